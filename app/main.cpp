@@ -1,0 +1,47 @@
+#include "app/MainForm.h"
+#include "model/TraceThread.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Qt takes the locale from the environment; numbers are always read and written
+    // in the "C" form ("^BY2.0" must never become "2,0").
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Trivanta"));
+
+    SetMessageBoxHandler([](const QString& text, const QString& caption, TMsgIcon icon, int buttons) {
+        QMessageBox::Icon qicon = QMessageBox::Information;
+        switch (icon) {
+        case TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
+        case TMsgIcon::Error: qicon = QMessageBox::Critical; break;
+        case TMsgIcon::Question: qicon = QMessageBox::Question; break;
+        default: break;
+        }
+        QMessageBox::StandardButtons qbuttons = QMessageBox::Ok;
+        if (buttons == mbOKCancel)
+            qbuttons = QMessageBox::Ok | QMessageBox::Cancel;
+        else if (buttons == mbYesNo)
+            qbuttons = QMessageBox::Yes | QMessageBox::No;
+        else if (buttons == mbYesNoCancel)
+            qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QMessageBox box(qicon, caption, text, qbuttons);
+        switch (box.exec()) {
+        case QMessageBox::Ok: return int(mrOk);
+        case QMessageBox::Cancel: return int(mrCancel);
+        case QMessageBox::Yes: return int(mrYes);
+        case QMessageBox::No: return int(mrNo);
+        default: return int(mrNone);
+        }
+    });
+
+    TMainForm mainForm;
+    mainForm.FormCreate();
+    WriteTrace(1, QStringLiteral("I"), QStringLiteral("Main"), QStringLiteral("Program started"));
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Windows-style INI files: "[section]" headers and "key=value" lines, sections and
+// keys looked up case-insensitively and kept in the order written, values unquoted.
+// Every write goes straight to the file (read, change, write back atomically), so a
+// failure leaves what was written before it in the file.
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class EIniFileException : public std::runtime_error {
+public:
+    explicit EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+    QString FileName() const { return m_fileName; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& ident, int def) const;
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    // Numbers are read and written in the "C" form ("." as separator) whatever the locale.
+    double ReadFloat(const QString& section, const QString& ident, double def) const;
+
+    // Writers throw EIniFileException when the file cannot be written.
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+    void WriteInteger(const QString& section, const QString& ident, int value);
+    void WriteBool(const QString& section, const QString& ident, bool value);
+    void WriteFloat(const QString& section, const QString& ident, double value);
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& ident) const;
+    QStringList ReadSection(const QString& section) const;  // the keys of a section
+    QStringList ReadSections() const;
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& ident);
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+    QList<Section> Load() const;
+    void Store(const QList<Section>& sections);
+    static Section* Find(QList<Section>& sections, const QString& name);
+    static const Section* Find(const QList<Section>& sections, const QString& name);
+    bool Lookup(const QString& section, const QString& ident, QString& value) const;
+
+    QString m_fileName;
+};

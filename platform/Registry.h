@@ -1,0 +1,75 @@
+#pragma once
+// A typed key/value store with the behaviour of the Windows registry as the program
+// uses it: keys named with "\" paths (case-insensitive), values that keep their type
+// (string, integer, binary). HKEY_CURRENT_USER is one file in the user's config folder,
+// HKEY_LOCAL_MACHINE one read-only file below the system config folder.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class ERegistryException : public std::runtime_error {
+public:
+    explicit ERegistryException(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
+
+enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
+
+class TRegistry {
+public:
+    explicit TRegistry(TRootKey root = TRootKey::HKEY_CURRENT_USER);
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    TRootKey GetRootKey() const { return m_root; }
+    void SetRootKey(TRootKey root);
+
+    // Opens a key below the root; canCreate creates it (and its parents) when missing.
+    bool OpenKey(const QString& key, bool canCreate);
+    bool OpenKeyReadOnly(const QString& key);
+    // Writes pending changes to the file and closes the key.
+    void CloseKey();
+    QString CurrentPath() const { return m_current; }
+
+    bool KeyExists(const QString& key) const;
+    bool DeleteKey(const QString& key);
+    QStringList GetKeyNames() const;
+    QStringList GetValueNames() const;
+
+    bool ValueExists(const QString& name) const;
+    bool DeleteValue(const QString& name);
+    TRegDataType GetDataType(const QString& name) const;
+
+    // The readers throw ERegistryException for a missing value or one of another type.
+    QString ReadString(const QString& name) const;
+    int ReadInteger(const QString& name) const;
+    double ReadFloat(const QString& name) const;  // 8-byte binary, IEEE little-endian
+    bool ReadBool(const QString& name) const;     // integer, non-zero is true
+    QByteArray ReadBinaryData(const QString& name) const;
+
+    // The writers throw ERegistryException when no key is open or it is read-only.
+    void WriteString(const QString& name, const QString& value);
+    void WriteInteger(const QString& name, int value);
+    void WriteFloat(const QString& name, double value);
+    void WriteBool(const QString& name, bool value);
+    void WriteBinaryData(const QString& name, const QByteArray& value);
+
+    // The file behind a root key (for tests and diagnostics).
+    static QString StorePath(TRootKey root);
+    // Forgets every cached store, so that the next access reads the files again.
+    static void ResetCache();
+
+private:
+    QString Absolute(const QString& key) const;
+    void RequireWritable(const QString& name) const;
+
+    TRootKey m_root;
+    QString m_current;  // full path of the open key; empty when none is open
+    bool m_open = false;
+    bool m_readOnly = false;
+};
