@@ -150,8 +150,12 @@ static double ParseDecimalPrefix(const QString& text)
             p = e;
         }
     }
-    const std::string number(start, p);
-    const double v = std::strtod(number.c_str(), nullptr);
+    if (*start == '+')
+        ++start;
+    double v = 0.0;
+    const auto result = std::from_chars(start, p, v);  // locale-independent
+    if (result.ec != std::errc())
+        return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 

@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
@@ -130,9 +131,14 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
     const QByteArray text = value.trimmed().toLatin1();
     if (text.isEmpty())
         return def;
-    char* end = nullptr;
-    const double d = std::strtod(text.constData(), &end);
-    if (end == text.constData() || *end != '\0')
+    // from_chars never looks at the locale; a leading "+" is the one form it lacks.
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    if (*begin == '+')
+        ++begin;
+    double d = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, d);
+    if (ec != std::errc() || ptr != end || !std::isfinite(d))
         return def;
     return d;
 }

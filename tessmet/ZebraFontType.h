@@ -24,7 +24,7 @@ enum TZebraFontType : std::uint8_t {
     zfUniversItalic = 14,
     zfUniversBold = 15,
     zfUniversBoldItalic = 16,
-    zfCyrillicCGT = 17,
-    zfCyrillicUN = 18,
+    zfCyrillicUN = 17,
+    zfCyrillicCGT = 18,
     zfNoPrinterFont = 20,
 };

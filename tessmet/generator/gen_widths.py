@@ -36,7 +36,8 @@ Measuring and scaling:
   so that the face of font 0 comes closest to the five known widths of font 0 at
   size 100 (space 30, "0" 48, "A" 56, "W" 81, "i" 26 dots).
 - Those five codes of font 0 keep the known widths exactly: their advance is taken as
-  the known width at size 100, scaled with the size like every other code.
+  the known width at size 100, scaled with the size like every other code. The digits
+  1 to 9 take the width of "0", as they share it in the face (tabular figures).
 - Sizes below 10 are measured at 10 (the printer's smallest scalable height), so the
   rows 1 to 10 are equal; this gives the known widths at size 1 (3, 5, 6, 8, 3).
 - Text is bytes of cp1252 (fonts 0 to 16) or cp1251 (fonts 17 and 18). A code the code
@@ -148,6 +149,10 @@ def make_rows(font, em_per_size):
             advances.append(0.0)
             continue
         char = char_of(code, codepage)
+        if font_id == 0 and char is not None and char.isdigit() and char.isascii():
+            # The face's digits are all as wide as its "0" (tabular), and so stay.
+            assert face.advance(char) == face.advance("0"), char
+            char = "0"
         if font_id == 0 and char in KNOWN_FONT0_AT_100:
             # Keep the known widths: expressed in em at the fitted scale.
             advances.append(KNOWN_FONT0_AT_100[char] / 100 / em_per_size)

@@ -28,3 +28,41 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes)
 QString FixtureDir() { return QStringLiteral(TV_TEST_SOURCE_DIR); }
 
 }  // namespace tvtest
+
+#include <QDir>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tvtest {
+
+int RunUnprivileged(const std::function<int()>& fn)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(255);
+        }
+        _exit(fn() & 0xFF);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+QString MakeSharedTempDir()
+{
+    QByteArray tmpl = "/tmp/tvtest-XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        return QString();
+    chmod(tmpl.constData(), 0777);
+    return QString::fromLocal8Bit(tmpl);
+}
+
+}  // namespace tvtest

@@ -17,3 +17,17 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QString FixtureDir();
 
 }  // namespace tvtest
+
+#include <functional>
+
+namespace tvtest {
+
+// Runs fn in a child process without root rights (as "nobody" when the tests run as
+// root, since root passes every permission check) and returns its exit code, or -1
+// when the child could not run. fn must not use GoogleTest assertions.
+int RunUnprivileged(const std::function<int()>& fn);
+
+// A fresh folder below /tmp that every user may write to; removed by the caller.
+QString MakeSharedTempDir();
+
+}  // namespace tvtest

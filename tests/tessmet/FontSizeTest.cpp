@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,8 @@ const GapCase kGapCases[] = {
      {{1, 2}, {5, 10}, {254, 508}, {255, 510}}},
 };
 
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.what; }
+
 class GapFill : public ::testing::TestWithParam<GapCase> {};
 
 TEST_P(GapFill, Column)
@@ -88,13 +91,16 @@ TEST(FontSize, FilledColumnHasAWidthAtEverySizeAndOtherColumnsStayEmpty)
     auto font = ColumnFont({{7, 3}, {40, 12}, {41, 0}, {100, 30}});
     font->FillGaps();
     for (int size = 0; size < TFontSize::kSizeCount; ++size) {
-        if (size == 0)
+        if (size == 0) {
             EXPECT_EQ(font->Width(size, kCode), 0);
-        else
+        } else {
             EXPECT_GT(font->Width(size, kCode), 0) << "size " << size;
-        for (int code = 0; code < TFontSize::kCodeCount; ++code)
-            if (code != kCode)
+        }
+        for (int code = 0; code < TFontSize::kCodeCount; ++code) {
+            if (code != kCode) {
                 ASSERT_EQ(font->Width(size, code), 0) << size << "/" << code;
+            }
+        }
     }
 }
 

@@ -1,0 +1,84 @@
+#include "platform/IniFile.h"
+
+#include "common/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <sys/stat.h>
+
+TEST(IniFile, WritesInOrderAndReadsCaseInsensitively)
+{
+    const QString path = tvtest::TestHome() + "/order.ini";
+    QFile::remove(path);
+    TIniFile ini(path);
+    ini.WriteString("Allgemein", "Etikettenpfad", "/home/u/labels");
+    ini.WriteInteger("Allgemein", "Schwaerzung", 20);
+    ini.WriteBool("Allgemein", "RasterEin", true);
+    ini.WriteFloat("Allgemein", "EtikettenBreite", 60.5);
+    ini.WriteString("Printer1", "Name", "Zebra");
+    ini.WriteInteger("allgemein", "schwaerzung", 25);  // replaces in place
+    EXPECT_EQ(QString::fromUtf8(tvtest::ReadFileBytes(path)),
+              QStringLiteral("[Allgemein]\nEtikettenpfad=/home/u/labels\nSchwaerzung=25\nRasterEin=1\n"
+                             "EtikettenBreite=60.5\n\n[Printer1]\nName=Zebra\n"));
+    EXPECT_EQ(ini.ReadInteger("ALLGEMEIN", "SCHWAERZUNG", 0), 25);
+    EXPECT_TRUE(ini.ReadBool("Allgemein", "RasterEin", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Allgemein", "EtikettenBreite", 0), 60.5);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Allgemein", "Printer1"}));
+    EXPECT_EQ(ini.ReadSection("Allgemein").size(), 4);
+    ini.EraseSection("printer1");
+    EXPECT_FALSE(ini.SectionExists("Printer1"));
+    ini.DeleteKey("Allgemein", "RasterEin");
+    EXPECT_FALSE(ini.ValueExists("Allgemein", "RasterEin"));
+}
+
+TEST(IniFile, DefaultsForMissingOrUnconvertibleValues)
+{
+    const QString path = tvtest::TestHome() + "/defaults.ini";
+    tvtest::WriteFileBytes(path, "; comment\r\n[S]\r\n a = 12 \r\nb=x1\r\nf=1,5\r\ng=\"quoted\"\r\nh=$1F\r\nbool=7\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("S", "a", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("S", "b", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("S", "missing", 9), 9);
+    EXPECT_EQ(ini.ReadInteger("S", "h", 0), 31);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "f", 2.0), 2.0);  // "," is not the number form
+    EXPECT_EQ(ini.ReadString("S", "g", ""), QStringLiteral("quoted"));
+    EXPECT_TRUE(ini.ReadBool("S", "bool", false));  // any non-zero integer
+    EXPECT_EQ(ini.ReadString("Nope", "a", "d"), QStringLiteral("d"));
+}
+
+TEST(IniFile, FloatsAreWrittenInCForm)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale";
+    const QString path = tvtest::TestHome() + "/float.ini";
+    QFile::remove(path);
+    TIniFile ini(path);
+    ini.WriteFloat("S", "x", 2.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "x", 0), 2.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(ini.ReadString("S", "x", ""), QStringLiteral("2.5"));
+}
+
+TEST(IniFile, WriteToProtectedFileThrowsAndKeepsContent)
+{
+    const QString dir = tvtest::MakeSharedTempDir();
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        const QString path = dir + "/ro.ini";
+        tvtest::WriteFileBytes(path, "[S]\na=1\n");
+        chmod(QFile::encodeName(path).constData(), 0444);
+        TIniFile ini(path);
+        try {
+            ini.WriteString("S", "a", "2");
+            return 1;
+        } catch (const EIniFileException&) {
+        }
+        return tvtest::ReadFileBytes(path) == "[S]\na=1\n" ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+    QDir(dir).removeRecursively();
+}

@@ -1,0 +1,70 @@
+#include "platform/DateTime.h"
+#include "platform/Threads.h"
+#include "platform/Types.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(Types, RoundToTiesToEven)
+{
+    struct Case { double value; int digit; double result; };
+    for (const Case& c : std::vector<Case>{{2.5, 0, 2.0}, {3.5, 0, 4.0}, {-2.5, 0, -2.0}, {1.875, 0, 2.0},
+                                           {1.25, -1, 1.2}, {1.35, -1, 1.4}, {125, 1, 120}, {135, 1, 140}})
+        EXPECT_DOUBLE_EQ(RoundTo(c.value, c.digit), c.result) << c.value << " " << c.digit;
+}
+
+TEST(Types, SameValueAndStrToInt)
+{
+    EXPECT_TRUE(SameValue(1.0, 1.0 + 1e-13));
+    EXPECT_FALSE(SameValue(1.0, 1.001));
+    EXPECT_TRUE(SameValue(1.0, 1.0009, 0.001));
+    EXPECT_EQ(StrToInt(" 42"), 42);
+    EXPECT_EQ(StrToInt("-7"), -7);
+    EXPECT_EQ(StrToInt("$1F"), 31);
+    EXPECT_EQ(StrToInt("0x10"), 16);
+    for (const char* bad : {"", "abc", "12 ", "1.5", "99999999999"})
+        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), EConvertError) << bad;
+    EXPECT_EQ(StrToIntDef("x", 5), 5);
+}
+
+TEST(Types, AssertionNamesTheMember)
+{
+    try {
+        TV_ASSERT(false, "pEtikette");
+        FAIL();
+    } catch (const EInternalError& e) {
+        EXPECT_EQ(e.Member(), "pEtikette");
+        EXPECT_NE(std::string(e.what()).find("TypesTest.cpp"), std::string::npos);
+    }
+}
+
+TEST(Types, DateTimeEpochAndRoundTrip)
+{
+    EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_DOUBLE_EQ(EncodeDate(1900, 1, 1), 2.0);
+    const TDateTime t = EncodeDate(2010, 1, 29) + EncodeTime(13, 5, 9, 0);
+    int y, m, d, h, n, s, ms;
+    DecodeDate(t, y, m, d);
+    DecodeTime(t, h, n, s, ms);
+    EXPECT_EQ(std::vector<int>({y, m, d, h, n, s, ms}), std::vector<int>({2010, 1, 29, 13, 5, 9, 0}));
+    EXPECT_THROW(EncodeDate(2011, 2, 29), EConvertError);
+    EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+}
+
+TEST(Types, AutoResetEventReleasesOneWaitAndResets)
+{
+    TAutoResetEvent e;
+    EXPECT_FALSE(e.WaitFor(10));
+    e.Set();
+    e.Set();
+    EXPECT_TRUE(e.WaitFor(0));
+    EXPECT_FALSE(e.WaitFor(10));  // reset by the first wait
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e.Set();
+    });
+    EXPECT_TRUE(e.WaitFor(5000));
+    t.join();
+}
