@@ -15,8 +15,8 @@ QString DoubleToText(double value)
     // Thousandths of the non-negative fraction. The product is first rounded to
     // 1/1000 of a thousandth, so that values held in binary just below a thousandth
     // (25.4 = 25.39999..) keep it, and only then truncated, so 3.14159 stays 3.141.
-    const double p = (value - f) * 1000.0;
-    long long t = (long long)std::trunc(std::nearbyint(p * 1000.0) / 1000.0);
+    const double frac = (value - f) * 1000.0;
+    long long t = (long long)std::trunc(std::nearbyint(frac * 1000.0) / 1000.0);
     if (t >= 1000) {
         f += 1.0;
         t -= 1000;
@@ -24,11 +24,20 @@ QString DoubleToText(double value)
     if (t < 0)
         t = 0;
     char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%.0f.%03lld", f, t);
-    QString s = QString::fromLatin1(buf, n);
-    if (s.startsWith(QLatin1String("-0.")))
-        s.remove(0, 1);  // floor of a tiny negative rounding error is never -0
-    return s;
+    char* p = buf;
+    if (std::fabs(f) < 9.0e18) {
+        long long whole = (long long)f;
+        if (whole == 0 && std::signbit(f))
+            whole = 0;  // never "-0"
+        p = std::to_chars(buf, buf + 32, whole).ptr;
+    } else {
+        p += std::snprintf(buf, 360, "%.0f", f);
+    }
+    *p++ = '.';
+    *p++ = char('0' + t / 100);
+    *p++ = char('0' + t / 10 % 10);
+    *p++ = char('0' + t % 10);
+    return QString::fromLatin1(buf, int(p - buf));
 }
 
 QString BoolToText(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
@@ -58,10 +67,14 @@ QString EscapeText(const QString& text)
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
-        if (c.unicode() < 32 || c == QLatin1Char('\\'))
-            out += QString::asprintf("\\%02x", unsigned(c.unicode()));
-        else
+        if (c.unicode() < 32 || c == QLatin1Char('\\')) {
+            static const char hex[] = "0123456789abcdef";
+            out += QLatin1Char('\\');
+            out += QLatin1Char(hex[c.unicode() >> 4]);
+            out += QLatin1Char(hex[c.unicode() & 15]);
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -117,43 +130,54 @@ QString UnescapeText(const QString& text)
 
 // Decimal number prefix as the C library reads it, but never "inf", "nan" or hex:
 // label files are outside input and must not smuggle such values into geometry.
-static double ParseDecimalPrefix(const QString& text)
+static double ParseDecimalPrefix(QStringView text)
 {
-    const QByteArray b = text.toLatin1();
-    const char* s = b.constData();
-    const char* p = s;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-        ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    bool any = p != digits;
-    if (*p == '.') {
-        ++p;
-        const char* frac = p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        any = any || p != frac;
+    char buf[128];
+    int n = 0;
+    int i = 0;
+    const int len = int(text.size());
+    while (i < len && (text[i] == u' ' || (text[i].unicode() >= 9 && text[i].unicode() <= 13)))
+        ++i;
+    auto put = [&](char c) {
+        if (n < int(sizeof buf) - 1)
+            buf[n++] = c;
+    };
+    if (i < len && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            put('-');
+        ++i;
+    }
+    bool any = false;
+    while (i < len && text[i] >= u'0' && text[i] <= u'9') {
+        put(char(text[i++].unicode()));
+        any = true;
+    }
+    if (i < len && text[i] == u'.') {
+        put('.');
+        ++i;
+        while (i < len && text[i] >= u'0' && text[i] <= u'9') {
+            put(char(text[i++].unicode()));
+            any = true;
+        }
     }
     if (!any)
         return 0.0;
-    if (*p == 'e' || *p == 'E') {
-        const char* e = p + 1;
-        if (*e == '+' || *e == '-')
-            ++e;
-        if (*e >= '0' && *e <= '9') {
-            while (*e >= '0' && *e <= '9')
-                ++e;
-            p = e;
+    if (i + 1 < len && (text[i] == u'e' || text[i] == u'E')) {
+        int j = i + 1;
+        if (j < len && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        if (j < len && text[j] >= u'0' && text[j] <= u'9') {
+            put('e');
+            if (text[i + 1] == u'-')
+                put('-');
+            while (j < len && text[j] >= u'0' && text[j] <= u'9')
+                put(char(text[j++].unicode()));
         }
     }
-    if (*start == '+')
-        ++start;
+    if (n >= int(sizeof buf) - 1)
+        return 0.0;  // absurdly long numbers are not label values
     double v = 0.0;
-    const auto result = std::from_chars(start, p, v);  // locale-independent
+    const auto result = std::from_chars(buf, buf + n, v);  // locale-independent
     if (result.ec != std::errc())
         return 0.0;
     return std::isfinite(v) ? v : 0.0;
@@ -163,27 +187,21 @@ double TextToDouble(const QString& text)
 {
     if (text.isEmpty())
         return 0.0;
-    const QString t = text.trimmed();
-    const int comma = int(t.indexOf(QLatin1Char(',')));
-    const int point = int(t.indexOf(QLatin1Char('.')));
+    const QStringView t = QStringView(text).trimmed();
+    const int comma = int(t.indexOf(u','));
+    const int point = int(t.indexOf(u'.'));
     int sep = -1;
     if (comma >= 0 && point >= 0)
         sep = std::max(comma, point);
     else
         sep = comma >= 0 ? comma : point;
-    QString intText = t;
-    QString fracText = QStringLiteral("0");
-    double divisor = 1.0;
-    if (sep >= 0) {
-        intText = t.left(sep);
-        fracText = t.mid(sep + 1);
-        divisor = std::pow(10.0, double(fracText.size()));
-        if (fracText.isEmpty()) {
-            fracText = QStringLiteral("0");
-            divisor = 1.0;
-        }
-    }
-    return ParseDecimalPrefix(intText) + ParseDecimalPrefix(fracText) / divisor;
+    if (sep < 0)
+        return ParseDecimalPrefix(t);
+    const QStringView intText = t.left(sep);
+    const QStringView fracText = t.mid(sep + 1);
+    if (fracText.isEmpty())
+        return ParseDecimalPrefix(intText);
+    return ParseDecimalPrefix(intText) + ParseDecimalPrefix(fracText) / std::pow(10.0, double(fracText.size()));
 }
 
 bool TextToBool(const QString& text, bool def)
