@@ -156,6 +156,7 @@ TEST_F(TraceTest, NoDocumentsFolderMeansNoFileAndNoHarm)
     // A file where the folder should be: the writer cannot create its folder.
     const QString folder = QFileInfo(m_log).absolutePath();
     QDir(folder).removeRecursively();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
     ASSERT_TRUE(tvtest::WriteFileBytes(folder, "blocker"));
     {
         TMainForm form;

@@ -2,6 +2,7 @@
 
 #include "common/TestUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,6 +74,7 @@ TEST(Registry, MachineStoreIsReadOnlyAndDamagedFilesReadEmpty)
 
     const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
     TRegistry::ResetCache();
+    QDir().mkpath(QFileInfo(path).absolutePath());
     ASSERT_TRUE(tvtest::WriteFileBytes(path, "{ not json"));
     TRegistry::ResetCache();
     TRegistry reg;
