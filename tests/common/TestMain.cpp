@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifdef TV_TEST_WIDGETS
+#include <QApplication>
+using TTestApplication = QApplication;  // widget tests
+#else
 #include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdlib>
@@ -24,7 +30,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     tvtest::SetTestHome(home.path());
 
-    QGuiApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,229 @@
+#include "barcode/GraphBarcode.h"
+
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "model/ProgramHelpers.h"
+#include "model/ValueText.h"
+#include "platform/MessageBox.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, kBarcodeTypeCount> kBarcodeTypeNames{{
+    "---",
+    "ANSI Codabar",
+    "Aztec",
+    "Code 11",
+    "Code 39",
+    "Code 93",
+    "Code 128",
+    "Code 128 A",
+    "Code 128 B",
+    "Code 128 C",
+    "DataMatrix",
+    "EAN 8",
+    "EAN 13",
+    "EAN 128 A",
+    "EAN 128 B",
+    "EAN 128 C",
+    "Industrial 2 of 5",
+    "Interleaved 2 of 5",
+    "LOGMARS",
+    "MSI",
+    "Plessey",
+    "PostNet",
+    "Standard 2 of 5",
+    "UPC A",
+    "UPC E",
+    "UPC EAN Extensions",
+}};
+
+QString Normalized(const QString& name) { return name.trimmed().toUpper(); }
+
+QString WithoutSeparators(const QString& name)
+{
+    QString s = name;
+    s.remove(QLatin1Char(' '));
+    s.remove(QLatin1Char('-'));
+    s.remove(QLatin1Char('_'));
+    return Normalized(s);
+}
+
+}  // namespace
+
+QString BarcodeTypeName(TBarcodeType code)
+{
+    return QString::fromLatin1(kBarcodeTypeNames[code < kBarcodeTypeCount ? code : 0]);
+}
+
+TBarcodeType BarcodeTypeFromName(const QString& name)
+{
+    const QString n = Normalized(name);
+    // Entry 0 ("---") never counts as a match.
+    for (int code = 1; code < kBarcodeTypeCount; ++code)
+        if (n == Normalized(QString::fromLatin1(kBarcodeTypeNames[code])))
+            return TBarcodeType(code);
+    const int number = TextToInt(n);
+    if (number >= 1 && number < kBarcodeTypeCount)
+        return TBarcodeType(number);
+    const QString stripped = WithoutSeparators(n);
+    for (int code = 1; code < kBarcodeTypeCount; ++code)
+        if (stripped == WithoutSeparators(QString::fromLatin1(kBarcodeTypeNames[code])))
+            return TBarcodeType(code);
+    return 0;
+}
+
+TGraphBarcode::TGraphBarcode(TEtikette* owner) : TGraphAtom(owner)
+{
+    SetType(TGraphAtomType::eBarcode);
+    SetPrintable(true);
+}
+
+TGraphBarcode::TGraphBarcode(const TGraphBarcode& other) : TGraphAtom(other), TDataField(other)
+{
+    m_BarcodeType = other.m_BarcodeType;
+    m_dPrintRatio = other.m_dPrintRatio;
+    m_iModuleWidth = other.m_iModuleWidth;
+    m_Orientation = other.m_Orientation;
+    m_bCheckDigit = other.m_bCheckDigit;
+    m_sCheckDigitChar = other.m_sCheckDigitChar;
+    m_InterpretationLine = other.m_InterpretationLine;
+    m_sStartChar = other.m_sStartChar;
+    m_sStopChar = other.m_sStopChar;
+    m_bTranslateData = other.m_bTranslateData;
+    m_bEditing = other.m_bEditing;
+    m_sAddInfo1 = other.m_sAddInfo1;
+    m_sAddInfo2 = other.m_sAddInfo2;
+}
+
+TGraphBarcode& TGraphBarcode::operator=(const TGraphBarcode& other)
+{
+    if (&other == this)
+        return *this;
+    TGraphAtom::operator=(other);
+    TDataField::operator=(other);
+    SetBarcodeType(other.m_BarcodeType);
+    m_dPrintRatio = other.m_dPrintRatio;
+    m_iModuleWidth = other.m_iModuleWidth;
+    m_Orientation = other.m_Orientation;
+    m_bCheckDigit = other.m_bCheckDigit;
+    m_sCheckDigitChar = other.m_sCheckDigitChar;
+    m_InterpretationLine = other.m_InterpretationLine;
+    m_sStartChar = other.m_sStartChar;
+    m_sStopChar = other.m_sStopChar;
+    m_bTranslateData = other.m_bTranslateData;
+    m_bEditing = other.m_bEditing;
+    m_sAddInfo1 = other.m_sAddInfo1;
+    m_sAddInfo2 = other.m_sAddInfo2;
+    return *this;
+}
+
+TGraphBarcode::~TGraphBarcode()
+{
+    delete m_pBarcodeInfo;
+    m_pBarcodeInfo = nullptr;
+}
+
+void TGraphBarcode::SetBarcodeType(TBarcodeType code)
+{
+    if (code != m_BarcodeType) {
+        delete m_pBarcodeInfo;
+        m_pBarcodeInfo = nullptr;
+    }
+    m_BarcodeType = code;
+}
+
+bool TGraphBarcode::OffersPropertiesDialog() const { return true; }
+
+bool TGraphBarcode::ShowPropertiesDialog() { return ShowBarcodeDialog(this) == mrOk; }
+
+TGraphAtom* TGraphBarcode::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+void TGraphBarcode::SaveOwnXml(IXMLobjectType object)
+{
+    if (!object)
+        return;
+    IXMLgraphbarcodeType barcode = object->AddChildAs<TXMLgraphbarcodeType>(QStringLiteral("graphbarcode"));
+    if (!barcode)
+        return;
+    IXMLgraphbarcodebaseType base = barcode->AddChildAs<TXMLgraphbarcodebaseType>(QStringLiteral("graphbarcodebase"));
+    if (base) {
+        base->Set_type(BarcodeTypeName(m_BarcodeType));
+        base->Set_printratio(DoubleToText(m_dPrintRatio));
+        base->Set_modulewidth(IntToText(m_iModuleWidth));
+        base->Set_orientation(IntToText(m_Orientation));
+        base->Set_checkdigit(BoolToText(m_bCheckDigit));
+        base->Set_checkdigitchar(EscapeText(m_sCheckDigitChar));
+        base->Set_interpretationline(IntToText(m_InterpretationLine));
+        base->Set_startchar(EscapeText(m_sStartChar));
+        base->Set_stopchar(EscapeText(m_sStopChar));
+        base->Set_addinfo1(EscapeText(GetAddInfo1()));
+        base->Set_addinfo2(EscapeText(GetAddInfo2()));
+    }
+    SaveToBarcodeXml(barcode);
+    SaveSymbologyXml(barcode);
+}
+
+bool TGraphBarcode::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node barcodeNode = object->Node().child("graphbarcode");
+        const pugi::xml_node baseNode = barcodeNode.child("graphbarcodebase");
+        if (!barcodeNode || !baseNode)
+            return false;
+        auto attr = [&baseNode](const char* name) { return ReadXmlAttribute(baseNode, QString::fromLatin1(name)); };
+
+        // A symbology that no code stands for leaves the object without a descriptor,
+        // which every later use of the barcode needs: refuse it like a missing element.
+        const TBarcodeType code = BarcodeTypeFromName(attr("type"));
+        if (code == 0)
+            return false;
+
+        IXMLNode barcode = object->OwnerDocument()->NodeFor(barcodeNode);
+        if (!TDataField::LoadFromXml(barcode))
+            return false;
+        if (!LoadSymbologyXml(barcode))
+            return false;
+
+        SetBarcodeType(code);
+        m_dPrintRatio = TextToDouble(attr("printratio"));
+        m_iModuleWidth = TextToInt(attr("modulewidth"));
+        m_Orientation = std::uint8_t(TextToInt(attr("orientation")));
+        m_InterpretationLine = std::uint8_t(TextToInt(attr("interpretationline")));
+        m_bCheckDigit = TextToBool(attr("checkdigit"), false);
+        m_sCheckDigitChar = UnescapeText(attr("checkdigitchar"));
+        m_sStartChar = UnescapeText(attr("startchar"));
+        m_sStopChar = UnescapeText(attr("stopchar"));
+        if (IsFormulaField())
+            ParseNode().SetFormula(GetData());
+        SetAddInfo1(UnescapeText(attr("addinfo1")));
+        SetAddInfo2(UnescapeText(attr("addinfo2")));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TGraphBarcode::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphBarcode::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+TParseNode* TGraphBarcode::GetParseNode() { return &ParseNode(); }
+
+void TGraphBarcode::SaveSymbologyXml(IXMLgraphbarcodeType /*element*/) {}
+
+bool TGraphBarcode::LoadSymbologyXml(IXMLNode /*element*/) { return true; }

@@ -1,0 +1,123 @@
+// Encoding a 4 x 6 inch label picture for download, at 203, 300 and 600 dpi, for three
+// kinds of content: blank, text-like (black strokes on white with long white runs) and
+// photo-like (a dithered grey picture: short runs everywhere).
+
+#include "printing/ZebraGraphic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+enum Content { kBlank = 0, kText = 1, kPhoto = 2 };
+
+QImage MakeLabel(int dpi, Content content)
+{
+    const int w = 4 * dpi;
+    const int h = 6 * dpi;
+    QImage img(w, h, QImage::Format_Mono);
+    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // index 1 is ink
+    img.fill(0);
+    if (content == kText) {
+        // Lines of text-like strokes: glyph cells of stems and bars, a blank line between.
+        QRandomGenerator rng(1);
+        const int glyph = dpi / 10;  // about 2.5 mm high
+        for (int top = dpi / 4; top + glyph < h - dpi / 4; top += glyph * 2) {
+            for (int left = dpi / 4; left + glyph < w - dpi / 4; left += glyph * 3 / 4) {
+                if (rng.bounded(8) == 0)
+                    continue;  // word gap
+                const int stroke = std::max(1, glyph / 8);
+                for (int y = top; y < top + glyph; ++y) {
+                    for (int x = left; x < left + glyph / 2; ++x) {
+                        const bool stem = x - left < stroke || (rng.bounded(3) == 0 && x - left > glyph / 2 - stroke - 1);
+                        const bool bar = (y - top) < stroke || (y - top) > glyph - stroke - 1 ||
+                                         std::abs(y - top - glyph / 2) < stroke / 2 + 1;
+                        if (stem || (bar && (left / glyph) % 2 == 0))
+                            img.setPixel(x, y, 1);
+                    }
+                }
+            }
+        }
+    } else if (content == kPhoto) {
+        // A smooth grey picture with Floyd-Steinberg dithering.
+        std::vector<float> grey(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double fx = double(x) / w, fy = double(y) / h;
+                grey[std::size_t(y) * w + x] =
+                    float(0.5 + 0.35 * std::sin(fx * 9.0 + fy * 4.0) * std::cos(fy * 7.0 - fx * 3.0) + 0.15 * (fx - fy));
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float old = grey[std::size_t(y) * w + x];
+                const float v = old < 0.5f ? 0.f : 1.f;
+                if (v == 0.f)
+                    img.setPixel(x, y, 1);
+                const float err = old - v;
+                auto spread = [&](int dx, int dy, float f) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && nx < w && ny < h)
+                        grey[std::size_t(ny) * w + nx] += err * f;
+                };
+                spread(1, 0, 7.f / 16);
+                spread(-1, 1, 3.f / 16);
+                spread(0, 1, 5.f / 16);
+                spread(1, 1, 1.f / 16);
+            }
+    }
+    return img;
+}
+
+const QImage& Label(int dpi, Content content)
+{
+    static std::map<std::pair<int, int>, QImage> cache;
+    auto key = std::make_pair(dpi, int(content));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, MakeLabel(dpi, content)).first;
+    return it->second;
+}
+
+void BM_EncodeLabel(benchmark::State& state)
+{
+    const int dpi = int(state.range(0));
+    const Content content = Content(state.range(1));
+    const QImage& img = Label(dpi, content);
+    long long encoded = 0;
+    int rawBytes = 0;
+    for (auto _ : state) {
+        TZebraGraphic graphic(QStringLiteral("GRA00001"), &img);
+        encoded = graphic.GetEncodedSize();
+        rawBytes = graphic.GetByteCount();
+        benchmark::DoNotOptimize(encoded);
+    }
+    state.counters["raw_bytes"] = rawBytes;
+    state.counters["encoded_bytes"] = double(encoded);
+    state.counters["ratio"] = double(encoded) / (2.0 * rawBytes);  // against plain hex
+    static const char* names[] = {"blank", "text", "photo"};
+    state.SetLabel(std::to_string(dpi) + " dpi " + names[content]);
+}
+
+BENCHMARK(BM_EncodeLabel)
+    ->ArgsProduct({{203, 300, 600}, {kBlank, kText, kPhoto}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Start values and print list of a label: one row per variable field (or count), one
+// value per entry; entry i of every row together is one print-list line. The label
+// keeps its print list in the label file as the element "printlist".
+
+#include "labelfile/XmlBinding.h"
+
+#include <QString>
+
+#include <vector>
+
+class TGraphAtom;
+
+class TStartwertZeile {
+public:
+    // Row kinds.
+    static constexpr int kField = 0;        // a label object's value
+    static constexpr int kLabels = 1;       // number of labels of the entry
+    static constexpr int kCopies = 2;       // copies per label
+    static constexpr int kBlankLabels = 3;  // blank labels fed after the entry
+
+    TStartwertZeile() = default;
+    TStartwertZeile(const QString& fieldName, int sortNumber, int kind, bool countRow, TGraphAtom* owner)
+        : m_sFieldName(fieldName), m_iSortNumber(sortNumber), m_iKind(kind), m_bCountRow(countRow), m_pOwner(owner)
+    {
+    }
+    virtual ~TStartwertZeile() = default;
+    TStartwertZeile(const TStartwertZeile&) = default;
+    TStartwertZeile& operator=(const TStartwertZeile&) = default;
+
+    QString GetFieldName() const { return m_sFieldName; }
+    void SetFieldName(const QString& name) { m_sFieldName = name; }
+    int GetSortNumber() const { return m_iSortNumber; }
+    void SetSortNumber(int sortNumber) { m_iSortNumber = sortNumber; }
+    int GetKind() const { return m_iKind; }
+    void SetKind(int kind) { m_iKind = kind; }
+    bool GetCountRow() const { return m_bCountRow; }
+    void SetCountRow(bool countRow) { m_bCountRow = countRow; }
+    TGraphAtom* GetOwner() const { return m_pOwner; }
+    void SetOwner(TGraphAtom* owner) { m_pOwner = owner; }
+
+    // Value i; empty outside the values.
+    QString GetValue(int index) const;
+    const std::vector<QString>& GetValues() const { return m_aValues; }
+    void AddValue(const QString& value) { m_aValues.push_back(value); }
+    void ClearValues() { m_aValues.clear(); }
+    int GetValueCount() const { return int(m_aValues.size()); }
+
+private:
+    QString m_sFieldName;
+    int m_iSortNumber = 0;
+    int m_iKind = 0;           // 0 object field, 1 labels, 2 copies, 3 blank labels
+    bool m_bCountRow = false;  // a count row of the program, not of an object
+    TGraphAtom* m_pOwner = nullptr;  // not owned; may be null
+    std::vector<QString> m_aValues;
+};
+
+class TStartwert {
+public:
+    TStartwert() = default;
+    virtual ~TStartwert() = default;
+    TStartwert(const TStartwert&) = default;
+    TStartwert& operator=(const TStartwert&) = default;
+
+    // Takes the other table's dialog mode and a copy of its rows.
+    void Assign(const TStartwert& other);
+    void SetDialogMode(bool dialogMode) { m_bDialogMode = dialogMode; }
+    bool GetDialogMode() const { return m_bDialogMode; }
+    // Removes all rows; the dialog mode stays.
+    void Clear();
+
+    // Appends a row without values; false, changing nothing, when the name exists.
+    bool AddZeile(const QString& fieldName, int sortNumber, int kind, bool countRow, TGraphAtom* owner);
+    // Puts the value at entry n of the named row, padding with empty values before it;
+    // false for an unknown name or when the row already has a value at n.
+    bool AddValue(const QString& fieldName, const QString& value, int entry);
+    void ClearValues(const QString& fieldName);
+    void RenameZeile(const QString& oldName, const QString& newName);
+    // Orders the rows by "%04d%s" of sort number and name, compared as bytes; stable.
+    void Sort();
+    // Pads every row to the longest one; rows, and the values of the first row.
+    void GetDimensions(int& rows, int& entries);
+
+    int FindZeileByKind(int kind) const;
+    int FindZeile(const QString& fieldName) const;
+    // False, with empty name, kind -1, no flag, owner and values, outside the rows.
+    bool GetZeile(int index, QString& fieldName, int& kind, bool& countRow, TGraphAtom*& owner,
+                  std::vector<QString>& values) const;
+    bool GetZeileName(int index, QString& fieldName) const;
+
+    // Fills this freshly built table's rows with the values of a stored list. Object
+    // rows match by name. A count row the program made matches the stored list's count
+    // row of the same kind, whatever its name: the names are translated texts of the
+    // language active when the list was written. An empty stored count becomes "1".
+    void MergeStoredValues(const TStartwert& stored);
+
+    // Appends "printlist" to the document's "labeldata" root; nothing without rows.
+    void SaveToXml(const IXMLDocument& document);
+    // Adds the rows and entries of one "printlist" element; false when it has no
+    // children or could not be read (what was read stays).
+    bool LoadFromXml(const IXMLNode& node, const QString& fileVersion);
+
+private:
+    TStartwertZeile* Zeile(const QString& fieldName);
+    void Pad();
+
+    std::vector<TStartwertZeile> m_aZeilen;
+    bool m_bDialogMode = false;  // true: print list; false: start values
+    bool m_bPadded = true;       // every row holds the same number of values
+};

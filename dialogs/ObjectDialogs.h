@@ -1,0 +1,23 @@
+#pragma once
+// Entry functions of the object property dialogs. Each shows its dialog modally for
+// the object (or document) and returns the modal result, mrOk (1) when it was
+// accepted. The declarations carry no widget types, so the label model calls them
+// headless.
+
+class TEtikette;
+class TGraphBarcode;
+class TGraphBild;
+class TGraphKreis;
+class TGraphLinie;
+class TGraphRechteck;
+class TGraphText;
+
+int ShowRechteckDialog(TGraphRechteck* box);
+int ShowKreisDialog(TGraphKreis* circle);
+int ShowLinieDialog(TGraphLinie* line);
+// firstPage: -1 the default first page, 1 the sync-mark and border page.
+int ShowSeiteneigenschaftenDialog(TEtikette* document, int firstPage);
+// page: -1 the first page, else 0 look, 1 data, 2 format.
+int ShowTextDialog(TGraphText* text, int page);
+int ShowBildDialog(TGraphBild* image);
+int ShowBarcodeDialog(TGraphBarcode* barcode);

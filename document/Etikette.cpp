@@ -1,0 +1,467 @@
+#include "document/Etikette.h"
+
+#include "app/MainForm.h"
+#include "labelfile/LabelFile.h"
+#include "model/DataField.h"
+#include "model/GraphIndicator.h"
+#include "model/GraphLabel.h"
+#include "model/GraphRuler.h"
+#include "model/GraphSync.h"
+#include "model/ProgramHelpers.h"
+#include "model/TraceThread.h"
+#include "model/ValueText.h"
+#include "platform/MessageBox.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+template <class T>
+T* MakeFixed(TEtikette* owner, TGraphAtomType type, const QString& name)
+{
+    T* atom = new T(owner);
+    atom->SetType(type);
+    atom->SetName(name);
+    return atom;
+}
+
+// The translated text with its first "%s" replaced by the argument (printf style,
+// without letting the argument be read as a format).
+QString FormatTranslated(const char* key, const QString& argument)
+{
+    QString text = GetTranslatedText(key);
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+// A message box with the main window's caption, or a trace line while the program
+// runs quiet (for automation).
+void ShowDocumentMessage(const QString& text, TMsgIcon icon)
+{
+    if (MainForm)
+        MainForm->ShowMessage(text, int(icon));
+    else
+        ShowMessageBox(text, QStringLiteral("Trivanta"), icon);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Lifecycle
+
+TEtikette::TEtikette() { Init(); }
+
+TEtikette::~TEtikette()
+{
+    DeleteObjects(m_aLeftObjectVect);
+    DeleteObjects(m_aTopObjectVect);
+    DeleteObjects(m_aMainObjectVect);
+    ClearUndo();
+    ClearRedo();
+}
+
+void TEtikette::Init()
+{
+    m_aSelObjectVect.clear();
+    DeleteObjects(m_aLeftObjectVect);
+    DeleteObjects(m_aTopObjectVect);
+    DeleteObjects(m_aMainObjectVect);
+    // Snapshots still held are released rather than forgotten.
+    ClearUndo();
+    ClearRedo();
+
+    m_dZoomFactor = 1.0;
+    m_bCreating = false;
+    m_bResizing = false;
+    m_iOpenDialogs = 0;
+
+    m_aTopObjectVect.push_back(MakeFixed<TGraphRuler>(this, TGraphAtomType::eXRuler, QStringLiteral("HLineal")));
+    m_aLeftObjectVect.push_back(MakeFixed<TGraphRuler>(this, TGraphAtomType::eYRuler, QStringLiteral("VLineal")));
+    m_aTopObjectVect.push_back(MakeFixed<TGraphIndicator>(this, TGraphAtomType::eXOfs, QStringLiteral("RitterRand")));
+    m_aTopObjectVect.push_back(MakeFixed<TGraphIndicator>(this, TGraphAtomType::eXSize, QStringLiteral("RitterBreite")));
+    m_aLeftObjectVect.push_back(MakeFixed<TGraphIndicator>(this, TGraphAtomType::eYSize, QStringLiteral("RitterHöhe")));
+    m_aLeftObjectVect.push_back(MakeFixed<TGraphIndicator>(this, TGraphAtomType::eYOfs, QStringLiteral("RitterAbstand")));
+    m_aMainObjectVect.push_back(
+        MakeFixed<TGraphLabel>(this, TGraphAtomType::eActLabel, QStringLiteral("Aktuelle Etikette")));
+    m_aMainObjectVect.push_back(
+        MakeFixed<TGraphLabel>(this, TGraphAtomType::eNextLabel, QStringLiteral("Nächste Etikette")));
+    m_aMainObjectVect.push_back(MakeFixed<TGraphSync>(this, TGraphAtomType::eSync, QStringLiteral("Synchronmarke")));
+
+    m_pQuickInputObject = nullptr;
+    m_pCurrentObject = nullptr;
+    m_pPinnedObject = nullptr;
+    m_pEditObject = nullptr;
+    m_cGrip = 255;
+    m_cSnapHandle = 255;
+    m_bMoving = false;
+    m_bFirstMove = false;
+    m_bRubberBand = false;
+    m_bFirstDraw = false;
+    m_CreateStartPoint = m_CreateCurrentPoint = TPoint();
+    m_BandStartPoint = m_BandEndPoint = TPoint();
+    m_ResizePressPoint = m_MovePressPoint = m_SnapCursorPoint = TPoint();
+    m_ResizeStartRect = m_ResizeRect = m_MoveStartRect = m_LastSnapMarkerRect = TRect();
+    m_bNewTextSelected = false;
+    m_bNewBarcodeSelected = false;
+    m_bRenderingForReport = false;
+    m_bDoubleClicked = false;
+    m_bSnapCursorShown = false;
+    m_bKeyMoveRun = false;
+    m_bReadOnly = false;
+    m_iSavedChangeCount = 0;
+    m_iChangeCount = 0;
+}
+
+void TEtikette::DeleteObjects(TGraphObjPtrVectType& list)
+{
+    for (TGraphAtom* atom : list)
+        delete atom;
+    list.clear();
+}
+
+void TEtikette::ClearUndo()
+{
+    for (TGraphObjPtrVectType*& snapshot : m_aUndoStack) {
+        if (snapshot) {
+            DeleteObjects(*snapshot);
+            delete snapshot;
+            snapshot = nullptr;
+        }
+    }
+}
+
+void TEtikette::ClearRedo()
+{
+    for (TGraphObjPtrVectType*& snapshot : m_aRedoStack) {
+        if (snapshot) {
+            DeleteObjects(*snapshot);
+            delete snapshot;
+            snapshot = nullptr;
+        }
+    }
+}
+
+void TEtikette::PushUndo()
+{
+    m_bKeyMoveRun = false;
+    m_pQuickInputObject = nullptr;
+    if (TGraphObjPtrVectType* oldest = m_aUndoStack[kUndoSlots - 1]) {
+        DeleteObjects(*oldest);
+        delete oldest;
+        m_aUndoStack[kUndoSlots - 1] = nullptr;
+    }
+    ClearRedo();
+    for (int i = kUndoSlots - 1; i > 0; --i)
+        m_aUndoStack[i] = m_aUndoStack[i - 1];
+    m_aUndoStack[0] = nullptr;
+    auto snapshot = std::make_unique<TGraphObjPtrVectType>();
+    try {
+        for (TGraphAtom* atom : m_aMainObjectVect)
+            atom->Clone(*snapshot, nullptr);
+    } catch (...) {
+        DeleteObjects(*snapshot);
+        throw;
+    }
+    m_aUndoStack[0] = snapshot.release();
+    ++m_iChangeCount;
+}
+
+// ---------------------------------------------------------------------------------
+// Loading
+
+bool TEtikette::LoadFromFile(const QString& fileName, std::uint8_t& result)
+{
+    return LoadDocument(fileName, QString(), result);
+}
+
+bool TEtikette::LoadFromXmlText(const QString& text)
+{
+    std::uint8_t result = 0;
+    return LoadDocument(QString(), text, result);
+}
+
+bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result)
+{
+    result = 0;
+    const bool textMode = fileName.isEmpty();
+    try {
+        m_aSelObjectVect.clear();
+        m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
+        DeleteObjects(m_aMainObjectVect);
+        ClearUndo();
+        ClearRedo();
+        ResetLabelData();
+
+        QString version;
+        double zoom = 1.0;
+        IXMLDocument document;
+        if (!textMode)
+            document = LoadLabelFileFromPath(fileName);
+        else if (!xmlText.isEmpty())
+            document = LoadLabelXmlText(xmlText);
+        IXMLNode root = document ? document->DocumentElement() : IXMLNode();
+        if (!root)
+            throw std::runtime_error("label file not readable");
+        const pugi::xml_node rootNode = root->Node();
+
+        // "system" first, wherever it stands; a later one overrides an earlier one.
+        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || std::strcmp(child.name(), "system") != 0)
+                continue;
+            version = ReadXmlAttribute(child, QStringLiteral("version"));
+            zoom = TextToDouble(ReadXmlAttribute(child, QStringLiteral("zoomfactor")));
+            if (zoom == 0.0)
+                zoom = 1.0;
+        }
+
+        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const char* name = child.name();
+            if (std::strcmp(name, "label") == 0) {
+                std::unique_ptr<TGraphLabel> page(TGraphLabel::CreateFromXml(document->NodeFor(child), this));
+                if (!page)
+                    throw std::runtime_error("label page not readable");
+                page->SetName(QStringLiteral("Aktuelle Etikette"));
+                std::unique_ptr<TGraphLabel> next(
+                    MakeFixed<TGraphLabel>(this, TGraphAtomType::eNextLabel, QStringLiteral("Nächste Etikette")));
+                m_aMainObjectVect.reserve(m_aMainObjectVect.size() + 2);
+                if (m_aMainObjectVect.empty()) {
+                    m_aMainObjectVect.push_back(page.release());
+                    m_aMainObjectVect.push_back(next.release());
+                } else {
+                    m_aMainObjectVect.insert(m_aMainObjectVect.begin(), next.release());
+                    m_aMainObjectVect.insert(m_aMainObjectVect.begin(), page.release());
+                }
+            } else if (std::strcmp(name, "object") == 0) {
+                std::unique_ptr<TGraphAtom> atom(TGraphAtom::CreateFromXml(document->NodeFor(child), this, version));
+                if (!atom)
+                    throw std::runtime_error("object not readable");
+                if (atom->GetType() == TGraphAtomType::eSync) {
+                    // Without the page and the outline before it the sync mark is dropped.
+                    if (m_aMainObjectVect.size() == 2)
+                        m_aMainObjectVect.push_back(atom.release());
+                    else if (m_aMainObjectVect.size() > 2)
+                        m_aMainObjectVect.insert(m_aMainObjectVect.begin() + 2, atom.release());
+                } else {
+                    m_aMainObjectVect.push_back(atom.release());
+                }
+            } else if (!textMode && std::strcmp(name, "printhist") == 0) {
+                m_Druckgeschichte.LoadFromXml(document->NodeFor(child), version);
+            } else if (!textMode && std::strcmp(name, "database") == 0) {
+                m_ZwDatabase.LoadFromXml(document->NodeFor(child), version);
+            } else if (!textMode && std::strcmp(name, "printlist") == 0) {
+                m_Startwert.LoadFromXml(document->NodeFor(child), version);
+            }
+        }
+
+        // The fixed elements must stand at 0, 1 and 2 and nothing but user objects
+        // after them (a second page or sync mark makes the file unreadable).
+        bool valid = m_aMainObjectVect.size() >= std::size_t(C_FirstUserElement) &&
+                     m_aMainObjectVect[0]->GetType() == TGraphAtomType::eActLabel &&
+                     m_aMainObjectVect[1]->GetType() == TGraphAtomType::eNextLabel &&
+                     m_aMainObjectVect[2]->GetType() == TGraphAtomType::eSync;
+        for (std::size_t i = C_FirstUserElement; valid && i < m_aMainObjectVect.size(); ++i)
+            valid = std::int8_t(m_aMainObjectVect[i]->GetType()) > 0;
+        if (!valid)
+            throw std::runtime_error("fixed elements missing");
+
+        if (!textMode) {
+            m_dZoomFactor = std::clamp(zoom, 0.25, 5.0);
+            m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+        }
+        return true;
+    } catch (...) {
+        result = C_LoadErrorResult;
+        // A new empty label keeps nothing of the file, its database password included.
+        ResetLabelData();
+        Init();
+        ReportLoadError(textMode);
+        return false;
+    }
+}
+
+void TEtikette::ResetLabelData()
+{
+    m_Startwert = TStartwert();
+    m_Druckgeschichte = TDruckgeschichte();
+    m_ZwDatabase = TZwDatabase();
+}
+
+void TEtikette::ReportLoadError(bool textMode) const
+{
+    const QString text = GetTranslatedText("IDT_LOADERROR");
+    // Text mode serves previews, which never open a message box.
+    if (textMode)
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
+    else
+        ShowDocumentMessage(text, TMsgIcon::Warning);
+}
+
+// ---------------------------------------------------------------------------------
+// Fixed elements and forwarders
+
+TGraphLabel* TEtikette::GetGraphLabel() const
+{
+    TV_ASSERT(m_aMainObjectVect.size() > 0, "m_aMainObjectVect.size() > 0");
+    TGraphAtom* pGraphAtom = m_aMainObjectVect[0];
+    TV_ASSERT(pGraphAtom->GetType() == TGraphAtomType::eActLabel,
+              "pGraphAtom->GetType() == TGraphAtomType::eActLabel");
+    auto* pGraphLabel = dynamic_cast<TGraphLabel*>(pGraphAtom);
+    TV_ASSERT(pGraphLabel, "pGraphLabel");
+    return pGraphLabel;
+}
+
+TGraphSync* TEtikette::GetGraphSync() const
+{
+    TV_ASSERT(m_aMainObjectVect.size() >= std::size_t(C_FirstUserElement),
+              "m_aMainObjectVect.size() >= C_FirstUserElement");
+    TGraphAtom* pGraphAtom = m_aMainObjectVect[2];
+    TV_ASSERT(pGraphAtom->GetType() == TGraphAtomType::eSync, "pGraphAtom->GetType() == TGraphAtomType::eSync");
+    auto* pGraphSync = dynamic_cast<TGraphSync*>(pGraphAtom);
+    TV_ASSERT(pGraphSync, "pGraphSync");
+    return pGraphSync;
+}
+
+double TEtikette::GetLabelLeft() const { return GetGraphLabel()->GetLeft(); }
+double TEtikette::GetLabelWidth() const { return GetGraphLabel()->GetWidth(); }
+double TEtikette::GetLabelHeight() const { return GetGraphLabel()->GetHeight(); }
+double TEtikette::GetLabelSpace() const { return GetGraphLabel()->GetSpace(); }
+double TEtikette::GetXOffset() const { return GetGraphLabel()->GetXOffset(); }
+double TEtikette::GetLabelTop() const { return GetGraphLabel()->GetLabelTop(); }
+int TEtikette::GetMultiLabels() const { return GetGraphLabel()->GetMultiLabels(); }
+std::uint8_t TEtikette::GetLabelUnit() const { return GetGraphLabel()->GetLabelUnit(); }
+bool TEtikette::GetShowTextBorder() const { return GetGraphLabel()->GetShowTextBorder(); }
+bool TEtikette::ToggleShowTextBorder() { return GetGraphLabel()->ToggleShowTextBorder(); }
+void TEtikette::SetLabelLeft(double mm) { GetGraphLabel()->SetLeft(mm); }
+void TEtikette::SetLabelWidth(double mm) { GetGraphLabel()->SetWidth(mm); }
+void TEtikette::SetLabelHeight(double mm) { GetGraphLabel()->SetHeight(mm); }
+void TEtikette::SetLabelSpace(double mm) { GetGraphLabel()->SetSpace(mm); }
+
+// ---------------------------------------------------------------------------------
+// Lookup
+
+int TEtikette::GetObjectCount() const { return int(m_aMainObjectVect.size()) - C_FirstUserElement; }
+
+TGraphAtom* TEtikette::GetObject(int index) const
+{
+    if (index < 0 || index >= GetObjectCount())
+        return nullptr;
+    return m_aMainObjectVect[std::size_t(index + C_FirstUserElement)];
+}
+
+int TEtikette::IndexOfObject(const TGraphAtom* object) const
+{
+    const auto it = std::find(m_aMainObjectVect.begin(), m_aMainObjectVect.end(), object);
+    if (it == m_aMainObjectVect.end())
+        return -1;
+    return int(it - m_aMainObjectVect.begin()) - C_FirstUserElement;
+}
+
+int TEtikette::IndexInMainList(const TGraphAtom* object) const
+{
+    for (int i = int(m_aMainObjectVect.size()) - 1; i >= 0; --i)
+        if (m_aMainObjectVect[std::size_t(i)] == object)
+            return i;
+    return -1;
+}
+
+TGraphAtom* TEtikette::FindObjectByName(const QString& name, const TGraphAtom* skip) const
+{
+    const QString upper = name.toUpper();
+    for (TGraphAtom* atom : m_aMainObjectVect)
+        if (atom != skip && atom->GetName().toUpper() == upper)
+            return atom;
+    return nullptr;
+}
+
+TGraphAtom* TEtikette::FindDatabaseObject(const QString& table, const QString& column, const QString& startAfter) const
+{
+    std::size_t start = 0;
+    if (!startAfter.isEmpty()) {
+        const QString upper = startAfter.toUpper();
+        start = m_aMainObjectVect.size();
+        for (std::size_t i = 0; i < m_aMainObjectVect.size(); ++i) {
+            if (m_aMainObjectVect[i]->GetName().toUpper() == upper) {
+                start = i + 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = start; i < m_aMainObjectVect.size(); ++i) {
+        TGraphAtom* atom = m_aMainObjectVect[i];
+        if (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode)
+            continue;
+        const auto* field = dynamic_cast<const TDataField*>(atom);
+        if (field && field->IsDatabaseField() && field->GetTable() == table && field->GetField() == column)
+            return atom;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Naming
+
+QString TEtikette::DefaultName(TGraphAtomType type) const
+{
+    const char* prefix = "DIV";
+    switch (type) {
+    case TGraphAtomType::eText: prefix = "TXT"; break;
+    case TGraphAtomType::eGraphic: prefix = "GRA"; break;
+    case TGraphAtomType::eBarcode: prefix = "BAR"; break;
+    case TGraphAtomType::eLine: prefix = "LIN"; break;
+    case TGraphAtomType::eCircle: prefix = "CIR"; break;
+    case TGraphAtomType::eBox: prefix = "BOX"; break;
+    default: break;
+    }
+    // Names compare upper-cased, as FindObjectByName does; the set spares one list
+    // walk per candidate.
+    QSet<QString> taken;
+    for (const TGraphAtom* atom : m_aMainObjectVect)
+        taken.insert(atom->GetName().toUpper());
+    for (int n = 1; n <= 9998; ++n) {
+        const QString name = QString::asprintf("%s %04d", prefix, n);
+        if (!taken.contains(name.toUpper()))
+            return name;
+    }
+    return QString();
+}
+
+void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
+{
+    QString reportText;
+    for (TGraphAtom* visited : m_aMainObjectVect) {
+        if (std::int8_t(visited->GetType()) <= 0)
+            continue;
+        TGraphAtom* clash = FindObjectByName(visited->GetName(), visited);
+        if (!clash)
+            continue;
+        reportText += QStringLiteral("- ") + visited->GetName() + QLatin1Char('\n');
+        TGraphAtom* renamed = editedObject == visited ? visited : clash;
+        renamed->SetName(DefaultName(renamed->GetType()));
+    }
+    if (!reportText.isEmpty() && report) {
+        ShowDocumentMessage(FormatTranslated("IDT_DUPFIELD", reportText), TMsgIcon::Information);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// View state
+
+void TEtikette::SetScrollX(int scrollX)
+{
+    m_iScrollX = scrollX;
+    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+}
+
+void TEtikette::SetScrollY(int scrollY)
+{
+    m_iScrollY = scrollY;
+    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+}

@@ -1,0 +1,8 @@
+#include "labelfile/BarcodeXml.h"
+
+TXMLgraphbarcodeType::TXMLgraphbarcodeType(TXMLDocument* doc, pugi::xml_node node)
+    : TXMLNode(doc, node)
+{
+    RegisterChildNode<TXMLgraphbarcodebaseType>("graphbarcodebase");
+    RegisterChildNode<TXMLdatafieldType>("datafield");
+}

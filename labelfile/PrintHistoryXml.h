@@ -1,0 +1,49 @@
+#pragma once
+// The print history: "printhist" elements of "printhistitem" entries (one per print run),
+// each with the values of the variable fields in "printhistitemfielddata" children.
+
+#include "labelfile/XmlBinding.h"
+
+class TXMLprinthistitemfielddataType : public TXMLNode {
+public:
+    using TXMLNode::TXMLNode;
+    QString Get_fieldname() { return GetAttr("fieldname"); }
+    QString Get_value() { return GetAttr("value"); }
+    void Set_fieldname(const QString& value) { SetAttr("fieldname", value); }
+    void Set_value(const QString& value) { SetAttr("value", value); }
+};
+using IXMLprinthistitemfielddataType = std::shared_ptr<TXMLprinthistitemfielddataType>;
+
+class TXMLprinthistitemType : public TXMLNodeCollection {
+public:
+    TXMLprinthistitemType(TXMLDocument* doc, pugi::xml_node node);
+
+    QString Get_timestamp() { return GetAttr("timestamp"); }
+    QString Get_name() { return GetAttr("name"); }
+    QString Get_itemsprinted() { return GetAttr("itemsprinted"); }
+    QString Get_canceled() { return GetAttr("canceled"); }
+    IXMLprinthistitemfielddataType Get_printhistitemfielddata(int index) { return ItemAs<TXMLprinthistitemfielddataType>(index); }
+    void Set_timestamp(const QString& value) { SetAttr("timestamp", value); }
+    void Set_name(const QString& value) { SetAttr("name", value); }
+    void Set_itemsprinted(const QString& value) { SetAttr("itemsprinted", value); }
+    void Set_canceled(const QString& value) { SetAttr("canceled", value); }
+    IXMLprinthistitemfielddataType Add() { return std::dynamic_pointer_cast<TXMLprinthistitemfielddataType>(AddItem(-1)); }
+    IXMLprinthistitemfielddataType Insert(int index) { return std::dynamic_pointer_cast<TXMLprinthistitemfielddataType>(AddItem(index)); }
+};
+using IXMLprinthistitemType = std::shared_ptr<TXMLprinthistitemType>;
+
+class TXMLprinthistType : public TXMLNodeCollection {
+public:
+    TXMLprinthistType(TXMLDocument* doc, pugi::xml_node node);
+
+    IXMLprinthistitemType Get_printhistitem(int index) { return ItemAs<TXMLprinthistitemType>(index); }
+    IXMLprinthistitemType Add() { return std::dynamic_pointer_cast<TXMLprinthistitemType>(AddItem(-1)); }
+    IXMLprinthistitemType Insert(int index) { return std::dynamic_pointer_cast<TXMLprinthistitemType>(AddItem(index)); }
+};
+using IXMLprinthistType = std::shared_ptr<TXMLprinthistType>;
+
+class TXMLprinthistTypeList : public TXMLNodeList<TXMLprinthistType> {
+public:
+    using TXMLNodeList::TXMLNodeList;
+};
+using IXMLprinthistTypeList = std::shared_ptr<TXMLprinthistTypeList>;

@@ -1,0 +1,53 @@
+#pragma once
+// The print list: "printlist" elements of "printlistitem" entries (count, copies, blank
+// labels), each with the values of the variable fields in "printlistitemfielddata".
+
+#include "labelfile/XmlBinding.h"
+
+class TXMLprintlistitemfielddataType : public TXMLNode {
+public:
+    using TXMLNode::TXMLNode;
+    QString Get_fieldname() { return GetAttr("fieldname"); }
+    QString Get_value() { return GetAttr("value"); }
+    void Set_fieldname(const QString& value) { SetAttr("fieldname", value); }
+    void Set_value(const QString& value) { SetAttr("value", value); }
+};
+using IXMLprintlistitemfielddataType = std::shared_ptr<TXMLprintlistitemfielddataType>;
+
+class TXMLprintlistitemType : public TXMLNodeCollection {
+public:
+    TXMLprintlistitemType(TXMLDocument* doc, pugi::xml_node node);
+
+    QString Get_itemstoprint() { return GetAttr("itemstoprint"); }
+    QString Get_itemstoprintname() { return GetAttr("itemstoprintname"); }
+    QString Get_itemscopy() { return GetAttr("itemscopy"); }
+    QString Get_itemscopyname() { return GetAttr("itemscopyname"); }
+    QString Get_blanklabels() { return GetAttr("blanklabels"); }
+    QString Get_blanklabelsname() { return GetAttr("blanklabelsname"); }
+    IXMLprintlistitemfielddataType Get_printlistitemfielddata(int index) { return ItemAs<TXMLprintlistitemfielddataType>(index); }
+    void Set_itemstoprint(const QString& value) { SetAttr("itemstoprint", value); }
+    void Set_itemstoprintname(const QString& value) { SetAttr("itemstoprintname", value); }
+    void Set_itemscopy(const QString& value) { SetAttr("itemscopy", value); }
+    void Set_itemscopyname(const QString& value) { SetAttr("itemscopyname", value); }
+    void Set_blanklabels(const QString& value) { SetAttr("blanklabels", value); }
+    void Set_blanklabelsname(const QString& value) { SetAttr("blanklabelsname", value); }
+    IXMLprintlistitemfielddataType Add() { return std::dynamic_pointer_cast<TXMLprintlistitemfielddataType>(AddItem(-1)); }
+    IXMLprintlistitemfielddataType Insert(int index) { return std::dynamic_pointer_cast<TXMLprintlistitemfielddataType>(AddItem(index)); }
+};
+using IXMLprintlistitemType = std::shared_ptr<TXMLprintlistitemType>;
+
+class TXMLprintlistType : public TXMLNodeCollection {
+public:
+    TXMLprintlistType(TXMLDocument* doc, pugi::xml_node node);
+
+    IXMLprintlistitemType Get_printlistitem(int index) { return ItemAs<TXMLprintlistitemType>(index); }
+    IXMLprintlistitemType Add() { return std::dynamic_pointer_cast<TXMLprintlistitemType>(AddItem(-1)); }
+    IXMLprintlistitemType Insert(int index) { return std::dynamic_pointer_cast<TXMLprintlistitemType>(AddItem(index)); }
+};
+using IXMLprintlistType = std::shared_ptr<TXMLprintlistType>;
+
+class TXMLprintlistTypeList : public TXMLNodeList<TXMLprintlistType> {
+public:
+    using TXMLNodeList::TXMLNodeList;
+};
+using IXMLprintlistTypeList = std::shared_ptr<TXMLprintlistTypeList>;

@@ -1,0 +1,444 @@
+#include "model/GraphAtom.h"
+
+#include "barcode/GraphBarcode.h"
+#include "document/Etikette.h"
+#include "labelfile/LabelFile.h"
+#include "model/DrawHelpers.h"
+#include "model/GraphBild.h"
+#include "model/GraphSync.h"
+#include "model/ProgramHelpers.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+#include <QRandomGenerator>
+#include <QUuid>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// The file names of the kinds, in the order in which the name lookup tries them.
+constexpr std::array<std::pair<TGraphAtomType, const char*>, 16> kTypeNames{{
+    {TGraphAtomType::eSync, "syncmarker"},
+    {TGraphAtomType::eNextLabel, "next-label"},
+    {TGraphAtomType::eActLabel, "label"},
+    {TGraphAtomType::eYOfs, "y-ofs"},
+    {TGraphAtomType::eYSize, "y-size"},
+    {TGraphAtomType::eXSize, "x-size"},
+    {TGraphAtomType::eXOfs, "x-ofs"},
+    {TGraphAtomType::eYRuler, "y-ruler"},
+    {TGraphAtomType::eXRuler, "x-ruler"},
+    {TGraphAtomType::eUndef, "undef"},
+    {TGraphAtomType::eText, "text"},
+    {TGraphAtomType::eGraphic, "graphic"},
+    {TGraphAtomType::eBarcode, "barcode"},
+    {TGraphAtomType::eLine, "line"},
+    {TGraphAtomType::eCircle, "circle"},
+    {TGraphAtomType::eBox, "box"},
+}};
+
+}  // namespace
+
+QString GraphAtomTypeToName(TGraphAtomType type)
+{
+    for (const auto& [code, name] : kTypeNames)
+        if (code == type)
+            return QString::fromLatin1(name);
+    return QString();
+}
+
+TGraphAtomType GraphAtomTypeFromName(const QString& name)
+{
+    for (const auto& [code, text] : kTypeNames)
+        if (name == QLatin1String(text))
+            return code;
+    return TGraphAtomType::eUndef;
+}
+
+QString CreateObjectId()
+{
+    const QUuid uuid = QUuid::createUuid();
+    if (!uuid.isNull())
+        return uuid.toString(QUuid::WithBraces).toUpper();
+    // No GUID to be had: six hexadecimal digits, not guaranteed to be unique.
+    return QString::asprintf("%06X", unsigned(QRandomGenerator::global()->bounded(0xFFFFFF)));
+}
+
+// ---------------------------------------------------------------------------------
+// Construction and copying
+
+TGraphAtom::TGraphAtom(TEtikette* owner) : m_pEtikette(owner) {}
+
+TGraphAtom::TGraphAtom(const TGraphAtom& other) { *this = other; }
+
+TGraphAtom& TGraphAtom::operator=(const TGraphAtom& other)
+{
+    if (&other == this)
+        return *this;
+    m_Type = other.m_Type;
+    m_bMouseOver = other.m_bMouseOver;
+    m_DragState = other.m_DragState;
+    m_dXPos = other.m_dXPos;
+    m_dYPos = other.m_dYPos;
+    m_dWidth = other.m_dWidth;
+    m_dHeight = other.m_dHeight;
+    m_sName = other.m_sName;
+    m_bPrintable = other.m_bPrintable;
+    m_bBlackCovering = other.m_bBlackCovering;
+    m_bLocked = other.m_bLocked;
+    m_sId = other.m_sId;
+    m_bInSelection = other.m_bInSelection;
+    m_pEtikette = other.m_pEtikette;
+    m_DragStartPoint = other.m_DragStartPoint;
+    m_DragScrollOffsets = other.m_DragScrollOffsets;
+    m_dTrackingXPos = other.m_dTrackingXPos;
+    m_dTrackingYPos = other.m_dTrackingYPos;
+    m_dTrackingWidth = other.m_dTrackingWidth;
+    m_dTrackingHeight = other.m_dTrackingHeight;
+    m_bAddLeftMargin = other.m_bAddLeftMargin;
+    return *this;
+}
+
+TGraphAtom::~TGraphAtom() = default;
+
+// ---------------------------------------------------------------------------------
+// Virtual operations: base behaviour
+
+void TGraphAtom::SetTrackingWidth(double mm) { m_dTrackingWidth = mm; }
+
+void TGraphAtom::SetTrackingHeight(double mm) { m_dTrackingHeight = mm; }
+
+bool TGraphAtom::IsInRect(int left, int top, int right, int bottom, double zoom) const
+{
+    const TRect r = GetPixelRect(zoom);
+    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+}
+
+bool TGraphAtom::HitTest(int x, int y, TPoint& offset, double zoom) const
+{
+    const TRect r = GetPixelRect(zoom);
+    if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) {
+        offset = TPoint(x - r.left, y - r.top);
+        return true;
+    }
+    offset = TPoint(0, 0);
+    return false;
+}
+
+int TGraphAtom::LeftMarginPixels(double zoom) const
+{
+    if (!m_bAddLeftMargin || !m_pEtikette)
+        return 0;
+    return MmToDesignPixels(m_pEtikette->GetLabelLeft(), zoom, 0);
+}
+
+TRect TGraphAtom::GetPixelRect(double zoom) const
+{
+    const int m = LeftMarginPixels(zoom);
+    return TRect(MmToDesignPixels(m_dXPos, zoom, 0) + m, MmToDesignPixels(m_dYPos, zoom, 0) + 10,
+                 MmToDesignPixels(m_dXPos + m_dWidth, zoom, 0) + m, MmToDesignPixels(m_dYPos + m_dHeight, zoom, 0) + 10);
+}
+
+void TGraphAtom::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t /*mode*/)
+{
+    const int m = LeftMarginPixels(zoom);
+    const int left = MmToDesignPixels(m_dXPos, zoom, scrollX) + m;
+    const int right = MmToDesignPixels(m_dXPos + m_dWidth, zoom, scrollX) + m;
+    const int top = MmToDesignPixels(m_dYPos, zoom, scrollY) + 10;
+    const int bottom = MmToDesignPixels(m_dYPos + m_dHeight, zoom, scrollY) + 10;
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Color = clBlue;
+    canvas->MoveTo(left, top);
+    canvas->LineTo(right, top);
+    canvas->LineTo(right, bottom);
+    canvas->LineTo(left, bottom);
+    canvas->LineTo(left, top);
+    // The outline covers the pixels of its right column and bottom row too.
+    UniteRect(dirty, TRect(std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
+                           std::max(top, bottom) + 1));
+}
+
+void TGraphAtom::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(m_pEtikette, "m_pEtikette");
+    if (m_pEtikette->IsRenderingForReport())
+        return;
+    const int m = LeftMarginPixels(zoom);
+    const int left = MmToDesignPixels(m_dTrackingXPos, zoom, scrollX) + m;
+    const int right = MmToDesignPixels(m_dTrackingXPos + m_dTrackingWidth, zoom, scrollX) + m;
+    const int top = MmToDesignPixels(m_dTrackingYPos, zoom, scrollY) + 10;
+    const int bottom = MmToDesignPixels(m_dTrackingYPos + m_dTrackingHeight, zoom, scrollY) + 10;
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Mode = pmNotXor;
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Brush.Style = bsClear;
+    canvas->Rectangle(left, top, right, bottom);
+    UniteRect(dirty, TRect(left, top, right, bottom));
+}
+
+void TGraphAtom::MouseEnter(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom)
+{
+    m_bMouseOver = true;
+    OnMouseEnter(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+}
+
+void TGraphAtom::MouseLeave(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom)
+{
+    m_bMouseOver = false;
+    OnMouseLeave(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+}
+
+void TGraphAtom::MouseDown(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom,
+                           TMouseButton button)
+{
+    if (button == mbLeft) {
+        m_DragStartPoint = TPoint(x, y);
+        m_DragScrollOffsets = TPoint(scrollX, scrollY);
+        m_DragState = dsPressed;
+        OnDragPressed(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+    }
+    OnMouseDown(bitmap, dirty, x, y, scrollX, scrollY, zoom, button);
+}
+
+void TGraphAtom::MouseUp(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom,
+                         TMouseButton button)
+{
+    if (button == mbLeft) {
+        m_DragState = dsReleased;
+        OnDragEnd(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+        m_DragState = dsIdle;
+    }
+    OnMouseUp(bitmap, dirty, x, y, scrollX, scrollY, zoom, button);
+}
+
+void TGraphAtom::MouseMove(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom)
+{
+    if (m_DragState == dsPressed) {
+        m_DragState = dsDragging;
+        OnDragStart(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+    }
+    OnMouseMove(bitmap, dirty, x, y, scrollX, scrollY, zoom);
+}
+
+bool TGraphAtom::OffersPropertiesDialog() const { return false; }
+
+bool TGraphAtom::ShowPropertiesDialog() { return false; }
+
+bool TGraphAtom::ShowPropertiesDialogPage(int /*page*/) { return false; }
+
+TGraphAtom* TGraphAtom::Clone(TGraphObjPtrVectType& /*target*/, TEtikette* /*owner*/) { return nullptr; }
+
+void TGraphAtom::ResetState()
+{
+    m_bInSelection = false;
+    m_bMouseOver = false;
+    m_DragState = dsIdle;
+}
+
+double TGraphAtom::GetArea() const { return m_dWidth * m_dHeight; }
+
+bool TGraphAtom::CheckSize(bool /*fix*/) { return true; }
+
+void TGraphAtom::AdjustToSize(std::uint8_t /*kind*/) {}
+
+void TGraphAtom::SaveOwnXml(IXMLobjectType /*object*/) {}
+
+bool TGraphAtom::LoadOwnXml(IXMLNode /*object*/, const QString& /*fileVersion*/) { return true; }
+
+void TGraphAtom::WriteZpl(TPrintJob* /*job*/, TZwPrinter* /*printer*/, int /*column*/) {}
+
+void TGraphAtom::AddSerialNrInfo(TPrintJob* /*job*/) {}
+
+void TGraphAtom::AddUserInputInfo(TPrintJob* /*job*/) {}
+
+bool TGraphAtom::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                              QString& value1, QString& value2, QString& value3, QString& value4,
+                              bool /*tracking*/) const
+{
+    for (QString* text : {&caption1, &caption2, &caption3, &caption4, &value1, &value2, &value3, &value4})
+        text->clear();
+    return false;
+}
+
+void TGraphAtom::SetFixedRelation(bool /*fixed*/) {}
+
+bool TGraphAtom::GetFixedRelation() const { return false; }
+
+void TGraphAtom::OnMouseDown(TBitmap*, TRect&, int, int, int, int, double, TMouseButton) {}
+
+void TGraphAtom::OnMouseUp(TBitmap*, TRect&, int, int, int, int, double, TMouseButton) {}
+
+void TGraphAtom::OnMouseMove(TBitmap*, TRect&, int, int, int, int, double) {}
+
+void TGraphAtom::OnDragPressed(TBitmap*, TRect&, int, int, int, int, double) {}
+
+void TGraphAtom::OnDragStart(TBitmap*, TRect&, int, int, int, int, double) {}
+
+void TGraphAtom::OnDragEnd(TBitmap*, TRect&, int, int, int, int, double) {}
+
+void TGraphAtom::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) {}
+
+void TGraphAtom::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) {}
+
+TParseNode* TGraphAtom::GetParseNode() { return nullptr; }
+
+// ---------------------------------------------------------------------------------
+// Tracking copy, undo
+
+void TGraphAtom::BeginTracking()
+{
+    m_dTrackingXPos = m_dXPos;
+    m_dTrackingYPos = m_dYPos;
+    m_dTrackingWidth = m_dWidth;
+    m_dTrackingHeight = m_dHeight;
+}
+
+void TGraphAtom::EndTracking()
+{
+    m_dXPos = m_dTrackingXPos;
+    m_dYPos = m_dTrackingYPos;
+    m_dWidth = m_dTrackingWidth;
+    m_dHeight = m_dTrackingHeight;
+    if (m_dWidth < 0) {
+        m_dXPos += m_dWidth;
+        m_dWidth = -m_dWidth;
+    }
+    if (m_dHeight < 0) {
+        m_dYPos += m_dHeight;
+        m_dHeight = -m_dHeight;
+    }
+}
+
+void TGraphAtom::SaveUndoState()
+{
+    TV_ASSERT(m_pEtikette, "m_pEtikette");
+    m_pEtikette->PushUndo();
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientation, bool mirror, int extraXDots,
+                                      int extraYDots, bool useX, double xMm, bool useY, double yMm) const
+{
+    const bool rotated = orientation == 2 || orientation == 4;
+    const bool inverted = orientation == 2 || orientation == 3;
+    double margin = 0.0, labelWidth = 0.0, labelHeight = 0.0, gap = 0.0;
+    if (m_pEtikette) {
+        margin = m_pEtikette->GetLabelLeft();
+        labelWidth = m_pEtikette->GetLabelWidth();
+        labelHeight = m_pEtikette->GetLabelHeight();
+        gap = m_pEtikette->GetXOffset();
+    }
+    double offset = margin;
+    if (column == 0 || inverted != mirror)
+        offset = 0.0;
+    if (column > 1)
+        offset += (column - 1) * ((rotated ? labelHeight : labelWidth) + gap);
+    const double x = useX ? xMm : m_dXPos;
+    const double y = useY ? yMm : m_dYPos;
+    int X = 0, Y = 0;
+    if (!rotated) {
+        X = MmToDots(offset + x, dpi);
+        Y = MmToDots(y, dpi);
+    } else {
+        X = MmToDots(offset + y, dpi);
+        Y = MmToDots(labelWidth - x - m_dWidth, dpi);
+    }
+    return QString::asprintf("^FO%d,%d", X + extraXDots, Y + extraYDots);
+}
+
+// ---------------------------------------------------------------------------------
+// The "object" element
+
+TGraphAtom* TGraphAtom::CreateFromXml(IXMLNode object, TEtikette* document, const QString& fileVersion)
+{
+    if (!object || !object->IsAttached())
+        return nullptr;
+    TGraphAtom* atom = nullptr;
+    switch (GraphAtomTypeFromName(ReadXmlAttribute(object->Node(), QStringLiteral("type")))) {
+    case TGraphAtomType::eGraphic:
+        atom = new TGraphBild(document);
+        break;
+    case TGraphAtomType::eBarcode:
+        atom = new TGraphBarcode(document);
+        break;
+    case TGraphAtomType::eSync:
+        atom = new TGraphSync(document);
+        break;
+    default:
+        // Text, line, circle and box objects cannot be made here yet; every
+        // other kind is never stored as an "object".
+        return nullptr;
+    }
+    if (!atom->LoadFromXml(object, fileVersion)) {
+        delete atom;
+        return nullptr;
+    }
+    return atom;
+}
+
+void TGraphAtom::SaveToXml(IXMLDocument document)
+{
+    IXMLlabeldataType root = GetLabelData(document);
+    if (!root)
+        return;
+    IXMLobjectType object = root->AddChildAs<TXMLobjectType>(QStringLiteral("object"));
+    if (!object)
+        return;
+    object->Set_type(GraphAtomTypeToName(m_Type));
+    if (m_sId.isEmpty())
+        m_sId = CreateObjectId();
+    IXMLgraphbaseType base = object->AddChildAs<TXMLgraphbaseType>(QStringLiteral("graphbase"));
+    if (base) {
+        base->Set_xposmm(DoubleToText(m_dXPos));
+        base->Set_yposmm(DoubleToText(m_dYPos));
+        base->Set_xsizemm(DoubleToText(m_dWidth));
+        base->Set_ysizemm(DoubleToText(m_dHeight));
+        base->Set_name(EscapeText(m_sName));
+        base->Set_printable(BoolToText(m_bPrintable));
+        base->Set_blackcovering(BoolToText(m_bBlackCovering));
+        base->Set_locked(BoolToText(m_bLocked));
+        base->Set_id(EscapeText(m_sId));
+    }
+    SaveOwnXml(object);
+}
+
+bool TGraphAtom::LoadFromXml(IXMLNode object, const QString& fileVersion)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node node = object->Node();
+        m_Type = GraphAtomTypeFromName(ReadXmlAttribute(node, QStringLiteral("type")));
+        if (!node.first_child())
+            return false;
+        const pugi::xml_node base = node.child("graphbase");
+        if (!base)
+            return false;
+        auto attr = [&base](const char* name) { return ReadXmlAttribute(base, QString::fromLatin1(name)); };
+        // The height has no fallback: an element without it is unreadable.
+        if (!base.attribute("ysizemm"))
+            return false;
+        m_dXPos = TextToDouble(attr("xposmm"));
+        m_dYPos = TextToDouble(attr("yposmm"));
+        m_dWidth = TextToDouble(attr("xsizemm"));
+        m_dHeight = TextToDouble(attr("ysizemm"));
+        m_sName = UnescapeText(attr("name"));
+        m_bPrintable = TextToBool(attr("printable"), false);
+        m_bBlackCovering = TextToBool(attr("blackcovering"), false);
+        m_bLocked = TextToBool(attr("locked"), false);
+        m_sId = UnescapeText(attr("id"));
+        if (m_sId.isEmpty())
+            m_sId = CreateObjectId();
+        return LoadOwnXml(object, fileVersion);
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,443 @@
+#include "model/GraphBild.h"
+
+#include "app/MainForm.h"
+#include "app/ZwEinstellungen.h"
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/ObjectXml.h"
+#include "model/DrawHelpers.h"
+#include "model/ProgramHelpers.h"
+#include "model/TraceThread.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
+#include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<TDibGraphic> CopyOf(const std::unique_ptr<TDibGraphic>& picture)
+{
+    return picture ? std::make_unique<TDibGraphic>(*picture) : nullptr;
+}
+
+QString ImageFolder()
+{
+    if (MainForm && MainForm->GetEinstellungen())
+        return MainForm->GetEinstellungen()->GetGrafikpfad();
+    return QDir::homePath();
+}
+
+QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
+
+}  // namespace
+
+TGraphBild::TGraphBild(TEtikette* owner) : TGraphAtom(owner)
+{
+    SetType(TGraphAtomType::eGraphic);
+    SetPrintable(true);
+}
+
+TGraphBild::TGraphBild(const TGraphBild& other) : TGraphAtom(other)
+{
+    CopyOwn(other);
+}
+
+TGraphBild& TGraphBild::operator=(const TGraphBild& other)
+{
+    if (&other == this)
+        return *this;
+    TGraphAtom::operator=(other);
+    CopyOwn(other);
+    return *this;
+}
+
+void TGraphBild::CopyOwn(const TGraphBild& other)
+{
+    m_sFileName = other.m_sFileName;
+    m_sPrintGraphicName = other.m_sPrintGraphicName;
+    m_bFixedRelation = other.m_bFixedRelation;
+    m_bStutzen = other.m_bStutzen;
+    m_dDrehen = other.m_dDrehen;
+    m_bSpiegelnHorizontal = other.m_bSpiegelnHorizontal;
+    m_bSpiegelnVertikal = other.m_bSpiegelnVertikal;
+    m_bInvertieren = other.m_bInvertieren;
+    m_bDither = other.m_bDither;
+    m_bQuantisieren = other.m_bQuantisieren;
+    m_iPrintResolution = other.m_iPrintResolution;
+    FreeImages();
+    m_pLoadedImage = CopyOf(other.m_pLoadedImage);
+    m_pDisplayImage = CopyOf(other.m_pDisplayImage);
+    m_pPrintImage = CopyOf(other.m_pPrintImage);
+}
+
+TGraphBild::~TGraphBild()
+{
+    FreeImages();
+}
+
+// ---------------------------------------------------------------------------------
+// Picture
+
+void TGraphBild::SetFileName(const QString& name, bool load)
+{
+    m_sFileName = name;
+    if (load)
+        LoadImage();
+}
+
+void TGraphBild::SetStutzen(bool value, bool apply)
+{
+    m_bStutzen = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetDrehen(double degrees, bool apply)
+{
+    m_dDrehen = degrees;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetSpiegelnHorizontal(bool value, bool apply)
+{
+    m_bSpiegelnHorizontal = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetSpiegelnVertikal(bool value, bool apply)
+{
+    m_bSpiegelnVertikal = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetInvertieren(bool value, bool apply)
+{
+    m_bInvertieren = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetDither(bool value, bool apply)
+{
+    m_bDither = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::SetQuantisieren(bool value, bool apply)
+{
+    m_bQuantisieren = value;
+    if (apply)
+        ApplyTransforms();
+}
+
+void TGraphBild::FreeImages()
+{
+    m_pLoadedImage.reset();
+    m_pDisplayImage.reset();
+    m_pPrintImage.reset();
+    m_pGreenBitmap.reset();
+    m_pScaledBitmap.reset();
+}
+
+void TGraphBild::LoadImage()
+{
+    FreeImages();
+    if (m_sFileName.isEmpty())
+        return;
+    QString path = m_sFileName.trimmed();
+    if (!path.isEmpty())
+        path = ExpandRelativePath(path, ImageFolder());
+    const TDibGraphic* picture = TBitmapHelper::LoadGraphic(path);
+    if (!picture)
+        return;
+    m_pLoadedImage = std::make_unique<TDibGraphic>(*picture);
+    ApplyTransforms();
+}
+
+void TGraphBild::ApplyTransforms()
+{
+    if (!m_pLoadedImage)
+        return;
+    if (!m_pDisplayImage)
+        m_pDisplayImage = std::make_unique<TDibGraphic>();
+    TBitmapHelper::TransformGraphic(m_pLoadedImage.get(), m_pDisplayImage.get(), m_bStutzen, m_bInvertieren,
+                                    m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither, m_bQuantisieren);
+}
+
+void TGraphBild::PreparePrintImage(int dpi, bool rotated)
+{
+    if (!m_pLoadedImage)
+        return;
+    int w = MmToDots(GetWidth(), dpi);
+    int h = MmToDots(GetHeight(), dpi);
+    double angle = m_dDrehen;
+    bool mirrorHorizontal = m_bSpiegelnHorizontal;
+    bool mirrorVertical = m_bSpiegelnVertikal;
+    if (rotated) {
+        // The job turns the label a quarter turn clockwise on the printer, so the
+        // picture is made a quarter turn counter-clockwise. Mirroring follows the turn,
+        // so the two mirror axes trade places: left-right on the label is top-bottom in
+        // the turned picture.
+        angle -= 90.0;
+        if (angle < 0)
+            angle += 360.0;
+        std::swap(w, h);
+        std::swap(mirrorHorizontal, mirrorVertical);
+    }
+    if (w <= 0 || h <= 0) {
+        // A box below one printer dot has nothing to print; unresized, the whole
+        // picture would be printed instead.
+        m_pPrintImage.reset();
+        return;
+    }
+    if (!m_pPrintImage)
+        m_pPrintImage = std::make_unique<TDibGraphic>();
+    TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), m_pPrintImage.get(), m_bStutzen, m_bInvertieren,
+                                          mirrorHorizontal, mirrorVertical, angle, m_bDither, m_bQuantisieren, w, h);
+}
+
+// ---------------------------------------------------------------------------------
+// Design view
+
+TRect TGraphBild::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY, double zoom) const
+{
+    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
+    const int left = MmToDesignPixels(x + m, zoom, scrollX);
+    const int right = MmToDesignPixels(x + width + m, zoom, scrollX);
+    const int top = MmToDesignPixels(y, zoom, scrollY) + 10;
+    const int bottom = MmToDesignPixels(y + height, zoom, scrollY) + 10;
+    return TRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+}
+
+void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    if ((mode == 0 || mode == 2) && m_pDisplayImage && !m_pDisplayImage->isNull()) {
+        const int w = box.Width(), h = box.Height();
+        if (w > 0 && h > 0) {
+            const TRect area(0, 0, w, h);
+            if (!m_pScaledBitmap)
+                m_pScaledBitmap = std::make_unique<TBitmap>();
+            if (GetPrintable()) {
+                m_pScaledBitmap->SetSize(w, h);
+                m_pScaledBitmap->Canvas()->CopyMode = SRCCOPY;
+                m_pScaledBitmap->Canvas()->StretchDraw(area, *m_pDisplayImage);
+            } else {
+                // Not printable: the picture's ink is shown green.
+                if (!m_pGreenBitmap)
+                    m_pGreenBitmap = std::make_unique<TBitmap>();
+                m_pGreenBitmap->SetSize(w, h);
+                m_pGreenBitmap->Canvas()->CopyMode = SRCCOPY;
+                m_pGreenBitmap->Canvas()->StretchDraw(area, *m_pDisplayImage);
+                m_pScaledBitmap->SetSize(w, h);
+                TCanvas* scaled = m_pScaledBitmap->Canvas();
+                scaled->Brush.Style = bsSolid;
+                scaled->Brush.Color = clGreen;
+                scaled->CopyMode = SRCCOPY;
+                scaled->BrushCopy(area, m_pGreenBitmap.get(), area, clBlack);
+            }
+            // AND: white parts of the picture leave what lies beneath.
+            TCanvas* canvas = bitmap->Canvas();
+            const TCopyMode copyMode = canvas->CopyMode;
+            canvas->CopyMode = SRCAND;
+            canvas->Draw(box.left, box.top, m_pScaledBitmap.get());
+            canvas->CopyMode = copyMode;
+        }
+        UniteRect(dirty, box);
+        if (IsInSelection())
+            DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+    }
+    if ((mode == 1 || mode == 2) && IsMouseOver()) {
+        TCanvas* canvas = bitmap->Canvas();
+        ResetCanvas(canvas);
+        canvas->Pen.Color = clBlue;
+        canvas->Pen.Style = psDot;
+        canvas->Pen.Width = 1;
+        canvas->Pen.Mode = pmCopy;
+        canvas->Brush.Style = bsClear;
+        const TRect frame(box.left - 4, box.top - 4, box.right + 4, box.bottom + 4);
+        canvas->Rectangle(frame);
+        UniteRect(dirty, frame);
+    }
+}
+
+void TGraphBild::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(GetEtikette(), "m_pEtikette");
+    if (GetEtikette()->IsRenderingForReport())
+        return;
+    const TRect box = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
+                               scrollY, zoom);
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Pen.Mode = pmNotXor;
+    canvas->Brush.Style = bsClear;
+    canvas->Rectangle(box);
+    UniteRect(dirty, box);
+}
+
+bool TGraphBild::OffersPropertiesDialog() const { return true; }
+
+bool TGraphBild::ShowPropertiesDialog() { return ShowBildDialog(this) == mrOk; }
+
+TGraphAtom* TGraphBild::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+void TGraphBild::SetFixedRelation(bool fixed) { m_bFixedRelation = fixed; }
+
+bool TGraphBild::GetFixedRelation() const { return m_bFixedRelation; }
+
+void TGraphBild::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphBild::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+bool TGraphBild::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                              QString& value1, QString& value2, QString& value3, QString& value4, bool tracking) const
+{
+    caption1 = GetTranslatedText("IDT_POSITION");
+    caption2 = GetTranslatedText("IDT_GROESSE");
+    caption3 = GetTranslatedText("IDT_GRAFIKNAME");
+    caption4.clear();
+    const double x = tracking ? GetTrackingXPos() : GetXPos();
+    const double y = tracking ? GetTrackingYPos() : GetYPos();
+    const double w = tracking ? GetTrackingWidth() : GetWidth();
+    const double h = tracking ? GetTrackingHeight() : GetHeight();
+    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
+    value2 = MmText(w) + QLatin1Char('/') + MmText(h);
+    value3 = m_sFileName;
+    value4.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Label file
+
+void TGraphBild::SaveOwnXml(IXMLobjectType object)
+{
+    if (!object)
+        return;
+    IXMLgraphimageType image = object->AddChildAs<TXMLgraphimageType>(QStringLiteral("graphimage"));
+    if (!image)
+        return;
+    image->Set_filename(m_sFileName);
+    image->Set_fixedrelation(BoolToText(m_bFixedRelation));
+    image->Set_stutzen(BoolToText(m_bStutzen));
+    image->Set_drehen(DoubleToText(m_dDrehen));
+    image->Set_spiegelnhorizontal(BoolToText(m_bSpiegelnHorizontal));
+    image->Set_spiegelnvertikal(BoolToText(m_bSpiegelnVertikal));
+    image->Set_invertieren(BoolToText(m_bInvertieren));
+    image->Set_dither(BoolToText(m_bDither));
+    image->Set_quantisieren(BoolToText(m_bQuantisieren));
+}
+
+bool TGraphBild::LoadOwnXml(IXMLNode object, const QString& fileVersion)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node objectNode = object->Node();
+        if (!objectNode.first_child())
+            return false;
+        const pugi::xml_node image = objectNode.child("graphimage");
+        if (!image)
+            return false;
+        auto attr = [&image](const char* name) { return ReadXmlAttribute(image, QString::fromLatin1(name)); };
+        m_sFileName = attr("filename");
+        m_bStutzen = TextToBool(attr("stutzen"), false);
+        m_bSpiegelnHorizontal = TextToBool(attr("spiegelnhorizontal"), false);
+        m_bSpiegelnVertikal = TextToBool(attr("spiegelnvertikal"), false);
+        m_bInvertieren = TextToBool(attr("invertieren"), false);
+        m_bDither = TextToBool(attr("dither"), false);
+        m_bQuantisieren = TextToBool(attr("quantisieren"), false);
+        m_dDrehen = TextToDouble(attr("drehen"));
+        LoadImage();
+        if (fileVersion >= QLatin1String("1.2")) {
+            m_bFixedRelation = TextToBool(attr("fixedrelation"), false);
+        } else {
+            // Older files did not store the flag: a box of the picture's own aspect
+            // ratio was kept in it.
+            const double a = GetHeight() != 0 ? GetWidth() / GetHeight() : 0.0;
+            double b = 0.0;
+            if (m_pDisplayImage && m_pDisplayImage->height() != 0)
+                b = double(m_pDisplayImage->width()) / double(m_pDisplayImage->height());
+            SetFixedRelation(std::abs(a - b) < 0.01);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    if (!GetPrintable()) {
+        WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/NotPrintable"));
+        return;
+    }
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool rotated = orientation == 2 || orientation == 4;
+    if (job->IsFirstItem() && column == 1) {
+        m_sPrintGraphicName.clear();
+        m_iPrintResolution = printer->GetDpi();
+        PreparePrintImage(m_iPrintResolution, rotated);
+        if (m_pPrintImage && !m_pPrintImage->isNull()) {
+            const QString name = NewGraphicName();
+            const TZebraGraphic graphic(name, m_pPrintImage.get());
+            m_pPrintImage.reset();
+            job->AddJobGraphic(graphic);
+            m_sPrintGraphicName = name;
+        } else {
+            // Without a picture there is no graphic to make: the object is left out of
+            // the job, which says so, rather than the whole run failing.
+            m_pPrintImage.reset();
+            QString text = GetTranslatedText("IDT_BILDNICHTDRUCKBAR");
+            const qsizetype at = text.indexOf(QLatin1String("%s"));
+            if (at >= 0)
+                text.replace(at, 2, GetName());
+            job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text));
+            WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/NoPicture"));
+        }
+    }
+    if (m_sPrintGraphicName.isEmpty())
+        return;
+    QString line = GetZplFieldOrigin(m_iPrintResolution, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0,
+                                     false, 0.0);
+    line += QStringLiteral("^FWN");
+    if (!GetBlackCovering())
+        line += QStringLiteral("^FR");
+    line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sPrintGraphicName);
+    job->AddLine(line);
+    WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/Command=") + line);
+}

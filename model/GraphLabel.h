@@ -1,0 +1,181 @@
+#pragma once
+// The label page: size, margin and gaps of the label, the print settings every print
+// job starts from, the information texts and the count-source references. A label
+// document holds the current page (type label) at index 0 of its object list and the
+// outline of the next label (type next-label) at index 1.
+//
+// This class holds the page values with their defaults and plain accessors. Drawing,
+// its dialog, its printer code, the copy into undo snapshots and the "label" element
+// (reading its attributes and writing it) are not part of it yet.
+//
+// GetWidth, SetWidth, GetHeight and SetHeight here are the label's size; they hide the
+// base object's box, which stays 0 for the page (TGraphAtom:: reaches that one).
+
+#include "model/GraphAtom.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Defaults of a new label page and print description: the settings' values, or fixed
+// values when there is no main window.
+double GetDefaultEtikettenBreite();
+double GetDefaultEtikettenHoehe();
+double GetDefaultEtikettenRand();
+double GetDefaultEtikettenAbstand();
+std::uint8_t GetDefaultDruckverfahren();
+std::uint8_t GetDefaultDruckmodus();
+std::uint8_t GetDefaultEtikettenmaterial();
+int GetDefaultSchwaerzung();
+std::uint8_t GetDefaultDruckgeschwindigkeit();
+std::uint8_t GetDefaultVorschubgeschwindigkeit();
+std::uint8_t GetDefaultRueckzuggeschwindigkeit();
+double GetDefaultDuplikatX();
+double GetDefaultDuplikatY();
+
+class TGraphLabel : public TGraphAtom {
+public:
+    explicit TGraphLabel(TEtikette* owner);
+    TGraphLabel(const TGraphLabel&) = default;
+    TGraphLabel& operator=(const TGraphLabel&) = default;
+    ~TGraphLabel() override = default;
+
+    // The page of a loaded label file: a new current page (type label) for the owner.
+    // The element's attributes are not read yet, so the page keeps its defaults.
+    static TGraphLabel* CreateFromXml(IXMLNode label, TEtikette* owner);
+
+    double GetWidth() const { return m_dWidth; }
+    void SetWidth(double mm) { m_dWidth = mm; }
+    double GetHeight() const { return m_dHeight; }
+    void SetHeight(double mm) { m_dHeight = mm; }
+    double GetLeft() const { return m_dLeft; }
+    void SetLeft(double mm) { m_dLeft = mm; }
+    double GetSpace() const { return m_dSpace; }
+    void SetSpace(double mm) { m_dSpace = mm; }
+    double GetLabelTop() const { return m_dLabelTop; }
+    void SetLabelTop(double mm) { m_dLabelTop = mm; }
+    std::uint8_t GetLabelUnit() const { return m_LabelUnit; }
+    void SetLabelUnit(std::uint8_t unit) { m_LabelUnit = unit; }
+    int GetDefaultDpi() const { return m_iDefaultDpi; }
+    void SetDefaultDpi(int dpi) { m_iDefaultDpi = dpi; }
+    std::uint8_t GetPrintType() const { return m_PrintType; }
+    void SetPrintType(std::uint8_t value) { m_PrintType = value; }
+    std::uint8_t GetPrintMode() const { return m_PrintMode; }
+    void SetPrintMode(std::uint8_t value) { m_PrintMode = value; }
+    std::uint8_t GetLabelMaterial() const { return m_LabelMaterial; }
+    void SetLabelMaterial(std::uint8_t value) { m_LabelMaterial = value; }
+    int GetDarkness() const { return m_iDarkness; }
+    void SetDarkness(int value) { m_iDarkness = value; }
+    std::uint8_t GetPrintSpeed() const { return m_PrintSpeed; }
+    void SetPrintSpeed(std::uint8_t value) { m_PrintSpeed = value; }
+    std::uint8_t GetSlewSpeed() const { return m_SlewSpeed; }
+    void SetSlewSpeed(std::uint8_t value) { m_SlewSpeed = value; }
+    std::uint8_t GetBackfeedSpeed() const { return m_BackfeedSpeed; }
+    void SetBackfeedSpeed(std::uint8_t value) { m_BackfeedSpeed = value; }
+    int GetMultiLabels() const { return m_iMultiLabels; }
+    void SetMultiLabels(int value) { m_iMultiLabels = value; }
+    int GetEmptyLabels() const { return m_iEmptyLabels; }
+    void SetEmptyLabels(int value) { m_iEmptyLabels = value; }
+    int GetNumCopies() const { return m_iNumCopies; }
+    void SetNumCopies(int value) { m_iNumCopies = value; }
+    double GetXOffset() const { return m_dXOffset; }
+    void SetXOffset(double mm) { m_dXOffset = mm; }
+    std::uint8_t GetOrientation() const { return m_Orientation; }
+    void SetOrientation(std::uint8_t value) { m_Orientation = value; }
+    bool GetHorizMirror() const { return m_bHorizMirror; }
+    void SetHorizMirror(bool value) { m_bHorizMirror = value; }
+    bool GetCutterPause() const { return m_bCutterPause; }
+    void SetCutterPause(bool value) { m_bCutterPause = value; }
+    int GetCutterCount() const { return m_iCutterCount; }
+    void SetCutterCount(int value) { m_iCutterCount = value; }
+    bool GetShowBorder() const { return m_bShowBorder; }
+    void SetShowBorder(bool value) { m_bShowBorder = value; }
+    double GetBorderWidthMm() const { return m_dBorderWidthMm; }
+    void SetBorderWidthMm(double mm) { m_dBorderWidthMm = mm; }
+    double GetBorderRadiusMm() const { return m_dBorderRadiusMm; }
+    void SetBorderRadiusMm(double mm) { m_dBorderRadiusMm = mm; }
+    bool GetShowTextBorder() const { return m_bShowTextBorder; }
+    void SetShowTextBorder(bool value) { m_bShowTextBorder = value; }
+    bool ToggleShowTextBorder()
+    {
+        m_bShowTextBorder = !m_bShowTextBorder;
+        return m_bShowTextBorder;
+    }
+    QString GetFolie() const { return m_sFolie; }
+    void SetFolie(const QString& text) { m_sFolie = text; }
+    QString GetLaminat() const { return m_sLaminat; }
+    void SetLaminat(const QString& text) { m_sLaminat = text; }
+    QString GetFarbband() const { return m_sFarbband; }
+    void SetFarbband(const QString& text) { m_sFarbband = text; }
+    QString GetStanze() const { return m_sStanze; }
+    void SetStanze(const QString& text) { m_sStanze = text; }
+    QString GetBemerkung() const { return m_sBemerkung; }
+    void SetBemerkung(const QString& text) { m_sBemerkung = text; }
+    QString GetStandardDrucker() const { return m_sStandardDrucker; }
+    void SetStandardDrucker(const QString& text) { m_sStandardDrucker = text; }
+    bool HasLabelSpecInfo1() const { return m_bLabelSpecInfo[0]; }
+    bool HasLabelSpecInfo2() const { return m_bLabelSpecInfo[1]; }
+    bool HasLabelSpecInfo3() const { return m_bLabelSpecInfo[2]; }
+    bool HasLabelSpecInfo4() const { return m_bLabelSpecInfo[3]; }
+    bool HasLabelSpecInfo5() const { return m_bLabelSpecInfo[4]; }
+    void SetLabelSpecInfo1(bool value) { m_bLabelSpecInfo[0] = value; }
+    void SetLabelSpecInfo2(bool value) { m_bLabelSpecInfo[1] = value; }
+    void SetLabelSpecInfo3(bool value) { m_bLabelSpecInfo[2] = value; }
+    void SetLabelSpecInfo4(bool value) { m_bLabelSpecInfo[3] = value; }
+    void SetLabelSpecInfo5(bool value) { m_bLabelSpecInfo[4] = value; }
+    QString GetLabelSpecInfo1Data() const { return m_sLabelSpecInfoData[0]; }
+    QString GetLabelSpecInfo2Data() const { return m_sLabelSpecInfoData[1]; }
+    QString GetLabelSpecInfo3Data() const { return m_sLabelSpecInfoData[2]; }
+    QString GetLabelSpecInfo4Data() const { return m_sLabelSpecInfoData[3]; }
+    QString GetLabelSpecInfo5Data() const { return m_sLabelSpecInfoData[4]; }
+    void SetLabelSpecInfo1Data(const QString& text) { m_sLabelSpecInfoData[0] = text; }
+    void SetLabelSpecInfo2Data(const QString& text) { m_sLabelSpecInfoData[1] = text; }
+    void SetLabelSpecInfo3Data(const QString& text) { m_sLabelSpecInfoData[2] = text; }
+    void SetLabelSpecInfo4Data(const QString& text) { m_sLabelSpecInfoData[3] = text; }
+    void SetLabelSpecInfo5Data(const QString& text) { m_sLabelSpecInfoData[4] = text; }
+    QString GetNumLabelsField() const { return m_sNumLabelsField; }
+    void SetNumLabelsField(const QString& name) { m_sNumLabelsField = name; }
+    QString GetCopyLabelsField() const { return m_sCopyLabelsField; }
+    void SetCopyLabelsField(const QString& name) { m_sCopyLabelsField = name; }
+    QString GetBlankLabelsField() const { return m_sBlankLabelsField; }
+    void SetBlankLabelsField(const QString& name) { m_sBlankLabelsField = name; }
+
+private:
+    double m_dWidth;
+    double m_dHeight;
+    double m_dLeft;
+    double m_dSpace;
+    double m_dLabelTop = 0.0;
+    std::uint8_t m_LabelUnit = 0;  // 0 mm, 1 inch
+    int m_iDefaultDpi;
+    std::uint8_t m_PrintType;
+    std::uint8_t m_PrintMode;
+    std::uint8_t m_LabelMaterial;
+    int m_iDarkness;
+    std::uint8_t m_PrintSpeed;
+    std::uint8_t m_SlewSpeed;
+    std::uint8_t m_BackfeedSpeed;
+    int m_iMultiLabels = 1;
+    int m_iEmptyLabels = 0;
+    int m_iNumCopies = 1;
+    double m_dXOffset = 0.0;
+    std::uint8_t m_Orientation = 1;
+    bool m_bHorizMirror = false;
+    bool m_bCutterPause = false;
+    int m_iCutterCount = 0;
+    bool m_bShowBorder = false;
+    double m_dBorderWidthMm = 0.5;
+    double m_dBorderRadiusMm = 2.0;
+    bool m_bShowTextBorder = true;
+    QString m_sFolie;
+    QString m_sLaminat;
+    QString m_sFarbband;
+    QString m_sStanze;
+    QString m_sBemerkung;
+    QString m_sStandardDrucker;
+    bool m_bLabelSpecInfo[5] = {false, false, false, false, false};
+    QString m_sLabelSpecInfoData[5];
+    QString m_sNumLabelsField;
+    QString m_sCopyLabelsField;
+    QString m_sBlankLabelsField;
+};

@@ -1,0 +1,480 @@
+#include "printing/PrintJob.h"
+
+#include "model/GraphLabel.h"
+#include "model/TraceThread.h"
+#include "model/Units.h"
+#include "platform/Types.h"
+#include "printing/CodePages.h"
+#include "printing/Fontinfo.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+
+namespace {
+
+std::mutex g_factoryMutex;
+TPrintProgressFactory& ProgressFactory()
+{
+    static TPrintProgressFactory factory;
+    return factory;
+}
+
+constexpr const char* kSpeedCodes[10] = {"2", "3", "4", "5", "6", "8", "9", "10", "11", "12"};
+
+int ClampToInt(long long v) { return int(std::clamp<long long>(v, 0, INT_MAX)); }
+
+QByteArray Format(const char* format, auto... args) { return QString::asprintf(format, args...).toLatin1(); }
+
+// A text from outside as the trace may show it: control characters as <xx>.
+QString Printable(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            out += QString::asprintf("<%02X>", unsigned(c.unicode()));
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* PrintSpeedCode(int index)
+{
+    return (index >= 0 && index < 10) ? kSpeedCodes[index] : "2";
+}
+
+void SetPrintProgressFactory(TPrintProgressFactory factory)
+{
+    std::lock_guard<std::mutex> lock(g_factoryMutex);
+    ProgressFactory() = std::move(factory);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPrintJobDescription
+
+TPrintJobDescription::TPrintJobDescription()
+    : m_printType(GetDefaultDruckverfahren()),
+      m_printMode(GetDefaultDruckmodus()),
+      m_labelMaterial(GetDefaultEtikettenmaterial()),
+      m_darkness(GetDefaultSchwaerzung()),
+      m_printSpeed(GetDefaultDruckgeschwindigkeit()),
+      m_slewSpeed(GetDefaultVorschubgeschwindigkeit()),
+      m_backfeedSpeed(GetDefaultRueckzuggeschwindigkeit())
+{
+}
+
+TPrintJobDescription::~TPrintJobDescription() = default;
+
+void TPrintJobDescription::SetFromLabelPage(const TGraphLabel& page)
+{
+    m_printType = page.GetPrintType();
+    m_printMode = page.GetPrintMode();
+    m_labelMaterial = page.GetLabelMaterial();
+    m_darkness = page.GetDarkness();
+    m_printSpeed = page.GetPrintSpeed();
+    m_slewSpeed = page.GetSlewSpeed();
+    m_backfeedSpeed = page.GetBackfeedSpeed();
+    m_multiLabels = page.GetMultiLabels();
+    m_emptyLabels = page.GetEmptyLabels();
+    m_orientation = page.GetOrientation();
+    m_bHorizMirror = page.GetHorizMirror();
+    m_bCutterPause = page.GetCutterPause();
+    m_cutterCount = page.GetCutterCount();
+    m_numCopies = page.GetNumCopies();
+}
+
+void TPrintJobDescription::ApplyPrintCounts(int labels, int copies, int blankLabels)
+{
+    if (labels != -1)
+        m_numLabels = labels;
+    if (copies != -1)
+        m_numCopies = copies;
+    if (blankLabels != -1)
+        m_emptyLabels = blankLabels;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPrintJobItem
+
+TPrintJobItem::~TPrintJobItem() { Clear(); }
+
+int TPrintJobItem::AddLine(const QByteArray& line)
+{
+    m_lines.push_back(line);
+    return int(line.size());
+}
+
+int TPrintJobItem::AddGraphic(const TZebraGraphic& graphic)
+{
+    m_graphics.push_back(std::make_unique<TZebraGraphic>(graphic));
+    return graphic.GetEncodedSize();
+}
+
+void TPrintJobItem::RequestFontCache(int heightDots, int widthDots)
+{
+    static constexpr int kSizes[5] = {0, 50, 100, 200, 300};
+    const int dots = std::max(heightDots, widthDots);
+    const int level = dots > 1150 ? 4 : dots > 850 ? 3 : dots > 600 ? 2 : 1;
+    if (level <= m_fontCacheLevel)
+        return;
+    m_lines.push_back(Format("^COY,%d,0", kSizes[level]));
+    m_fontCacheLevel = level;
+}
+
+void TPrintJobItem::Clear()
+{
+    m_lines.clear();
+    m_graphics.clear();
+}
+
+bool TPrintJobItem::SendGraphics(TZwPrinter* printer, bool toFile) const
+{
+    bool ok = true;
+    for (const auto& graphic : m_graphics)
+        ok = printer->Send(GraphicDownloadText(*graphic)) && ok;
+    if (!m_graphics.empty() && !toFile)
+        ok = printer->Send("~HM") && ok;
+    return ok;
+}
+
+bool TPrintJobItem::SendLines(TZwPrinter* printer) const
+{
+    bool ok = true;
+    for (const QByteArray& line : m_lines)
+        ok = printer->Send(line) && ok;
+    return ok;
+}
+
+bool TPrintJobItem::SendEnd(TZwPrinter* printer, bool lastItem) const
+{
+    bool ok = printer->Send("^XZ");
+    if (lastItem)
+        ok = printer->Send(Format("^XA^PW%d^XZ", MmToDots(printer->GetWidth(), printer->GetDpi()))) && ok;
+    return ok;
+}
+
+bool TPrintJobItem::DeleteGraphics(TZwPrinter* printer, bool toFile) const
+{
+    bool ok = true;
+    for (const auto& graphic : m_graphics)
+        ok = printer->Send("^XA^IDR:" + PrinterTextToBytes(graphic->GetName()) + ".GRF^XZ") && ok;
+    if (!toFile)
+        ok = printer->Send("~HM") && ok;
+    return ok;
+}
+
+QByteArray GraphicDownloadText(const TZebraGraphic& graphic)
+{
+    QByteArray text = "~DGR:" + PrinterTextToBytes(graphic.GetName()) +
+                      Format(".GRF,%d,%d,", graphic.GetByteCount(), graphic.GetBytesPerRow());
+    text += graphic.GetEncodedText(true);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPrintJob
+
+TPrintJob::TPrintJob(TEtikette* pEtikette, const TPrintJobDescription& description)
+    : m_description(description), m_pEtikette(pEtikette)
+{
+    TPrintProgressFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(g_factoryMutex);
+        factory = ProgressFactory();
+    }
+    if (factory)
+        m_pProgress = factory(m_description.IsSilent());
+}
+
+TPrintJob::~TPrintJob()
+{
+    // The progress display goes first (it gives the foreground back to where it was).
+    m_pProgress.reset();
+    Clear();
+}
+
+TPrintJobItem* TPrintJob::CurrentItem()
+{
+    if (m_items.empty())
+        BeginItem();
+    return m_items.back().get();
+}
+
+void TPrintJob::AddToByteTotal(long long n)
+{
+    m_byteTotal += n;
+    if (m_pProgress) {
+        m_pProgress->SetTotalSize(ClampToInt(m_byteTotal / 1000 + 1));
+        m_pProgress->SetSendMax(ClampToInt(m_byteTotal));
+    }
+}
+
+void TPrintJob::BeginItem()
+{
+    m_items.push_back(std::make_unique<TPrintJobItem>());
+    const TPrintJobDescription& d = m_description;
+
+    AddLine("^XA");
+    AddLine("^CI13");
+    switch (d.GetPrintType()) {
+    case 0:
+        AddLine("^MTT");
+        break;
+    case 1:
+        AddLine("^MTD");
+        break;
+    }
+    switch (d.GetLabelMaterial()) {
+    case 0:
+        AddLine("^MNW");
+        AddLine("^MNN");
+        break;
+    case 1:
+        AddLine("^MNY");
+        break;
+    case 2:
+        AddLine("^MNW");
+        break;
+    case 3:
+        AddLine("^MNM");
+        break;
+    }
+    static constexpr const char* kModes[5] = {"^MMT", "^MMP", "^MMR", "^MMC", "^MMA"};
+    if (d.GetPrintMode() < 5)
+        AddLine(kModes[d.GetPrintMode()]);
+    AddLine(QString::asprintf("^MD%d", d.GetDarkness() - 20));
+    AddLine(QString::asprintf("~SD%02d", d.GetDarkness()));
+    AddLine(QString::asprintf("^PR%s,%s,%s", PrintSpeedCode(d.GetPrintSpeed()), PrintSpeedCode(d.GetSlewSpeed()),
+                              PrintSpeedCode(d.GetBackfeedSpeed())));
+    // Labels side by side below 1 would divide by zero; such a row holds one label.
+    const int across = std::max(1, d.GetMultiLabels());
+    const long long rows = d.IsSinglePrintJobs() ? 1 : d.GetNumLabels() / across;
+    const long long quantity = rows * d.GetNumCopies();
+    AddLine(QString::asprintf("^PQ%lld,%d,%d,%c", quantity, d.GetCutterCount(), d.GetNumCopies(),
+                              d.GetCutterPause() ? 'N' : 'Y'));
+    AddLine(QString::asprintf("^PM%c", d.GetHorizMirror() ? 'Y' : 'N'));
+    AddLine(QString::asprintf("^PO%c", (d.GetOrientation() == 2 || d.GetOrientation() == 3) ? 'I' : 'N'));
+}
+
+void TPrintJob::AddLine(const QString& line) { AddLine(PrinterTextToBytes(line)); }
+
+void TPrintJob::AddLine(const QByteArray& bytes)
+{
+    TPrintJobItem* item = CurrentItem();
+    AddToByteTotal(item->AddLine(bytes));
+}
+
+void TPrintJob::RequestFontCache(int heightDots, int widthDots)
+{
+    CurrentItem()->RequestFontCache(heightDots, widthDots);
+}
+
+void TPrintJob::AddJobGraphic(const TZebraGraphic& graphic)
+{
+    m_jobGraphics.push_back(std::make_unique<TZebraGraphic>(graphic));
+    AddToByteTotal(graphic.GetEncodedSize());
+}
+
+void TPrintJob::AddItemGraphic(const TZebraGraphic& graphic)
+{
+    TPrintJobItem* item = CurrentItem();
+    AddToByteTotal(item->AddGraphic(graphic));
+}
+
+void TPrintJob::Clear()
+{
+    m_byteTotal = 0;
+    m_jobGraphics.clear();
+    m_items.clear();
+    m_messages.clear();
+    m_serialNrInfos.clear();
+}
+
+void TPrintJob::AddMessage(const TPrintJobMessage& message) { m_messages.push_back(message); }
+
+void TPrintJob::AddSerialNrInfo(const TSerialNrInfo& info) { m_serialNrInfos.push_back(info); }
+
+void TPrintJob::AddUserInputInfo(const TUserInputInfo& info) { m_userInputInfos.push_back(info); }
+
+void TPrintJob::RemoveDuplicateMessages()
+{
+    std::vector<TPrintJobMessage> kept;
+    kept.reserve(m_messages.size());
+    for (const TPrintJobMessage& message : m_messages) {
+        const bool seen = std::any_of(kept.begin(), kept.end(),
+                                      [&](const TPrintJobMessage& k) { return k.GetText() == message.GetText(); });
+        if (!seen)
+            kept.push_back(message);
+    }
+    m_messages.swap(kept);
+}
+
+bool TPrintJob::HasMessageKind(int kind) const
+{
+    return std::any_of(m_messages.begin(), m_messages.end(),
+                       [kind](const TPrintJobMessage& m) { return m.GetKind() == kind; });
+}
+
+bool TPrintJob::GetMessage(int index, TPrintJobMessage& message) const
+{
+    if (index < 0 || index >= GetMessageCount())
+        return false;
+    message = m_messages[std::size_t(index)];
+    return true;
+}
+
+bool TPrintJob::GetSerialNrInfo(int index, TSerialNrInfo& info) const
+{
+    if (index < 0 || index >= GetSerialNrInfoCount())
+        return false;
+    info = m_serialNrInfos[std::size_t(index)];
+    return true;
+}
+
+bool TPrintJob::GetUserInputInfo(int index, TUserInputInfo& info) const
+{
+    if (index < 0 || index >= GetUserInputInfoCount())
+        return false;
+    info = m_userInputInfos[std::size_t(index)];
+    return true;
+}
+
+void TPrintJob::SetPrinterInfoProgressMax(int max)
+{
+    if (m_pProgress)
+        m_pProgress->SetPrinterInfoMax(max);
+}
+
+void TPrintJob::SetPrinterInfoProgress(int position)
+{
+    if (m_pProgress)
+        m_pProgress->SetPrinterInfoPosition(position);
+}
+
+void TPrintJob::SetPrepareProgressMax(int max)
+{
+    if (m_pProgress)
+        m_pProgress->SetPrepareMax(max);
+}
+
+void TPrintJob::SetPrepareProgress(int position)
+{
+    if (m_pProgress)
+        m_pProgress->SetPreparePosition(position);
+}
+
+void TPrintJob::SetPrintedProgressMax(int max)
+{
+    if (m_pProgress)
+        m_pProgress->SetPrintedMax(max);
+}
+
+bool TPrintJob::DeleteStoredGraphics()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    TV_ASSERT(printer != nullptr, "pPrinter");
+    return printer->Send("^XA^IDR:*.GRF^XZ");
+}
+
+std::vector<QByteArray> TPrintJob::BuildFontAssignment() const
+{
+    const TFontinfo& fontinfo = m_pFontinfo ? *m_pFontinfo : GetProgramFontinfo();
+    const TZwPrinter* printer = m_description.GetPrinter();
+    std::vector<QByteArray> batches;
+    QByteArray batch = "^XA";
+    for (int pos = 0; pos < TFontinfo::kCount; ++pos) {
+        QString text;
+        if (!printer || !printer->GetFontFile(pos, text) || text.isEmpty())
+            text = fontinfo.GetFile(pos);
+        const int id = pos < 9 ? pos + 1 : 0;
+        for (const QString& name : text.split(QLatin1Char('|'))) {
+            if (name.isEmpty())
+                break;
+            // A font file name lands in a printer command: only plain names go there.
+            if (!IsPlainFontFileName(name)) {
+                WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"),
+                           QStringLiteral("Schriftdatei %1 übergangen: kein einfacher Dateiname")
+                               .arg(Printable(name.left(100))));
+                continue;
+            }
+            const QByteArray file = name.toLatin1();
+            batch += Format("^CW%d,B:", id) + file + Format("^CW%d,E:", id) + file;
+        }
+        if (pos == 3 || pos == 7 || pos == 9) {
+            batch += "^XZ";
+            batches.push_back(batch);
+            batch = "^XA";
+        }
+    }
+    return batches;
+}
+
+bool TPrintJob::AssignFonts()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    TV_ASSERT(printer != nullptr, "pPrinter");
+    bool ok = printer->Send("^XA^CMB,E,R^XZ");
+    for (const QByteArray& batch : BuildFontAssignment())
+        ok = printer->Send(batch) && ok;
+    return ok;
+}
+
+bool TPrintJob::DownloadJobGraphics()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    TV_ASSERT(printer != nullptr, "pPrinter");
+    const bool toFile = m_description.IsPrintToFile();
+    bool ok = true;
+    for (const auto& graphic : m_jobGraphics) {
+        ok = printer->Send(GraphicDownloadText(*graphic)) && ok;
+        if (!toFile)
+            ok = printer->Send("~HM") && ok;
+    }
+    return ok;
+}
+
+bool TPrintJob::SendHostStatusRequest()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    TV_ASSERT(printer != nullptr, "pPrinter");
+    return printer->Send("~HS");
+}
+
+bool TPrintJob::Send()
+{
+    TV_ASSERT(m_description.GetPrinter() != nullptr, "pPrinter");
+    if (m_description.IsPrintToFile())
+        return SendToFile();
+    return SendToPort();
+}
+
+bool TPrintJob::SendToFile()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    bool ok = DeleteStoredGraphics();
+    ok = AssignFonts() && ok;
+    ok = DownloadJobGraphics() && ok;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const TPrintJobItem& item = *m_items[i];
+        ok = item.SendGraphics(printer, true) && ok;
+        ok = item.SendLines(printer) && ok;
+        ok = item.SendEnd(printer, i + 1 == m_items.size()) && ok;
+        ok = item.DeleteGraphics(printer, true) && ok;
+    }
+    if (!ok)
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
+                   QStringLiteral("Der Druckauftrag konnte nicht vollständig in die Ausgabedatei geschrieben werden"));
+    return ok;
+}
+
+bool TPrintJob::SendToPort()
+{
+    // The status-paced send loop to a printer port comes with the port classes.
+    WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
+               QStringLiteral("Ausgabe an einen Druckeranschluss ist nicht verfügbar"));
+    return false;
+}

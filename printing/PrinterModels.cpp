@@ -1,0 +1,93 @@
+#include "printing/PrinterModels.h"
+
+#include "model/ProgramHelpers.h"
+#include "platform/FileUtil.h"
+#include "printing/CodePages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr qint64 kMaxDataFileSize = 1024 * 1024;
+
+}  // namespace
+
+QString FindProgramDataFile(const QString& fileName)
+{
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath();
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share/:/usr/share/");
+    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << QDir(dir).filePath(QStringLiteral("trivanta"));
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+bool ReadTextFileLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    QByteArray bytes;
+    if (path.isEmpty() || !tvfile::ReadRegularFile(path, bytes, kMaxDataFileSize))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = DecodeCodePage(bytes, TCodePage::Cp1252);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    // A final line end does not start another line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+bool ReadPrinterInfoLines(QStringList& lines)
+{
+    return ReadTextFileLines(FindProgramDataFile(QStringLiteral("printerinfo.txt")), lines);
+}
+
+void SplitPrinterInfoLine(const QString& line, QString& model, QString& resolution, QString& width, QString& rest)
+{
+    model.clear();
+    resolution.clear();
+    width.clear();
+    rest.clear();
+    qsizetype bar = line.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return;
+    model = line.left(bar);
+    QString remaining = line.mid(bar + 1);
+    bar = remaining.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return;
+    resolution = remaining.left(bar) + QLatin1Char(' ') + GetTranslatedText("IDT_DPI");
+    remaining = remaining.mid(bar + 1);
+    bar = remaining.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+        width = remaining.left(bar);
+        rest = remaining.mid(bar + 1);
+    } else {
+        width = remaining;
+    }
+    width += QStringLiteral(" mm");
+}
+
+void ParsePrinterInfoLine(const QString& line, QString& model, QString& resolution, QString& width)
+{
+    QString rest;
+    SplitPrinterInfoLine(line, model, resolution, width, rest);
+}

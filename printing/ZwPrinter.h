@@ -1,0 +1,196 @@
+#pragma once
+// One configured label printer: name, model, resolution, print width, connection
+// (port name and parameters), the print defaults that may override a label's, the
+// printer-font kits it holds and its firmware text. While a print run talks to it, it
+// owns the open connection: an output file, or a port object with its status monitor.
+
+#include "printing/ZwPrinterStatus.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class TZwComBase;
+class TZwPrinterMonitorThread;
+
+class TZwPrinter {
+public:
+    TZwPrinter();
+    virtual ~TZwPrinter();
+    TZwPrinter(const TZwPrinter&) = delete;
+    TZwPrinter& operator=(const TZwPrinter&) = delete;
+
+    // The current status, filled by the status monitor (or from the configuration for
+    // a printer that cannot answer).
+    TZwPrinterStatus m_status;
+    TZwPrinterStatus& GetStatus() { return m_status; }
+    const TZwPrinterStatus& GetStatus() const { return m_status; }
+
+    // Configuration (stored by the printer list under the names in comments).
+    const QString& GetName() const { return m_name; }                 // "Name"
+    void SetName(const QString& v) { m_name = v; }
+    const QString& GetModel() const { return m_model; }               // "Modell"
+    void SetModel(const QString& v) { m_model = v; }
+    const QString& GetPort() const { return m_port; }                 // "Port"
+    void SetPort(const QString& v) { m_port = v; }
+    const QString& GetPortParameter() const { return m_portParameter; }  // "PortParameter"
+    void SetPortParameter(const QString& v) { m_portParameter = v; }
+    int GetWidth() const { return m_width; }                          // "Breite", mm
+    void SetWidth(int v) { m_width = v; }
+    // Resolution: code 0..3 (150, 203, 300, 600 dpi); stored in dpi as "DPI".
+    std::uint8_t GetDpiCode() const { return m_dpiCode; }
+    void SetDpiCode(std::uint8_t code) { m_dpiCode = code; }
+    int GetDpi() const;
+    void SetDpi(int dpi);
+    bool IsDefault() const { return m_bDefault; }                     // "Default"
+    void SetDefault(bool v) { m_bDefault = v; }
+
+    bool GetOverridePrintType() const { return m_bOverridePrintType; }        // "DruckverfahrenUebersteuern"
+    void SetOverridePrintType(bool v) { m_bOverridePrintType = v; }
+    bool GetOverrideLabelMaterial() const { return m_bOverrideLabelMaterial; }  // "EtikettenmaterialUebersteuern"
+    void SetOverrideLabelMaterial(bool v) { m_bOverrideLabelMaterial = v; }
+    bool GetOverridePrintMode() const { return m_bOverridePrintMode; }        // "DruckmodusUebersteuern"
+    void SetOverridePrintMode(bool v) { m_bOverridePrintMode = v; }
+    bool GetOverrideDarkness() const { return m_bOverrideDarkness; }          // "SchwaerzungUebersteuern"
+    void SetOverrideDarkness(bool v) { m_bOverrideDarkness = v; }
+    bool GetOverrideSpeeds() const { return m_bOverrideSpeeds; }              // "GeschwindigkeitenUebersteuern"
+    void SetOverrideSpeeds(bool v) { m_bOverrideSpeeds = v; }
+
+    std::uint8_t GetPrintType() const { return m_printType; }          // "Druckverfahren"
+    void SetPrintType(std::uint8_t v) { m_printType = v; }
+    std::uint8_t GetPrintMode() const { return m_printMode; }          // "Druckmodus"
+    void SetPrintMode(std::uint8_t v) { m_printMode = v; }
+    std::uint8_t GetLabelMaterial() const { return m_labelMaterial; }  // "Etikettenmaterial"
+    void SetLabelMaterial(std::uint8_t v) { m_labelMaterial = v; }
+    int GetDarkness() const { return m_darkness; }                     // "Schwaerzung"
+    void SetDarkness(int v) { m_darkness = v; }
+    std::uint8_t GetPrintSpeed() const { return m_printSpeed; }        // "Druckgeschwindigkeit"
+    void SetPrintSpeed(std::uint8_t v) { m_printSpeed = v; }
+    std::uint8_t GetSlewSpeed() const { return m_slewSpeed; }          // "Vorschubgeschwindigkeit"
+    void SetSlewSpeed(std::uint8_t v) { m_slewSpeed = v; }
+    std::uint8_t GetBackfeedSpeed() const { return m_backfeedSpeed; }  // "Rueckzuggeschwindigkeit"
+    void SetBackfeedSpeed(std::uint8_t v) { m_backfeedSpeed = v; }
+    bool GetCutterPause() const { return m_bCutterPause; }             // "SchneidwerkPause"
+    void SetCutterPause(bool v) { m_bCutterPause = v; }
+    int GetCutterCount() const { return m_cutterCount; }               // "SchneidwerkAnzahl"
+    void SetCutterCount(int v) { m_cutterCount = v; }
+
+    // Kits: 0 not installed, 1 at font positions 1-4, 2 at 5-8 (Cyrillic also 3: 9-10).
+    int GetTriumvirateKit() const { return m_triumvirateKit; }         // "SchriftTriumvirateInstalliert"
+    void SetTriumvirateKit(int v) { m_triumvirateKit = v; }
+    int GetUniversKit() const { return m_universKit; }                 // "SchriftUniversInstalliert"
+    void SetUniversKit(int v) { m_universKit = v; }
+    int GetCyrillicKit() const { return m_cyrillicKit; }               // "SchriftCyrillicInstalliert"
+    void SetCyrillicKit(int v) { m_cyrillicKit = v; }
+    // The firmware as configured, for printers that cannot report it ("Firmware").
+    const QString& GetConfiguredFirmware() const { return m_firmware; }
+    void SetFirmware(const QString& v) { m_firmware = v; }
+
+    // Connection. With an output file name the printer language goes to that file
+    // (created or emptied); otherwise the port is opened.
+    bool OpenPort(const QString& outputFileName, bool monitoring);
+    bool ClosePort();
+    void SetMonitoring(bool monitoring);
+    bool IsFileOpen() const { return m_pOutputFile != nullptr; }
+    // One text of printer language: a line of the output file (the text and a line
+    // feed), or one entry of the port's normal queue. False when nothing is open, and
+    // when writing to the output file failed.
+    bool Send(const QByteArray& text);
+    // A status request on the port's priority queue; an output file takes nothing.
+    bool SendPriority(const QByteArray& text);
+    void Cancel();
+    // The oldest reply, waiting up to timeoutMs; an output file gives true and no text.
+    bool Receive(QByteArray& text, int timeoutMs);
+    void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
+                     int& pendingPriority);
+    // False only for a parallel port whose parameter is exactly "UNI".
+    bool IsBidirectional() const;
+
+    // Status.
+    void SaveStatus();
+    void ClearSavedStatus() { m_bSavedStatusUsable = false; }
+    // Fills the current status from the configuration (a printer that cannot answer).
+    void SynthesizeStatus();
+    bool GetFirmware(QString& firmware) const;
+    bool GetTriumvirateInstalled(bool& installed) const;
+    bool GetUniversInstalled(bool& installed) const;
+    bool GetCyrillicInstalled(bool& installed) const;
+    bool GetFontFileTRIN(QString& name) const { return GetFontFile(fpTRIN, name); }
+    bool GetFontFileTRII(QString& name) const { return GetFontFile(fpTRII, name); }
+    bool GetFontFileTRIB(QString& name) const { return GetFontFile(fpTRIB, name); }
+    bool GetFontFileTRIJ(QString& name) const { return GetFontFile(fpTRIJ, name); }
+    bool GetFontFileUNIN(QString& name) const { return GetFontFile(fpUNIN, name); }
+    bool GetFontFileUNII(QString& name) const { return GetFontFile(fpUNII, name); }
+    bool GetFontFileUNIB(QString& name) const { return GetFontFile(fpUNIB, name); }
+    bool GetFontFileUNIJ(QString& name) const { return GetFontFile(fpUNIJ, name); }
+    bool GetFontFileCYRI_CGT(QString& name) const { return GetFontFile(fpCYRI_CGT, name); }
+    bool GetFontFileCYRI_UB(QString& name) const { return GetFontFile(fpCYRI_UB, name); }
+    // The font file of position 0..9 as the printer reports it (see GetFontFileTRIN).
+    bool GetFontFile(int pos, QString& name) const;
+
+    // Printer font identifiers under which the job assigns the font files.
+    bool GetFontIdTRIN(QChar& id) const { id = QLatin1Char('1'); return true; }
+    bool GetFontIdTRII(QChar& id) const { id = QLatin1Char('2'); return true; }
+    bool GetFontIdTRIB(QChar& id) const { id = QLatin1Char('3'); return true; }
+    bool GetFontIdTRIJ(QChar& id) const { id = QLatin1Char('4'); return true; }
+    bool GetFontIdUNIN(QChar& id) const { id = QLatin1Char('5'); return true; }
+    bool GetFontIdUNII(QChar& id) const { id = QLatin1Char('6'); return true; }
+    bool GetFontIdUNIB(QChar& id) const { id = QLatin1Char('7'); return true; }
+    bool GetFontIdUNIJ(QChar& id) const { id = QLatin1Char('8'); return true; }
+    bool GetFontIdCYRI_CGT(QChar& id) const { id = QLatin1Char('9'); return true; }
+    bool GetFontIdCYRI_UN(QChar& id) const { id = QLatin1Char('0'); return true; }
+
+private:
+    // The status the getters read: the current one when valid, else the saved one when
+    // usable and valid, else none.
+    const TZwPrinterStatus* ChooseStatus() const;
+    // The port object of the port name's kind; null for any other name.
+    TZwComBase* CreatePortObject();
+
+    QString m_name;
+    QString m_model;
+    QString m_port;
+    QString m_portParameter;
+    int m_width = 0;
+    std::uint8_t m_dpiCode = 2;
+    bool m_bDefault = false;
+    TZwComBase* m_pPort = nullptr;
+    std::shared_ptr<TZwPrinterMonitorThread> m_pMonitorThread;
+    std::FILE* m_pOutputFile = nullptr;
+    bool m_bOutputError = false;
+    bool m_bOverridePrintType = false;
+    bool m_bOverrideLabelMaterial = false;
+    bool m_bOverridePrintMode = false;
+    bool m_bOverrideDarkness = false;
+    bool m_bOverrideSpeeds = false;
+    std::uint8_t m_printType = 0;
+    std::uint8_t m_printMode = 0;
+    std::uint8_t m_labelMaterial = 1;
+    int m_darkness = 20;
+    std::uint8_t m_printSpeed = 0;
+    std::uint8_t m_slewSpeed = 4;
+    std::uint8_t m_backfeedSpeed = 0;
+    bool m_bCutterPause = false;
+    int m_cutterCount = 1;
+    int m_triumvirateKit = 0;
+    int m_universKit = 0;
+    int m_cyrillicKit = 0;
+    QString m_firmware;
+    bool m_bSavedStatusUsable = false;
+    TZwPrinterStatus m_savedStatus;
+};
+
+// Port parameter texts (comma-separated, split as printer replies are).
+// Serial: baud, parity (E, O, N, M, S), data bits, stop bits, handshake (X, H, N).
+void ParseSerialPortParameter(const QString& text, int& baud, QChar& parity, int& dataBits, int& stopBits,
+                              QChar& handshake);
+QString BuildSerialPortParameter(int baud, QChar parity, int dataBits, int stopBits, QChar handshake);
+QString DefaultSerialPortParameter();
+// Parallel: "BI" (bidirectional) or "UNI".
+bool ParseParallelPortParameter(const QString& text);
+QString BuildParallelPortParameter(bool bidirectional);
+QString DefaultParallelPortParameter();

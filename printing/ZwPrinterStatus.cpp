@@ -1,0 +1,408 @@
+#include "printing/ZwPrinterStatus.h"
+
+#include "model/TraceThread.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr char16_t kStx = 0x02;
+constexpr char16_t kEtx = 0x03;
+
+inline bool IsBlankOrControl(char16_t c) { return c >= 1 && c <= 32; }
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].unicode() <= 32)
+        ++from;
+    while (to > from && text[to - 1].unicode() <= 32)
+        --to;
+    return text.mid(from, to - from);
+}
+
+int FieldInt(const QStringList& fields, int n) { return TextToInt(fields.at(n - 1)); }
+bool FieldFlag(const QStringList& fields, int n) { return FieldInt(fields, n) != 0; }
+
+}  // namespace
+
+QStringList SplitCommaText(const QString& text)
+{
+    QStringList fields;
+    qsizetype n = text.indexOf(QChar(u'\0'));
+    if (n < 0)
+        n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsBlankOrControl(text[i].unicode()))
+        ++i;
+    while (i < n) {
+        QString field;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        field.append(QLatin1Char('"'));
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field.append(text[i]);
+                ++i;
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && text[i].unicode() > 32 && text[i] != QLatin1Char(','))
+                ++i;
+            field = text.mid(start, i - start);
+        }
+        fields.append(field);
+        while (i < n && IsBlankOrControl(text[i].unicode()))
+            ++i;
+        if (i < n && text[i] == QLatin1Char(',')) {
+            if (i + 1 >= n)
+                fields.append(QString());
+            do {
+                ++i;
+            } while (i < n && IsBlankOrControl(text[i].unicode()));
+        }
+    }
+    return fields;
+}
+
+TZwPrinterStatus::TZwPrinterStatus() = default;
+
+TZwPrinterStatus::TZwPrinterStatus(const TZwPrinterStatus& other)
+{
+    std::lock_guard<std::mutex> lock(other.m_lock);
+    CopyFrom(other);
+}
+
+TZwPrinterStatus& TZwPrinterStatus::operator=(const TZwPrinterStatus& other)
+{
+    if (this == &other)
+        return *this;
+    std::scoped_lock lock(m_lock, other.m_lock);
+    CopyFrom(other);
+    return *this;
+}
+
+TZwPrinterStatus::~TZwPrinterStatus() = default;
+
+void TZwPrinterStatus::CopyFrom(const TZwPrinterStatus& other)
+{
+#define TV_STATUS_COPY(name, type, init) m_##name = other.m_##name;
+    TV_PRINTER_STATUS_FIELDS(TV_STATUS_COPY)
+#undef TV_STATUS_COPY
+    m_fontFiles = other.m_fontFiles;
+}
+
+QString TZwPrinterStatus::GetFontFileName(int pos) const
+{
+    if (pos < 0 || pos >= fpCount)
+        return QString();
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_fontFiles[std::size_t(pos)];
+}
+
+void TZwPrinterStatus::SetFontFileName(int pos, const QString& name)
+{
+    if (pos < 0 || pos >= fpCount)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_fontFiles[std::size_t(pos)] = name;
+}
+
+void TZwPrinterStatus::SetValid(bool valid)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_HiReceived = valid;
+    m_HmReceived = valid;
+    m_HsReceived = valid;
+    m_DirReceived = valid;
+}
+
+bool TZwPrinterStatus::IsValid() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_HiReceived && m_HmReceived && m_HsReceived && m_DirReceived;
+}
+
+QString TZwPrinterStatus::ReplyForTrace(const QString& reply)
+{
+    constexpr int kShown = 200;
+    QString body = reply;
+    if (body.startsWith(QChar(kStx)))
+        body.remove(0, 1);
+    if (body.endsWith(QChar(kEtx)))
+        body.chop(1);
+    // The third line of "~HS" is the printer's password and one more field: a reply of
+    // that shape (or a piece of one) never shows its first field.
+    if (SplitCommaText(body.left(kMaxReplyLength)).size() <= 2) {
+        const qsizetype comma = body.indexOf(QLatin1Char(','));
+        const qsizetype end = comma < 0 ? body.size() : comma;
+        for (qsizetype i = 0; i < end; ++i)
+            if (body[i].unicode() > 32)
+                body[i] = QLatin1Char('*');
+    }
+    QString out;
+    out.reserve(std::min<qsizetype>(reply.size(), kShown) + 16);
+    if (reply.startsWith(QChar(kStx)))
+        out += QLatin1String("<STX>");
+    for (qsizetype i = 0; i < body.size() && out.size() < kShown; ++i) {
+        const char16_t c = body[i].unicode();
+        if (c < 32 || c == 127)
+            out += QString::asprintf("<%02X>", unsigned(c));
+        else
+            out += body[i];
+    }
+    if (out.size() >= kShown)
+        out += QLatin1String("...");
+    else if (reply.size() >= 2 && reply.endsWith(QChar(kEtx)))
+        out += QLatin1String("<ETX>");
+    return out;
+}
+
+int TZwPrinterStatus::GetZebStaT(const QString& reply)
+{
+    if (reply.isEmpty() || reply[0].unicode() != kStx)
+        return zsUnknown;
+    if (reply.size() > kMaxReplyLength) {
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("GetZebStaT"),
+                   QString::asprintf("Antwort zu lang (%lld Zeichen), verworfen", (long long)reply.size()));
+        return zsUnknown;
+    }
+    if (reply.size() < 2 || reply[reply.size() - 1].unicode() != kEtx)
+        return zsIncomplete;
+    const QString body = reply.mid(1, reply.size() - 2);
+    if (body.contains(QLatin1String("DIR ")))
+        return zsDirListing;
+    const qsizetype count = SplitCommaText(body).size();
+    switch (count) {
+    case 2:
+        return zsHostStatus3;
+    case 3:
+        return zsHostMemory;
+    case 4:
+    case 5:
+    case 6:
+        return zsHostIdent;
+    case 11:
+        return zsHostStatus2;
+    case 12:
+        return zsHostStatus1;
+    default:
+        break;
+    }
+    WriteTrace(2, QStringLiteral("W"), QStringLiteral("GetZebStaT"),
+               QStringLiteral("StatusTyp konnte nicht ermittelt werden. Daten: %1 Anzahl Elemente: %2")
+                   .arg(ReplyForTrace(reply))
+                   .arg(count));
+    return zsUnknown;
+}
+
+bool TZwPrinterStatus::SetFromReply(const QString& reply)
+{
+    switch (GetZebStaT(reply)) {
+    case zsHostIdent:
+        return SetFromHostIdentification(reply);
+    case zsHostMemory:
+        return SetFromHostMemory(reply);
+    case zsHostStatus1:
+        return SetFromHostStatusLine1(reply);
+    case zsHostStatus2:
+        return SetFromHostStatusLine2(reply);
+    case zsHostStatus3:
+        return SetFromHostStatusLine3(reply);
+    default:
+        return false;
+    }
+}
+
+QStringList TZwPrinterStatus::FramedFields(const QString& reply)
+{
+    if (reply.size() < 2 || reply.size() > kMaxReplyLength)
+        return QStringList();
+    return SplitCommaText(reply.mid(1, reply.size() - 2));
+}
+
+bool TZwPrinterStatus::SetFromHostIdentification(const QString& reply)
+{
+    const QStringList f = FramedFields(reply);
+    if (f.size() < 4 || f.size() > 6)
+        return false;
+    const long long dpi = std::clamp<long long>(static_cast<long long>(FieldInt(f, 3)) * 25, INT_MIN, INT_MAX);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_Model = f.at(0);
+        m_Firmware = f.at(1);
+        m_DpiCode = DpiToResolutionIndex(int(dpi));
+    }
+    SetHiReceived(true);
+    return true;
+}
+
+bool TZwPrinterStatus::SetFromHostMemory(const QString& reply)
+{
+    const QStringList f = FramedFields(reply);
+    if (f.size() != 3)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_RamTotal = FieldInt(f, 1);
+        m_RamMaxAvailable = FieldInt(f, 2);
+        m_RamAvailable = FieldInt(f, 3);
+    }
+    SetHmReceived(true);
+    return true;
+}
+
+bool TZwPrinterStatus::SetFromHostStatusLine1(const QString& reply)
+{
+    const QStringList f = FramedFields(reply);
+    if (f.size() != 12)
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int dotsPerMm = ResolutionIndexToDpi(m_DpiCode) / 25;
+    m_PaperOut = FieldFlag(f, 2);
+    m_Pause = FieldFlag(f, 3);
+    m_LabelLength = double(FieldInt(f, 4)) / double(dotsPerMm);
+    m_FormatsInReceiveBuffer = FieldInt(f, 5);
+    m_ReceiveBufferFull = FieldFlag(f, 6);
+    m_DiagnosticMode = FieldFlag(f, 7);
+    m_RamCorrupt = FieldFlag(f, 10);
+    m_UnderTemperature = FieldFlag(f, 11);
+    m_OverTemperature = FieldFlag(f, 12);
+    return true;
+}
+
+bool TZwPrinterStatus::SetFromHostStatusLine2(const QString& reply)
+{
+    const QStringList f = FramedFields(reply);
+    if (f.size() != 11)
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const bool lowestBit = (FieldInt(f, 1) & 1) != 0;
+    m_DieCutMedia = lowestBit;
+    m_SensorProfile = lowestBit;
+    m_HeadUp = FieldFlag(f, 3);
+    m_RibbonOut = FieldFlag(f, 4);
+    m_ThermalTransferMode = FieldFlag(f, 5);
+    m_PrintMode = std::uint8_t(FieldInt(f, 6));
+    m_RemainingLabels = FieldInt(f, 9);
+    m_GraphicsStored = FieldInt(f, 11);
+    return true;
+}
+
+bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)
+{
+    // The line holds the printer's password; nothing of it is kept or traced.
+    if (FramedFields(reply).size() != 2)
+        return false;
+    SetHsReceived(true);
+    return true;
+}
+
+bool TZwPrinterStatus::SetFromDirListing(const QString& reply)
+{
+    static const char* const kTriSuffixes[] = {"N", "I", "B", "J"};
+    if (reply.contains(QLatin1String("TRI"))) {
+        QString names[4];
+        for (int i = 0; i < 4; ++i)
+            names[i] = ParseFontFileName(reply, QStringLiteral("TRI"), QLatin1String(kTriSuffixes[i]));
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_TriumvirateInstalled = true;
+        for (int i = 0; i < 4; ++i)
+            m_fontFiles[std::size_t(fpTRIN + i)] = names[i];
+    }
+    if (reply.contains(QLatin1String("UNI"))) {
+        QString names[4];
+        for (int i = 0; i < 4; ++i)
+            names[i] = ParseFontFileName(reply, QStringLiteral("UNI"), QLatin1String(kTriSuffixes[i]));
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_UniversInstalled = true;
+        for (int i = 0; i < 4; ++i)
+            m_fontFiles[std::size_t(fpUNIN + i)] = names[i];
+    }
+    if (reply.contains(QLatin1String("CYRI"))) {
+        const QString cgt = ParseFontFileName(reply, QStringLiteral("CYRI"), QStringLiteral("CGT"));
+        const QString ub = ParseFontFileName(reply, QStringLiteral("CYRI"), QStringLiteral("UB"));
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_CyrillicInstalled = true;
+        m_fontFiles[fpCYRI_CGT] = cgt;
+        m_fontFiles[fpCYRI_UB] = ub;
+    }
+    WriteTrace(3, QStringLiteral("I"), QStringLiteral("SetFromDirListing"),
+               QString::asprintf("DirListing verarbeitet. TRI %d UNI %d CYRI %d", GetTriumvirateInstalled() ? 1 : 0,
+                                 GetUniversInstalled() ? 1 : 0, GetCyrillicInstalled() ? 1 : 0));
+    SetDirReceived(true);
+    return true;
+}
+
+QString TZwPrinterStatus::ParseFontFileName(const QString& listing, const QString& prefix, const QString& suffix)
+{
+    const QString work = listing.toUpper();
+    const QString pre = prefix.toUpper();
+    const QString suf = suffix.toUpper();
+    const qsizetype len = work.size();
+    const qsizetype preLen = pre.size();
+    // The search drops the text up to just past each prefix that led nowhere; base is
+    // the number of characters dropped so far (positions stay those of the whole text).
+    qsizetype base = 0;
+    // Where the last fruitless scan stopped at a dot: a prefix whose scan starts at or
+    // before it stops there again, so it is dropped without scanning (this keeps a
+    // hostile listing from costing quadratic time).
+    qsizetype knownStop = -1;
+    while (true) {
+        const qsizetype pos = work.indexOf(pre, base);
+        if (pos < 0)
+            return QString();
+        if (pos + preLen <= knownStop) {
+            base = pos + preLen + 1;
+            continue;
+        }
+        qsizetype scan = pos + preLen;
+        qsizetype found = -1;
+        qsizetype stop = len;
+        while (scan + 1 < len) {
+            const QStringView chunk = QStringView(work).mid(scan, suf.size());
+            if (chunk == suf) {
+                found = scan;
+                break;
+            }
+            if (chunk == u".") {
+                stop = scan;
+                break;
+            }
+            ++scan;
+        }
+        if (found < 0) {
+            // A scan that ran to the end finds nothing from any later prefix either.
+            if (stop == len)
+                return QString();
+            knownStop = stop;
+            base = pos + preLen + 1;
+            continue;
+        }
+        qsizetype colon = -1;
+        for (qsizetype i = found + 1; i >= base + 2; --i) {
+            if (work[i] == QLatin1Char(':')) {
+                colon = i;
+                break;
+            }
+        }
+        const qsizetype dot = work.indexOf(QLatin1Char('.'), found + 1);
+        if (colon < 0 || dot < 0)
+            return QString();
+        const qsizetype blank = work.indexOf(QLatin1Char(' '), dot + 1);
+        if (blank < 0)
+            return QString();
+        return TrimBlanks(work.mid(colon + 1, dot - colon - 1)) + work.mid(dot, blank - dot);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What a label printer last reported about itself, and the parser of its host status
+// replies ("~HI", "~HM", the three lines of "~HS" and the font directory listings).
+// The status monitor thread writes the record while the user-interface thread reads
+// it, so every access goes through the record's own lock.
+//
+// Replies come from outside: the parser accepts any text, bounds its length and never
+// traces the password field of the third "~HS" line.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+// Positions of the printer-font files, in the order the job assigns them.
+enum TPrinterFontPos {
+    fpTRIN = 0, fpTRII, fpTRIB, fpTRIJ, fpUNIN, fpUNII, fpUNIB, fpUNIJ, fpCYRI_CGT, fpCYRI_UB,
+    fpCount
+};
+
+// Splits a comma-separated text: fields end at "," and, outside double quotes, at any
+// blank or control character (which belong to no field); a field in double quotes runs
+// to its closing quote, a doubled quote standing for one; two commas in a row give an
+// empty field, a comma at the end an empty last field. A NUL character ends the text.
+QStringList SplitCommaText(const QString& text);
+
+// name, type, initial value; getters and setters enter the lock.
+#define TV_PRINTER_STATUS_FIELDS(X)                 \
+    X(Model, QString, QString())                    \
+    X(Firmware, QString, QString())                 \
+    X(DpiCode, std::uint8_t, 2)                     \
+    X(RamTotal, int, 0)                             \
+    X(RamMaxAvailable, int, 0)                      \
+    X(RamAvailable, int, 0)                         \
+    X(PaperOut, bool, false)                        \
+    X(Pause, bool, false)                           \
+    X(LabelLength, double, 0.0)                     \
+    X(ReceiveBufferFull, bool, false)               \
+    X(DiagnosticMode, bool, false)                  \
+    X(RamCorrupt, bool, false)                      \
+    X(UnderTemperature, bool, false)                \
+    X(OverTemperature, bool, false)                 \
+    X(DieCutMedia, bool, false)                     \
+    X(SensorProfile, bool, false)                   \
+    X(ThermalTransferMode, bool, false)             \
+    X(HeadUp, bool, false)                          \
+    X(RibbonOut, bool, false)                       \
+    X(PrintMode, std::uint8_t, 0)                   \
+    X(RemainingLabels, int, 0)                      \
+    X(GraphicsStored, int, 0)                       \
+    X(TriumvirateInstalled, bool, false)            \
+    X(UniversInstalled, bool, false)                \
+    X(CyrillicInstalled, bool, false)               \
+    X(HiReceived, bool, false)                      \
+    X(HmReceived, bool, false)                      \
+    X(HsReceived, bool, false)                      \
+    X(DirReceived, bool, false)                     \
+    X(FormatsInReceiveBuffer, int, 0)
+
+class TZwPrinterStatus {
+public:
+    // Reply kinds of GetZebStaT.
+    enum { zsUnknown = 0, zsIncomplete = 1, zsHostIdent = 2, zsHostMemory = 3, zsHostStatus1 = 4,
+           zsHostStatus2 = 5, zsHostStatus3 = 6, zsDirListing = 7 };
+    // A reply longer than this is not parsed (a pending reply is bounded alike).
+    static constexpr int kMaxReplyLength = 64 * 1024;
+
+    TZwPrinterStatus();
+    TZwPrinterStatus(const TZwPrinterStatus& other);
+    TZwPrinterStatus& operator=(const TZwPrinterStatus& other);
+    virtual ~TZwPrinterStatus();
+
+#define TV_STATUS_ACCESS(name, type, init)                                        \
+    type Get##name() const { std::lock_guard<std::mutex> lock(m_lock); return m_##name; } \
+    void Set##name(const type& value) { std::lock_guard<std::mutex> lock(m_lock); m_##name = value; }
+    TV_PRINTER_STATUS_FIELDS(TV_STATUS_ACCESS)
+#undef TV_STATUS_ACCESS
+
+    bool IsHsReceived() const { return GetHsReceived(); }
+    QString GetFontFileName(int pos) const;
+    void SetFontFileName(int pos, const QString& name);
+
+    // All four received flags; valid when all four are set.
+    void SetValid(bool valid);
+    bool IsValid() const;
+
+    // Kind of one reply (see the enum).
+    static int GetZebStaT(const QString& reply);
+    // Parses a complete reply of kind 2 to 6; false for any other kind.
+    bool SetFromReply(const QString& reply);
+    // Takes a directory listing (kind 7) and returns true.
+    bool SetFromDirListing(const QString& reply);
+    // The file name of the font kit prefix + suffix in a listing ("TRIN.FNT"), or "".
+    static QString ParseFontFileName(const QString& listing, const QString& prefix, const QString& suffix);
+    // A reply as the trace may show it: control characters as <xx>, cut to 200
+    // characters, and the first field hidden when the reply has at most two fields (the
+    // shape of the third "~HS" line, whose first field is the printer's password).
+    static QString ReplyForTrace(const QString& reply);
+
+    bool SetFromHostIdentification(const QString& reply);
+    bool SetFromHostMemory(const QString& reply);
+    bool SetFromHostStatusLine1(const QString& reply);
+    bool SetFromHostStatusLine2(const QString& reply);
+    bool SetFromHostStatusLine3(const QString& reply);
+
+private:
+    static QStringList FramedFields(const QString& reply);
+    void CopyFrom(const TZwPrinterStatus& other);
+
+#define TV_STATUS_MEMBER(name, type, init) type m_##name = init;
+    TV_PRINTER_STATUS_FIELDS(TV_STATUS_MEMBER)
+#undef TV_STATUS_MEMBER
+    std::array<QString, fpCount> m_fontFiles;
+    mutable std::mutex m_lock;
+};

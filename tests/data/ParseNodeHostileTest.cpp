@@ -1,0 +1,127 @@
+// The seed corpus of the parser's fuzz target and hostile formulas, through the same
+// entry the fuzzer uses: nothing may crash, hang, recurse without bound or fail
+// without a message.
+#include <gtest/gtest.h>
+
+#include "ParserFuzzEntry.h"
+#include "common/TestUtil.h"
+#include "data/ParseNode.h"
+#include "model/ProgramHelpers.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray Repeat(const QByteArray& piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+void ExpectSound(const QByteArray& input, const char* what)
+{
+    for (const TParserRunResult& r : {RunParserInput(input), RunParserInputLatin1(input)}) {
+        EXPECT_TRUE(r.violation.isEmpty()) << what << ": " << r.violation.toStdString();
+        if (!r.parsed || !r.evaluated)
+            EXPECT_FALSE(r.error.isEmpty()) << what;
+    }
+}
+
+QString Msg(const char* key, const QStringList& args = {}) { return FormatTranslatedText(QString::fromLatin1(key), args); }
+
+}  // namespace
+
+TEST(ParseNodeHostile, SeedCorpusRunsClean)
+{
+    const QDir corpus(tvtest::FixtureDir() + QStringLiteral("/data/parser_corpus"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_GE(files.size(), 10);
+    for (const QString& name : files) {
+        const QByteArray bytes = tvtest::ReadFileBytes(corpus.filePath(name));
+        ExpectSound(bytes, name.toUtf8().constData());
+    }
+    // A few seeds with known outcomes, so the corpus keeps covering both ends.
+    EXPECT_EQ(RunParserInput(tvtest::ReadFileBytes(corpus.filePath(QStringLiteral("pad.txt")))).result,
+              QStringLiteral("000WORLD"));
+    EXPECT_EQ(RunParserInput(tvtest::ReadFileBytes(corpus.filePath(QStringLiteral("field_counter.txt")))).result,
+              QStringLiteral("SN 041"));
+    EXPECT_EQ(RunParserInput(tvtest::ReadFileBytes(corpus.filePath(QStringLiteral("linebreaks.txt")))).result,
+              QStringLiteral("ab"));
+}
+
+TEST(ParseNodeHostile, DeepNestingStopsAtTheLimit)
+{
+    const int depth = 100000;
+    const QByteArray balanced = Repeat("UCASE(", depth) + "\"a\"" + Repeat(")", depth);
+    TParserRunResult r = RunParserInput(balanced);
+    EXPECT_FALSE(r.parsed);
+    EXPECT_EQ(r.error, Msg("IDT_CALC_ZUTIEFVERSCHACHTELT",
+                           {QStringLiteral("UCASE(UCAS"), QString::number(TParseNode::kMaxNesting)}));
+    ExpectSound(balanced, "balanced");
+
+    r = RunParserInput(Repeat("FF(", depth));
+    EXPECT_EQ(r.error, Msg("IDC_CALC_ZUVIELKLAMMERAUF"));
+    r = RunParserInput("AB" + Repeat("(", depth) + Repeat(")", depth + 1));
+    EXPECT_EQ(r.error, Msg("IDC_CALC_ZUVIELKLAMMERZU"));
+    // Deep parentheses are refused before anything is split.
+    r = RunParserInput("AB" + Repeat("(", depth) + Repeat(")", depth));
+    EXPECT_EQ(r.error, Msg("IDT_CALC_ZUTIEFVERSCHACHTELT",
+                           {QStringLiteral("AB(((((((("), QString::number(TParseNode::kMaxNesting)}));
+    // Within the limit, parentheses that do not name a function fail one level down.
+    r = RunParserInput("AB" + Repeat("(", 50) + Repeat(")", 50));
+    EXPECT_EQ(r.error, Msg("IDT_CALC_KEINBEFVORKLAMMER", {QString(10, QLatin1Char('('))}));
+    ExpectSound(Repeat("CONCAT(\"a\",", depth) + Repeat(")", depth), "nested concat");
+}
+
+TEST(ParseNodeHostile, UnbalancedQuotesAndParentheses)
+{
+    EXPECT_EQ(RunParserInput(Repeat("\"", 100001)).result, QString(99999, QLatin1Char('"')));  // one text
+    EXPECT_EQ(RunParserInput("CONCAT(" + Repeat("\"", 100001) + ")").error, Msg("IDT_CALC_SCHLUSSZEICHFEHLT"));
+    EXPECT_EQ(RunParserInput("AB()" + Repeat(")(", 50000)).error, Msg("IDC_CALC_KLAMMERREIHENFOLGE"));
+    const char* inputs[] = {"(", ")", "\"", "\"\"\"", "A(", "AB(", "AB)", "AB(\"", "AB(\")", "FIELD(\"",
+                            ",,,,", "AB(,)", "AB(\"a\",,)", "FIELD(())", "FIELD((\"x\"))", "CONCAT(\"a\")\"b\""};
+    for (const char* input : inputs)
+        ExpectSound(QByteArray(input), input);
+}
+
+TEST(ParseNodeHostile, HugeArgumentLists)
+{
+    const int n = 100000;
+    TParserRunResult r = RunParserInput("CONCAT(" + Repeat("\"ab\",", n) + "\"c\")");
+    ASSERT_TRUE(r.evaluated) << r.error.toStdString();
+    EXPECT_EQ(r.result.size(), 2 * n + 1);
+    r = RunParserInput("ADD(" + Repeat("1,", n) + "1)");
+    EXPECT_EQ(r.result, QString::number(n + 1));
+    // Many references, each counted once.
+    r = RunParserInput("CONCAT(" + Repeat("FIELD(\"Text1\"),", n) + "FIELD(\"text1\"))");
+    EXPECT_TRUE(r.evaluated);
+    EXPECT_EQ(r.result.size(), 11 * (n + 1));
+    r = RunParserInput("CONCAT(" + Repeat(",", n) + ")");
+    EXPECT_EQ(r.error, Msg("IDC_CALC_PARAMLEER", {QString(10, QLatin1Char(','))}));
+    ExpectSound("LEFT(" + Repeat("\"x\",", n) + "1)", "left with many arguments");
+}
+
+TEST(ParseNodeHostile, BinaryBytes)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    ExpectSound(all, "every byte");
+    ExpectSound(QByteArray("LEFT(\"a\0b\", 2)", 15), "NUL inside a text");
+    ExpectSound(QByteArray("\xff\xfe" "C\0O\0N\0C\0A\0T\0(\0", 16), "UTF-16 bytes");
+    ExpectSound("CONCAT(\"\xc3\x28\", \"\xed\xa0\x80\")", "broken UTF-8");
+
+    QRandomGenerator random(4711);
+    const QByteArray alphabet("(),\" ABCDEFGHILMNOPRSTU0123456789.-_\r\n\t\x01\xc3\xa4");
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray input;
+        const int length = int(random.bounded(1, 80));
+        for (int j = 0; j < length; ++j)
+            input.append(i % 2 ? char(random.bounded(256)) : alphabet[int(random.bounded(alphabet.size()))]);
+        ExpectSound(input, input.toHex().constData());
+    }
+}

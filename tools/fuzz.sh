@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
+# it for a bounded time on its seed corpus.
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default) or parser;
+#                                        seconds: default 60
+#   tools/fuzz.sh [seconds]              the label-file target
+# New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
+# TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+
+target="labelfile"
+if [[ $# -gt 0 && ! "$1" =~ ^[0-9]+$ ]]; then
+  target="$1"
+  shift
+fi
+seconds="${1:-60}"
+build="${TRIVANTA_FUZZ_BUILD:-build-fuzz}"
+
+# Per target: executable, seed corpus, extra options.
+case "$target" in
+  labelfile)
+    exe="tests/labelfile/labelfile_fuzz"
+    seeds="$root/tests/labelfile/corpus"
+    extra=("-dict=$root/tests/labelfile/labelfile.dict" -max_len=16384)
+    ;;
+  parser)
+    exe="tests/data/parser_fuzz"
+    seeds="$root/tests/data/parser_corpus"
+    # Short inputs reach every rule of the grammar; long ones only make the
+    # library's texts larger.
+    extra=(-max_len=2048)
+    ;;
+  *)
+    echo "unknown fuzz target '$target' (labelfile, parser)" >&2
+    exit 2
+    ;;
+esac
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTRIVANTA_FUZZ=ON -DTRIVANTA_BUILD_BENCH=OFF
+ninja -C "$build" "$(basename "$exe")"
+
+mkdir -p "$build/corpus-$target"
+cd "$build"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "./$exe" \
+  "corpus-$target" "$seeds" \
+  "${extra[@]}" -rss_limit_mb=4096 -timeout=20 \
+  -max_total_time="$seconds" -print_final_stats=1
