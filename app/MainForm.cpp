@@ -3,6 +3,7 @@
 #include "app/ZwEinstellungen.h"
 #include "model/TraceThread.h"
 #include "model/Units.h"
+#include "printing/Fontinfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Translator.h"
 
@@ -12,11 +13,14 @@ TMainForm::TMainForm()
 {
     MainForm = this;
     m_pEinstellungen = new TZwEinstellungen();
+    m_pFontinfo = new TFontinfo();
 }
 
 TMainForm::~TMainForm()
 {
     StopTrace();
+    delete m_pFontinfo;
+    m_pFontinfo = nullptr;
     delete m_pEinstellungen;  // saves itself to the registry
     m_pEinstellungen = nullptr;
     if (MainForm == this)

@@ -10,6 +10,7 @@
 #include <mutex>
 
 class TZwEinstellungen;
+class TFontinfo;
 class TTraceThread;
 class TTranslator;
 
@@ -24,6 +25,8 @@ public:
     void FormCreate();
 
     TZwEinstellungen* GetEinstellungen() const { return m_pEinstellungen; }
+    // Download file names of the printer fonts ("fontinfo.txt").
+    TFontinfo* GetFontinfo() const { return m_pFontinfo; }
     TTranslator& GetTranslator() const;
     TTraceThread* GetTraceThread() const;
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const;
@@ -44,6 +47,7 @@ private:
     void StopTrace();
 
     TZwEinstellungen* m_pEinstellungen = nullptr;
+    TFontinfo* m_pFontinfo = nullptr;
     std::shared_ptr<TTraceThread> m_pTraceThread;
     mutable std::mutex m_traceMutex;
     bool m_bQuiet = false;

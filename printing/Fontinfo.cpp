@@ -1,5 +1,7 @@
 #include "printing/Fontinfo.h"
 
+#include "app/MainForm.h"
+
 #include "model/ValueText.h"
 #include "printing/PrinterModels.h"
 
@@ -65,6 +67,9 @@ void TFontinfo::ParseLine(const QString& line, QString& key, QString& fileText)
 
 const TFontinfo& GetProgramFontinfo()
 {
+    // The main window owns the table; without one (tests, tools) a table of our own.
+    if (MainForm && MainForm->GetFontinfo())
+        return *MainForm->GetFontinfo();
     static const TFontinfo fontinfo;
     return fontinfo;
 }
