@@ -188,10 +188,15 @@ bool TParseNode::ParseAt(QString& error, int depth)
     if (s.isEmpty())
         return Fail(error, "IDT_CALC_AUSDRUCKZUKURZ", {s});
 
-    // A number constant, kept in its normal form (007 is 7, 1.50 is 1.5).
+    // A number constant, kept in its normal form (007 is 7, 1.50 is 1.5). A number
+    // text starts with a digit, a sign or the point; anything else is not offered to
+    // the library's conversion at all.
+    const QChar first = s[0];
+    const bool mayBeNumber = IsAsciiDigit(first) || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+                             first == QLatin1Char('.');
     long double number = 0;
     std::string numberError;
-    if (Calc_String2Ld(s.toStdString(), number, numberError)) {
+    if (mayBeNumber && Calc_String2Ld(s.toStdString(), number, numberError)) {
         std::string text;
         Calc_Ld2String(number, text);
         m_sValue = QString::fromStdString(text);

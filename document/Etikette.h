@@ -106,6 +106,9 @@ public:
     void InvalidateLeft() { m_bRepaintLeft = true; }
     void InvalidateMain() { m_bRepaintMain = true; }
 
+    // The work bitmaps, their dirty areas and the hint text shared with the window.
+    TPaintInterface& GetPaintInterface() { return m_PaintInterface; }
+
     bool IsRenderingForReport() const { return m_bRenderingForReport; }
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }

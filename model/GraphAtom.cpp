@@ -5,6 +5,9 @@
 #include "labelfile/LabelFile.h"
 #include "model/DrawHelpers.h"
 #include "model/GraphBild.h"
+#include "model/GraphKreis.h"
+#include "model/GraphLinie.h"
+#include "model/GraphRechteck.h"
 #include "model/GraphSync.h"
 #include "model/ProgramHelpers.h"
 #include "model/Units.h"
@@ -369,12 +372,21 @@ TGraphAtom* TGraphAtom::CreateFromXml(IXMLNode object, TEtikette* document, cons
     case TGraphAtomType::eBarcode:
         atom = new TGraphBarcode(document);
         break;
+    case TGraphAtomType::eLine:
+        atom = new TGraphLinie(document);
+        break;
+    case TGraphAtomType::eCircle:
+        atom = new TGraphKreis(document);
+        break;
+    case TGraphAtomType::eBox:
+        atom = new TGraphRechteck(document);
+        break;
     case TGraphAtomType::eSync:
         atom = new TGraphSync(document);
         break;
     default:
-        // Text, line, circle and box objects cannot be made here yet; every
-        // other kind is never stored as an "object".
+        // Text objects cannot be made here yet; every other kind is never stored as
+        // an "object".
         return nullptr;
     }
     if (!atom->LoadFromXml(object, fileVersion)) {

@@ -2,6 +2,21 @@
 
 #include "app/MainForm.h"
 #include "app/ZwEinstellungen.h"
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/LabelFile.h"
+#include "model/DrawHelpers.h"
+#include "model/ProgramHelpers.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,9 +57,432 @@ TGraphLabel::TGraphLabel(TEtikette* owner)
     SetPrintable(false);
 }
 
-TGraphLabel* TGraphLabel::CreateFromXml(IXMLNode /*label*/, TEtikette* owner)
+QString GetPrintModeText(std::uint8_t code)
+{
+    switch (code) {
+    case 0: return GetTranslatedText("IDT_PRINTMODEREWIND");
+    case 1: return GetTranslatedText("IDT_PRINTMODEPEELOFF");
+    case 2: return GetTranslatedText("IDT_PRINTMODETEAROFF");
+    case 3: return GetTranslatedText("IDT_PRINTMODECUTTER");
+    case 4: return GetTranslatedText("IDT_PRINTMODEAPPLICATOR");
+    default: return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Design view
+
+namespace {
+
+constexpr TColor kGrey = RGB(128, 128, 128);
+
+// Columns carry the horizontal scroll offset inside the conversion, rows outside it;
+// the label's top edge lies 10 pixels below the bitmap's top.
+struct TPageCoords {
+    double zoom;
+    int scrollX;
+    int scrollY;
+    int X(double mm) const { return MmToDesignPixels(mm, zoom, scrollX); }
+    int Y(double mm) const { return MmToDesignPixels(mm, zoom, 0) - scrollY + 10; }
+};
+
+void Line(TCanvas* canvas, int x1, int y1, int x2, int y2)
+{
+    canvas->MoveTo(x1, y1);
+    canvas->LineTo(x2, y2);
+}
+
+}  // namespace
+
+void TGraphLabel::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t /*mode*/)
+{
+    if (GetType() == TGraphAtomType::eActLabel)
+        DrawPage(bitmap, dirty, scrollX, scrollY, zoom);
+    else if (GetType() == TGraphAtomType::eNextLabel)
+        DrawNextLabel(bitmap, dirty, scrollX, scrollY, zoom);
+}
+
+void TGraphLabel::DrawPage(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    const TPageCoords at{zoom, scrollX, scrollY};
+    const int x1 = at.X(m_dLeft), x2 = at.X(m_dLeft + m_dWidth);
+    const int y1 = at.Y(0), y2 = at.Y(m_dHeight);
+    TCanvas* canvas = bitmap->Canvas();
+
+    ResetCanvas(canvas);
+    canvas->Brush.Style = bsClear;
+    const TRect page(x1, y1, x2 + 1, y2 + 1);
+    canvas->Rectangle(page);
+
+    // Shadow right of and below the page.
+    const TRect rightShadow(x2 + 1, y1 + 4, x2 + 7, y2 + 5);
+    const TRect bottomShadow(x1 + 6, y2 + 1, x2 + 7, y2 + 5);
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = kGrey;
+    canvas->FillRect(rightShadow);
+    canvas->FillRect(bottomShadow);
+
+    DrawGrid(bitmap, dirty, scrollX, scrollY, zoom);
+
+    if (m_bShowBorder) {
+        ResetCanvas(canvas);
+        int p = std::max(MmToDesignPixels(m_dBorderWidthMm, zoom, 0), 1);
+        const int wp = MmToDesignPixels(m_dWidth, zoom, 0);
+        const int hp = MmToDesignPixels(m_dHeight, zoom, 0);
+        p = std::min(p, std::max(wp, hp) / 2);
+        const int a = p / 2;
+        const int b = (p - 1) / 2;
+        // A pen of width p centred on R stays inside the page.
+        TRect R(at.X(m_dLeft) + a, at.Y(0) + a, at.X(m_dLeft + m_dWidth) - b, at.Y(m_dHeight) - b);
+        canvas->Pen.Width = p;
+        canvas->Brush.Style = bsClear;
+        if (m_dBorderRadiusMm > 0) {
+            DrawRoundRect(canvas, R.left, R.top, R.right, R.bottom, MmToDesignPixels(m_dBorderRadiusMm, zoom, 0) - b);
+            InflateRectClipped(R, 2);
+        } else {
+            canvas->Rectangle(R);
+        }
+        UniteRect(dirty, R);
+    }
+
+    UniteRect(dirty, page);
+    UniteRect(dirty, rightShadow);
+    UniteRect(dirty, bottomShadow);
+}
+
+void TGraphLabel::DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    if (!MainForm || !MainForm->GetEinstellungen())
+        return;
+    const TZwEinstellungen* settings = MainForm->GetEinstellungen();
+    if (!settings->GetRasterSichtbar())
+        return;
+    const TPageCoords at{zoom, scrollX, scrollY};
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Pen.Color = settings->GetRasterFarbe();
+    canvas->Pen.Style = psSolid;
+    canvas->Pen.Width = 1;
+    canvas->Pen.Mode = pmMask;  // the grid darkens what lies below it
+    const int style = settings->GetRasterDarstellung();
+    const double gx = settings->GetRasterX();
+    const double gy = settings->GetRasterY();
+    const int nx = gx > 0 ? int(m_dWidth / gx) : 0;
+    const int ny = gy > 0 ? int(m_dHeight / gy) : 0;
+
+    // The positions are summed up step by step, as the grid has always been laid out.
+    auto verticalLines = [&]() {
+        double x = m_dLeft;
+        for (int k = 0; k < nx; ++k) {
+            x += gx;
+            Line(canvas, at.X(x), at.Y(0), at.X(x), at.Y(m_dHeight));
+        }
+    };
+    auto horizontalLines = [&]() {
+        double y = 0.0;
+        for (int k = 0; k < ny; ++k) {
+            y += gy;
+            Line(canvas, at.X(m_dLeft), at.Y(y), at.X(m_dLeft + m_dWidth), at.Y(y));
+        }
+    };
+    int reach = 1;
+    if (gx > 0 && gy > 0) {
+        if (style == 0 || style == 1) {
+            double y = 0.0;
+            for (int r = 0; r < ny; ++r) {
+                y += gy;
+                double x = m_dLeft;
+                for (int c = 0; c < nx; ++c) {
+                    x += gx;
+                    const int X = at.X(x), Y = at.Y(y);
+                    if (style == 0) {
+                        Line(canvas, X, Y, X + 1, Y);
+                    } else {
+                        Line(canvas, X - 2, Y, X + 3, Y);
+                        Line(canvas, X, Y - 2, X, Y + 3);
+                    }
+                }
+            }
+            if (style == 1)
+                reach = 3;
+        } else if (style == 2) {
+            horizontalLines();
+            verticalLines();
+        }
+    } else if (gx > 0) {
+        verticalLines();
+    } else if (gy > 0) {
+        horizontalLines();
+    }
+    // Crosses on the last row or column reach past the page's edge.
+    TRect area(at.X(m_dLeft), at.Y(0), at.X(m_dLeft + m_dWidth) + 1, at.Y(m_dHeight) + 1);
+    InflateRectClipped(area, reach);
+    UniteRect(dirty, area);
+    canvas->Pen.Mode = pmCopy;
+}
+
+void TGraphLabel::DrawNextLabel(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    // The outline takes the values of the document's current page.
+    const TGraphLabel* page = GetEtikette() ? GetEtikette()->GetGraphLabel() : this;
+    const TPageCoords at{zoom, scrollX, scrollY};
+    const int x1 = at.X(page->m_dLeft), x2 = at.X(page->m_dLeft + page->m_dWidth);
+    const int yt = at.Y(page->m_dHeight + page->m_dSpace);
+    const int yb = yt + 30;
+    const int t = (x2 - x1) / 3;
+    const int xa = x1 + t, xb = xa + t;
+    const int ya = yb - 7, yc = yb + 7;
+    TCanvas* canvas = bitmap->Canvas();
+
+    ResetCanvas(canvas);
+    canvas->Pen.Color = kGrey;
+    canvas->Pen.Width = 4;
+    Line(canvas, x1 + 6, yb + 1, xa + 6, ya + 1);
+    Line(canvas, xb + 6, yc + 1, x2 + 4, yb + 1);
+
+    canvas->Brush.Color = kGrey;
+    canvas->FillRect(TRect(x2 + 1, yt + 4, x2 + 7, yb + 3));
+
+    canvas->Pen.Color = clBlack;
+    canvas->Pen.Width = 1;
+    canvas->Polyline({TPoint(x1, yt), TPoint(x1, yb), TPoint(xa, ya), TPoint(xb, yc), TPoint(x2, yb), TPoint(x2, yt),
+                      TPoint(x1, yt)});
+    UniteRect(dirty, TRect(x1, yt, x2 + 10, yb + 10));
+}
+
+// ---------------------------------------------------------------------------------
+// Dialog, copies
+
+bool TGraphLabel::OffersPropertiesDialog() const { return GetType() == TGraphAtomType::eActLabel; }
+
+bool TGraphLabel::ShowPropertiesDialog()
+{
+    return ShowSeiteneigenschaftenDialog(GetEtikette(), -1) == mrOk;
+}
+
+TGraphAtom* TGraphLabel::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+int TGraphLabel::GetFieldReferenceKind(const QString& name) const
+{
+    if (name == m_sNumLabelsField)
+        return 1;
+    if (name == m_sCopyLabelsField)
+        return 2;
+    if (name == m_sBlankLabelsField)
+        return 3;
+    return 0;
+}
+
+void TGraphLabel::RenameFieldReference(const QString& oldName, const QString& newName)
+{
+    for (QString* reference : {&m_sNumLabelsField, &m_sCopyLabelsField, &m_sBlankLabelsField})
+        if (*reference == oldName)
+            *reference = newName;
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+void TGraphLabel::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    if (GetType() != TGraphAtomType::eActLabel)
+        return;
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    if (column >= 2) {
+        if (m_bShowBorder)
+            WriteBorderZpl(job, printer, column);
+        return;
+    }
+    double xOffset = 0.0, labelTop = 0.0;
+    int multiLabels = 1;
+    if (const TEtikette* document = GetEtikette()) {
+        xOffset = document->GetXOffset();
+        labelTop = document->GetLabelTop();
+        multiLabels = document->GetMultiLabels();
+    }
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool rotated = orientation == 2 || orientation == 4;
+    const double across = rotated ? m_dHeight : m_dWidth;
+    const double along = rotated ? m_dWidth : m_dHeight;
+    double printWidth = m_dLeft + across;
+    if (multiLabels > 1)
+        printWidth += (multiLabels - 1) * (xOffset + across);
+    const double labelLength = along + m_dSpace;
+    const int dpi = printer->GetDpi();
+    const int LL = MmToDots(labelLength, dpi) + 1;
+    const int PW = MmToDots(printWidth, dpi) + 1;
+    const int LT = std::clamp(MmToDots(labelTop, dpi), -64, 64);
+    job->AddLine(QString::asprintf("^LH0,0^LT%d^LL%d^PW%d", LT, LL, PW));
+    if (m_bShowBorder && column != 0)
+        WriteBorderZpl(job, printer, column);
+}
+
+void TGraphLabel::WriteBorderZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool rotated = orientation == 2 || orientation == 4;
+    const int dpi = printer->GetDpi();
+    int w = MmToDots(m_dWidth, dpi);
+    int h = MmToDots(m_dHeight, dpi);
+    if (rotated)
+        std::swap(w, h);
+    const int t = MmToDots(m_dBorderWidthMm, dpi);
+    // The printer's corner rounding is 0..8, relative to the shorter side.
+    int r = 0;
+    const double m = std::min(m_dWidth, m_dHeight);
+    if (m_dBorderRadiusMm > 0 && m != 0) {
+        r = int(std::floor(m_dBorderRadiusMm * 16 / m + 0.5));
+        r = std::clamp(r, 1, 8);
+    }
+    TGraphAtom::SetXPos(0.0);
+    TGraphAtom::SetYPos(0.0);
+    TGraphAtom::SetWidth(m_dWidth);
+    TGraphAtom::SetHeight(m_dHeight);
+    QString line = GetZplFieldOrigin(dpi, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0, false, 0.0);
+    line += QStringLiteral("^FWN");
+    line += QString::asprintf("^GB%d,%d,%d,B,%d^FS", w, h, t, r);
+    job->AddLine(line);
+}
+
+// ---------------------------------------------------------------------------------
+// The "label" element
+
+void TGraphLabel::SaveToXml(IXMLDocument document)
+{
+    IXMLlabeldataType root = GetLabelData(document);
+    if (!root)
+        return;
+    IXMLlabelType label = root->AddChildAs<TXMLlabelType>(QStringLiteral("label"));
+    if (!label)
+        return;
+    label->Set_width(DoubleToText(m_dWidth));
+    label->Set_height(DoubleToText(m_dHeight));
+    label->Set_left(DoubleToText(m_dLeft));
+    label->Set_space(DoubleToText(m_dSpace));
+    label->Set_labeltop(DoubleToText(m_dLabelTop));
+    label->Set_labelunit(IntToText(m_LabelUnit));
+    label->Set_defaultdpi(IntToText(m_iDefaultDpi));
+    label->Set_printtype(IntToText(m_PrintType));
+    label->Set_printmode(IntToText(m_PrintMode));
+    label->Set_labelmaterial(IntToText(m_LabelMaterial));
+    label->Set_darknes(IntToText(m_iDarkness));
+    label->Set_printspeed(IntToText(m_PrintSpeed));
+    label->Set_slewspeed(IntToText(m_SlewSpeed));
+    label->Set_backfeedspeed(IntToText(m_BackfeedSpeed));
+    label->Set_multilabels(IntToText(m_iMultiLabels));
+    label->Set_emptylabels(IntToText(m_iEmptyLabels));
+    label->Set_numcopies(IntToText(m_iNumCopies));
+    label->Set_xoffset(DoubleToText(m_dXOffset));
+    label->Set_orientation(IntToText(m_Orientation));
+    label->Set_horizmirror(BoolToText(m_bHorizMirror));
+    label->Set_cutterpause(BoolToText(m_bCutterPause));
+    label->Set_cuttercount(IntToText(m_iCutterCount));
+    label->Set_showborder(BoolToText(m_bShowBorder));
+    label->Set_borderwidthmm(DoubleToText(m_dBorderWidthMm));
+    label->Set_borderradiusmm(DoubleToText(m_dBorderRadiusMm));
+    label->Set_showtextborder(BoolToText(m_bShowTextBorder));
+    label->Set_folie(EscapeText(m_sFolie));
+    label->Set_laminat(EscapeText(m_sLaminat));
+    label->Set_farbband(EscapeText(m_sFarbband));
+    label->Set_stanze(EscapeText(m_sStanze));
+    label->Set_bemerkung(EscapeText(m_sBemerkung));
+    label->Set_standarddrucker(EscapeText(m_sStandardDrucker));
+    // Each caption flag is followed by its caption; a caption whose flag is off is
+    // written empty.
+    using FlagSetter = void (TXMLlabelType::*)(const QString&);
+    static constexpr FlagSetter flagSetters[5] = {&TXMLlabelType::Set_labelspecinfo1, &TXMLlabelType::Set_labelspecinfo2,
+                                                  &TXMLlabelType::Set_labelspecinfo3, &TXMLlabelType::Set_labelspecinfo4,
+                                                  &TXMLlabelType::Set_labelspecinfo5};
+    static constexpr FlagSetter dataSetters[5] = {
+        &TXMLlabelType::Set_labelspecinfo1data, &TXMLlabelType::Set_labelspecinfo2data,
+        &TXMLlabelType::Set_labelspecinfo3data, &TXMLlabelType::Set_labelspecinfo4data,
+        &TXMLlabelType::Set_labelspecinfo5data};
+    for (int i = 0; i < 5; ++i) {
+        ((*label).*flagSetters[i])(BoolToText(m_bLabelSpecInfo[i]));
+        ((*label).*dataSetters[i])(m_bLabelSpecInfo[i] ? EscapeText(m_sLabelSpecInfoData[i]) : QString());
+    }
+    label->Set_numlabels_field(EscapeText(m_sNumLabelsField));
+    label->Set_copylabels_field(EscapeText(m_sCopyLabelsField));
+    label->Set_blanklabels_field(EscapeText(m_sBlankLabelsField));
+}
+
+TGraphLabel* TGraphLabel::CreateFromXml(IXMLNode label, TEtikette* owner)
 {
     auto* page = new TGraphLabel(owner);
     page->SetType(TGraphAtomType::eActLabel);
+    if (!page->LoadFromXml(label)) {
+        delete page;
+        return nullptr;
+    }
     return page;
+}
+
+bool TGraphLabel::LoadFromXml(IXMLNode label)
+{
+    try {
+        if (!label || !label->IsAttached())
+            return false;
+        const pugi::xml_node node = label->Node();
+        auto text = [&node](const char* name) { return ReadXmlAttribute(node, QString::fromLatin1(name)); };
+        auto number = [&text](const char* name) { return TextToDouble(text(name)); };
+        auto integer = [&text](const char* name) { return TextToInt(text(name)); };
+        // A byte keeps the low 8 bits.
+        auto byte = [&text](const char* name) { return std::uint8_t(TextToInt(text(name))); };
+        auto flag = [&text](const char* name) { return TextToBool(text(name), false); };
+        auto escaped = [&text](const char* name) { return UnescapeText(text(name)); };
+
+        m_dWidth = number("width");
+        m_dHeight = number("height");
+        m_dLeft = number("left");
+        m_dSpace = number("space");
+        m_dLabelTop = number("labeltop");
+        m_LabelUnit = byte("labelunit");
+        m_iDefaultDpi = integer("defaultdpi");
+        m_PrintType = byte("printtype");
+        m_PrintMode = byte("printmode");
+        m_LabelMaterial = byte("labelmaterial");
+        m_iDarkness = integer("darknes");
+        m_PrintSpeed = byte("printspeed");
+        m_SlewSpeed = byte("slewspeed");
+        m_BackfeedSpeed = byte("backfeedspeed");
+        m_iMultiLabels = integer("multilabels");
+        m_iEmptyLabels = integer("emptylabels");
+        m_iNumCopies = integer("numcopies");
+        m_dXOffset = number("xoffset");
+        m_Orientation = byte("orientation");
+        m_bHorizMirror = flag("horizmirror");
+        m_bCutterPause = flag("cutterpause");
+        m_iCutterCount = integer("cuttercount");
+        m_bShowBorder = flag("showborder");
+        m_dBorderWidthMm = number("borderwidthmm");
+        m_dBorderRadiusMm = number("borderradiusmm");
+        m_bShowTextBorder = TextToBool(text("showtextborder"), true);
+        m_sFolie = escaped("folie");
+        m_sLaminat = escaped("laminat");
+        m_sFarbband = escaped("farbband");
+        m_sStanze = escaped("stanze");
+        m_sBemerkung = escaped("bemerkung");
+        m_sStandardDrucker = escaped("standarddrucker");
+        static const char* const flags[5] = {"labelspecinfo1", "labelspecinfo2", "labelspecinfo3", "labelspecinfo4",
+                                             "labelspecinfo5"};
+        static const char* const captions[5] = {"labelspecinfo1data", "labelspecinfo2data", "labelspecinfo3data",
+                                                "labelspecinfo4data", "labelspecinfo5data"};
+        for (int i = 0; i < 5; ++i) {
+            m_bLabelSpecInfo[i] = flag(flags[i]);
+            m_sLabelSpecInfoData[i] = m_bLabelSpecInfo[i] ? escaped(captions[i]) : QString();
+        }
+        m_sNumLabelsField = escaped("numlabels_field");
+        m_sCopyLabelsField = escaped("copylabels_field");
+        m_sBlankLabelsField = escaped("blanklabels_field");
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

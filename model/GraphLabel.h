@@ -2,14 +2,13 @@
 // The label page: size, margin and gaps of the label, the print settings every print
 // job starts from, the information texts and the count-source references. A label
 // document holds the current page (type label) at index 0 of its object list and the
-// outline of the next label (type next-label) at index 1.
-//
-// This class holds the page values with their defaults and plain accessors. Drawing,
-// its dialog, its printer code, the copy into undo snapshots and the "label" element
-// (reading its attributes and writing it) are not part of it yet.
+// outline of the next label (type next-label) at index 1. The page draws itself in the
+// design view, is stored as the "label" element and writes the page header and the
+// printed border of every label.
 //
 // GetWidth, SetWidth, GetHeight and SetHeight here are the label's size; they hide the
-// base object's box, which stays 0 for the page (TGraphAtom:: reaches that one).
+// base object's box, which stays 0 for the page until the border is printed
+// (TGraphAtom:: reaches that one).
 
 #include "model/GraphAtom.h"
 
@@ -33,6 +32,10 @@ std::uint8_t GetDefaultRueckzuggeschwindigkeit();
 double GetDefaultDuplikatX();
 double GetDefaultDuplikatY();
 
+// The translated name of a print mode as a printer reports it in its status (0 rewind,
+// 1 peel off, 2 tear off, 3 cutter, 4 applicator); empty for any other code.
+QString GetPrintModeText(std::uint8_t code);
+
 class TGraphLabel : public TGraphAtom {
 public:
     explicit TGraphLabel(TEtikette* owner);
@@ -40,9 +43,33 @@ public:
     TGraphLabel& operator=(const TGraphLabel&) = default;
     ~TGraphLabel() override = default;
 
-    // The page of a loaded label file: a new current page (type label) for the owner.
-    // The element's attributes are not read yet, so the page keeps its defaults.
+    // The current page draws the page with its shadow, grid and border; the next-label
+    // outline the top of the following label. The mode is not used.
+    void Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode) override;
+    bool OffersPropertiesDialog() const override;
+    bool ShowPropertiesDialog() override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    // The page header for columns 0 and 1, the border for every column from 1 on; only
+    // the current page writes.
+    void WriteZpl(TPrintJob* job, TZwPrinter* printer, int column) override;
+    // The printed border of the label in the given column. It leaves the base box at
+    // (0, 0) with the label's size, which places the border's field origin.
+    void WriteBorderZpl(TPrintJob* job, TZwPrinter* printer, int column);
+
+    // Appends the "label" element with its 45 attributes to the root of the document.
+    void SaveToXml(IXMLDocument document);
+    // A new current page (type label) for the owner, read from the "label" element;
+    // null when reading failed.
     static TGraphLabel* CreateFromXml(IXMLNode label, TEtikette* owner);
+    // Reads every attribute by name; a missing one gives 0, false or an empty text
+    // (true for "showtextborder"). False when reading raised an exception.
+    bool LoadFromXml(IXMLNode label);
+
+    // 1 the number-of-labels reference, 2 the copies reference, 3 the blank-labels
+    // reference equals the name (exactly, in this order), 0 none.
+    int GetFieldReferenceKind(const QString& name) const;
+    // Each count-source reference equal to oldName becomes newName.
+    void RenameFieldReference(const QString& oldName, const QString& newName);
 
     double GetWidth() const { return m_dWidth; }
     void SetWidth(double mm) { m_dWidth = mm; }
@@ -141,6 +168,10 @@ public:
     void SetBlankLabelsField(const QString& name) { m_sBlankLabelsField = name; }
 
 private:
+    void DrawPage(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom);
+    void DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom);
+    void DrawNextLabel(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom);
+
     double m_dWidth;
     double m_dHeight;
     double m_dLeft;

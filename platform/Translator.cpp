@@ -15,7 +15,9 @@ TTranslator& TTranslator::Instance()
     return instance;
 }
 
-TTranslator::TTranslator()
+TTranslator::TTranslator() { LoadBuiltIn(); }
+
+void TTranslator::LoadBuiltIn()
 {
     InitTranslationResource();
     QFile f(QStringLiteral(":/trivanta/translations.json"));

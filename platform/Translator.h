@@ -29,6 +29,8 @@ public:
     // Loads a table in the JSON form of the built-in one ({"KEY": {"de": .., "ru": .., "en": ..}}).
     // Returns false and leaves the table unchanged when the text is not such a table.
     bool LoadJson(const QByteArray& json, QString* error = nullptr);
+    // Loads the table compiled into the program.
+    void LoadBuiltIn();
 
 private:
     TTranslator();

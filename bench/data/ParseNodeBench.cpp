@@ -51,7 +51,13 @@ struct TBenchLabel {
 
     TBenchLabel()
     {
-        const QString xml = QStringLiteral("<labeldata>") + BarcodeObject(QStringLiteral("Art"), QStringLiteral("4711-ABC")) +
+        const QString xml =
+            QStringLiteral("<labeldata><label width=\"60.000\" height=\"30.000\" labelunit=\"0\" "
+                           "defaultdpi=\"300\" multilabels=\"1\" numcopies=\"1\" orientation=\"1\"/>"
+                           "<object type=\"syncmarker\"><graphbase xposmm=\"10.000\" yposmm=\"5.000\" "
+                           "xsizemm=\"20.000\" ysizemm=\"4.000\" name=\"Sync\" printable=\"TRUE\" "
+                           "blackcovering=\"FALSE\" locked=\"FALSE\" id=\"S\"/><graphsync/></object>") +
+            BarcodeObject(QStringLiteral("Art"), QStringLiteral("4711-ABC")) +
                             BarcodeObject(QStringLiteral("Qty"), QStringLiteral("125")) +
                             BarcodeObject(QStringLiteral("Name"), QStringLiteral("  Kaffee Arabica  ")) +
                             BarcodeObject(QStringLiteral("Ean"), QStringLiteral("400638133393")) +

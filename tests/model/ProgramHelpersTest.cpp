@@ -21,11 +21,24 @@ TEST(ProgramHelpers, TranslatedTextFollowsLanguageAndFallsBack)
     EXPECT_EQ(GetTranslatedText("IDT_SAVEERRORFN"), QStringLiteral("Fehler beim Speichern der Datei %s."));
     tr.SetLanguage(TTranslator::English);
     EXPECT_EQ(GetTranslatedText("IDT_SAVEERRORFN"), QStringLiteral("An error occurred while saving the file >%s<."));
-    // No Russian text: English first, then German.
-    tr.SetLanguage(TTranslator::Russian);
-    EXPECT_EQ(GetTranslatedText("IDT_ETIINFO1STD"), QStringLiteral("Film"));
     EXPECT_EQ(GetTranslatedText("IDT_NO_SUCH_KEY"), QStringLiteral("IDT_NO_SUCH_KEY"));
     tr.SetLanguage(saved);
+}
+
+TEST(ProgramHelpers, MissingLanguageFallsBackToEnglishThenGerman)
+{
+    TTranslator& tr = TTranslator::Instance();
+    const TTranslator::Language saved = tr.GetLanguage();
+    ASSERT_TRUE(tr.LoadJson(R"({"K1": {"de": "d1", "en": "e1"}, "K2": {"de": "d2"}, "K3": {}})"));
+    tr.SetLanguage(TTranslator::Russian);
+    EXPECT_EQ(GetTranslatedText("K1"), QStringLiteral("e1"));
+    EXPECT_EQ(GetTranslatedText("K2"), QStringLiteral("d2"));
+    EXPECT_EQ(GetTranslatedText("K3"), QStringLiteral("K3"));
+    EXPECT_FALSE(tr.LoadJson("not json"));
+    EXPECT_EQ(GetTranslatedText("K1"), QStringLiteral("e1"));  // a bad table changes nothing
+    tr.LoadBuiltIn();
+    tr.SetLanguage(saved);
+    EXPECT_TRUE(tr.HasKey("IDT_SAVEERRORFN"));
 }
 
 TEST(ProgramHelpers, TranslatorFallbackChain)

@@ -1,0 +1,291 @@
+#include "model/GraphKreis.h"
+
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/ObjectXml.h"
+#include "model/DrawHelpers.h"
+#include "model/ProgramHelpers.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/Fontinfo.h"
+#include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
+#include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
+
+}  // namespace
+
+TGraphKreis::TGraphKreis(TEtikette* owner) : TGraphAtom(owner)
+{
+    SetType(TGraphAtomType::eCircle);
+    SetPrintable(true);
+}
+
+// ---------------------------------------------------------------------------------
+// Geometry
+
+TRect TGraphKreis::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
+                            double zoom) const
+{
+    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
+    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
+                 MmToDesignPixels(x + width + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
+}
+
+bool TGraphKreis::IsInRect(int left, int top, int right, int bottom, double zoom) const
+{
+    return TGraphAtom::IsInRect(left, top, right, bottom, zoom);
+}
+
+bool TGraphKreis::HitTest(int x, int y, TPoint& offset, double zoom) const
+{
+    const TRect r = GetPixelRect(zoom);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    const int cx = r.left + w / 2;
+    const int cy = r.top + h / 2;
+    offset = TPoint(0, 0);
+    // Less than 2 pixels wide or high: no ellipse to hit.
+    if (cx == r.left || cy == r.top)
+        return false;
+    const double dx = double(x - cx) / double(cx - r.left);
+    const double dy = double(y - cy) / double(cy - r.top);
+    if (dx * dx + dy * dy < 1.0) {
+        offset = TPoint(x - cx, y - cy);
+        return true;
+    }
+    return false;
+}
+
+double TGraphKreis::GetArea() const { return GetWidth() * GetHeight() * std::numbers::pi / 4.0; }
+
+bool TGraphKreis::CheckLineWidth(double limit, double& width, bool fix)
+{
+    if (width <= limit)
+        return true;
+    if (fix)
+        width = limit;
+    return false;
+}
+
+bool TGraphKreis::CheckSize(bool fix)
+{
+    const double limit = std::min(GetWidth(), GetHeight()) * 0.5;
+    return CheckLineWidth(limit, m_dLineWidthMm, fix);
+}
+
+void TGraphKreis::SetFixedRelation(bool fixed) { m_bFixedRelation = fixed; }
+
+bool TGraphKreis::GetFixedRelation() const { return m_bFixedRelation; }
+
+// ---------------------------------------------------------------------------------
+// Design view
+
+void TGraphKreis::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    TCanvas* canvas = bitmap->Canvas();
+    if (mode == 0 || mode == 2) {
+        const TColor color = GetPrintable() ? clBlack : clGreen;
+        ResetCanvas(canvas);
+        canvas->Pen.Mode = GetBlackCovering() ? pmCopy : pmNotXor;
+        canvas->Pen.Color = color;
+        canvas->Brush.Color = color;
+        if (m_bSolidFilled) {
+            canvas->Ellipse(left, top, right, bottom);
+        } else {
+            const int c = std::min(std::max(MmToDesignPixels(m_dLineWidthMm, zoom, 0), 1),
+                                   std::max(right - left, bottom - top) / 2);
+            const int d = c / 2;
+            const int e = (c + 1) % 2;
+            // The stroke of width c centred on this ellipse stays inside the box.
+            canvas->Pen.Width = c;
+            canvas->Brush.Style = bsClear;
+            canvas->Ellipse(left + d, top + d, right + e - d, bottom + e - d);
+        }
+        // The whole box: the stroke reaches out from the inset ellipse to its edges.
+        UniteRect(dirty, box);
+        if (IsInSelection())
+            DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+    }
+    if ((mode == 1 || mode == 2) && IsMouseOver()) {
+        ResetCanvas(canvas);
+        canvas->Pen.Color = clBlue;
+        canvas->Pen.Style = psDot;
+        canvas->Pen.Width = 1;
+        canvas->Pen.Mode = pmCopy;
+        canvas->Brush.Style = bsClear;
+        const TRect frame(left - 4, top - 4, right + 4, bottom + 4);
+        canvas->Ellipse(frame);
+        UniteRect(dirty, frame);
+    }
+}
+
+void TGraphKreis::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(GetEtikette(), "m_pEtikette");
+    if (GetEtikette()->IsRenderingForReport())
+        return;
+    const TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(),
+                                 scrollX, scrollY, zoom);
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Pen.Mode = pmNotXor;
+    canvas->Brush.Style = bsClear;
+    canvas->Ellipse(frame);
+    UniteRect(dirty, frame);
+}
+
+bool TGraphKreis::OffersPropertiesDialog() const { return true; }
+
+bool TGraphKreis::ShowPropertiesDialog() { return ShowKreisDialog(this) == mrOk; }
+
+TGraphAtom* TGraphKreis::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+void TGraphKreis::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphKreis::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+bool TGraphKreis::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                               QString& value1, QString& value2, QString& value3, QString& /*value4*/,
+                               bool tracking) const
+{
+    const double x = tracking ? GetTrackingXPos() : GetXPos();
+    const double y = tracking ? GetTrackingYPos() : GetYPos();
+    const double w = tracking ? GetTrackingWidth() : GetWidth();
+    const double h = tracking ? GetTrackingHeight() : GetHeight();
+    caption1 = GetTranslatedText("IDT_ZENTRUM");
+    value1 = MmText(x + w / 2) + QLatin1Char('/') + MmText(y + h / 2);
+    caption2 = GetTranslatedText("IDT_RADIUS");
+    if (std::fabs(w / 2 - h / 2) < 0.001)
+        value2 = MmText(w / 2);
+    else
+        value2 = MmText(w / 2) + QLatin1Char('/') + MmText(h / 2);
+    caption3 = GetTranslatedText("IDT_LINIE");
+    value3 = MmText(m_dLineWidthMm);
+    caption4.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Label file
+
+void TGraphKreis::SaveOwnXml(IXMLobjectType object)
+{
+    if (!object)
+        return;
+    IXMLgraphcircleType circle = object->AddChildAs<TXMLgraphcircleType>(QStringLiteral("graphcircle"));
+    if (!circle)
+        return;
+    circle->Set_solidfilled(BoolToText(m_bSolidFilled));
+    circle->Set_linewidthmm(DoubleToText(m_dLineWidthMm));
+    circle->Set_fixedrelation(BoolToText(m_bFixedRelation));
+}
+
+bool TGraphKreis::LoadOwnXml(IXMLNode object, const QString& fileVersion)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node objectNode = object->Node();
+        const pugi::xml_node circle = objectNode.child("graphcircle");
+        if (!circle)
+            return false;
+        auto attr = [&circle](const char* name) { return ReadXmlAttribute(circle, QString::fromLatin1(name)); };
+        m_bSolidFilled = TextToBool(attr("solidfilled"), false);
+        m_dLineWidthMm = TextToDouble(attr("linewidthmm"));
+        // Compared as text: files before 1.2 did not store the flag.
+        if (fileVersion >= QLatin1String("1.2"))
+            m_bFixedRelation = TextToBool(attr("fixedrelation"), false);
+        else
+            SetFixedRelation(std::fabs(GetWidth() / 2 - GetHeight() / 2) < 0.01);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    if (!GetPrintable())
+        return;
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool swap = orientation == 2 || orientation == 4;
+    const int dpi = printer->GetDpi();
+    int w = MmToDots(GetWidth(), dpi);
+    int h = MmToDots(GetHeight(), dpi);
+    int t = MmToDots(m_dLineWidthMm, dpi);
+
+    QString line = GetZplFieldOrigin(dpi, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0, false, 0.0);
+    if (!GetBlackCovering())
+        line += QStringLiteral("^FR");
+    line += QStringLiteral("^FWN");
+
+    QString firmware;
+    printer->GetFirmware(firmware);
+    if (FirmwareSupportsEllipse(firmware)) {
+        if (m_bSolidFilled)
+            t = 4095;  // a border as thick as the printer allows fills the ellipse
+        if (swap)
+            std::swap(w, h);
+        line += QString::asprintf("^GE%d,%d,%d,B^FS", w, h, t);
+        job->AddLine(line);
+        return;
+    }
+
+    // Without the ellipse command the object renders its ellipse for the first label.
+    if (job->IsFirstItem() && column == 1) {
+        TBitmap picture(w + 1, h + 1);
+        TCanvas* canvas = picture.Canvas();
+        ResetCanvas(canvas);
+        if (m_bSolidFilled) {
+            canvas->Ellipse(0, 0, w, h);
+        } else {
+            const int c = std::min(t, std::max(w, h) / 2);
+            const int d = c / 2;
+            const int e = (c + 1) % 2;
+            canvas->Pen.Width = c;
+            canvas->Brush.Style = bsClear;
+            canvas->Ellipse(d, d, w + e - d, h + e - d);
+        }
+        if (swap)
+            RotateBitmap270(&picture);
+        const QString name = NewGraphicName();
+        const TZebraGraphic graphic(name, &picture);
+        job->AddJobGraphic(graphic);
+        m_sGraphicName = name;
+    }
+    line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sGraphicName);
+    job->AddLine(line);
+}

@@ -1,0 +1,313 @@
+#include "model/GraphRechteck.h"
+
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/ObjectXml.h"
+#include "model/DrawHelpers.h"
+#include "model/ProgramHelpers.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
+#include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+
+namespace {
+
+QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
+
+}  // namespace
+
+TGraphRechteck::TGraphRechteck(TEtikette* owner) : TGraphAtom(owner)
+{
+    SetType(TGraphAtomType::eBox);
+    SetPrintable(true);
+}
+
+// ---------------------------------------------------------------------------------
+// Size rules
+
+bool TGraphRechteck::CheckLineWidth(double w, double h, double& lineWidth, bool fix)
+{
+    const double limit = std::min(w, h) * 0.5;
+    if (lineWidth > limit) {
+        if (fix)
+            lineWidth = limit;
+        return false;
+    }
+    return true;
+}
+
+bool TGraphRechteck::CheckCornerRadius(double w, double h, double lineWidth, bool solid, double& radius, bool fix)
+{
+    const double upper = std::min(w, h) * 0.5;
+    const double lower = solid ? 0.0 : lineWidth * 0.5;
+    bool ok = true;
+    if (radius < lower) {
+        ok = false;
+        if (fix)
+            radius = lower;
+    }
+    if (radius > upper) {
+        ok = false;
+        if (fix)
+            radius = upper;
+    }
+    return ok;
+}
+
+bool TGraphRechteck::CheckSize(bool fix)
+{
+    const bool widthOk = CheckLineWidth(GetWidth(), GetHeight(), m_dLineWidthMm, fix);
+    const bool radiusOk =
+        CheckCornerRadius(GetWidth(), GetHeight(), m_dLineWidthMm, m_bSolidFilled, m_dCornerRadiusMm, fix);
+    return widthOk && radiusOk;
+}
+
+// ---------------------------------------------------------------------------------
+// Design view
+
+TRect TGraphRechteck::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
+                               double zoom) const
+{
+    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
+    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
+                 MmToDesignPixels((x + width) + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
+}
+
+void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const int L = box.left, T = box.top, R = box.right, B = box.bottom;
+    const int Rp = MmToDesignPixels(m_dCornerRadiusMm, zoom, 0);
+    TCanvas* canvas = bitmap->Canvas();
+    if (mode == 0 || mode == 2) {
+        const TColor color = GetPrintable() ? clBlack : clGreen;
+        // An ordinary box inverts what lies below it; a black-covering one covers it.
+        const TPenMode penMode = GetBlackCovering() ? pmCopy : pmNotXor;
+        ResetCanvas(canvas);
+        TRect drawn = box;
+        if (m_bSolidFilled) {
+            canvas->Pen.Color = color;
+            canvas->Pen.Style = psClear;
+            canvas->Pen.Mode = penMode;
+            canvas->Brush.Color = color;
+            if (m_bRoundedCorner) {
+                DrawRoundRect(canvas, L, T, R, B, Rp);
+                InflateRectClipped(drawn, 2);
+            } else {
+                canvas->Rectangle(L, T, R, B);
+            }
+        } else {
+            int p = std::max(MmToDesignPixels(m_dLineWidthMm, zoom, 0), 1);
+            p = std::min(p, std::max(R - L, B - T) / 2);
+            const int a = p / 2;
+            const int b = (p % 2 != 0) ? a : a - 1;
+            // A pen of width p centred on this rectangle stays inside (L, T, R, B).
+            canvas->Pen.Color = color;
+            canvas->Pen.Style = psSolid;
+            canvas->Pen.Width = p;
+            canvas->Pen.Mode = penMode;
+            canvas->Brush.Style = bsClear;
+            if (m_bRoundedCorner) {
+                DrawRoundRect(canvas, L + a, T + a, R - b, B - b, Rp - b);
+                InflateRectClipped(drawn, 2);
+            } else {
+                canvas->Rectangle(L + a, T + a, R - b, B - b);
+            }
+        }
+        // The whole box: the pen reaches out from the inset outline to its edges.
+        UniteRect(dirty, drawn);
+        if (IsInSelection())
+            DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+    }
+    if ((mode == 1 || mode == 2) && IsMouseOver()) {
+        ResetCanvas(canvas);
+        canvas->Pen.Color = clBlue;
+        canvas->Pen.Style = psDot;
+        canvas->Pen.Width = 1;
+        canvas->Pen.Mode = pmCopy;
+        canvas->Brush.Style = bsClear;
+        TRect frame(L - 4, T - 4, R + 4, B + 4);
+        if (m_bRoundedCorner) {
+            DrawRoundRect(canvas, frame.left, frame.top, frame.right, frame.bottom, Rp + 4);
+            InflateRectClipped(frame, 2);
+        } else {
+            canvas->Rectangle(frame);
+        }
+        UniteRect(dirty, frame);
+    }
+}
+
+void TGraphRechteck::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(GetEtikette(), "m_pEtikette");
+    if (GetEtikette()->IsRenderingForReport())
+        return;
+    TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
+                           scrollY, zoom);
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Mode = pmNotXor;
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Brush.Style = bsClear;
+    if (m_bRoundedCorner) {
+        DrawRoundRect(canvas, frame.left, frame.top, frame.right, frame.bottom,
+                      MmToDesignPixels(m_dCornerRadiusMm, zoom, 0));
+        InflateRectClipped(frame, 2);
+    } else {
+        canvas->Rectangle(frame);
+    }
+    UniteRect(dirty, frame);
+}
+
+bool TGraphRechteck::OffersPropertiesDialog() const { return true; }
+
+bool TGraphRechteck::ShowPropertiesDialog() { return ShowRechteckDialog(this) == mrOk; }
+
+TGraphAtom* TGraphRechteck::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+void TGraphRechteck::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphRechteck::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+bool TGraphRechteck::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                                  QString& value1, QString& value2, QString& value3, QString& value4,
+                                  bool tracking) const
+{
+    const double x = tracking ? GetTrackingXPos() : GetXPos();
+    const double y = tracking ? GetTrackingYPos() : GetYPos();
+    const double w = tracking ? GetTrackingWidth() : GetWidth();
+    const double h = tracking ? GetTrackingHeight() : GetHeight();
+    caption1 = GetTranslatedText("IDT_POSITION");
+    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
+    caption2 = GetTranslatedText("IDT_GROESSE");
+    value2 = MmText(w) + QLatin1Char('/') + MmText(h);
+    caption3 = GetTranslatedText("IDT_LINIE");
+    value3 = MmText(m_dLineWidthMm);
+    if (m_bRoundedCorner) {
+        caption4 = GetTranslatedText("IDT_ECKRADIUS");
+        value4 = MmText(m_dCornerRadiusMm);
+    } else {
+        caption4.clear();
+        value4.clear();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Label file
+
+void TGraphRechteck::SaveOwnXml(IXMLobjectType object)
+{
+    if (!object)
+        return;
+    IXMLgraphboxType box = object->AddChildAs<TXMLgraphboxType>(QStringLiteral("graphbox"));
+    if (!box)
+        return;
+    box->Set_solidfilled(BoolToText(m_bSolidFilled));
+    box->Set_linewidthmm(DoubleToText(m_dLineWidthMm));
+    box->Set_roundedcorner(BoolToText(m_bRoundedCorner));
+    box->Set_cornerradiusmm(DoubleToText(m_dCornerRadiusMm));
+}
+
+bool TGraphRechteck::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node objectNode = object->Node();
+        if (!objectNode.first_child())
+            return false;
+        const pugi::xml_node box = objectNode.child("graphbox");
+        if (!box)
+            return false;
+        auto attr = [&box](const char* name) { return ReadXmlAttribute(box, QString::fromLatin1(name)); };
+        m_bSolidFilled = TextToBool(attr("solidfilled"), false);
+        m_dLineWidthMm = TextToDouble(attr("linewidthmm"));
+        m_bRoundedCorner = TextToBool(attr("roundedcorner"), false);
+        m_dCornerRadiusMm = TextToDouble(attr("cornerradiusmm"));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    if (!GetPrintable())
+        return;
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool swap = orientation == 2 || orientation == 4;
+    const int dpi = printer->GetDpi();
+    int W = MmToDots(GetWidth(), dpi);
+    int H = MmToDots(GetHeight(), dpi);
+    if (swap)
+        std::swap(W, H);
+    const int t = MmToDots(m_dLineWidthMm, dpi);
+    const int r = MmToDots(m_dCornerRadiusMm, dpi);
+
+    QString line = GetZplFieldOrigin(dpi, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0, false, 0.0);
+    if (!GetBlackCovering())
+        line += QStringLiteral("^FR");
+    line += QStringLiteral("^FWN");
+
+    if (!m_bRoundedCorner) {
+        if (m_bSolidFilled && W < H)
+            line += QString::asprintf("^GB0,%d,%d^FS", H, W);  // a box of width 0 whose border fills it
+        else if (m_bSolidFilled)
+            line += QString::asprintf("^GB%d,0,%d^FS", W, H);
+        else
+            line += QString::asprintf("^GB%d,%d,%d,B,%d^FS", W, H, t, 0);
+    } else {
+        // The printer draws no rounded box: render one for the first label of the job.
+        // A rounded rectangle turned a quarter is the same figure with W and H exchanged.
+        if (job->IsFirstItem() && column == 1) {
+            TBitmap picture(W + 1, H + 1);
+            TCanvas* canvas = picture.Canvas();
+            ResetCanvas(canvas);
+            if (m_bSolidFilled) {
+                canvas->Pen.Style = psClear;
+                canvas->Brush.Color = clBlack;
+                DrawRoundRect(canvas, 0, 0, W, H, r);
+            } else {
+                const int q = std::min(t, std::max(W, H) / 2);
+                const int a = q / 2;
+                const int b = (q % 2 != 0) ? a : a - 1;
+                canvas->Pen.Color = clBlack;
+                canvas->Pen.Width = q;
+                canvas->Brush.Style = bsClear;
+                DrawRoundRect(canvas, a, a, W - b, H - b, r - b);
+            }
+            const QString name = NewGraphicName();
+            const TZebraGraphic graphic(name, &picture);
+            job->AddJobGraphic(graphic);
+            m_sGraphicName = name;
+        }
+        line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sGraphicName);
+    }
+    job->AddLine(line);
+}

@@ -1,0 +1,150 @@
+#include "model/GraphSync.h"
+
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/ObjectXml.h"
+#include "model/DrawHelpers.h"
+#include "model/Units.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/ZwPrinter.h"
+
+TGraphSync::TGraphSync(TEtikette* owner) : TGraphAtom(owner)
+{
+    SetXPos(0.0);
+    SetYPos(0.0);
+    SetWidth(4.0);
+    SetHeight(4.0);
+    SetPrintable(false);  // the mark is off
+    SetAddLeftMargin(false);
+}
+
+bool TGraphSync::IsInRect(int left, int top, int right, int bottom, double zoom) const
+{
+    if (!GetPrintable())
+        return false;
+    return TGraphAtom::IsInRect(left, top, right, bottom, zoom);
+}
+
+bool TGraphSync::HitTest(int x, int y, TPoint& offset, double zoom) const
+{
+    if (!GetPrintable())
+        return false;
+    return TGraphAtom::HitTest(x, y, offset, zoom);
+}
+
+void TGraphSync::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
+{
+    if (!GetPrintable())
+        return;
+    TV_ASSERT(bitmap, "bitmap");
+    const int left = MmToDesignPixels(GetXPos(), zoom, scrollX);
+    const int right = MmToDesignPixels(GetXPos() + GetWidth(), zoom, scrollX);
+    const int top = MmToDesignPixels(GetYPos(), zoom, 0) - scrollY + 10;
+    const int bottom = MmToDesignPixels(GetYPos() + GetHeight(), zoom, 0) - scrollY + 10;
+    TCanvas* canvas = bitmap->Canvas();
+    if (mode == 0 || mode == 2) {
+        ResetCanvas(canvas);
+        canvas->Pen.Style = psClear;
+        canvas->Rectangle(left, top, right, bottom);
+        UniteRect(dirty, TRect(left, top, right, bottom));
+    }
+    if ((mode == 1 || mode == 2) && IsMouseOver()) {
+        ResetCanvas(canvas);
+        canvas->Pen.Color = clBlue;
+        canvas->Pen.Style = psDot;
+        canvas->Pen.Width = 1;
+        canvas->Pen.Mode = pmCopy;
+        canvas->Brush.Style = bsClear;
+        const TRect frame(left - 4, top - 4, right + 4, bottom + 4);
+        canvas->Rectangle(frame);
+        UniteRect(dirty, frame);
+    }
+    if (IsInSelection())
+        DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+}
+
+void TGraphSync::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(GetEtikette(), "m_pEtikette");
+    // The base frame: the tracking box without the left margin, which the mark never has.
+    TGraphAtom::DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+}
+
+bool TGraphSync::OffersPropertiesDialog() const { return true; }
+
+bool TGraphSync::ShowPropertiesDialog()
+{
+    return ShowSeiteneigenschaftenDialog(GetEtikette(), 1) == mrOk;
+}
+
+TGraphAtom* TGraphSync::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+void TGraphSync::SaveOwnXml(IXMLobjectType object)
+{
+    if (object)
+        object->AddChildAs<TXMLgraphsyncType>(QStringLiteral("graphsync"));
+}
+
+bool TGraphSync::LoadOwnXml(IXMLNode /*object*/, const QString& /*fileVersion*/) { return true; }
+
+void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    if (!GetPrintable() || (column != 0 && column != 1))
+        return;
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const int dpi = printer->GetDpi();
+    double W = 0.0, H = 0.0, L = 0.0, G = 0.0;
+    int n = 1;
+    if (const TEtikette* document = GetEtikette()) {
+        W = document->GetLabelWidth();
+        H = document->GetLabelHeight();
+        L = document->GetLabelLeft();
+        G = document->GetXOffset();
+        n = document->GetMultiLabels();
+    }
+    const std::uint8_t orientation = job->GetOrientation();
+    const bool swap = orientation == 2 || orientation == 4;
+    const bool inverted = orientation == 2 || orientation == 3;
+    const bool mirror = job->GetHorizMirror();
+
+    // The printed width of the row and the label's length in the feed, in dots.
+    const int S = MmToDots(swap ? H : W, dpi);
+    int across = MmToDots(L, dpi) + S;
+    if (n > 1)
+        across = (n - 1) * (MmToDots(G, dpi) + S) + S + MmToDots(L, dpi);
+    const int along = MmToDots(swap ? W : H, dpi);
+    int x = MmToDots(GetXPos(), dpi);
+    int y = MmToDots(GetYPos(), dpi);
+    const int w = MmToDots(GetWidth(), dpi);
+    const int h = MmToDots(GetHeight(), dpi);
+    if (inverted != mirror)
+        x = across - x - w;
+    if (inverted)
+        y = along - y - h;
+
+    QString line = QString::asprintf("^FO%d,%d", x, y);
+    if (w < h)
+        line += QString::asprintf("^GB0,%d,%d^FS", h, w);
+    else
+        line += QString::asprintf("^GB%d,0,%d^FS", w, h);
+    job->AddLine(line);
+}
+
+void TGraphSync::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphSync::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
