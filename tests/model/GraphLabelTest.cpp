@@ -323,6 +323,9 @@ TEST_F(GraphLabelTest, GridFromTheSettings)
     settings->SetRasterX(10.0);
     settings->SetRasterY(10.0);
     TEtikette label;  // 60 x 40 mm at x 100..700, y 10..410 (zoom 1)
+    label.SetLabelWidth(60);
+    label.SetLabelHeight(40);
+    label.SetLabelLeft(10);
 
     // Dots at every 10 mm inside the page: 5 x 3 red, the others on the page frame.
     settings->SetRasterDarstellung(0);

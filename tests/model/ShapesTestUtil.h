@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the shape, sync mark and label page tests: a print job with its
+// Shared helpers of the shape, sync mark and label page tests: a print job with its
 // printer, the lines an object writes, decoding of downloaded graphics, a small
 // printout of field origins, boxes and recalled graphics, and pixel counting.
 

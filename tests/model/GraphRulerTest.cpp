@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "ShapesTestUtil.h"
+#include "document/Etikette.h"
+#include "model/GraphIndicator.h"
+#include "model/GraphLabel.h"
+#include "model/GraphRuler.h"
+#include "model/PaintInterface.h"
+#include "platform/Bitmap.h"
+
+#include <memory>
+
+using namespace shapes;
+
+namespace {
+
+constexpr TColor kGrey = RGB(128, 128, 128);
+
+// Ink of the numbers: any pixel that is neither the ruler's silver nor a tick.
+bool HasTextInk(const TBitmap& bitmap, int left, int top, int right, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (bitmap.GetPixel(x, y) != clSilver)
+                return true;
+    return false;
+}
+
+class GraphRulerTest : public ::testing::Test {
+protected:
+    // A document's label: 60 x 40 mm, left margin 10 mm, gap 20 mm.
+    TEtikette doc;
+    std::unique_ptr<TGraphRuler> Ruler(TGraphAtomType type)
+    {
+        auto ruler = std::make_unique<TGraphRuler>(&doc);
+        ruler->SetType(type);
+        return ruler;
+    }
+    std::unique_ptr<TGraphIndicator> Indicator(TGraphAtomType type)
+    {
+        auto indicator = std::make_unique<TGraphIndicator>(&doc);
+        indicator->SetType(type);
+        return indicator;
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphRulerTest, HorizontalScaleByZoom)
+{
+    struct Case {
+        double zoom;
+        std::vector<int> major, minor, none;  // pixel columns of ticks
+    };
+    // Zoom 1: the label's edge at 100 + 2; a tick every mm, long every 5 mm, and the
+    // margin counted to the left. Zoom 0.375: a tick every 2 mm, long every 10 mm.
+    const Case cases[] = {
+        {1.0, {102, 152, 202, 52, 2}, {112, 122, 92, 12}, {107, 117}},
+        {0.375, {39, 76, 114, 2}, {46, 54, 32, 24}, {42, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        auto ruler = Ruler(TGraphAtomType::eXRuler);
+        TBitmap bitmap(760, 24);
+        TRect dirty;
+        ruler->Draw(&bitmap, dirty, 0, 0, c.zoom, 2);
+        EXPECT_EQ(dirty, TRect(0, 0, 760, 24));
+        EXPECT_EQ(bitmap.GetPixel(300, 0), clWhite);
+        EXPECT_EQ(bitmap.GetPixel(300, 22), kGrey);
+        EXPECT_EQ(bitmap.GetPixel(300, 23), clBlack);
+        for (const int p : c.major) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(bitmap.GetPixel(p, 16), clBlack);
+            EXPECT_EQ(bitmap.GetPixel(p, 21), clBlack);
+            EXPECT_TRUE(HasTextInk(bitmap, std::max(1, p - 3), 1, p + 4, 15));  // its number
+        }
+        for (const int p : c.minor) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(bitmap.GetPixel(p, 18), clBlack);
+            EXPECT_EQ(bitmap.GetPixel(p, 17), clSilver);
+        }
+        for (const int p : c.none) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(bitmap.GetPixel(p, 20), clSilver);
+        }
+    }
+}
+
+TEST_F(GraphRulerTest, HorizontalScaleScrolls)
+{
+    auto ruler = Ruler(TGraphAtomType::eXRuler);
+    TBitmap bitmap(400, 24);
+    TRect dirty;
+    ruler->Draw(&bitmap, dirty, 95, 0, 1.0, 2);  // the label's edge at 5 + 2
+    EXPECT_EQ(bitmap.GetPixel(7, 16), clBlack);
+    EXPECT_EQ(bitmap.GetPixel(57, 16), clBlack);
+    EXPECT_EQ(bitmap.GetPixel(17, 18), clBlack);
+    EXPECT_EQ(bitmap.GetPixel(17, 16), clSilver);
+}
+
+TEST_F(GraphRulerTest, VerticalScaleWritesHundredsAbove)
+{
+    auto ruler = Ruler(TGraphAtomType::eYRuler);
+    TBitmap bitmap(24, 1100);
+    TRect dirty;
+    ruler->Draw(&bitmap, dirty, 0, 0, 1.0, 2);
+    EXPECT_EQ(dirty, TRect(0, 0, 24, 1100));
+    EXPECT_EQ(bitmap.GetPixel(0, 300), clWhite);
+    EXPECT_EQ(bitmap.GetPixel(22, 300), kGrey);
+    EXPECT_EQ(bitmap.GetPixel(23, 300), clBlack);
+    // The label's top at 10: 0 mm long, 1 mm short, 5 mm long.
+    EXPECT_EQ(bitmap.GetPixel(16, 10), clBlack);
+    EXPECT_EQ(bitmap.GetPixel(17, 20), clSilver);
+    EXPECT_EQ(bitmap.GetPixel(18, 20), clBlack);
+    EXPECT_EQ(bitmap.GetPixel(16, 60), clBlack);
+    // 95 mm: one line of digits; 100 mm: "1" above "00".
+    const int p95 = 960, p100 = 1010;
+    EXPECT_TRUE(HasTextInk(bitmap, 1, p95 - 6, 15, p95 + 6));
+    EXPECT_FALSE(HasTextInk(bitmap, 1, p95 - 16, 15, p95 - 9));
+    EXPECT_TRUE(HasTextInk(bitmap, 1, p100 - 6, 15, p100 + 6));
+    EXPECT_TRUE(HasTextInk(bitmap, 1, p100 - 16, 15, p100 - 9));
+
+    // Other types draw nothing.
+    auto odd = Ruler(TGraphAtomType::eXOfs);
+    TBitmap untouched(24, 100);
+    dirty = TRect();
+    odd->Draw(&untouched, dirty, 0, 0, 1.0, 2);
+    EXPECT_TRUE(dirty.IsZero());
+    EXPECT_EQ(CountColor(untouched, clWhite), 2400);
+}
+
+TEST_F(GraphRulerTest, IndicatorPositionsAndMouseAreas)
+{
+    const struct {
+        TGraphAtomType type;
+        double zoom;
+        TRect area;
+    } cases[] = {
+        {TGraphAtomType::eXOfs, 1.0, TRect(98, 0, 106, 24)},    // left margin 10 mm
+        {TGraphAtomType::eXSize, 1.0, TRect(698, 0, 706, 24)},  // 10 + 60 mm
+        {TGraphAtomType::eYSize, 2.0, TRect(0, 806, 24, 814)},  // height 40 mm
+        {TGraphAtomType::eYOfs, 1.0, TRect(0, 606, 24, 614)},   // 40 + 20 mm
+        {TGraphAtomType::eXRuler, 1.0, TRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        auto indicator = Indicator(c.type);
+        EXPECT_EQ(indicator->GetPixelRect(c.zoom), c.area);
+        TPoint offset;
+        if (!c.area.IsZero()) {
+            EXPECT_TRUE(indicator->HitTest(c.area.left + 1, c.area.top + 1, offset, c.zoom));
+            EXPECT_FALSE(indicator->HitTest(c.area.right + 1, c.area.top + 1, offset, c.zoom));
+        }
+        EXPECT_FALSE(indicator->GetPrintable());
+        TGraphObjPtrVectType target;
+        EXPECT_EQ(indicator->Clone(target, nullptr), nullptr);
+    }
+}
+
+TEST_F(GraphRulerTest, IndicatorArrows)
+{
+    auto width = Indicator(TGraphAtomType::eXSize);
+    TBitmap top(760, 24);
+    TRect dirty;
+    width->Draw(&top, dirty, 0, 0, 1.0, 0);
+    EXPECT_EQ(dirty, TRect(697, 0, 707, 24));
+    EXPECT_EQ(top.GetPixel(702, 16), clBlack);  // the tip
+    EXPECT_EQ(top.GetPixel(698, 23), clBlack);
+    EXPECT_EQ(top.GetPixel(703, 22), clBlue);
+    EXPECT_EQ(top.GetPixel(699, 21), clWhite);  // highlight
+    // Under the mouse it turns yellow, redrawn at once by the hooks.
+    TRect hookDirty;
+    width->MouseEnter(&top, hookDirty, 700, 10, 0, 0, 1.0);
+    EXPECT_EQ(top.GetPixel(703, 22), clYellow);
+    EXPECT_EQ(hookDirty, TRect(697, 0, 707, 24));
+    width->MouseLeave(&top, hookDirty, 800, 10, 0, 0, 1.0);
+    EXPECT_EQ(top.GetPixel(703, 22), clBlue);
+
+    // Scrolled by 50 pixels.
+    TBitmap scrolled(760, 24);
+    width->Draw(&scrolled, dirty, 50, 0, 1.0, 2);
+    EXPECT_EQ(scrolled.GetPixel(652, 16), clBlack);
+
+    auto height = Indicator(TGraphAtomType::eYSize);
+    TBitmap left(24, 700);
+    dirty = TRect();
+    height->Draw(&left, dirty, 0, 0, 1.0, 2);
+    EXPECT_EQ(dirty, TRect(0, 405, 24, 415));
+    EXPECT_EQ(left.GetPixel(16, 410), clBlack);  // the tip, at the label area's row 400 + 10
+    EXPECT_EQ(left.GetPixel(23, 408), clBlack);
+    EXPECT_EQ(left.GetPixel(22, 408), clBlue);
+    EXPECT_EQ(left.GetPixel(17, 410), clWhite);
+}
+
+TEST_F(GraphRulerTest, HintTexts)
+{
+    const struct {
+        TGraphAtomType type;
+        std::uint8_t unit;
+        const char* text;
+    } cases[] = {
+        {TGraphAtomType::eXOfs, 0, "Rand: 10.00 mm"},
+        {TGraphAtomType::eXSize, 0, "Breite: 60.00 mm"},
+        {TGraphAtomType::eYSize, 1, "Höhe: 1.575 inch"},
+        {TGraphAtomType::eYOfs, 1, "Abstand: 0.787 inch"},
+        {TGraphAtomType::eYOfs, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        doc.GetGraphLabel()->SetLabelUnit(c.unit);
+        EXPECT_EQ(Indicator(c.type)->GetHintText(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(PaintInterfaceTest, DirtyRectanglesAndHint)
+{
+    TPaintInterface paint;
+    EXPECT_FALSE(paint.IsTopDirty() || paint.IsLeftDirty() || paint.IsMainDirty());
+    EXPECT_EQ(paint.GetMainBitmap(), nullptr);
+    paint.AddMainDirtyRect(TRect(5, 6, 7, 8));
+    EXPECT_EQ(paint.GetMainDirtyRect(), TRect(5, 6, 7, 8));
+    paint.AddMainDirtyRect(TRect(20, 1, 10, 4));  // normalised and united
+    EXPECT_EQ(paint.GetMainDirtyRect(), TRect(5, 1, 20, 8));
+    EXPECT_TRUE(paint.IsMainDirty());
+    paint.ClearMainDirtyRect();
+    EXPECT_FALSE(paint.IsMainDirty());
+    TBitmap a(1, 1), b(1, 1), c(1, 1);
+    paint.SetBitmaps(&a, &b, &c);
+    EXPECT_EQ(paint.GetTopBitmap(), &a);
+    EXPECT_EQ(paint.GetLeftBitmap(), &b);
+    EXPECT_EQ(paint.GetMainBitmap(), &c);
+    EXPECT_FALSE(paint.HasHintText());
+    paint.SetHintText(QStringLiteral("Rand: 1.00 mm"));
+    EXPECT_TRUE(paint.HasHintText());
+    paint.ClearHintText();
+    EXPECT_TRUE(paint.GetHintText().isEmpty());
+}
