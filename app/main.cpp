@@ -3,6 +3,8 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMessageBox>
 
 #include <clocale>
@@ -42,6 +44,12 @@ int main(int argc, char** argv)
 
     TMainForm mainForm;
     mainForm.FormCreate();
-    WriteTrace(1, QStringLiteral("I"), QStringLiteral("Main"), QStringLiteral("Program started"));
-    return 0;
+    // The window frame with its MDI area; menus, tool bars and label windows are
+    // added as the shell is built.
+    QMainWindow window;
+    window.setWindowTitle(mainForm.GetCaption());
+    window.setCentralWidget(new QMdiArea(&window));
+    window.resize(1024, 768);
+    window.show();
+    return app.exec();
 }
