@@ -304,6 +304,16 @@ void TEtikette::ReportLoadError(bool textMode) const
         ShowDocumentMessage(text, TMsgIcon::Warning);
 }
 
+void TEtikette::ReportFormulaError(const QString& objectName, const QString& error) const
+{
+    try {
+        ShowDocumentMessage(FormatTranslatedText(QStringLiteral("IDT_FORMULAERRORFIELD"), {objectName, error}),
+                            TMsgIcon::Warning);
+    } catch (...) {
+        // A report must not end the load that made it.
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Fixed elements and forwarders
 

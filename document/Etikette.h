@@ -114,6 +114,9 @@ public:
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsQuickInputMode() const { return m_pQuickInputObject != nullptr; }
     TGraphAtom* GetQuickInputObject() const { return m_pQuickInputObject; }
+    // Reports a formula that does not parse ("IDT_FORMULAERRORFIELD" with the object's
+    // name and the parser's text); raises nothing.
+    void ReportFormulaError(const QString& objectName, const QString& error) const;
     // Store the scroll offset and mark everything for repainting.
     void SetScrollX(int scrollX);
     void SetScrollY(int scrollY);

@@ -9,6 +9,7 @@
 #include "model/GraphLinie.h"
 #include "model/GraphRechteck.h"
 #include "model/GraphSync.h"
+#include "model/GraphText.h"
 #include "model/ProgramHelpers.h"
 #include "model/Units.h"
 #include "model/ValueText.h"
@@ -366,6 +367,9 @@ TGraphAtom* TGraphAtom::CreateFromXml(IXMLNode object, TEtikette* document, cons
         return nullptr;
     TGraphAtom* atom = nullptr;
     switch (GraphAtomTypeFromName(ReadXmlAttribute(object->Node(), QStringLiteral("type")))) {
+    case TGraphAtomType::eText:
+        atom = new TGraphText(document);
+        break;
     case TGraphAtomType::eGraphic:
         atom = new TGraphBild(document);
         break;
@@ -385,8 +389,7 @@ TGraphAtom* TGraphAtom::CreateFromXml(IXMLNode object, TEtikette* document, cons
         atom = new TGraphSync(document);
         break;
     default:
-        // Text objects cannot be made here yet; every other kind is never stored as
-        // an "object".
+        // Every other kind is never stored as an "object".
         return nullptr;
     }
     if (!atom->LoadFromXml(object, fileVersion)) {

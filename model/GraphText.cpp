@@ -1,0 +1,991 @@
+#include "model/GraphText.h"
+
+#include "data/ParseNode.h"
+#include "dialogs/ObjectDialogs.h"
+#include "document/Etikette.h"
+#include "labelfile/ObjectXml.h"
+#include "model/DrawHelpers.h"
+#include "model/ProgramHelpers.h"
+#include "model/TextMeasure.h"
+#include "model/TextSizeInfoHelper.h"
+#include "model/TraceThread.h"
+#include "model/Units.h"
+#include "model/ValueText.h"
+#include "model/ZebraFonts.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
+#include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+
+namespace {
+
+// Database fields show in fuchsia.
+constexpr TColor kDatabaseTextColor = RGB(255, 0, 255);
+
+QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
+
+// The field orientation letter of a printer-font text for the job's orientation.
+QChar FieldOrientationLetter(std::uint8_t orientation, bool jobTurned)
+{
+    static const char notTurned[] = {'N', 'R', 'I', 'B'};
+    static const char turned[] = {'B', 'N', 'R', 'I'};
+    if (orientation < 1 || orientation > 4)
+        return QLatin1Char('N');
+    return QLatin1Char(jobTurned ? turned[orientation - 1] : notTurned[orientation - 1]);
+}
+
+// A printer-font kit: how to ask the printer for it, under which identifier it is
+// assigned, its name in messages and the code page of its field data.
+struct TKitInfo {
+    bool installed = false;
+    QChar id;
+    QString name;
+    int codePage = 0;
+};
+
+bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
+{
+    switch (font) {
+    case zfTriumvirate: printer.GetFontIdTRIN(kit.id); break;
+    case zfTriumvirateItalic: printer.GetFontIdTRII(kit.id); break;
+    case zfTriumvirateBold: printer.GetFontIdTRIB(kit.id); break;
+    case zfTriumvirateBoldItalic: printer.GetFontIdTRIJ(kit.id); break;
+    case zfUnivers: printer.GetFontIdUNIN(kit.id); break;
+    case zfUniversItalic: printer.GetFontIdUNII(kit.id); break;
+    case zfUniversBold: printer.GetFontIdUNIB(kit.id); break;
+    case zfUniversBoldItalic: printer.GetFontIdUNIJ(kit.id); break;
+    case zfCyrillicUN: printer.GetFontIdCYRI_UN(kit.id); break;
+    case zfCyrillicCGT: printer.GetFontIdCYRI_CGT(kit.id); break;
+    default: return false;
+    }
+    if (font <= zfTriumvirateBoldItalic) {
+        printer.GetTriumvirateInstalled(kit.installed);
+        kit.name = QStringLiteral("Triumvirate");
+        kit.codePage = 1;
+    } else if (font <= zfUniversBoldItalic) {
+        printer.GetUniversInstalled(kit.installed);
+        kit.name = QStringLiteral("Univers");
+        kit.codePage = 1;
+    } else {
+        printer.GetCyrillicInstalled(kit.installed);
+        kit.name = font == zfCyrillicUN ? QStringLiteral("Univers (Cyrillic)") : QStringLiteral("Times (Cyrillic)");
+        kit.codePage = 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Construction and copying
+
+TGraphText::TGraphText(TEtikette* owner) : TGraphAtom(owner) { SetType(TGraphAtomType::eText); }
+
+TGraphText::TGraphText(const TGraphText& other) : TGraphAtom(other), TDataField() { *this = other; }
+
+TGraphText& TGraphText::operator=(const TGraphText& other)
+{
+    if (&other == this)
+        return *this;
+    TGraphAtom::operator=(other);
+    TDataField::operator=(other);  // deep-copies the formula tree
+    m_sFontName = other.m_sFontName;
+    m_ColumnCache = other.m_ColumnCache;
+    m_dFontSize = other.m_dFontSize;
+    m_dFontSizeX = other.m_dFontSizeX;
+    m_bBold = other.m_bBold;
+    m_bItalic = other.m_bItalic;
+    m_Align = other.m_Align;
+    m_Orientation = other.m_Orientation;
+    m_bFixedXY = other.m_bFixedXY;
+    m_bEditing = other.m_bEditing;
+    return *this;
+}
+
+TGraphText::~TGraphText() = default;
+
+TGraphAtom* TGraphText::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+{
+    return CloneObject(*this, target, owner);
+}
+
+QString TGraphText::GetColumnCache(int column) const
+{
+    const auto it = m_ColumnCache.find(column);
+    return it == m_ColumnCache.end() ? QString() : it->second;
+}
+
+// ---------------------------------------------------------------------------------
+// Geometry
+
+void TGraphText::GetTextOrigin(double& x, double& y) const
+{
+    switch (m_Orientation) {
+    case 1: x = GetXPos(); y = GetYPos(); break;
+    case 2: x = GetXPos() + GetWidth(); y = GetYPos(); break;
+    case 3: x = GetXPos() + GetWidth(); y = GetYPos() + GetHeight(); break;
+    case 4: x = GetXPos(); y = GetYPos() + GetHeight(); break;
+    default: x = 0.0; y = 0.0; break;
+    }
+}
+
+void TGraphText::GetTrackingTextOrigin(double& x, double& y) const
+{
+    switch (m_Orientation) {
+    case 1: x = GetTrackingXPos(); y = GetTrackingYPos(); break;
+    case 2: x = GetTrackingXPos() + GetWidth(); y = GetTrackingYPos(); break;
+    case 3: x = GetTrackingXPos() + GetWidth(); y = GetTrackingYPos() + GetHeight(); break;
+    case 4: x = GetTrackingXPos(); y = GetTrackingYPos() + GetHeight(); break;
+    default: x = 0.0; y = 0.0; break;
+    }
+}
+
+void TGraphText::SetTextOrigin(double x, double y)
+{
+    switch (m_Orientation) {
+    case 1: SetXPos(x); SetYPos(y); break;
+    case 2: SetXPos(x - GetWidth()); SetYPos(y); break;
+    case 3: SetXPos(x - GetWidth()); SetYPos(y - GetHeight()); break;
+    case 4: SetXPos(x); SetYPos(y - GetHeight()); break;
+    default: break;
+    }
+}
+
+void TGraphText::GetTextExtent(double& along, double& across) const
+{
+    switch (m_Orientation) {
+    case 1:
+    case 3: along = GetWidth(); across = GetHeight(); break;
+    case 2:
+    case 4: along = GetHeight(); across = GetWidth(); break;
+    default: along = 0.0; across = 0.0; break;
+    }
+}
+
+void TGraphText::SetTextExtent(double along, double across)
+{
+    double ox = 0.0, oy = 0.0;
+    GetTextOrigin(ox, oy);
+    switch (m_Orientation) {
+    case 1:
+    case 3: SetWidth(along); SetHeight(across); break;
+    case 2:
+    case 4: SetWidth(across); SetHeight(along); break;
+    default: return;
+    }
+    SetTextOrigin(ox, oy);
+}
+
+void TGraphText::SetOrientation(std::uint8_t orientation)
+{
+    const bool wasValid = m_Orientation >= 1 && m_Orientation <= 4;
+    double along = 0.0, across = 0.0;
+    GetTextExtent(along, across);
+    m_Orientation = orientation;
+    if (!wasValid || orientation < 1 || orientation > 4)
+        return;
+    // The top-left corner stays; the extent along the text turns with it.
+    const double x = GetXPos();
+    const double y = GetYPos();
+    if (orientation == 1 || orientation == 3) {
+        SetWidth(along);
+        SetHeight(across);
+    } else {
+        SetWidth(across);
+        SetHeight(along);
+    }
+    SetXPos(x);
+    SetYPos(y);
+}
+
+// ---------------------------------------------------------------------------------
+// Fitting the box to the text
+
+void TGraphText::FitToText(const QString& text, bool shift)
+{
+    double ox = 0.0, oy = 0.0;
+    GetTextOrigin(ox, oy);
+    const double W = GetWidth();
+    const double H = GetHeight();
+
+    QString shown;
+    switch (GetDataFieldTyp()) {
+    case dftSerienummer:
+        shown = ApplyCounterMask(GetMask(), text, GetSupressNull());
+        SetSerialNumberStart(text);
+        break;
+    case dftFormel:
+        shown = ParseNode().GetResult();
+        break;
+    case dftDatenbank:
+        shown = GetText();
+        break;
+    default:
+        shown = text;
+        break;
+    }
+
+    const int n = CountTextLines(shown);
+    double A = 0.0;
+    double h = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        double w = 0.0;
+        MeasureText(GetTextLine(shown, i), w, h);
+        A = std::max(A, w);
+    }
+    const double T = (n - 1) * h * (GetLineSpacing() - 100) * 0.01 + n * h;
+
+    // Along the text the aligned end stays (start, end or middle); across it the edge
+    // on the origin's side stays.
+    const double alongShift = m_Align == kTextAlignCenter ? A / 2 : A;
+    double x = GetXPos();
+    double y = GetYPos();
+    switch (m_Orientation) {
+    case 1:
+        if (m_Align == kTextAlignRight)
+            x = x + W - A + (shift ? alongShift : 0.0);
+        else if (m_Align == kTextAlignCenter)
+            x = x + W / 2 - A / 2 + (shift ? alongShift : 0.0);
+        SetXPos(x);
+        SetWidth(A);
+        SetHeight(T);
+        break;
+    case 2:
+        if (m_Align == kTextAlignRight)
+            y = y + H - A + (shift ? alongShift : 0.0);
+        else if (m_Align == kTextAlignCenter)
+            y = y + H / 2 - A / 2 + (shift ? alongShift : 0.0);
+        SetYPos(y);
+        SetXPos(ox - T + (shift ? T : 0.0));
+        SetHeight(A);
+        SetWidth(T);
+        break;
+    case 3:
+        if (m_Align == kTextAlignLeft)
+            x = ox - A + (shift ? alongShift : 0.0);
+        else if (m_Align == kTextAlignCenter)
+            x = x + W / 2 - A / 2 + (shift ? alongShift : 0.0);
+        SetXPos(x);
+        SetYPos(oy - T + (shift ? T : 0.0));
+        SetWidth(A);
+        SetHeight(T);
+        break;
+    case 4:
+        if (m_Align == kTextAlignLeft)
+            y = oy - A + (shift ? alongShift : 0.0);
+        else if (m_Align == kTextAlignCenter)
+            y = y + H / 2 - A / 2 + (shift ? alongShift : 0.0);
+        SetYPos(y);
+        SetHeight(A);
+        SetWidth(T);
+        break;
+    default:
+        break;
+    }
+}
+
+QString TGraphText::CurrentContent() const
+{
+    switch (GetDataFieldTyp()) {
+    case dftSerienummer: return GetSerialNumberStart();
+    case dftDatenbank: return GetText();
+    default: return GetData();
+    }
+}
+
+void TGraphText::SetData(const QString& text)
+{
+    // A database field shows its stored value: store it first, or the box would fit
+    // the value it replaces.
+    if (IsDatabaseField())
+        SetDatabaseValue(text);
+    FitToText(text, false);
+    switch (GetDataFieldTyp()) {
+    case dftSerienummer: SetSerialNumberStart(text); break;
+    case dftDatenbank: break;
+    default: TDataField::SetData(text); break;
+    }
+}
+
+void TGraphText::SetMask(const QString& mask)
+{
+    if (!IsSerialNumberField())
+        return;
+    TDataField::SetMask(mask);
+    FitToText(GetSerialNumberStart(), false);
+}
+
+void TGraphText::FitToData() { FitToText(CurrentContent(), false); }
+
+void TGraphText::UpdateCalculatedText()
+{
+    if (IsFormulaField())
+        FitToText(ParseNode().GetResult(), false);
+}
+
+bool TGraphText::IsBitmapFont() const
+{
+    return IsZebraFontName(m_sFontName) && IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName));
+}
+
+void TGraphText::SetFontSize(double mm)
+{
+    m_dFontSize = mm;
+    m_dFontSizeX = mm;
+    if (IsBitmapFont()) {
+        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm, zdHeight, zrNearest);
+        double gap = 0.0, baseline = 0.0;
+        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, m_dFontSize, m_dFontSizeX, gap, baseline);
+    }
+    SetData(CurrentContent());
+}
+
+void TGraphText::SetFontSizeX(double mm)
+{
+    m_dFontSizeX = mm;
+    if (IsBitmapFont()) {
+        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm, zdWidth, zrNearest);
+        double gap = 0.0, baseline = 0.0;
+        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, m_dFontSize, m_dFontSizeX, gap, baseline);
+    }
+    SetData(CurrentContent());
+}
+
+void TGraphText::SetFontName(const QString& name)
+{
+    m_sFontName = name;
+    SetData(CurrentContent());
+}
+
+void TGraphText::SetFontStyle(int styleIndex)
+{
+    GetFontStyleFlags(styleIndex, m_bBold, m_bItalic);
+    SetData(CurrentContent());
+}
+
+// ---------------------------------------------------------------------------------
+// Resizing by dragging
+
+double TGraphText::LineFactor() const
+{
+    const int n = CountTextLines(GetText());
+    return (n - 1) * (GetLineSpacing() - 100) * 0.01 + n;
+}
+
+double TGraphText::SnapAcross(double mm) const
+{
+    if (!IsBitmapFont())
+        return std::max(mm, 1.0);
+    // Whole magnifications of the printer font, rounding down.
+    const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+    const double k = LineFactor();
+    const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm / k, zdHeight, zrDown);
+    double height = 0.0, width = 0.0, gap = 0.0, baseline = 0.0;
+    GetZebraFontMetrics(font, CurrentDpiCode(), m, m, height, width, gap, baseline);
+    return height * k;
+}
+
+void TGraphText::SetTrackingWidth(double mm)
+{
+    TGraphAtom::SetTrackingWidth(mm);
+    if (m_Orientation == 2 || m_Orientation == 4)
+        TGraphAtom::SetTrackingWidth(SnapAcross(mm));
+}
+
+void TGraphText::SetTrackingHeight(double mm)
+{
+    TGraphAtom::SetTrackingHeight(mm);
+    if (m_Orientation == 1 || m_Orientation == 3)
+        TGraphAtom::SetTrackingHeight(SnapAcross(mm));
+}
+
+void TGraphText::AdjustToSize(std::uint8_t kind)
+{
+    if (kind != 3)
+        return;
+    const double k = LineFactor();
+    const double across = (m_Orientation == 1 || m_Orientation == 3) ? GetTrackingHeight() : GetTrackingWidth();
+    double height = across / k;
+    double width = height;
+    if (!m_bFixedXY && m_dFontSize > 0.0)
+        width = height * m_dFontSizeX / m_dFontSize;
+    if (IsBitmapFont()) {
+        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), height, zdHeight, zrNearest);
+        double gap = 0.0, baseline = 0.0;
+        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, height, width, gap, baseline);
+    }
+    m_dFontSize = height;
+    m_dFontSizeX = width;
+}
+
+// ---------------------------------------------------------------------------------
+// Design view
+
+TRect TGraphText::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
+                           double zoom) const
+{
+    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
+    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
+                 MmToDesignPixels(x + width + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
+}
+
+void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
+{
+    TV_ASSERT(bitmap, "bitmap");
+    TEtikette* document = GetEtikette();
+    const TRect inner = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const int x0 = inner.left, y0 = inner.top, x1 = inner.right, y1 = inner.bottom;
+    const TRect outer(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
+    const bool quickInput = document && document->GetQuickInputObject() == this;
+    const bool editedHere = m_bEditing && !quickInput;
+    const bool showFrames = (document && document->GetShowTextBorder()) || m_bEditing;
+    TCanvas* canvas = bitmap->Canvas();
+
+    if (mode == 0 || mode == 2) {
+        ResetCanvas(canvas);
+        canvas->Pen.Color = editedHere ? clBlue : clSilver;
+        canvas->Brush.Style = bsClear;
+        if (showFrames)
+            canvas->Rectangle(outer);
+        UniteRect(dirty, outer);
+
+        QString screen;
+        bool bold = false, italic = false;
+        TZebraFontType font = zfNoPrinterFont;
+        GetScreenFont(m_sFontName, screen, bold, italic, font);
+        if (font == zfNoPrinterFont) {
+            bold = m_bBold;
+            italic = m_bItalic;
+        }
+        const int v = MmToDesignPixels(m_dFontSize, zoom, 0);
+        const int u = MmToDesignPixels(m_dFontSizeX, zoom, 0);
+        TPoint P, Q;
+        int axisLength = 0;
+        GetTextAxis(inner, P, Q, axisLength);
+
+        const TColor base = GetPrintable() ? clBlack : clGreen;
+        canvas->Font.Name = screen;
+        canvas->Font.Height = v;
+        canvas->Font.Style = MakeFontStyles(bold, italic);
+        canvas->Pen.Color = base;
+        canvas->Brush.Color = clWhite;
+        canvas->Brush.Style = bsSolid;
+        TBitmap work;
+        work.Canvas()->Font = canvas->Font;
+
+        if (v > 0) {
+            const QString text = GetText();
+            if (IsSerialNumberField()) {
+                // Counting positions in blue, the mask's fixed characters in the base colour.
+                const QString mask = GetMask();
+                TV_ASSERT(mask.size() == text.size(), "cMask.Length() == cLine.Length()");
+                const QString line = GetTextLine(text, 1);
+                TBitmap second;
+                second.Canvas()->Font = canvas->Font;
+                work.Canvas()->Font.Color = base;
+                second.Canvas()->Font.Color = clBlue;
+                std::vector<TRect> cells, cells2;
+                TRect D, D2;
+                RenderLine(&work, 1, line, m_sFontName, screen, font, v, u, zoom, P, Q, D, &cells, false, false);
+                RenderLine(&second, 1, line, m_sFontName, screen, font, v, u, zoom, P, Q, D2, &cells2, false,
+                           false);
+                for (TBitmap* b : {&work, &second}) {
+                    TCanvas* c = b->Canvas();
+                    c->Pen.Color = clWhite;
+                    c->Pen.Style = psSolid;
+                    c->Brush.Color = clWhite;
+                    c->Brush.Style = bsSolid;
+                }
+                for (std::size_t i = 0; i < cells.size() && i < std::size_t(mask.size()); ++i) {
+                    if (mask[qsizetype(i)] == QLatin1Char('#'))
+                        work.Canvas()->FillRect(cells[i]);
+                    else
+                        second.Canvas()->FillRect(cells[i]);
+                }
+                canvas->CopyMode = SRCAND;
+                if (!work.Empty())
+                    canvas->StretchDraw(D, &work);
+                if (!second.Empty())
+                    canvas->StretchDraw(D, &second);
+            } else {
+                TColor color = clBlack;
+                if (!IsValid())
+                    color = clRed;
+                else if (!GetPrintable())
+                    color = clGreen;
+                else if (IsDatabaseField())
+                    color = kDatabaseTextColor;
+                work.Canvas()->Font.Color = color;
+                const int n = CountTextLines(text);
+                for (int i = 1; i <= n; ++i) {
+                    TRect D;
+                    RenderLine(&work, i, GetTextLine(text, i), m_sFontName, screen, font, v, u, zoom, P, Q, D,
+                               nullptr, false, false);
+                    canvas->CopyMode = SRCAND;
+                    if (!work.Empty() && D.Width() > 0 && D.Height() > 0)
+                        canvas->StretchDraw(D, &work);
+                }
+            }
+            canvas->CopyMode = SRCCOPY;
+        }
+
+        if (IsInSelection() && !m_bEditing)
+            DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
+
+        if (showFrames) {
+            ResetCanvas(canvas);
+            canvas->Brush.Style = bsClear;
+            const TColor color = editedHere ? clBlue : clSilver;
+            std::uint8_t align = m_Align;
+            if (IsSerialNumberField())
+                align = kTextAlignLeft;
+            else if ((IsDatabaseField() ? GetText() : GetData()).isEmpty())
+                align = kTextAlignCenter;
+            const int L = outer.left, T = outer.top, R = outer.right, B = outer.bottom;
+            const int mx = L + (R - L) / 2;
+            const int my = T + (B - T) / 2;
+            // Pairs of triangles pointing at each other: down and up, or left and right.
+            auto downUp = [&](int x) {
+                DrawTriangleMarker(bitmap, x, T + 4, color, pmCopy, 4, 5);
+                DrawTriangleMarker(bitmap, x, B - 5, color, pmCopy, 0, 5);
+            };
+            auto leftRight = [&](int y) {
+                DrawTriangleMarker(bitmap, R - 5, y, color, pmCopy, 6, 5);
+                DrawTriangleMarker(bitmap, L + 5, y, color, pmCopy, 2, 5);
+            };
+            const bool left = align == kTextAlignLeft;
+            const bool right = align == kTextAlignRight;
+            const bool centre = align == kTextAlignCenter;
+            switch (m_Orientation) {
+            case 1:
+                if (left) downUp(L + 5);
+                else if (right) downUp(R - 6);
+                else if (centre) downUp(mx);
+                break;
+            case 2:
+                if (left) leftRight(T + 5);
+                else if (right) leftRight(B - 5);
+                else if (centre) leftRight(my);
+                break;
+            case 3:
+                if (left) downUp(R - 6);
+                else if (right) downUp(L + 5);
+                else if (centre) downUp(mx);
+                break;
+            case 4:
+                if (left) leftRight(B - 5);
+                else if (right) leftRight(T + 5);
+                else if (centre) leftRight(my);
+                break;
+            default:
+                break;
+            }
+        }
+
+        if (quickInput) {
+            ResetCanvas(canvas);
+            canvas->Pen.Color = clBlue;
+            canvas->Pen.Width = 2;
+            canvas->Brush.Style = bsClear;
+            canvas->Rectangle(x0 - 4, y0 - 4, x1 + 5, y1 + 5);
+            // The two-pixel pen reaches one pixel outside the rectangle.
+            UniteRect(dirty, TRect(x0 - 5, y0 - 5, x1 + 6, y1 + 6));
+        }
+    }
+
+    if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver() && !m_bEditing) {
+        ResetCanvas(canvas);
+        canvas->Pen.Color = clBlue;
+        canvas->Pen.Style = psDot;
+        canvas->Brush.Style = bsClear;
+        const TRect frame(x0 - 4, y0 - 4, x1 + 4, y1 + 4);
+        canvas->Rectangle(frame);
+        UniteRect(dirty, frame);
+    }
+}
+
+void TGraphText::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
+{
+    TV_ASSERT(GetEtikette(), "m_pEtikette");
+    if (GetEtikette()->IsRenderingForReport())
+        return;
+    TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
+                           scrollY, zoom);
+    frame = TRect(frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2);
+    TCanvas* canvas = bitmap->Canvas();
+    ResetCanvas(canvas);
+    canvas->Pen.Mode = pmNotXor;
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Brush.Style = bsClear;
+    canvas->Rectangle(frame);
+    UniteRect(dirty, frame);
+}
+
+void TGraphText::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+void TGraphText::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
+{
+    if (TEtikette* document = GetEtikette())
+        document->InvalidateMain();
+}
+
+// ---------------------------------------------------------------------------------
+// Dialog, properties bar, formula tree, print-job entries
+
+bool TGraphText::OffersPropertiesDialog() const { return true; }
+
+bool TGraphText::ShowPropertiesDialog() { return ShowTextDialog(this, -1) == mrOk; }
+
+bool TGraphText::ShowPropertiesDialogPage(int page) { return ShowTextDialog(this, page) == mrOk; }
+
+TParseNode* TGraphText::GetParseNode() { return &ParseNode(); }
+
+bool TGraphText::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                              QString& value1, QString& value2, QString& value3, QString& value4,
+                              bool tracking) const
+{
+    double x = 0.0, y = 0.0;
+    if (tracking)
+        GetTrackingTextOrigin(x, y);
+    else
+        GetTextOrigin(x, y);
+    caption1 = GetTranslatedText("IDT_POSITION");
+    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
+    caption2 = GetTranslatedText("IDT_SCHRIFTART");
+    value2 = ZebraFontDisplayName(m_sFontName);
+    caption3 = GetTranslatedText("IDT_GROESSE");
+    value3 = MmText(m_dFontSize);
+    caption4 = GetTranslatedText("IDT_TEXT");
+    const QString text = GetText();
+    value4 = CountTextLines(text) > 1 ? GetTextLine(text, 1) : text;
+    return true;
+}
+
+void TGraphText::AddSerialNrInfo(TPrintJob* job)
+{
+    if (job && IsSerialNumberField())
+        job->AddSerialNrInfo(TSerialNrInfo(GetName(), GetSerialNumberStart(), GetSerialNumberInc()));
+}
+
+void TGraphText::AddUserInputInfo(TPrintJob* job)
+{
+    if (job && IsUserInputField())
+        job->AddUserInputInfo(TUserInputInfo(GetName(), GetData()));
+}
+
+// ---------------------------------------------------------------------------------
+// Label file
+
+void TGraphText::SaveOwnXml(IXMLobjectType object)
+{
+    if (!object)
+        return;
+    IXMLgraphtextType text = object->AddChildAs<TXMLgraphtextType>(QStringLiteral("graphtext"), -1);
+    if (!text)
+        return;
+    text->Set_font(m_sFontName);
+    text->Set_fontsize(DoubleToText(m_dFontSize));
+    text->Set_fontsizex(DoubleToText(m_dFontSizeX));
+    text->Set_fixedxy(BoolToText(m_bFixedXY));
+    text->Set_align(IntToText(m_Align));
+    text->Set_orientation(IntToText(m_Orientation));
+    text->Set_bold(BoolToText(m_bBold));
+    text->Set_italic(BoolToText(m_bItalic));
+    SaveToTextXml(text);
+}
+
+bool TGraphText::LoadOwnXml(IXMLNode object, const QString& fileVersion)
+{
+    try {
+        if (!object || !object->IsAttached())
+            return false;
+        const pugi::xml_node objectNode = object->Node();
+        if (!objectNode.first_child())
+            return false;
+        const pugi::xml_node textNode = objectNode.child("graphtext");
+        if (!textNode)
+            return false;
+        auto attr = [&textNode](const char* name) { return ReadXmlAttribute(textNode, QString::fromLatin1(name)); };
+        m_sFontName = attr("font");
+        m_dFontSize = TextToDouble(attr("fontsize"));
+        m_dFontSizeX = TextToDouble(attr("fontsizex"));
+        m_bFixedXY = TextToBool(attr("fixedxy"), false);
+        m_Align = std::uint8_t(TextToInt(attr("align")));
+        m_Orientation = std::uint8_t(TextToInt(attr("orientation")));
+        m_bBold = TextToBool(attr("bold"), false);
+        m_bItalic = TextToBool(attr("italic"), false);
+
+        if (!TDataField::LoadFromXml(object->OwnerDocument()->NodeFor(textNode)))
+            return false;
+
+        // Older files measured scalable printer fonts with a smaller line pitch.
+        if (QString::compare(fileVersion, QLatin1String("1.4")) < 0 && IsZebraFontName(m_sFontName) &&
+            !IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName)))
+            SetLineSpacing(int(GetLineSpacing() * 1.195));
+
+        if (IsFormulaField()) {
+            ParseNode().SetFormula(GetData());
+            QString error;
+            if (!ParseNode().Parse(error) && GetEtikette())
+                GetEtikette()->ReportFormulaError(GetName(), error);
+        }
+        FitToData();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Printer code
+
+void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    QString trace = GetName();
+    if (!GetPrintable()) {
+        trace += QStringLiteral("/NotPrintable");
+    } else {
+        TV_ASSERT(job, "pPrintJob");
+        TV_ASSERT(printer, "pPrinter");
+        if (IsZebraFontName(m_sFontName))
+            WritePrinterFontZpl(job, printer, column, trace);
+        else
+            WriteScreenFontZpl(job, printer, column, trace);
+    }
+    WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), trace);
+}
+
+void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
+{
+    trace += QStringLiteral("/IsZebra");
+    const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+    if (font == zfNoPrinterFont) {
+        // Sending the placeholder's letter would pick whatever font the printer has
+        // under it: refuse the job instead.
+        job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError,
+                                         FormatTranslatedText(QStringLiteral("IDT_UNKNOWNPRINTERFONT"),
+                                                              {GetName(), m_sFontName})));
+        trace += QStringLiteral("/UnknownFont");
+        return;
+    }
+    const std::uint8_t jobOrientation = job->GetOrientation();
+    const bool turned = jobOrientation == 2 || jobOrientation == 4;
+    const int dpi = printer->GetDpi();
+    const int code = printer->GetDpiCode();
+
+    const QString code10 = m_sFontName.mid(10, m_sFontName.size() - 11);
+    QChar letter = code10.isEmpty() ? QLatin1Char(' ') : code10[0];
+
+    const bool bitmapFont = IsZebraBitmapFontDefined(font);
+    int mh = 0, mw = 0, hd = 0, wd = 0;
+    double shift = 0.0;
+    if (bitmapFont) {
+        mh = CalcZebraFontMagnification(font, code, m_dFontSize, zdHeight, zrNearest);
+        mw = CalcZebraFontMagnification(font, code, m_dFontSizeX, zdWidth, zrNearest);
+        hd = GetZebraFontHeightDots(font, code, mh);
+        wd = GetZebraFontWidthDots(font, code, mw);
+    } else {
+        hd = MmToDots(m_dFontSize * 0.82, dpi);
+        wd = MmToDots(m_dFontSizeX * 0.82, dpi);
+        shift = m_dFontSize * 0.18;
+        job->RequestFontCache(hd, wd);
+    }
+
+    int codePage = 0;
+    TKitInfo kit;
+    if (LookUpKit(font, *printer, kit)) {
+        letter = kit.id;
+        codePage = kit.codePage;
+        if (!job->GetDescription().IsPrintToFile() && !kit.installed) {
+            QString message = FormatTranslatedText(QStringLiteral("IDT_MISSINGFONTS1"), {kit.name});
+            if (!printer->IsBidirectional())
+                message += QLatin1Char('\n') + GetTranslatedText("IDT_MISSINGFONTS2");
+            job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError, message));
+            trace += QStringLiteral("/FontNotInstalled");
+            return;
+        }
+    }
+
+    QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd);
+    if (!GetBlackCovering())
+        command += QStringLiteral("^FR");
+
+    const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
+    const QString text = GetText();
+    const int n = CountTextLines(text);
+    for (int i = 1; i <= n; ++i) {
+        QString line = GetTextLine(text, i);
+        double lh = 0.0, L = 0.0;
+        if (bitmapFont) {
+            if (font == zfFontH)
+                line = line.toUpper();
+            double cw = 0.0, gap = 0.0, baseline = 0.0;
+            GetZebraFontMetrics(font, code, mh, mw, lh, cw, gap, baseline);
+            const int k = int(line.size());
+            L = k * cw + k * gap;
+        } else {
+            const TSize p = MeasurePrinterFont(line, font, code, hd / 0.82, wd / 0.82, false, 1.0);
+            lh = ConvertDotsToMm(p.cy, dpi);
+            L = ConvertDotsToMm(p.cx, dpi);
+        }
+        const double B = (m_Orientation == 2 || m_Orientation == 4) ? h : w;
+        double A = 0.0;
+        if (m_Align == kTextAlignRight)
+            A = B - L;
+        else if (m_Align == kTextAlignCenter)
+            A = (B - L) * 0.5;
+        const double Pi = (i - 1) * lh * GetLineSpacing() * 0.01;
+
+        double X = x + A, Y = y + Pi + shift;
+        switch (m_Orientation) {
+        case 1:
+            X = turned ? x + A - w + L : x + A;
+            Y = y + Pi + shift;
+            break;
+        case 2:
+            X = turned ? x - Pi - shift : x + w - lh - Pi;
+            Y = y + A;
+            break;
+        case 3:
+            X = turned ? x - A : x + w - L - A;
+            Y = y + h - lh - Pi;
+            break;
+        case 4:
+            X = turned ? x + Pi - w + lh : x + Pi + shift;
+            Y = y + h - L - A;
+            break;
+        default:
+            break;
+        }
+        command += GetZplFieldOrigin(dpi, column, jobOrientation, job->GetHorizMirror(), 0, 0, true, X, true, Y);
+        command += QStringLiteral("^FW") + FieldOrientationLetter(m_Orientation, turned);
+        if (IsSerialNumberField()) {
+            if (!WriteZplSerialization(job, GetName(), codePage, command)) {
+                trace += QStringLiteral("/CounterError");
+                return;  // the job carries the error and will not be printed
+            }
+        } else {
+            command += FormatZplFieldData(line, codePage);
+        }
+        command += QStringLiteral("^FS");
+    }
+    job->AddLine(command);
+    trace += QStringLiteral("/Command=") + command;
+}
+
+void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
+{
+    trace += QStringLiteral("/IsWindowsFont");
+    // One cache per real column: a row of more labels than any fixed number of slots
+    // must not share (and print) another column's positions.
+    if (job->IsFirstItem())
+        m_ColumnCache.erase(column);
+    const bool changing = IsDatabaseField() || IsFormulaField() || IsSerialNumberField();
+    if (!job->IsFirstItem() && !changing) {
+        const auto cached = m_ColumnCache.find(column);
+        if (cached != m_ColumnCache.end()) {
+            if (!cached->second.isEmpty())
+                job->AddLine(cached->second);
+            trace += QStringLiteral("/Cached");
+            return;
+        }
+        // A column the first label did not have: its pictures are made now.
+    }
+    QString& cache = m_ColumnCache[column];
+    cache.clear();
+
+    const std::uint8_t jobOrientation = job->GetOrientation();
+    const bool turned = jobOrientation == 2 || jobOrientation == 4;
+    const int dpi = printer->GetDpi();
+
+    double top = 0.0, body = 0.0, bottom = 0.0;
+    GetTextSizeInfoHelper()->GetVerticalRatios(m_sFontName, top, body, bottom);
+    const double s = body > 0.0 ? 1.0 / body : 1.0;
+    const int cell = std::max(1, MmToDots(m_dFontSize * s, dpi));
+    const int W = MmToDots(GetWidth(), dpi);
+    const int H = MmToDots(GetHeight(), dpi);
+    TPoint P, Q;
+    int axisLength = 0;
+    GetTextAxis(TRect(0, 0, W, H), P, Q, axisLength);
+
+    TBitmap work;
+    TCanvas* canvas = work.Canvas();
+    canvas->Font.Name = m_sFontName;
+    canvas->Font.Height = cell;
+    canvas->Font.Style = MakeFontStyles(m_bBold, m_bItalic);
+    canvas->Font.Color = clBlack;
+    canvas->Pen.Color = clBlack;
+    canvas->Brush.Color = clWhite;
+    canvas->Brush.Style = bsSolid;
+
+    const QString text = GetText();
+    const int n = CountTextLines(text);
+    for (int j = 1; j <= n; ++j) {
+        work.SetPixelFormat(pf24bit);
+        TRect D;
+        RenderLine(&work, j, GetTextLine(text, j), m_sFontName, m_sFontName, zfNoPrinterFont, cell, cell, 1.0, P, Q,
+                   D, nullptr, turned, true);
+        if (work.Empty())
+            continue;  // an empty line leaves nothing to print; the printer gets no empty picture
+        const QString name = NewTextGraphicName();
+        const TZebraGraphic graphic(name, &work);
+        if (changing)
+            job->AddItemGraphic(graphic);
+        else
+            job->AddJobGraphic(graphic);
+
+        int dx = D.left;
+        int dy = D.top;
+        switch (m_Orientation) {
+        case 1:
+            if (turned)
+                dx = (j - 1) * H / n;
+            else
+                dy = (j - 1) * H / n;
+            break;
+        case 2:
+            if (turned)
+                dy = (j - 1) * W / n;
+            else
+                dx = (n - j) * W / n;
+            break;
+        case 3:
+            if (turned)
+                dx = (n - j) * H / n;
+            else
+                dy = (n - j) * H / n;
+            break;
+        case 4:
+            if (turned)
+                dy = -j * W / n;
+            else
+                dx = (j - 1) * W / n;
+            break;
+        default:
+            break;
+        }
+        const bool explicitX = turned && m_Orientation == 4;
+        QString line = GetZplFieldOrigin(dpi, column, jobOrientation, job->GetHorizMirror(), dx, dy, explicitX,
+                                         GetXPos() - GetWidth(), false, 0.0);
+        line += QStringLiteral("^FWN");
+        if (!GetBlackCovering())
+            line += QStringLiteral("^FR");
+        line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(name);
+        job->AddLine(line);
+        cache += line;
+        trace += QStringLiteral("/Command=") + line;
+    }
+}
