@@ -17,7 +17,7 @@ namespace {
 
 struct TFormatToken {
     bool conversion = false;
-    char spec = 0;     // the conversion letter
+    char letter = 0;     // the conversion letter
     std::string text;  // the literal text, or the whole conversion with flags
 };
 
@@ -216,7 +216,7 @@ std::string WidenDateFormat(std::string_view format)
             out += t.text;
             continue;
         }
-        switch (t.spec) {
+        switch (t.letter) {
         case 'y':
         case 'Y':
             out += "%Y";
@@ -229,7 +229,7 @@ std::string WidenDateFormat(std::string_view format)
             break;
         default:
             out += '%';
-            out += t.spec;
+            out += t.letter;
             break;
         }
     }
@@ -240,11 +240,11 @@ std::string ExpandTimeFormat(std::string_view format, std::string_view ampmForma
 {
     std::string out;
     for (const TFormatToken& t : Tokenize(format)) {
-        if (t.conversion && t.spec == 'T')
+        if (t.conversion && t.letter == 'T')
             out += "%H:%M:%S";
-        else if (t.conversion && t.spec == 'R')
+        else if (t.conversion && t.letter == 'R')
             out += "%H:%M";
-        else if (t.conversion && t.spec == 'r')
+        else if (t.conversion && t.letter == 'r')
             out += ampmFormat.empty() || ampmFormat.find("%r") != std::string_view::npos ? std::string("%I:%M:%S %p")
                                                                                           : std::string(ampmFormat);
         else
@@ -258,8 +258,8 @@ std::string DotTimeFormat(std::string_view expandedFormat)
     const std::vector<TFormatToken> tokens = Tokenize(expandedFormat);
     std::string separator;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].conversion && std::strchr("HIkl", tokens[i].spec) && !tokens[i + 1].conversion &&
-            tokens[i + 2].conversion && tokens[i + 2].spec == 'M') {
+        if (tokens[i].conversion && std::strchr("HIkl", tokens[i].letter) && !tokens[i + 1].conversion &&
+            tokens[i + 2].conversion && tokens[i + 2].letter == 'M') {
             separator = tokens[i + 1].text;
             break;
         }
@@ -305,7 +305,7 @@ std::string FormatDate(const TCivilDate& date, std::string_view format)
             out += t.text;
             continue;
         }
-        switch (t.spec) {
+        switch (t.letter) {
         case 'd':
             out += TwoDigits(date.day);
             break;
@@ -350,7 +350,7 @@ bool ParseDate(std::string_view text, std::string_view format, long long current
         }
         int digits = 0;
         long long value = 0;
-        switch (t.spec) {
+        switch (t.letter) {
         case 'e':
             in.SkipSpaces();
             [[fallthrough]];
@@ -364,7 +364,7 @@ bool ParseDate(std::string_view text, std::string_view format, long long current
             break;
         case 'Y':
         case 'y':
-            if (!in.ReadNumber(t.spec == 'Y' ? 4 : 2, value, digits))
+            if (!in.ReadNumber(t.letter == 'Y' ? 4 : 2, value, digits))
                 return false;
             if (digits <= 2) {
                 // A short year lies within 50 years of the current one.

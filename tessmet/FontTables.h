@@ -32,7 +32,7 @@ private:
 
 // Creates a font from its stored rows and fills its gaps.
 TFontSize* BuildFont(const TStoredFont& stored);
-// The eleven printer fonts in the order of building.
+// The eleven printer fonts in the order the tables are built.
 std::unique_ptr<TFontTables> BuildAllFonts();
 
 // Load and unload of the library count as attach and detach: the first attach builds

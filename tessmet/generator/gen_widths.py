@@ -79,7 +79,7 @@ SIZES_A = steps(1, 100, 1) + steps(102, 200, 2)
 SIZES_B = steps(1, 101, 1) + steps(103, 199, 2) + steps(200, 245, 5)
 SIZES_C = steps(1, 100, 1) + steps(102, 200, 2) + steps(205, 245, 5)
 
-# (file stem, id, name, code page, face file, stored sizes) in the order of building.
+# (file stem, id, name, code page, face file, stored sizes) in the order the tables are built.
 FONTS = [
     ("NullFont", 0, "Null-Font", "cp1252", DEJAVU + "DejaVuSansCondensed-Bold.ttf", SIZES_A),
     ("TriN", 9, "TRI_N", "cp1252", URW + "NimbusSans-Regular.otf", SIZES_B),
