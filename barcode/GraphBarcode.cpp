@@ -1,7 +1,6 @@
 #include "barcode/GraphBarcode.h"
 
 #include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
 #include "model/ProgramHelpers.h"
 #include "model/ValueText.h"
 #include "platform/MessageBox.h"
@@ -82,19 +81,7 @@ TGraphBarcode::TGraphBarcode(TEtikette* owner) : TGraphAtom(owner)
 
 TGraphBarcode::TGraphBarcode(const TGraphBarcode& other) : TGraphAtom(other), TDataField(other)
 {
-    m_BarcodeType = other.m_BarcodeType;
-    m_dPrintRatio = other.m_dPrintRatio;
-    m_iModuleWidth = other.m_iModuleWidth;
-    m_Orientation = other.m_Orientation;
-    m_bCheckDigit = other.m_bCheckDigit;
-    m_sCheckDigitChar = other.m_sCheckDigitChar;
-    m_InterpretationLine = other.m_InterpretationLine;
-    m_sStartChar = other.m_sStartChar;
-    m_sStopChar = other.m_sStopChar;
-    m_bTranslateData = other.m_bTranslateData;
-    m_bEditing = other.m_bEditing;
-    m_sAddInfo1 = other.m_sAddInfo1;
-    m_sAddInfo2 = other.m_sAddInfo2;
+    CopyOwn(other);
 }
 
 TGraphBarcode& TGraphBarcode::operator=(const TGraphBarcode& other)
@@ -103,6 +90,12 @@ TGraphBarcode& TGraphBarcode::operator=(const TGraphBarcode& other)
         return *this;
     TGraphAtom::operator=(other);
     TDataField::operator=(other);
+    CopyOwn(other);
+    return *this;
+}
+
+void TGraphBarcode::CopyOwn(const TGraphBarcode& other)
+{
     SetBarcodeType(other.m_BarcodeType);
     m_dPrintRatio = other.m_dPrintRatio;
     m_iModuleWidth = other.m_iModuleWidth;
@@ -116,7 +109,6 @@ TGraphBarcode& TGraphBarcode::operator=(const TGraphBarcode& other)
     m_bEditing = other.m_bEditing;
     m_sAddInfo1 = other.m_sAddInfo1;
     m_sAddInfo2 = other.m_sAddInfo2;
-    return *this;
 }
 
 TGraphBarcode::~TGraphBarcode()
@@ -145,9 +137,7 @@ TGraphAtom* TGraphBarcode::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
 
 void TGraphBarcode::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphbarcodeType barcode = object->AddChildAs<TXMLgraphbarcodeType>(QStringLiteral("graphbarcode"));
+    IXMLgraphbarcodeType barcode = AddOwnElement<TXMLgraphbarcodeType>(object, "graphbarcode");
     if (!barcode)
         return;
     IXMLgraphbarcodebaseType base = barcode->AddChildAs<TXMLgraphbarcodebaseType>(QStringLiteral("graphbarcodebase"));
@@ -171,9 +161,7 @@ void TGraphBarcode::SaveOwnXml(IXMLobjectType object)
 bool TGraphBarcode::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node barcodeNode = object->Node().child("graphbarcode");
+        const pugi::xml_node barcodeNode = GetOwnElement(object, "graphbarcode");
         const pugi::xml_node baseNode = barcodeNode.child("graphbarcodebase");
         if (!barcodeNode || !baseNode)
             return false;
@@ -210,17 +198,9 @@ bool TGraphBarcode::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
     }
 }
 
-void TGraphBarcode::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphBarcode::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphBarcode::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphBarcode::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 TParseNode* TGraphBarcode::GetParseNode() { return &ParseNode(); }
 

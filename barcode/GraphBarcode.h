@@ -88,6 +88,9 @@ public:
     void SetAddInfo2(const QString& value) { m_sAddInfo2 = value; }
 
 private:
+    // Everything but the bases; a different symbology drops this object's descriptor.
+    void CopyOwn(const TGraphBarcode& other);
+
     TBarcodeBase* m_pBarcodeInfo = nullptr;  // owned, made on first use
     TBarcodeType m_BarcodeType = 1;          // ANSI Codabar
     double m_dPrintRatio = 2.0;              // wide-to-narrow bar ratio

@@ -28,9 +28,9 @@ public:
 };
 using IXMLgraphimageType = std::shared_ptr<TXMLgraphimageType>;
 
-class TXMLgraphtextType : public TXMLNodeCollection {
+class TXMLgraphtextType : public TXMLItemCollection<TXMLdatafieldType> {
 public:
-    TXMLgraphtextType(TXMLDocument* doc, pugi::xml_node node);
+    TXMLgraphtextType(TXMLDocument* doc, pugi::xml_node node) : TXMLItemCollection(doc, node, "datafield") {}
 
     QString Get_font() { return GetAttr("font"); }
     QString Get_fontsize() { return GetAttr("fontsize"); }
@@ -49,7 +49,5 @@ public:
     void Set_orientation(const QString& value) { SetAttr("orientation", value); }
     void Set_bold(const QString& value) { SetAttr("bold", value); }
     void Set_italic(const QString& value) { SetAttr("italic", value); }
-    IXMLdatafieldType Add() { return std::dynamic_pointer_cast<TXMLdatafieldType>(AddItem(-1)); }
-    IXMLdatafieldType Insert(int index) { return std::dynamic_pointer_cast<TXMLdatafieldType>(AddItem(index)); }
 };
 using IXMLgraphtextType = std::shared_ptr<TXMLgraphtextType>;

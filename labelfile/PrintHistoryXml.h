@@ -14,9 +14,10 @@ public:
 };
 using IXMLprinthistitemfielddataType = std::shared_ptr<TXMLprinthistitemfielddataType>;
 
-class TXMLprinthistitemType : public TXMLNodeCollection {
+class TXMLprinthistitemType : public TXMLItemCollection<TXMLprinthistitemfielddataType> {
 public:
-    TXMLprinthistitemType(TXMLDocument* doc, pugi::xml_node node);
+    TXMLprinthistitemType(TXMLDocument* doc, pugi::xml_node node)
+        : TXMLItemCollection(doc, node, "printhistitemfielddata") {}
 
     QString Get_timestamp() { return GetAttr("timestamp"); }
     QString Get_name() { return GetAttr("name"); }
@@ -27,18 +28,14 @@ public:
     void Set_name(const QString& value) { SetAttr("name", value); }
     void Set_itemsprinted(const QString& value) { SetAttr("itemsprinted", value); }
     void Set_canceled(const QString& value) { SetAttr("canceled", value); }
-    IXMLprinthistitemfielddataType Add() { return std::dynamic_pointer_cast<TXMLprinthistitemfielddataType>(AddItem(-1)); }
-    IXMLprinthistitemfielddataType Insert(int index) { return std::dynamic_pointer_cast<TXMLprinthistitemfielddataType>(AddItem(index)); }
 };
 using IXMLprinthistitemType = std::shared_ptr<TXMLprinthistitemType>;
 
-class TXMLprinthistType : public TXMLNodeCollection {
+class TXMLprinthistType : public TXMLItemCollection<TXMLprinthistitemType> {
 public:
-    TXMLprinthistType(TXMLDocument* doc, pugi::xml_node node);
+    TXMLprinthistType(TXMLDocument* doc, pugi::xml_node node) : TXMLItemCollection(doc, node, "printhistitem") {}
 
     IXMLprinthistitemType Get_printhistitem(int index) { return ItemAs<TXMLprinthistitemType>(index); }
-    IXMLprinthistitemType Add() { return std::dynamic_pointer_cast<TXMLprinthistitemType>(AddItem(-1)); }
-    IXMLprinthistitemType Insert(int index) { return std::dynamic_pointer_cast<TXMLprinthistitemType>(AddItem(index)); }
 };
 using IXMLprinthistType = std::shared_ptr<TXMLprinthistType>;
 

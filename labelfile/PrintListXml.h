@@ -14,9 +14,10 @@ public:
 };
 using IXMLprintlistitemfielddataType = std::shared_ptr<TXMLprintlistitemfielddataType>;
 
-class TXMLprintlistitemType : public TXMLNodeCollection {
+class TXMLprintlistitemType : public TXMLItemCollection<TXMLprintlistitemfielddataType> {
 public:
-    TXMLprintlistitemType(TXMLDocument* doc, pugi::xml_node node);
+    TXMLprintlistitemType(TXMLDocument* doc, pugi::xml_node node)
+        : TXMLItemCollection(doc, node, "printlistitemfielddata") {}
 
     QString Get_itemstoprint() { return GetAttr("itemstoprint"); }
     QString Get_itemstoprintname() { return GetAttr("itemstoprintname"); }
@@ -31,18 +32,14 @@ public:
     void Set_itemscopyname(const QString& value) { SetAttr("itemscopyname", value); }
     void Set_blanklabels(const QString& value) { SetAttr("blanklabels", value); }
     void Set_blanklabelsname(const QString& value) { SetAttr("blanklabelsname", value); }
-    IXMLprintlistitemfielddataType Add() { return std::dynamic_pointer_cast<TXMLprintlistitemfielddataType>(AddItem(-1)); }
-    IXMLprintlistitemfielddataType Insert(int index) { return std::dynamic_pointer_cast<TXMLprintlistitemfielddataType>(AddItem(index)); }
 };
 using IXMLprintlistitemType = std::shared_ptr<TXMLprintlistitemType>;
 
-class TXMLprintlistType : public TXMLNodeCollection {
+class TXMLprintlistType : public TXMLItemCollection<TXMLprintlistitemType> {
 public:
-    TXMLprintlistType(TXMLDocument* doc, pugi::xml_node node);
+    TXMLprintlistType(TXMLDocument* doc, pugi::xml_node node) : TXMLItemCollection(doc, node, "printlistitem") {}
 
     IXMLprintlistitemType Get_printlistitem(int index) { return ItemAs<TXMLprintlistitemType>(index); }
-    IXMLprintlistitemType Add() { return std::dynamic_pointer_cast<TXMLprintlistitemType>(AddItem(-1)); }
-    IXMLprintlistitemType Insert(int index) { return std::dynamic_pointer_cast<TXMLprintlistitemType>(AddItem(index)); }
 };
 using IXMLprintlistType = std::shared_ptr<TXMLprintlistType>;
 

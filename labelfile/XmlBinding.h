@@ -195,6 +195,19 @@ public:
     std::shared_ptr<TItem> Get_Item(int index) const { return ItemAs<TItem>(index); }
 };
 
+// An element whose items are its child elements of one tag, bound to class TItem.
+template <class TItem>
+class TXMLItemCollection : public TXMLNodeCollection {
+public:
+    TXMLItemCollection(TXMLDocument* doc, pugi::xml_node node, const char* itemTag) : TXMLNodeCollection(doc, node)
+    {
+        RegisterChildNode<TItem>(itemTag);
+        SetItemTag(itemTag);
+    }
+    std::shared_ptr<TItem> Add() { return std::dynamic_pointer_cast<TItem>(AddItem(-1)); }
+    std::shared_ptr<TItem> Insert(int index) { return std::dynamic_pointer_cast<TItem>(AddItem(index)); }
+};
+
 template <class L>
 std::shared_ptr<L> TXMLNode::CreateCollection(const char* itemTag)
 {

@@ -14,6 +14,20 @@ void ResetCanvas(TCanvas* canvas)
     canvas->Brush.Color = clBlack;
 }
 
+void SetMouseOverFramePen(TCanvas* canvas)
+{
+    ResetCanvas(canvas);
+    canvas->Pen.Color = clBlue;
+    canvas->Pen.Style = psDot;
+    canvas->Brush.Style = bsClear;
+}
+
+void SetTrackingFramePen(TCanvas* canvas)
+{
+    SetMouseOverFramePen(canvas);
+    canvas->Pen.Mode = pmNotXor;
+}
+
 void DrawRoundRect(TCanvas* canvas, int x1, int y1, int x2, int y2, int radius)
 {
     canvas->RoundRect(x1, y1, x2, y2, 2 * radius, 2 * radius);

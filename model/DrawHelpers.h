@@ -9,6 +9,12 @@
 // mode, solid black brush.
 void ResetCanvas(TCanvas* canvas);
 
+// That state, then the pen of an object's mouse-over frame: dotted blue, no fill.
+void SetMouseOverFramePen(TCanvas* canvas);
+// That state, then the pen of a tracking frame: dotted blue in not-xor mode, no fill,
+// so that drawing the frame a second time erases it.
+void SetTrackingFramePen(TCanvas* canvas);
+
 // A rectangle from (x1, y1) to (x2, y2) whose corner ellipses are 2 * radius wide and
 // high, with the canvas's current pen and brush.
 void DrawRoundRect(TCanvas* canvas, int x1, int y1, int x2, int y2, int radius);

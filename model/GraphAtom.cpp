@@ -15,6 +15,9 @@
 #include "model/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
+#include "printing/ZplHelpers.h"
 
 #include <QRandomGenerator>
 #include <QUuid>
@@ -168,20 +171,14 @@ void TGraphAtom::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
 
 void TGraphAtom::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(m_pEtikette, "m_pEtikette");
-    if (m_pEtikette->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
     const int m = LeftMarginPixels(zoom);
     const int left = MmToDesignPixels(m_dTrackingXPos, zoom, scrollX) + m;
     const int right = MmToDesignPixels(m_dTrackingXPos + m_dTrackingWidth, zoom, scrollX) + m;
     const int top = MmToDesignPixels(m_dTrackingYPos, zoom, scrollY) + 10;
     const int bottom = MmToDesignPixels(m_dTrackingYPos + m_dTrackingHeight, zoom, scrollY) + 10;
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Brush.Style = bsClear;
     canvas->Rectangle(left, top, right, bottom);
     UniteRect(dirty, TRect(left, top, right, bottom));
 }
@@ -291,6 +288,88 @@ void TGraphAtom::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) {}
 void TGraphAtom::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) {}
 
 TParseNode* TGraphAtom::GetParseNode() { return nullptr; }
+
+// ---------------------------------------------------------------------------------
+// Helpers of the objects on the label
+
+TGraphAtom::TMmBox TGraphAtom::GetBox(bool tracking) const
+{
+    if (tracking)
+        return {m_dTrackingXPos, m_dTrackingYPos, m_dTrackingWidth, m_dTrackingHeight};
+    return {m_dXPos, m_dYPos, m_dWidth, m_dHeight};
+}
+
+TRect TGraphAtom::PixelBox(const TMmBox& box, int scrollX, int scrollY, double zoom) const
+{
+    const double m = (m_bAddLeftMargin && m_pEtikette) ? m_pEtikette->GetLabelLeft() : 0.0;
+    return TRect(MmToDesignPixels(box.x + m, zoom, scrollX), MmToDesignPixels(box.y, zoom, scrollY) + 10,
+                 MmToDesignPixels(box.x + box.width + m, zoom, scrollX),
+                 MmToDesignPixels(box.y + box.height, zoom, scrollY) + 10);
+}
+
+TCanvas* TGraphAtom::TrackingFrameCanvas(TBitmap* bitmap) const
+{
+    TV_ASSERT(m_pEtikette, "m_pEtikette");
+    if (m_pEtikette->IsRenderingForReport())
+        return nullptr;
+    TCanvas* canvas = bitmap->Canvas();
+    SetTrackingFramePen(canvas);
+    return canvas;
+}
+
+void TGraphAtom::InvalidateMainView()
+{
+    if (m_pEtikette)
+        m_pEtikette->InvalidateMain();
+}
+
+QString TGraphAtom::MmText(double mm) { return QString::asprintf("%6.2f mm", mm).trimmed(); }
+
+QString TGraphAtom::MmPairText(double first, double second)
+{
+    return MmText(first) + QLatin1Char('/') + MmText(second);
+}
+
+void TGraphAtom::GetPositionSizeInfo(bool tracking, QString& caption1, QString& caption2, QString& value1,
+                                     QString& value2) const
+{
+    const TMmBox box = GetBox(tracking);
+    caption1 = GetTranslatedText("IDT_POSITION");
+    value1 = MmPairText(box.x, box.y);
+    caption2 = GetTranslatedText("IDT_GROESSE");
+    value2 = MmPairText(box.width, box.height);
+}
+
+QString TGraphAtom::GetZplFieldReverse() const { return m_bBlackCovering ? QString() : QStringLiteral("^FR"); }
+
+QString TGraphAtom::GetZplShapeField(const TPrintJob* job, int dpi, int column, int extraXDots,
+                                     int extraYDots) const
+{
+    return GetZplFieldOrigin(dpi, column, job->GetOrientation(), job->GetHorizMirror(), extraXDots, extraYDots,
+                             false, 0.0, false, 0.0) +
+           GetZplFieldReverse() + QStringLiteral("^FWN");
+}
+
+QString TGraphAtom::AddJobGraphic(TPrintJob* job, TBitmap* picture)
+{
+    const QString name = NewGraphicName();
+    job->AddJobGraphic(TZebraGraphic(name, picture));
+    return name;
+}
+
+QString TGraphAtom::AddJobGraphic(TPrintJob* job, const QImage* picture)
+{
+    const QString name = NewGraphicName();
+    job->AddJobGraphic(TZebraGraphic(name, picture));
+    return name;
+}
+
+pugi::xml_node TGraphAtom::GetOwnElement(const IXMLNode& object, const char* name)
+{
+    if (!object || !object->IsAttached())
+        return pugi::xml_node();
+    return object->Node().child(name);
+}
 
 // ---------------------------------------------------------------------------------
 // Tracking copy, undo

@@ -13,7 +13,9 @@
 
 #include "labelfile/ObjectXml.h"
 
+class QImage;
 class TBitmap;
+class TCanvas;
 class TEtikette;
 class TParseNode;
 class TPrintJob;
@@ -199,6 +201,52 @@ protected:
 
     // The label's left margin in design pixels when the object carries it, else 0.
     int LeftMarginPixels(double zoom) const;
+
+    // A box in label millimetres.
+    struct TMmBox {
+        double x = 0.0;
+        double y = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    // The tracking copy while the box is being dragged or sized, else the committed box.
+    TMmBox GetBox(bool tracking) const;
+    // The box in design pixels at the scroll offsets, the label's left margin (when the
+    // object carries it) added in millimetres before rounding. The edges are kept as
+    // they come: a tracking box turned inside out stays so.
+    TRect PixelBox(const TMmBox& box, int scrollX, int scrollY, double zoom) const;
+    // The bitmap's canvas set up for a tracking frame; null while the document renders
+    // for a report, which shows no frames.
+    TCanvas* TrackingFrameCanvas(TBitmap* bitmap) const;
+    // Has the document repaint the design view (when the mouse enters or leaves an object).
+    void InvalidateMainView();
+
+    // Texts of the properties bar: "12.50 mm", and a pair of values as "12.50 mm/3.00 mm".
+    static QString MmText(double mm);
+    static QString MmPairText(double first, double second);
+    // Position and size of the box as the first two captions and values.
+    void GetPositionSizeInfo(bool tracking, QString& caption1, QString& caption2, QString& value1,
+                             QString& value2) const;
+
+    // "^FR" unless the object covers in black: the printer then inverts what lies beneath.
+    QString GetZplFieldReverse() const;
+    // The opening of a drawn field (box, ellipse, line): "^FO" of the object's position on
+    // the column's label moved by the extra dots, "^FR" unless it covers in black, "^FWN".
+    QString GetZplShapeField(const TPrintJob* job, int dpi, int column, int extraXDots, int extraYDots) const;
+    // Downloads a picture the object rendered for the whole job under a new "GRA" name
+    // and returns the name.
+    static QString AddJobGraphic(TPrintJob* job, TBitmap* picture);
+    static QString AddJobGraphic(TPrintJob* job, const QImage* picture);
+
+    // Appends the kind's own child element to the "object" element; null without one.
+    template <class T>
+    static std::shared_ptr<T> AddOwnElement(const IXMLobjectType& object, const char* name)
+    {
+        return object ? object->AddChildAs<T>(QString::fromLatin1(name)) : nullptr;
+    }
+    // The kind's own child element of the "object" element; null when it is missing or
+    // the element has left its document.
+    static pugi::xml_node GetOwnElement(const IXMLNode& object, const char* name);
 
 private:
     TGraphAtomType m_Type = TGraphAtomType::eUndef;

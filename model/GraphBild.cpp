@@ -3,7 +3,6 @@
 #include "app/MainForm.h"
 #include "app/ZwEinstellungen.h"
 #include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/ProgramHelpers.h"
@@ -14,7 +13,6 @@
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
-#include "printing/ZebraGraphic.h"
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
@@ -36,8 +34,6 @@ QString ImageFolder()
         return MainForm->GetEinstellungen()->GetGrafikpfad();
     return QDir::homePath();
 }
-
-QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
 
 }  // namespace
 
@@ -213,20 +209,12 @@ void TGraphBild::PreparePrintImage(int dpi, bool rotated)
 // ---------------------------------------------------------------------------------
 // Design view
 
-TRect TGraphBild::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY, double zoom) const
-{
-    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
-    const int left = MmToDesignPixels(x + m, zoom, scrollX);
-    const int right = MmToDesignPixels(x + width + m, zoom, scrollX);
-    const int top = MmToDesignPixels(y, zoom, scrollY) + 10;
-    const int bottom = MmToDesignPixels(y + height, zoom, scrollY) + 10;
-    return TRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
-}
-
 void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
-    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    // The picture is drawn into a box of positive size.
+    TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
+    NormalizeRect(box);
     if ((mode == 0 || mode == 2) && m_pDisplayImage && !m_pDisplayImage->isNull()) {
         const int w = box.Width(), h = box.Height();
         if (w > 0 && h > 0) {
@@ -264,12 +252,7 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
     }
     if ((mode == 1 || mode == 2) && IsMouseOver()) {
         TCanvas* canvas = bitmap->Canvas();
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Pen.Width = 1;
-        canvas->Pen.Mode = pmCopy;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         const TRect frame(box.left - 4, box.top - 4, box.right + 4, box.bottom + 4);
         canvas->Rectangle(frame);
         UniteRect(dirty, frame);
@@ -278,17 +261,11 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
 
 void TGraphBild::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(GetEtikette(), "m_pEtikette");
-    if (GetEtikette()->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
-    const TRect box = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
-                               scrollY, zoom);
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Brush.Style = bsClear;
+    TRect box = PixelBox(GetBox(true), scrollX, scrollY, zoom);
+    NormalizeRect(box);
     canvas->Rectangle(box);
     UniteRect(dirty, box);
 }
@@ -306,32 +283,17 @@ void TGraphBild::SetFixedRelation(bool fixed) { m_bFixedRelation = fixed; }
 
 bool TGraphBild::GetFixedRelation() const { return m_bFixedRelation; }
 
-void TGraphBild::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphBild::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphBild::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphBild::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 bool TGraphBild::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
                               QString& value1, QString& value2, QString& value3, QString& value4, bool tracking) const
 {
-    caption1 = GetTranslatedText("IDT_POSITION");
-    caption2 = GetTranslatedText("IDT_GROESSE");
+    GetPositionSizeInfo(tracking, caption1, caption2, value1, value2);
     caption3 = GetTranslatedText("IDT_GRAFIKNAME");
-    caption4.clear();
-    const double x = tracking ? GetTrackingXPos() : GetXPos();
-    const double y = tracking ? GetTrackingYPos() : GetYPos();
-    const double w = tracking ? GetTrackingWidth() : GetWidth();
-    const double h = tracking ? GetTrackingHeight() : GetHeight();
-    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
-    value2 = MmText(w) + QLatin1Char('/') + MmText(h);
     value3 = m_sFileName;
+    caption4.clear();
     value4.clear();
     return true;
 }
@@ -341,9 +303,7 @@ bool TGraphBild::GetInfoTexts(QString& caption1, QString& caption2, QString& cap
 
 void TGraphBild::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphimageType image = object->AddChildAs<TXMLgraphimageType>(QStringLiteral("graphimage"));
+    IXMLgraphimageType image = AddOwnElement<TXMLgraphimageType>(object, "graphimage");
     if (!image)
         return;
     image->Set_filename(m_sFileName);
@@ -360,12 +320,7 @@ void TGraphBild::SaveOwnXml(IXMLobjectType object)
 bool TGraphBild::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node objectNode = object->Node();
-        if (!objectNode.first_child())
-            return false;
-        const pugi::xml_node image = objectNode.child("graphimage");
+        const pugi::xml_node image = GetOwnElement(object, "graphimage");
         if (!image)
             return false;
         auto attr = [&image](const char* name) { return ReadXmlAttribute(image, QString::fromLatin1(name)); };
@@ -413,11 +368,8 @@ void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         m_iPrintResolution = printer->GetDpi();
         PreparePrintImage(m_iPrintResolution, rotated);
         if (m_pPrintImage && !m_pPrintImage->isNull()) {
-            const QString name = NewGraphicName();
-            const TZebraGraphic graphic(name, m_pPrintImage.get());
+            m_sPrintGraphicName = AddJobGraphic(job, m_pPrintImage.get());
             m_pPrintImage.reset();
-            job->AddJobGraphic(graphic);
-            m_sPrintGraphicName = name;
         } else {
             // Without a picture there is no graphic to make: the object is left out of
             // the job, which says so, rather than the whole run failing.
@@ -432,12 +384,9 @@ void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     }
     if (m_sPrintGraphicName.isEmpty())
         return;
-    QString line = GetZplFieldOrigin(m_iPrintResolution, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0,
-                                     false, 0.0);
-    line += QStringLiteral("^FWN");
-    if (!GetBlackCovering())
-        line += QStringLiteral("^FR");
-    line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sPrintGraphicName);
+    const QString line = GetZplFieldOrigin(m_iPrintResolution, column, orientation, job->GetHorizMirror(), 0, 0, false,
+                                           0.0, false, 0.0) +
+                         QStringLiteral("^FWN") + GetZplFieldReverse() + ZplRecallGraphic(m_sPrintGraphicName);
     job->AddLine(line);
     WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/Command=") + line);
 }

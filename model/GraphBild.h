@@ -76,8 +76,6 @@ public:
 private:
     // Everything but the base; the work bitmaps are not copied.
     void CopyOwn(const TGraphBild& other);
-    // The box in design pixels (left margin of the label added).
-    TRect PixelBox(double x, double y, double width, double height, int scrollX, int scrollY, double zoom) const;
 
     QString m_sFileName;
     QString m_sPrintGraphicName;

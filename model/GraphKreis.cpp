@@ -1,7 +1,6 @@
 #include "model/GraphKreis.h"
 
 #include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/ProgramHelpers.h"
@@ -12,19 +11,12 @@
 #include "platform/MessageBox.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
-#include "printing/ZebraGraphic.h"
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
-
-}  // namespace
 
 TGraphKreis::TGraphKreis(TEtikette* owner) : TGraphAtom(owner)
 {
@@ -34,14 +26,6 @@ TGraphKreis::TGraphKreis(TEtikette* owner) : TGraphAtom(owner)
 
 // ---------------------------------------------------------------------------------
 // Geometry
-
-TRect TGraphKreis::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
-                            double zoom) const
-{
-    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
-    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
-                 MmToDesignPixels(x + width + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
-}
 
 bool TGraphKreis::IsInRect(int left, int top, int right, int bottom, double zoom) const
 {
@@ -95,7 +79,7 @@ bool TGraphKreis::GetFixedRelation() const { return m_bFixedRelation; }
 void TGraphKreis::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
-    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
     TCanvas* canvas = bitmap->Canvas();
     if (mode == 0 || mode == 2) {
@@ -122,12 +106,7 @@ void TGraphKreis::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, 
             DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
     }
     if ((mode == 1 || mode == 2) && IsMouseOver()) {
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Pen.Width = 1;
-        canvas->Pen.Mode = pmCopy;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         const TRect frame(left - 4, top - 4, right + 4, bottom + 4);
         canvas->Ellipse(frame);
         UniteRect(dirty, frame);
@@ -136,17 +115,10 @@ void TGraphKreis::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, 
 
 void TGraphKreis::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(GetEtikette(), "m_pEtikette");
-    if (GetEtikette()->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
-    const TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(),
-                                 scrollX, scrollY, zoom);
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Brush.Style = bsClear;
+    const TRect frame = PixelBox(GetBox(true), scrollX, scrollY, zoom);
     canvas->Ellipse(frame);
     UniteRect(dirty, frame);
 }
@@ -160,33 +132,20 @@ TGraphAtom* TGraphKreis::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
     return CloneObject(*this, target, owner);
 }
 
-void TGraphKreis::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphKreis::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphKreis::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphKreis::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 bool TGraphKreis::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
                                QString& value1, QString& value2, QString& value3, QString& /*value4*/,
                                bool tracking) const
 {
-    const double x = tracking ? GetTrackingXPos() : GetXPos();
-    const double y = tracking ? GetTrackingYPos() : GetYPos();
-    const double w = tracking ? GetTrackingWidth() : GetWidth();
-    const double h = tracking ? GetTrackingHeight() : GetHeight();
+    const TMmBox box = GetBox(tracking);
+    const double rx = box.width / 2, ry = box.height / 2;
     caption1 = GetTranslatedText("IDT_ZENTRUM");
-    value1 = MmText(x + w / 2) + QLatin1Char('/') + MmText(y + h / 2);
+    value1 = MmPairText(box.x + rx, box.y + ry);
     caption2 = GetTranslatedText("IDT_RADIUS");
-    if (std::fabs(w / 2 - h / 2) < 0.001)
-        value2 = MmText(w / 2);
-    else
-        value2 = MmText(w / 2) + QLatin1Char('/') + MmText(h / 2);
+    value2 = std::fabs(rx - ry) < 0.001 ? MmText(rx) : MmPairText(rx, ry);
     caption3 = GetTranslatedText("IDT_LINIE");
     value3 = MmText(m_dLineWidthMm);
     caption4.clear();
@@ -198,9 +157,7 @@ bool TGraphKreis::GetInfoTexts(QString& caption1, QString& caption2, QString& ca
 
 void TGraphKreis::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphcircleType circle = object->AddChildAs<TXMLgraphcircleType>(QStringLiteral("graphcircle"));
+    IXMLgraphcircleType circle = AddOwnElement<TXMLgraphcircleType>(object, "graphcircle");
     if (!circle)
         return;
     circle->Set_solidfilled(BoolToText(m_bSolidFilled));
@@ -211,10 +168,7 @@ void TGraphKreis::SaveOwnXml(IXMLobjectType object)
 bool TGraphKreis::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node objectNode = object->Node();
-        const pugi::xml_node circle = objectNode.child("graphcircle");
+        const pugi::xml_node circle = GetOwnElement(object, "graphcircle");
         if (!circle)
             return false;
         auto attr = [&circle](const char* name) { return ReadXmlAttribute(circle, QString::fromLatin1(name)); };
@@ -247,10 +201,7 @@ void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     int h = MmToDots(GetHeight(), dpi);
     int t = MmToDots(m_dLineWidthMm, dpi);
 
-    QString line = GetZplFieldOrigin(dpi, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0, false, 0.0);
-    if (!GetBlackCovering())
-        line += QStringLiteral("^FR");
-    line += QStringLiteral("^FWN");
+    QString line = GetZplShapeField(job, dpi, column, 0, 0);
 
     QString firmware;
     printer->GetFirmware(firmware);
@@ -281,11 +232,8 @@ void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         }
         if (swap)
             RotateBitmap270(&picture);
-        const QString name = NewGraphicName();
-        const TZebraGraphic graphic(name, &picture);
-        job->AddJobGraphic(graphic);
-        m_sGraphicName = name;
+        m_sGraphicName = AddJobGraphic(job, &picture);
     }
-    line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sGraphicName);
+    line += ZplRecallGraphic(m_sGraphicName);
     job->AddLine(line);
 }

@@ -11,7 +11,6 @@
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
-#include "printing/ZebraGraphic.h"
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
@@ -20,8 +19,6 @@
 #include <numbers>
 
 namespace {
-
-QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
 
 // The corners' bounding rectangle in polygon order P0, P1, P3, P2.
 TRect BandBounds(const std::array<TPoint, 4>& p)
@@ -290,12 +287,7 @@ void TGraphLinie::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, 
     }
     if ((mode == 1 || mode == 2) && IsMouseOver()) {
         const TBand band = GetPolygon(false, false, 5, zoom, scrollX, scrollY, 0);
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Pen.Width = 1;
-        canvas->Pen.Mode = pmCopy;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         canvas->Polygon(band.points.data(), 4);
         UniteRect(dirty, band.bounds);
         InflateRectClipped(dirty, 2);
@@ -304,16 +296,10 @@ void TGraphLinie::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, 
 
 void TGraphLinie::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(GetEtikette(), "m_pEtikette");
-    if (GetEtikette()->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
     const TBand band = GetPolygon(true, false, 0, zoom, scrollX, scrollY, 0);
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Brush.Style = bsClear;
     // The closed outline P0, P1, P3, P2, P0.
     canvas->Polygon(band.points.data(), 4);
     UniteRect(dirty, band.bounds);
@@ -329,30 +315,19 @@ TGraphAtom* TGraphLinie::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
     return CloneObject(*this, target, owner);
 }
 
-void TGraphLinie::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphLinie::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphLinie::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphLinie::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 bool TGraphLinie::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
                                QString& value1, QString& value2, QString& value3, QString& value4,
                                bool tracking) const
 {
-    const double x = tracking ? GetTrackingXPos() : GetXPos();
-    const double y = tracking ? GetTrackingYPos() : GetYPos();
-    const double w = tracking ? GetTrackingWidth() : GetWidth();
-    const double h = tracking ? GetTrackingHeight() : GetHeight();
+    const TMmBox box = GetBox(tracking);
     double degrees = 0.0, length = 0.0;
-    VectorToDirectionLength(w, h, degrees, length);
+    VectorToDirectionLength(box.width, box.height, degrees, length);
     caption1 = GetTranslatedText("IDT_POSITION");
-    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
+    value1 = MmPairText(box.x, box.y);
     caption2 = GetTranslatedText("IDT_LAENGE");
     value2 = MmText(length);
     caption3 = GetTranslatedText("IDT_RICHTUNG");
@@ -367,9 +342,7 @@ bool TGraphLinie::GetInfoTexts(QString& caption1, QString& caption2, QString& ca
 
 void TGraphLinie::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphlineType line = object->AddChildAs<TXMLgraphlineType>(QStringLiteral("graphline"));
+    IXMLgraphlineType line = AddOwnElement<TXMLgraphlineType>(object, "graphline");
     if (!line)
         return;
     line->Set_linewidthmm(DoubleToText(m_dLineWidthMm));
@@ -382,9 +355,7 @@ void TGraphLinie::SaveOwnXml(IXMLobjectType object)
 bool TGraphLinie::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node line = object->Node().child("graphline");
+        const pugi::xml_node line = GetOwnElement(object, "graphline");
         if (!line)
             return false;
         auto attr = [&line](const char* name) { return TextToDouble(ReadXmlAttribute(line, QString::fromLatin1(name))); };
@@ -410,26 +381,19 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     TV_ASSERT(printer, "pPrinter");
     const std::uint8_t orientation = job->GetOrientation();
     const bool swap = orientation == 2 || orientation == 4;
-    const bool mirror = job->GetHorizMirror();
     const int dpi = printer->GetDpi();
     const int w = MmToDots(GetWidth(), dpi);
     const int h = MmToDots(GetHeight(), dpi);
     const int t = MmToDots(m_dLineWidthMm, dpi);
-    auto prefix = [&](int dx, int dy) {
-        QString text = GetZplFieldOrigin(dpi, column, orientation, mirror, dx, dy, false, 0.0, false, 0.0);
-        if (!GetBlackCovering())
-            text += QStringLiteral("^FR");
-        return text + QStringLiteral("^FWN");
-    };
 
     if (SameValue(m_dVectorBeginX, m_dVectorEndX, 0.01)) {
-        job->AddLine(prefix(0, 0) + (swap ? QString::asprintf("^GB%d,0,%d^FS", h, t)
-                                          : QString::asprintf("^GB0,%d,%d^FS", h, t)));
+        job->AddLine(GetZplShapeField(job, dpi, column, 0, 0) +
+                     (swap ? QString::asprintf("^GB%d,0,%d^FS", h, t) : QString::asprintf("^GB0,%d,%d^FS", h, t)));
         return;
     }
     if (SameValue(m_dVectorBeginY, m_dVectorEndY, 0.01)) {
-        job->AddLine(prefix(0, 0) + (swap ? QString::asprintf("^GB0,%d,%d^FS", w, t)
-                                          : QString::asprintf("^GB%d,0,%d^FS", w, t)));
+        job->AddLine(GetZplShapeField(job, dpi, column, 0, 0) +
+                     (swap ? QString::asprintf("^GB0,%d,%d^FS", w, t) : QString::asprintf("^GB%d,0,%d^FS", w, t)));
         return;
     }
 
@@ -453,10 +417,7 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         canvas->Polygon(shifted.data(), 4);
         if (swap)
             RotateBitmap270(&picture);
-        const QString name = NewGraphicName();
-        const TZebraGraphic graphic(name, &picture);
-        job->AddJobGraphic(graphic);
-        m_sGraphicName = name;
+        m_sGraphicName = AddJobGraphic(job, &picture);
         // Half the band's reach across the line: how far it sticks out left of and
         // above the box. Points 0 and 3 are the band's two corners at the begin point.
         m_iPrintOffsetX = int(std::abs(band.points[0].x - band.points[3].x) * 0.5);
@@ -467,5 +428,5 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     // one dot more for the picture's spare right column, which has become its top row.
     const int dx = swap ? -m_iPrintOffsetY : -m_iPrintOffsetX;
     const int dy = swap ? -m_iPrintOffsetX - 1 : -m_iPrintOffsetY;
-    job->AddLine(prefix(dx, dy) + QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sGraphicName));
+    job->AddLine(GetZplShapeField(job, dpi, column, dx, dy) + ZplRecallGraphic(m_sGraphicName));
 }

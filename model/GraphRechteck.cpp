@@ -1,7 +1,6 @@
 #include "model/GraphRechteck.h"
 
 #include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/ProgramHelpers.h"
@@ -11,17 +10,10 @@
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
-#include "printing/ZebraGraphic.h"
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
-
-namespace {
-
-QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
-
-}  // namespace
 
 TGraphRechteck::TGraphRechteck(TEtikette* owner) : TGraphAtom(owner)
 {
@@ -72,18 +64,10 @@ bool TGraphRechteck::CheckSize(bool fix)
 // ---------------------------------------------------------------------------------
 // Design view
 
-TRect TGraphRechteck::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
-                               double zoom) const
-{
-    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
-    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
-                 MmToDesignPixels((x + width) + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
-}
-
 void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
-    const TRect box = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     const int L = box.left, T = box.top, R = box.right, B = box.bottom;
     const int Rp = MmToDesignPixels(m_dCornerRadiusMm, zoom, 0);
     TCanvas* canvas = bitmap->Canvas();
@@ -128,12 +112,7 @@ void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scroll
             DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
     }
     if ((mode == 1 || mode == 2) && IsMouseOver()) {
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Pen.Width = 1;
-        canvas->Pen.Mode = pmCopy;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         TRect frame(L - 4, T - 4, R + 4, B + 4);
         if (m_bRoundedCorner) {
             DrawRoundRect(canvas, frame.left, frame.top, frame.right, frame.bottom, Rp + 4);
@@ -147,17 +126,10 @@ void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scroll
 
 void TGraphRechteck::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(GetEtikette(), "m_pEtikette");
-    if (GetEtikette()->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
-    TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
-                           scrollY, zoom);
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Brush.Style = bsClear;
+    TRect frame = PixelBox(GetBox(true), scrollX, scrollY, zoom);
     if (m_bRoundedCorner) {
         DrawRoundRect(canvas, frame.left, frame.top, frame.right, frame.bottom,
                       MmToDesignPixels(m_dCornerRadiusMm, zoom, 0));
@@ -177,30 +149,15 @@ TGraphAtom* TGraphRechteck::Clone(TGraphObjPtrVectType& target, TEtikette* owner
     return CloneObject(*this, target, owner);
 }
 
-void TGraphRechteck::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphRechteck::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphRechteck::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphRechteck::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 bool TGraphRechteck::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
                                   QString& value1, QString& value2, QString& value3, QString& value4,
                                   bool tracking) const
 {
-    const double x = tracking ? GetTrackingXPos() : GetXPos();
-    const double y = tracking ? GetTrackingYPos() : GetYPos();
-    const double w = tracking ? GetTrackingWidth() : GetWidth();
-    const double h = tracking ? GetTrackingHeight() : GetHeight();
-    caption1 = GetTranslatedText("IDT_POSITION");
-    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
-    caption2 = GetTranslatedText("IDT_GROESSE");
-    value2 = MmText(w) + QLatin1Char('/') + MmText(h);
+    GetPositionSizeInfo(tracking, caption1, caption2, value1, value2);
     caption3 = GetTranslatedText("IDT_LINIE");
     value3 = MmText(m_dLineWidthMm);
     if (m_bRoundedCorner) {
@@ -218,9 +175,7 @@ bool TGraphRechteck::GetInfoTexts(QString& caption1, QString& caption2, QString&
 
 void TGraphRechteck::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphboxType box = object->AddChildAs<TXMLgraphboxType>(QStringLiteral("graphbox"));
+    IXMLgraphboxType box = AddOwnElement<TXMLgraphboxType>(object, "graphbox");
     if (!box)
         return;
     box->Set_solidfilled(BoolToText(m_bSolidFilled));
@@ -232,12 +187,7 @@ void TGraphRechteck::SaveOwnXml(IXMLobjectType object)
 bool TGraphRechteck::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node objectNode = object->Node();
-        if (!objectNode.first_child())
-            return false;
-        const pugi::xml_node box = objectNode.child("graphbox");
+        const pugi::xml_node box = GetOwnElement(object, "graphbox");
         if (!box)
             return false;
         auto attr = [&box](const char* name) { return ReadXmlAttribute(box, QString::fromLatin1(name)); };
@@ -270,10 +220,7 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     const int t = MmToDots(m_dLineWidthMm, dpi);
     const int r = MmToDots(m_dCornerRadiusMm, dpi);
 
-    QString line = GetZplFieldOrigin(dpi, column, orientation, job->GetHorizMirror(), 0, 0, false, 0.0, false, 0.0);
-    if (!GetBlackCovering())
-        line += QStringLiteral("^FR");
-    line += QStringLiteral("^FWN");
+    QString line = GetZplShapeField(job, dpi, column, 0, 0);
 
     if (!m_bRoundedCorner) {
         if (m_bSolidFilled && W < H)
@@ -302,12 +249,9 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
                 canvas->Brush.Style = bsClear;
                 DrawRoundRect(canvas, a, a, W - b, H - b, r - b);
             }
-            const QString name = NewGraphicName();
-            const TZebraGraphic graphic(name, &picture);
-            job->AddJobGraphic(graphic);
-            m_sGraphicName = name;
+            m_sGraphicName = AddJobGraphic(job, &picture);
         }
-        line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(m_sGraphicName);
+        line += ZplRecallGraphic(m_sGraphicName);
     }
     job->AddLine(line);
 }

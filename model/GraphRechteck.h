@@ -47,9 +47,6 @@ public:
     QString GetGraphicName() const { return m_sGraphicName; }
 
 private:
-    // The box in design pixels, the label's left margin added.
-    TRect PixelBox(double x, double y, double width, double height, int scrollX, int scrollY, double zoom) const;
-
     bool m_bSolidFilled = false;
     double m_dLineWidthMm = 1.0;
     bool m_bRoundedCorner = false;

@@ -52,12 +52,7 @@ void TGraphSync::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         UniteRect(dirty, TRect(left, top, right, bottom));
     }
     if ((mode == 1 || mode == 2) && IsMouseOver()) {
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Pen.Width = 1;
-        canvas->Pen.Mode = pmCopy;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         const TRect frame(left - 4, top - 4, right + 4, bottom + 4);
         canvas->Rectangle(frame);
         UniteRect(dirty, frame);
@@ -87,8 +82,7 @@ TGraphAtom* TGraphSync::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
 
 void TGraphSync::SaveOwnXml(IXMLobjectType object)
 {
-    if (object)
-        object->AddChildAs<TXMLgraphsyncType>(QStringLiteral("graphsync"));
+    AddOwnElement<TXMLgraphsyncType>(object, "graphsync");
 }
 
 bool TGraphSync::LoadOwnXml(IXMLNode /*object*/, const QString& /*fileVersion*/) { return true; }
@@ -137,14 +131,6 @@ void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     job->AddLine(line);
 }
 
-void TGraphSync::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphSync::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphSync::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphSync::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }

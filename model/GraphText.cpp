@@ -27,8 +27,6 @@ namespace {
 // Database fields show in fuchsia.
 constexpr TColor kDatabaseTextColor = RGB(255, 0, 255);
 
-QString MmText(double value) { return QString::asprintf("%6.2f mm", value).trimmed(); }
-
 // The field orientation letter of a printer-font text for the job's orientation.
 QChar FieldOrientationLetter(std::uint8_t orientation, bool jobTurned)
 {
@@ -429,19 +427,11 @@ void TGraphText::AdjustToSize(std::uint8_t kind)
 // ---------------------------------------------------------------------------------
 // Design view
 
-TRect TGraphText::PixelBox(double x, double y, double width, double height, int scrollX, int scrollY,
-                           double zoom) const
-{
-    const double m = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
-    return TRect(MmToDesignPixels(x + m, zoom, scrollX), MmToDesignPixels(y, zoom, scrollY) + 10,
-                 MmToDesignPixels(x + width + m, zoom, scrollX), MmToDesignPixels(y + height, zoom, scrollY) + 10);
-}
-
 void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
     TEtikette* document = GetEtikette();
-    const TRect inner = PixelBox(GetXPos(), GetYPos(), GetWidth(), GetHeight(), scrollX, scrollY, zoom);
+    const TRect inner = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     const int x0 = inner.left, y0 = inner.top, x1 = inner.right, y1 = inner.bottom;
     const TRect outer(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
     const bool quickInput = document && document->GetQuickInputObject() == this;
@@ -602,10 +592,7 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
     }
 
     if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver() && !m_bEditing) {
-        ResetCanvas(canvas);
-        canvas->Pen.Color = clBlue;
-        canvas->Pen.Style = psDot;
-        canvas->Brush.Style = bsClear;
+        SetMouseOverFramePen(canvas);
         const TRect frame(x0 - 4, y0 - 4, x1 + 4, y1 + 4);
         canvas->Rectangle(frame);
         UniteRect(dirty, frame);
@@ -614,33 +601,18 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
 
 void TGraphText::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TV_ASSERT(GetEtikette(), "m_pEtikette");
-    if (GetEtikette()->IsRenderingForReport())
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
         return;
-    TRect frame = PixelBox(GetTrackingXPos(), GetTrackingYPos(), GetTrackingWidth(), GetTrackingHeight(), scrollX,
-                           scrollY, zoom);
-    frame = TRect(frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2);
-    TCanvas* canvas = bitmap->Canvas();
-    ResetCanvas(canvas);
-    canvas->Pen.Mode = pmNotXor;
-    canvas->Pen.Color = clBlue;
-    canvas->Pen.Style = psDot;
-    canvas->Brush.Style = bsClear;
+    const TRect box = PixelBox(GetBox(true), scrollX, scrollY, zoom);
+    const TRect frame(box.left - 2, box.top - 2, box.right + 2, box.bottom + 2);
     canvas->Rectangle(frame);
     UniteRect(dirty, frame);
 }
 
-void TGraphText::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphText::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
-void TGraphText::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double)
-{
-    if (TEtikette* document = GetEtikette())
-        document->InvalidateMain();
-}
+void TGraphText::OnMouseLeave(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }
 
 // ---------------------------------------------------------------------------------
 // Dialog, properties bar, formula tree, print-job entries
@@ -663,7 +635,7 @@ bool TGraphText::GetInfoTexts(QString& caption1, QString& caption2, QString& cap
     else
         GetTextOrigin(x, y);
     caption1 = GetTranslatedText("IDT_POSITION");
-    value1 = MmText(x) + QLatin1Char('/') + MmText(y);
+    value1 = MmPairText(x, y);
     caption2 = GetTranslatedText("IDT_SCHRIFTART");
     value2 = ZebraFontDisplayName(m_sFontName);
     caption3 = GetTranslatedText("IDT_GROESSE");
@@ -691,9 +663,7 @@ void TGraphText::AddUserInputInfo(TPrintJob* job)
 
 void TGraphText::SaveOwnXml(IXMLobjectType object)
 {
-    if (!object)
-        return;
-    IXMLgraphtextType text = object->AddChildAs<TXMLgraphtextType>(QStringLiteral("graphtext"), -1);
+    IXMLgraphtextType text = AddOwnElement<TXMLgraphtextType>(object, "graphtext");
     if (!text)
         return;
     text->Set_font(m_sFontName);
@@ -710,12 +680,7 @@ void TGraphText::SaveOwnXml(IXMLobjectType object)
 bool TGraphText::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 {
     try {
-        if (!object || !object->IsAttached())
-            return false;
-        const pugi::xml_node objectNode = object->Node();
-        if (!objectNode.first_child())
-            return false;
-        const pugi::xml_node textNode = objectNode.child("graphtext");
+        const pugi::xml_node textNode = GetOwnElement(object, "graphtext");
         if (!textNode)
             return false;
         auto attr = [&textNode](const char* name) { return ReadXmlAttribute(textNode, QString::fromLatin1(name)); };
@@ -819,9 +784,7 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
         }
     }
 
-    QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd);
-    if (!GetBlackCovering())
-        command += QStringLiteral("^FR");
+    QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd) + GetZplFieldReverse();
 
     const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
     const QString text = GetText();
@@ -980,10 +943,7 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
         const bool explicitX = turned && m_Orientation == 4;
         QString line = GetZplFieldOrigin(dpi, column, jobOrientation, job->GetHorizMirror(), dx, dy, explicitX,
                                          GetXPos() - GetWidth(), false, 0.0);
-        line += QStringLiteral("^FWN");
-        if (!GetBlackCovering())
-            line += QStringLiteral("^FR");
-        line += QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(name);
+        line += QStringLiteral("^FWN") + GetZplFieldReverse() + ZplRecallGraphic(name);
         job->AddLine(line);
         cache += line;
         trace += QStringLiteral("/Command=") + line;

@@ -158,7 +158,6 @@ private:
     // Lines of the current text and the share of a line height the box spans across them.
     double LineFactor() const;
     double SnapAcross(double mm) const;
-    TRect PixelBox(double x, double y, double width, double height, int scrollX, int scrollY, double zoom) const;
     void WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
     void WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
 

@@ -114,56 +114,45 @@ bool FirmwareVersionAtLeast(int minorWanted, int patchWanted, int minor, int pat
 
 namespace {
 
-// 1 true, 0 false, -1 decided by the version numbers.
-int FixedAnswer(const QString& firmware)
+// "V999.99.99" supports everything and "V0.0.0" nothing; any other firmware is decided
+// by the rule on its version numbers, and one whose version cannot be read supports nothing.
+template <class TRule>
+bool FirmwareSupports(const QString& firmware, TRule rule)
 {
     if (firmware == QLatin1String("V999.99.99"))
-        return 1;
+        return true;
     if (firmware == QLatin1String("V0.0.0"))
-        return 0;
-    return -1;
+        return false;
+    int major, minor, patch;
+    if (!FirmwareParseVersion(firmware, major, minor, patch))
+        return false;
+    return rule(major, minor, patch);
 }
 
 }  // namespace
 
 bool FirmwareSupportsAbsoluteDarkness(const QString& firmware)
 {
-    const int fixed = FixedAnswer(firmware);
-    if (fixed >= 0)
-        return fixed == 1;
-    int major, minor, patch;
-    if (!FirmwareParseVersion(firmware, major, minor, patch))
-        return false;
-    switch (major) {
-    case 15:
-        return false;
-    case 16:
-        return FirmwareVersionAtLeast(5, 3, minor, patch);
-    case 20:
-        return FirmwareVersionAtLeast(4, 2, minor, patch);
-    default:
-        return true;
-    }
+    return FirmwareSupports(firmware, [](int major, int minor, int patch) {
+        switch (major) {
+        case 15:
+            return false;
+        case 16:
+            return FirmwareVersionAtLeast(5, 3, minor, patch);
+        case 20:
+            return FirmwareVersionAtLeast(4, 2, minor, patch);
+        default:
+            return true;
+        }
+    });
 }
 
 bool FirmwareSupportsEllipse(const QString& firmware)
 {
-    const int fixed = FixedAnswer(firmware);
-    if (fixed >= 0)
-        return fixed == 1;
-    int major, minor, patch;
-    if (!FirmwareParseVersion(firmware, major, minor, patch))
-        return false;
-    return minor > 9;
+    return FirmwareSupports(firmware, [](int, int minor, int) { return minor > 9; });
 }
 
 bool FirmwareSupportsSerializationField(const QString& firmware)
 {
-    const int fixed = FixedAnswer(firmware);
-    if (fixed >= 0)
-        return fixed == 1;
-    int major, minor, patch;
-    if (!FirmwareParseVersion(firmware, major, minor, patch))
-        return false;
-    return major == 22 || major > 25;
+    return FirmwareSupports(firmware, [](int major, int, int) { return major == 22 || major > 25; });
 }

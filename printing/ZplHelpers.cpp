@@ -7,17 +7,11 @@
 
 namespace {
 
+// The byte tables keep the upper half (bytes 128..255): below 128 the code pages agree.
+
 // cp1252 to code page 850: the characters of 160..255 and the florin sign 131 at their
 // places in 850; the others of 128..159 replaced by the nearest plain character.
-constexpr std::uint8_t kAnsiTo850[256] = {
-      0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,  12,  13,  14,  15,
-     16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
-     32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
-     48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,
-     64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-     80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
-     96,  97,  98,  99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127,
+constexpr std::uint8_t kAnsiTo850[128] = {
      21,  95,  39, 159,  34,  46, 197, 206,  94,  37,  83,  60,  79,  95,  90,  95,
      95,  39,  39,  34,  34,   7,  45,  45, 126,  84, 115,  62, 111,  95, 122,  89,
     255, 173, 189, 156, 207, 190, 221, 245, 249, 184, 166, 174, 170, 240, 169, 238,
@@ -30,15 +24,7 @@ constexpr std::uint8_t kAnsiTo850[256] = {
 
 // cp1251 to code page 866: the Cyrillic letters and the few other characters that 866
 // holds; every other code of 128..191 becomes a blank.
-constexpr std::uint8_t kAnsiTo866[256] = {
-      0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,  12,  13,  14,  15,
-     16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
-     32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
-     48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,
-     64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-     80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
-     96,  97,  98,  99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127,
+constexpr std::uint8_t kAnsiTo866[128] = {
      32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,
      32,  32,  32,  32,  32, 249,  32,  32,  32,  32,  32,  32,  32,  32,  32,  32,
     255, 246, 247,  32, 253,  32,  32,  32, 240,  32, 242,  32,  32,  32,  32, 244,
@@ -49,11 +35,12 @@ constexpr std::uint8_t kAnsiTo866[256] = {
     224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239,
 };
 
-QByteArray MapBytes(const QByteArray& text, const std::uint8_t (&table)[256])
+QByteArray MapBytes(const QByteArray& text, const std::uint8_t (&upper)[128])
 {
     QByteArray result(text);
     for (char& c : result)
-        c = char(table[std::uint8_t(c)]);
+        if (std::uint8_t(c) >= 0x80)
+            c = char(upper[std::uint8_t(c) - 0x80]);
     return result;
 }
 
@@ -171,6 +158,8 @@ QString FormatZplFieldData(const QString& text, int conversion)
 QString NewGraphicName() { return NextName(g_graphicCounter, "GRA%05d"); }
 
 QString NewTextGraphicName() { return NextName(g_textGraphicCounter, "TXT%05d"); }
+
+QString ZplRecallGraphic(const QString& name) { return QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(name); }
 
 bool FilterCounterChar(QChar& character, int set)
 {

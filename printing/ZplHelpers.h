@@ -22,6 +22,8 @@ QByteArray AnsiToCodePage866(const QByteArray& text);
 // starts at 1 with the program and begins again at 1 after 99999.
 QString NewGraphicName();
 QString NewTextGraphicName();
+// Prints the picture downloaded under that name: "^XGR:name.GRF,1,1^FS".
+QString ZplRecallGraphic(const QString& name);
 
 // Counter character sets: 0 decimal, 1 a-z, 2 A-Z, 3 0-9a-z, 4 0-9A-Z, 5 0-9a-f,
 // 6 0-9A-F, 7 octal; any other set counts as decimal in lower case.
