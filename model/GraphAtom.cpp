@@ -364,6 +364,17 @@ QString TGraphAtom::AddJobGraphic(TPrintJob* job, const QImage* picture)
     return name;
 }
 
+void TGraphAtom::AddGraphicTooLargeError(TPrintJob* job) const
+{
+    if (!job)
+        return;
+    QString text = GetTranslatedText("IDT_DRUCKGRAFIKZUGROSS");
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, m_sName);
+    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError, text));
+}
+
 pugi::xml_node TGraphAtom::GetOwnElement(const IXMLNode& object, const char* name)
 {
     if (!object || !object->IsAttached())

@@ -237,6 +237,9 @@ protected:
     // and returns the name.
     static QString AddJobGraphic(TPrintJob* job, TBitmap* picture);
     static QString AddJobGraphic(TPrintJob* job, const QImage* picture);
+    // A print graphic that cannot be made (beyond the bitmap limits): the job gets an
+    // error naming the object, so that it is not printed.
+    void AddGraphicTooLargeError(TPrintJob* job) const;
 
     // Appends the kind's own child element to the "object" element; null without one.
     template <class T>

@@ -200,6 +200,10 @@ void TGraphBild::PreparePrintImage(int dpi, bool rotated)
         m_pPrintImage.reset();
         return;
     }
+    if (!TBitmap::SizeAllowed(w, h)) {
+        m_pPrintImage.reset();
+        throw EOutOfResources(QStringLiteral("Print picture of %1 x %2 dots is too large").arg(w).arg(h));
+    }
     if (!m_pPrintImage)
         m_pPrintImage = std::make_unique<TDibGraphic>();
     TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), m_pPrintImage.get(), m_bStutzen, m_bInvertieren,
@@ -216,22 +220,29 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
     TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     NormalizeRect(box);
     if ((mode == 0 || mode == 2) && m_pDisplayImage && !m_pDisplayImage->isNull()) {
-        const int w = box.Width(), h = box.Height();
-        if (w > 0 && h > 0) {
+        // Only the part of the box inside the bitmap is scaled: the work bitmaps never
+        // grow beyond the design view, however large the box. Each of its pixels comes
+        // from the same picture pixels as in the whole scaled box.
+        const TRect visible(std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, bitmap->Width()),
+                            std::min(box.bottom, bitmap->Height()));
+        const int w = visible.Width(), h = visible.Height();
+        if (box.Width() > 0 && box.Height() > 0 && w > 0 && h > 0) {
             const TRect area(0, 0, w, h);
+            const TRect whole(box.left - visible.left, box.top - visible.top, box.right - visible.left,
+                              box.bottom - visible.top);
             if (!m_pScaledBitmap)
                 m_pScaledBitmap = std::make_unique<TBitmap>();
             if (GetPrintable()) {
                 m_pScaledBitmap->SetSize(w, h);
                 m_pScaledBitmap->Canvas()->CopyMode = SRCCOPY;
-                m_pScaledBitmap->Canvas()->StretchDraw(area, *m_pDisplayImage);
+                m_pScaledBitmap->Canvas()->StretchDraw(whole, *m_pDisplayImage);
             } else {
                 // Not printable: the picture's ink is shown green.
                 if (!m_pGreenBitmap)
                     m_pGreenBitmap = std::make_unique<TBitmap>();
                 m_pGreenBitmap->SetSize(w, h);
                 m_pGreenBitmap->Canvas()->CopyMode = SRCCOPY;
-                m_pGreenBitmap->Canvas()->StretchDraw(area, *m_pDisplayImage);
+                m_pGreenBitmap->Canvas()->StretchDraw(whole, *m_pDisplayImage);
                 m_pScaledBitmap->SetSize(w, h);
                 TCanvas* scaled = m_pScaledBitmap->Canvas();
                 scaled->Brush.Style = bsSolid;
@@ -243,7 +254,7 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
             TCanvas* canvas = bitmap->Canvas();
             const TCopyMode copyMode = canvas->CopyMode;
             canvas->CopyMode = SRCAND;
-            canvas->Draw(box.left, box.top, m_pScaledBitmap.get());
+            canvas->Draw(visible.left, visible.top, m_pScaledBitmap.get());
             canvas->CopyMode = copyMode;
         }
         UniteRect(dirty, box);
@@ -366,7 +377,13 @@ void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     if (job->IsFirstItem() && column == 1) {
         m_sPrintGraphicName.clear();
         m_iPrintResolution = printer->GetDpi();
-        PreparePrintImage(m_iPrintResolution, rotated);
+        try {
+            PreparePrintImage(m_iPrintResolution, rotated);
+        } catch (const EOutOfResources&) {
+            AddGraphicTooLargeError(job);
+            WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/TooLarge"));
+            return;
+        }
         if (m_pPrintImage && !m_pPrintImage->isNull()) {
             m_sPrintGraphicName = AddJobGraphic(job, m_pPrintImage.get());
             m_pPrintImage.reset();

@@ -217,22 +217,27 @@ void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 
     // Without the ellipse command the object renders its ellipse for the first label.
     if (job->IsFirstItem() && column == 1) {
-        TBitmap picture(w + 1, h + 1);
-        TCanvas* canvas = picture.Canvas();
-        ResetCanvas(canvas);
-        if (m_bSolidFilled) {
-            canvas->Ellipse(0, 0, w, h);
-        } else {
-            const int c = std::min(t, std::max(w, h) / 2);
-            const int d = c / 2;
-            const int e = (c + 1) % 2;
-            canvas->Pen.Width = c;
-            canvas->Brush.Style = bsClear;
-            canvas->Ellipse(d, d, w + e - d, h + e - d);
+        try {
+            TBitmap picture(w + 1, h + 1);
+            TCanvas* canvas = picture.Canvas();
+            ResetCanvas(canvas);
+            if (m_bSolidFilled) {
+                canvas->Ellipse(0, 0, w, h);
+            } else {
+                const int c = std::min(t, std::max(w, h) / 2);
+                const int d = c / 2;
+                const int e = (c + 1) % 2;
+                canvas->Pen.Width = c;
+                canvas->Brush.Style = bsClear;
+                canvas->Ellipse(d, d, w + e - d, h + e - d);
+            }
+            if (swap)
+                RotateBitmap270(&picture);
+            m_sGraphicName = AddJobGraphic(job, &picture);
+        } catch (const EOutOfResources&) {
+            AddGraphicTooLargeError(job);
+            return;
         }
-        if (swap)
-            RotateBitmap270(&picture);
-        m_sGraphicName = AddJobGraphic(job, &picture);
     }
     line += ZplRecallGraphic(m_sGraphicName);
     job->AddLine(line);

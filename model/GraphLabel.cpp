@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,58 @@ void Line(TCanvas* canvas, int x1, int y1, int x2, int y2)
 {
     canvas->MoveTo(x1, y1);
     canvas->LineTo(x2, y2);
+}
+
+// Grids of more lines than this along one axis (a damaged label's size, or a grid far
+// finer than a pixel) are laid out by multiplication instead of summation.
+constexpr long long kSummedGridLines = 1 << 20;
+
+// The pixel positions, in order and each once, of the grid lines at origin + k * step
+// (k = 1 .. length / step) that lie within lo..hi. The grid is drawn in a masking pen
+// mode, so a line drawn twice looks as one: lines that fall on one pixel are drawn once.
+// Up to kSummedGridLines lines the positions are summed step by step, as the grid has
+// always been laid out; a longer row of lines is searched for the visible pixels, so
+// the work follows the bitmap, not the label's size.
+template <class ToPixel>
+std::vector<int> GridPositions(double origin, double step, double length, ToPixel toPixel, int lo, int hi)
+{
+    std::vector<int> positions;
+    const double ratio = length / step;
+    if (!(ratio >= 1.0) || !(step > 0.0))
+        return positions;
+    const long long count = ratio < 1e18 ? (long long)ratio : (long long)1e18;
+    auto add = [&](int p) {
+        if (p >= lo && p <= hi && (positions.empty() || positions.back() != p))
+            positions.push_back(p);
+    };
+    if (count <= kSummedGridLines) {
+        double x = origin;
+        for (long long k = 0; k < count; ++k) {
+            x += step;
+            add(toPixel(x));
+        }
+        return positions;
+    }
+    auto pixel = [&](long long k) { return toPixel(origin + double(k) * step); };
+    // The first line at or after the pixel p (positions never decrease with k).
+    auto firstFrom = [&](long long from, long long p) {
+        long long a = from, b = count + 1;
+        while (a < b) {
+            const long long m = a + (b - a) / 2;
+            if (pixel(m) >= p)
+                b = m;
+            else
+                a = m + 1;
+        }
+        return a;
+    };
+    for (long long k = firstFrom(1, lo); k <= count; k = firstFrom(k + 1, (long long)pixel(k) + 1)) {
+        const int p = pixel(k);
+        if (p > hi)
+            break;
+        add(p);
+    }
+    return positions;
 }
 
 }  // namespace
@@ -167,34 +220,28 @@ void TGraphLabel::DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrol
     const int style = settings->GetRasterDarstellung();
     const double gx = settings->GetRasterX();
     const double gy = settings->GetRasterY();
-    const int nx = gx > 0 ? int(m_dWidth / gx) : 0;
-    const int ny = gy > 0 ? int(m_dHeight / gy) : 0;
+    // Only the lines and points that can reach the bitmap are drawn; a cross reaches 3
+    // pixels beyond its point.
+    const std::vector<int> columns =
+        gx > 0 ? GridPositions(m_dLeft, gx, m_dWidth, [&at](double mm) { return at.X(mm); }, -3, bitmap->Width() + 3)
+               : std::vector<int>();
+    const std::vector<int> rows =
+        gy > 0 ? GridPositions(0.0, gy, m_dHeight, [&at](double mm) { return at.Y(mm); }, -3, bitmap->Height() + 3)
+               : std::vector<int>();
 
-    // The positions are summed up step by step, as the grid has always been laid out.
     auto verticalLines = [&]() {
-        double x = m_dLeft;
-        for (int k = 0; k < nx; ++k) {
-            x += gx;
-            Line(canvas, at.X(x), at.Y(0), at.X(x), at.Y(m_dHeight));
-        }
+        for (const int X : columns)
+            Line(canvas, X, at.Y(0), X, at.Y(m_dHeight));
     };
     auto horizontalLines = [&]() {
-        double y = 0.0;
-        for (int k = 0; k < ny; ++k) {
-            y += gy;
-            Line(canvas, at.X(m_dLeft), at.Y(y), at.X(m_dLeft + m_dWidth), at.Y(y));
-        }
+        for (const int Y : rows)
+            Line(canvas, at.X(m_dLeft), Y, at.X(m_dLeft + m_dWidth), Y);
     };
     int reach = 1;
     if (gx > 0 && gy > 0) {
         if (style == 0 || style == 1) {
-            double y = 0.0;
-            for (int r = 0; r < ny; ++r) {
-                y += gy;
-                double x = m_dLeft;
-                for (int c = 0; c < nx; ++c) {
-                    x += gx;
-                    const int X = at.X(x), Y = at.Y(y);
+            for (const int Y : rows) {
+                for (const int X : columns) {
                     if (style == 0) {
                         Line(canvas, X, Y, X + 1, Y);
                     } else {
@@ -338,8 +385,9 @@ void TGraphLabel::WriteBorderZpl(TPrintJob* job, TZwPrinter* printer, int column
     int r = 0;
     const double m = std::min(m_dWidth, m_dHeight);
     if (m_dBorderRadiusMm > 0 && m != 0) {
-        r = int(std::floor(m_dBorderRadiusMm * 16 / m + 0.5));
-        r = std::clamp(r, 1, 8);
+        // Clamped as a double: a radius of 1e300 mm must not overflow the int.
+        const double rounding = std::floor(m_dBorderRadiusMm * 16 / m + 0.5);
+        r = rounding >= 8.0 ? 8 : rounding <= 1.0 ? 1 : int(rounding);
     }
     TGraphAtom::SetXPos(0.0);
     TGraphAtom::SetYPos(0.0);

@@ -230,10 +230,10 @@ TGraphLinie::TBand TGraphLinie::GetPolygon(bool tracking, bool dots, int inflate
         const double a = std::atan(double(y2 - y1) / double(x2 - x1));
         const double s = std::sqrt(2.0 * inflate * inflate);
         // The ends are pushed outwards along the line.
-        x1 = int(x1 - std::cos(a) * s);
-        y1 = int(y1 - std::sin(a) * s);
-        x2 = int(x2 + std::cos(a) * s);
-        y2 = int(y2 + std::sin(a) * s);
+        x1 = TruncToCoordinate(x1 - std::cos(a) * s);
+        y1 = TruncToCoordinate(y1 - std::sin(a) * s);
+        x2 = TruncToCoordinate(x2 + std::cos(a) * s);
+        y2 = TruncToCoordinate(y2 + std::sin(a) * s);
         const double ox = std::sin(a) * w / 2;
         const double oy = std::cos(a) * w / 2;
         p0x = x1 + ox;
@@ -246,8 +246,10 @@ TGraphLinie::TBand TGraphLinie::GetPolygon(bool tracking, bool dots, int inflate
         p3y = y2 + oy;
     }
     TBand band;
-    band.points = {TPoint(int(p0x), int(p0y)), TPoint(int(p1x), int(p1y)), TPoint(int(p3x), int(p3y)),
-                   TPoint(int(p2x), int(p2y))};
+    band.points = {TPoint(TruncToCoordinate(p0x), TruncToCoordinate(p0y)),
+                   TPoint(TruncToCoordinate(p1x), TruncToCoordinate(p1y)),
+                   TPoint(TruncToCoordinate(p3x), TruncToCoordinate(p3y)),
+                   TPoint(TruncToCoordinate(p2x), TruncToCoordinate(p2y))};
     band.bounds = BandBounds(band.points);
     return band;
 }
@@ -410,14 +412,19 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         std::array<TPoint, 4> shifted = band.points;
         for (TPoint& p : shifted)
             p = TPoint(p.x - minX, p.y - minY);
-        TBitmap picture(maxX - minX + 1, maxY - minY + 1);
-        TCanvas* canvas = picture.Canvas();
-        ResetCanvas(canvas);
-        canvas->Pen.Style = psClear;
-        canvas->Polygon(shifted.data(), 4);
-        if (swap)
-            RotateBitmap270(&picture);
-        m_sGraphicName = AddJobGraphic(job, &picture);
+        try {
+            TBitmap picture(maxX - minX + 1, maxY - minY + 1);
+            TCanvas* canvas = picture.Canvas();
+            ResetCanvas(canvas);
+            canvas->Pen.Style = psClear;
+            canvas->Polygon(shifted.data(), 4);
+            if (swap)
+                RotateBitmap270(&picture);
+            m_sGraphicName = AddJobGraphic(job, &picture);
+        } catch (const EOutOfResources&) {
+            AddGraphicTooLargeError(job);
+            return;
+        }
         // Half the band's reach across the line: how far it sticks out left of and
         // above the box. Points 0 and 3 are the band's two corners at the begin point.
         m_iPrintOffsetX = int(std::abs(band.points[0].x - band.points[3].x) * 0.5);

@@ -233,23 +233,28 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         // The printer draws no rounded box: render one for the first label of the job.
         // A rounded rectangle turned a quarter is the same figure with W and H exchanged.
         if (job->IsFirstItem() && column == 1) {
-            TBitmap picture(W + 1, H + 1);
-            TCanvas* canvas = picture.Canvas();
-            ResetCanvas(canvas);
-            if (m_bSolidFilled) {
-                canvas->Pen.Style = psClear;
-                canvas->Brush.Color = clBlack;
-                DrawRoundRect(canvas, 0, 0, W, H, r);
-            } else {
-                const int q = std::min(t, std::max(W, H) / 2);
-                const int a = q / 2;
-                const int b = (q % 2 != 0) ? a : a - 1;
-                canvas->Pen.Color = clBlack;
-                canvas->Pen.Width = q;
-                canvas->Brush.Style = bsClear;
-                DrawRoundRect(canvas, a, a, W - b, H - b, r - b);
+            try {
+                TBitmap picture(W + 1, H + 1);
+                TCanvas* canvas = picture.Canvas();
+                ResetCanvas(canvas);
+                if (m_bSolidFilled) {
+                    canvas->Pen.Style = psClear;
+                    canvas->Brush.Color = clBlack;
+                    DrawRoundRect(canvas, 0, 0, W, H, r);
+                } else {
+                    const int q = std::min(t, std::max(W, H) / 2);
+                    const int a = q / 2;
+                    const int b = (q % 2 != 0) ? a : a - 1;
+                    canvas->Pen.Color = clBlack;
+                    canvas->Pen.Width = q;
+                    canvas->Brush.Style = bsClear;
+                    DrawRoundRect(canvas, a, a, W - b, H - b, r - b);
+                }
+                m_sGraphicName = AddJobGraphic(job, &picture);
+            } catch (const EOutOfResources&) {
+                AddGraphicTooLargeError(job);
+                return;
             }
-            m_sGraphicName = AddJobGraphic(job, &picture);
         }
         line += ZplRecallGraphic(m_sGraphicName);
     }

@@ -40,6 +40,17 @@ void PrepareRuler(TCanvas* canvas, int w, int h, bool horizontal)
     canvas->Brush.Style = bsClear;
 }
 
+// The first tick (a multiple of step, in millimetres) whose distance from the origin
+// may reach pixels: all ticks before it lie at least pixels away, a step and a pixel to
+// spare. 0 when pixels is not positive.
+int FirstTick(long long pixels, double zoom, int step)
+{
+    if (pixels <= 1 || !(zoom > 0))
+        return 0;
+    const int mm = TruncToCoordinate(DesignPixelsToMm(TruncToCoordinate(double(pixels - 1)), zoom, 0));
+    return std::max(0, mm / step - 1) * step;
+}
+
 }  // namespace
 
 void TGraphRuler::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t /*mode*/)
@@ -59,7 +70,7 @@ void TGraphRuler::DrawHorizontal(TBitmap* bitmap, TRect& dirty, int scrollX, dou
     PrepareRuler(canvas, w, h, true);
     const double L = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
     const int origin = MmToDesignPixels(L, zoom, scrollX);
-    const int n = int(DesignPixelsToMm(w - origin, zoom, 0));
+    const int n = TruncToCoordinate(DesignPixelsToMm(w - origin, zoom, 0));
     const int step = zoom < 0.5 ? 2 : 1;
     auto tick = [&](int p, int mm, int shown) {
         if (p <= 0)
@@ -72,11 +83,22 @@ void TGraphRuler::DrawHorizontal(TBitmap* bitmap, TRect& dirty, int scrollX, dou
             canvas->TextOut(p - size.cx / 2 + 1, 15 - size.cy, text);
         }
     };
-    for (int i = 0; i < n; i += step)
+    // Ticks that lie wholly off the ruler (a number reaches at most its own width past
+    // its tick) are skipped by calculation: a margin or a scroll offset of any size
+    // costs no more than the ruler's width. The first visible tick keeps its place in
+    // the count, so it is numbered and marked as before.
+    const int reach = canvas->TextWidth(QString::number(-kMaxUnitCoordinate));
+    for (int i = FirstTick(-origin - 2 - reach, zoom, step); i < n; i += step)
         tick(MmToDesignPixels(i, zoom, 0) + origin + 2, i, i);
-    // Left of the label: the margin, counted negative.
-    for (int j = 0; j <= L; j += step)
-        tick(origin - MmToDesignPixels(j, zoom, 0) + 2, j, -j);
+    // Left of the label: the margin, counted negative; the ticks run leftwards.
+    // A margin beyond the coordinate range ends where the distances stop growing.
+    for (int j = FirstTick(origin + 2 - w - reach, zoom, step); j <= L && j <= kMaxUnitCoordinate; j += step) {
+        const int d = MmToDesignPixels(j, zoom, 0);
+        const int p = origin - d + 2;
+        if (p <= 0 || d >= kMaxUnitCoordinate)
+            break;
+        tick(p, j, -j);
+    }
     UniteRect(dirty, TRect(0, 0, w, h));
 }
 
@@ -88,9 +110,10 @@ void TGraphRuler::DrawVertical(TBitmap* bitmap, TRect& dirty, int scrollY, doubl
     TCanvas* canvas = bitmap->Canvas();
     PrepareRuler(canvas, w, h, false);
     const int origin = 10 - scrollY;
-    const int n = int(DesignPixelsToMm(h - origin, zoom, 0));
+    const int n = TruncToCoordinate(DesignPixelsToMm(h - origin, zoom, 0));
     const int step = zoom < 0.5 ? 2 : 1;
-    for (int i = 0; i < n; i += step) {
+    // Ticks above the ruler's top are skipped by calculation, not one by one.
+    for (int i = FirstTick(-origin, zoom, step); i < n; i += step) {
         const int p = MmToDesignPixels(i, zoom, 0) + origin;
         if (p <= 0)
             continue;

@@ -108,14 +108,15 @@ void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     const bool inverted = orientation == 2 || orientation == 3;
     const bool mirror = job->GetHorizMirror();
 
-    // The printed width of the row and the label's length in the feed, in dots.
-    const int S = MmToDots(swap ? H : W, dpi);
-    int across = MmToDots(L, dpi) + S;
+    // The printed width of the row and the label's length in the feed, in dots. In 64
+    // bits: a damaged label's count of labels side by side may be any int.
+    const long long S = MmToDots(swap ? H : W, dpi);
+    long long across = MmToDots(L, dpi) + S;
     if (n > 1)
-        across = (n - 1) * (MmToDots(G, dpi) + S) + S + MmToDots(L, dpi);
-    const int along = MmToDots(swap ? W : H, dpi);
-    int x = MmToDots(GetXPos(), dpi);
-    int y = MmToDots(GetYPos(), dpi);
+        across = (long long)(n - 1) * (MmToDots(G, dpi) + S) + S + MmToDots(L, dpi);
+    const long long along = MmToDots(swap ? W : H, dpi);
+    long long x = MmToDots(GetXPos(), dpi);
+    long long y = MmToDots(GetYPos(), dpi);
     const int w = MmToDots(GetWidth(), dpi);
     const int h = MmToDots(GetHeight(), dpi);
     if (inverted != mirror)
@@ -123,7 +124,7 @@ void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     if (inverted)
         y = along - y - h;
 
-    QString line = QString::asprintf("^FO%d,%d", x, y);
+    QString line = QString::asprintf("^FO%lld,%lld", x, y);
     if (w < h)
         line += QString::asprintf("^GB0,%d,%d^FS", h, w);
     else

@@ -20,7 +20,12 @@
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -228,15 +233,24 @@ void TGraphText::FitToText(const QString& text, bool shift)
         break;
     }
 
-    const int n = CountTextLines(shown);
+    // The lines are split once, and a line that comes again is not measured again: a
+    // text of many lines costs time in proportion to its length.
+    const QStringList lines = GetTextLines(shown);
+    const int n = int(lines.size());
     double A = 0.0;
     double h = 0.0;
-    for (int i = 1; i <= n; ++i) {
-        double w = 0.0;
-        MeasureText(GetTextLine(shown, i), w, h);
-        A = std::max(A, w);
+    QHash<QString, std::pair<double, double>> measured;
+    for (const QString& line : lines) {
+        auto it = measured.constFind(line);
+        if (it == measured.constEnd()) {
+            double w = 0.0;
+            MeasureText(line, w, h);
+            it = measured.insert(line, {w, h});
+        }
+        A = std::max(A, it->first);
+        h = it->second;
     }
-    const double T = (n - 1) * h * (GetLineSpacing() - 100) * 0.01 + n * h;
+    const double T = (n - 1) * h * (double(GetLineSpacing()) - 100) * 0.01 + n * h;
 
     // Along the text the aligned end stays (start, end or middle); across it the edge
     // on the origin's side stays.
@@ -374,7 +388,7 @@ void TGraphText::SetFontStyle(int styleIndex)
 double TGraphText::LineFactor() const
 {
     const int n = CountTextLines(GetText());
-    return (n - 1) * (GetLineSpacing() - 100) * 0.01 + n;
+    return (n - 1) * (double(GetLineSpacing()) - 100) * 0.01 + n;
 }
 
 double TGraphText::SnapAcross(double mm) const
@@ -484,9 +498,11 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
                 second.Canvas()->Font.Color = clBlue;
                 std::vector<TRect> cells, cells2;
                 TRect D, D2;
-                RenderLine(&work, 1, line, m_sFontName, screen, font, v, u, zoom, P, Q, D, &cells, false, false);
+                const qint64 budget = DesignLineBudget(*bitmap);
+                RenderLine(&work, 1, line, m_sFontName, screen, font, v, u, zoom, P, Q, D, &cells, false, false,
+                           budget);
                 RenderLine(&second, 1, line, m_sFontName, screen, font, v, u, zoom, P, Q, D2, &cells2, false,
-                           false);
+                           false, budget);
                 for (TBitmap* b : {&work, &second}) {
                     TCanvas* c = b->Canvas();
                     c->Pen.Color = clWhite;
@@ -514,11 +530,35 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
                 else if (IsDatabaseField())
                     color = kDatabaseTextColor;
                 work.Canvas()->Font.Color = color;
-                const int n = CountTextLines(text);
-                for (int i = 1; i <= n; ++i) {
+                const QStringList lines = GetTextLines(text);
+                // Lines lie one line step apart across the text; a line whose band
+                // cannot reach the bitmap is not rendered, so a text of many lines costs
+                // no more than the lines in view. The band's height does not depend on
+                // the line's characters: it is measured once on an empty line.
+                TSize raw, band;
+                MeasureOnCanvas(work.Canvas(), m_sFontName, screen, QString(), v, u, true, zoom, raw, band);
+                const bool acrossX = m_Orientation == 2 || m_Orientation == 4;
+                // Orientations 1 and 4 stack the lines towards larger coordinates, 2 and 3
+                // towards smaller ones.
+                const long long sign = (m_Orientation == 1 || m_Orientation == 4) ? 1 : -1;
+                const long long origin = acrossX ? P.x : P.y;
+                const long long limit = acrossX ? bitmap->Width() : bitmap->Height();
+                // Outside the four orientations a line has no place and shows nothing.
+                const int shown = (m_Orientation >= 1 && m_Orientation <= 4) ? int(lines.size()) : 0;
+                for (int i = 1; i <= shown; ++i) {
+                    constexpr __int128 kFar = (__int128)1 << 40;
+                    const long long step = (long long)std::clamp(
+                        __int128(i - 1) * band.cy * GetLineSpacing() / 100, -kFar, kFar);
+                    // One pixel of line height either way moves a band by (i - 1) x
+                    // spacing / 100: that much slack and two pixels more.
+                    const long long slack = 2 + std::llabs((long long)(i - 1) * GetLineSpacing() / 100);
+                    const long long near = origin + sign * step;
+                    const long long far = near + sign * band.cy;
+                    if (std::max(near, far) + slack < 0 || std::min(near, far) - slack > limit)
+                        continue;
                     TRect D;
-                    RenderLine(&work, i, GetTextLine(text, i), m_sFontName, screen, font, v, u, zoom, P, Q, D,
-                               nullptr, false, false);
+                    RenderLine(&work, i, lines[i - 1], m_sFontName, screen, font, v, u, zoom, P, Q, D, nullptr,
+                               false, false, DesignLineBudget(*bitmap));
                     canvas->CopyMode = SRCAND;
                     if (!work.Empty() && D.Width() > 0 && D.Height() > 0)
                         canvas->StretchDraw(D, &work);
@@ -699,7 +739,7 @@ bool TGraphText::LoadOwnXml(IXMLNode object, const QString& fileVersion)
         // Older files measured scalable printer fonts with a smaller line pitch.
         if (QString::compare(fileVersion, QLatin1String("1.4")) < 0 && IsZebraFontName(m_sFontName) &&
             !IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName)))
-            SetLineSpacing(int(GetLineSpacing() * 1.195));
+            SetLineSpacing(int(std::clamp(GetLineSpacing() * 1.195, double(INT_MIN), double(INT_MAX))));
 
         if (IsFormulaField()) {
             ParseNode().SetFormula(GetData());
@@ -787,10 +827,10 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
     QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd) + GetZplFieldReverse();
 
     const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
-    const QString text = GetText();
-    const int n = CountTextLines(text);
+    const QStringList lines = GetTextLines(GetText());
+    const int n = int(lines.size());
     for (int i = 1; i <= n; ++i) {
-        QString line = GetTextLine(text, i);
+        QString line = lines[i - 1];
         double lh = 0.0, L = 0.0;
         if (bitmapFont) {
             if (font == zfFontH)
@@ -894,13 +934,27 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
     canvas->Brush.Color = clWhite;
     canvas->Brush.Style = bsSolid;
 
-    const QString text = GetText();
-    const int n = CountTextLines(text);
+    // A font beyond what the canvas draws would come out smaller than asked.
+    if (cell > kMaxFontPixels) {
+        AddGraphicTooLargeError(job);
+        trace += QStringLiteral("/TooLarge");
+        return;
+    }
+    const QStringList lines = GetTextLines(GetText());
+    const int n = int(lines.size());
     for (int j = 1; j <= n; ++j) {
         work.SetPixelFormat(pf24bit);
         TRect D;
-        RenderLine(&work, j, GetTextLine(text, j), m_sFontName, m_sFontName, zfNoPrinterFont, cell, cell, 1.0, P, Q,
-                   D, nullptr, turned, true);
+        try {
+            RenderLine(&work, j, lines[j - 1], m_sFontName, m_sFontName, zfNoPrinterFont, cell, cell, 1.0, P, Q, D,
+                       nullptr, turned, true);
+        } catch (const EOutOfResources&) {
+            // The line's picture would exceed the bitmap limits: the job is refused.
+            AddGraphicTooLargeError(job);
+            trace += QStringLiteral("/TooLarge");
+            cache.clear();
+            return;
+        }
         if (work.Empty())
             continue;  // an empty line leaves nothing to print; the printer gets no empty picture
         const QString name = NewTextGraphicName();
@@ -912,30 +966,33 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
 
         int dx = D.left;
         int dy = D.top;
+        // The share of the box of lines before this one, in 64 bits: many lines in a
+        // large box overflow an int product.
+        auto share = [n](long long lines, int size) { return int(lines * size / n); };
         switch (m_Orientation) {
         case 1:
             if (turned)
-                dx = (j - 1) * H / n;
+                dx = share(j - 1, H);
             else
-                dy = (j - 1) * H / n;
+                dy = share(j - 1, H);
             break;
         case 2:
             if (turned)
-                dy = (j - 1) * W / n;
+                dy = share(j - 1, W);
             else
-                dx = (n - j) * W / n;
+                dx = share(n - j, W);
             break;
         case 3:
             if (turned)
-                dx = (n - j) * H / n;
+                dx = share(n - j, H);
             else
-                dy = (n - j) * H / n;
+                dy = share(n - j, H);
             break;
         case 4:
             if (turned)
-                dy = -j * W / n;
+                dy = share(-j, W);
             else
-                dx = (j - 1) * W / n;
+                dx = share(j - 1, W);
             break;
         default:
             break;

@@ -144,9 +144,20 @@ public:
     // Draws line lineNumber (from 1) into the bitmap with the canvas's font and
     // colours, crops it to the font's ink band, turns it and gives where it goes.
     // cells (optional) receives each character's cell in the turned bitmap.
+    // Scaled lines (not rawSize) are rendered within pixelBudget pixels: a line that
+    // would need more is rendered at a smaller font size and stretched into the same
+    // place, and one that does not fit at any size leaves the bitmap empty. A rawSize
+    // line beyond the bitmap limits throws EOutOfResources.
     void RenderLine(TBitmap* bitmap, int lineNumber, const QString& line, const QString& fontName,
                     const QString& screenFont, TZebraFontType font, double v, double u, double zoom, const TPoint& p,
-                    const TPoint& q, TRect& dest, std::vector<TRect>* cells, bool jobRotated, bool rawSize) const;
+                    const TPoint& q, TRect& dest, std::vector<TRect>* cells, bool jobRotated, bool rawSize,
+                    qint64 pixelBudget = kMaxLinePixels) const;
+    // The largest pixel budget of a rendered line (64 MB at 32 bits), and the budget of
+    // a line drawn into a design-view bitmap: four times the bitmap's pixels, at least
+    // 2^20 and at most kMaxLinePixels. Only the part of a line inside the bitmap shows,
+    // so its resolution need not grow with the object.
+    static constexpr qint64 kMaxLinePixels = qint64(1) << 24;
+    static qint64 DesignLineBudget(const TBitmap& target);
 
     // The printer code last written for a screen-font text in a label column.
     QString GetColumnCache(int column) const;

@@ -69,12 +69,43 @@ double CellDotsPerMm(int dpiCode) { return ResolutionIndexToDpi(std::uint8_t(Tab
 // Truncation towards zero of a value that is a whole number in exact arithmetic but
 // may land a hair below it in floating point (v / h * h, size / k * k).
 constexpr double kEpsilon = 1e-9;
-int Trunc(double x) { return int(x >= 0.0 ? std::floor(x + kEpsilon) : std::ceil(x - kEpsilon)); }
+int Trunc(double x) { return TruncToCoordinate(x >= 0.0 ? std::floor(x + kEpsilon) : std::ceil(x - kEpsilon)); }
 
 int Half(int d) { return d / 2; }  // C++ division truncates towards zero
 
 // The line as the printer gets it: font H knows only capitals.
 QString PrinterLine(const QString& line, TZebraFontType font) { return font == zfFontH ? line.toUpper() : line; }
+
+// Lines up to this length have each character's cell measured as the difference of
+// two prefixes (exact for every font); longer ones character by character.
+constexpr qsizetype kExactCellChars = 256;
+
+bool LineFitsBudget(const TSize& raw, qint64 budget)
+{
+    return raw.cx <= TBitmap::kMaxSide && raw.cy <= TBitmap::kMaxSide &&
+           qint64(std::max(raw.cx, 0)) * qint64(std::max(raw.cy, 0)) <= budget;
+}
+
+// Lowers the canvas's font size until the line fits the budget; raw becomes the line's
+// extent at the new size. False when even the smallest size does not fit.
+bool ShrinkToBudget(TCanvas* canvas, const QString& text, TSize& raw, qint64 budget)
+{
+    for (int round = 0; round < 64 && !LineFitsBudget(raw, budget); ++round) {
+        const int height = canvas->Font.Height;
+        const int magnitude = std::abs(height);
+        if (magnitude <= 1)
+            return false;
+        const double area = double(std::max(raw.cx, 1)) * double(std::max(raw.cy, 1));
+        double f = std::sqrt(double(budget) / area);
+        f = std::min(f, double(TBitmap::kMaxSide) / std::max(raw.cx, 1));
+        f = std::min(f, double(TBitmap::kMaxSide) / std::max(raw.cy, 1));
+        int next = int(std::floor(magnitude * std::min(f, 1.0) * 0.95));
+        next = std::clamp(next, 1, magnitude - 1);
+        canvas->Font.Height = height < 0 ? -next : next;
+        raw = canvas->TextExtent(text);
+    }
+    return LineFitsBudget(raw, budget);
+}
 
 }  // namespace
 
@@ -343,6 +374,12 @@ void TGraphText::GetTextSizeInfo(const QString& fontName, double& topRatio, doub
                                              topChar);
 }
 
+qint64 TGraphText::DesignLineBudget(const TBitmap& target)
+{
+    const qint64 pixels = qint64(std::max(target.Width(), 0)) * qint64(std::max(target.Height(), 0));
+    return std::clamp<qint64>(4 * pixels, qint64(1) << 20, kMaxLinePixels);
+}
+
 void TGraphText::GetTextAxis(const TRect& rect, TPoint& p, TPoint& q, int& length) const
 {
     switch (m_Orientation) {
@@ -378,21 +415,11 @@ void TGraphText::GetTextAxis(const TRect& rect, TPoint& p, TPoint& q, int& lengt
 void TGraphText::RenderLine(TBitmap* bitmap, int lineNumber, const QString& line, const QString& fontName,
                             const QString& screenFont, TZebraFontType font, double v, double u, double zoom,
                             const TPoint& p, const TPoint& q, TRect& dest, std::vector<TRect>* cells, bool jobRotated,
-                            bool rawSize) const
+                            bool rawSize, qint64 pixelBudget) const
 {
     TV_ASSERT(bitmap, "bitmap");
     const QString text = PrinterLine(line, font);
     TCanvas* canvas = bitmap->Canvas();
-
-    std::vector<int> widths;
-    if (cells) {
-        int before = 0;
-        for (int i = 1; i <= int(text.size()); ++i) {
-            const int now = canvas->TextExtent(text.left(i)).cx;
-            widths.push_back(now - before);
-            before = now;
-        }
-    }
 
     TSize raw, scaled;
     MeasureOnCanvas(canvas, fontName, screenFont, text, v, u, true, zoom, raw, scaled);
@@ -401,10 +428,43 @@ void TGraphText::RenderLine(TBitmap* bitmap, int lineNumber, const QString& line
     const int cx = scaled.cx;
     const int cy = scaled.cy;
 
+    // The design view renders a line within a fixed pixel budget: a line that would
+    // need more is rendered at a smaller font size and stretched into the same place
+    // (coarser, but where the ink lies stays). A line that does not fit even at the
+    // smallest size is left out. The printer's pictures are made at their true size;
+    // one beyond the bitmap limits throws EOutOfResources.
+    const int savedHeight = canvas->Font.Height;
+    bool drawn = true;
+    const qint64 budget = std::clamp<qint64>(pixelBudget, 1, kMaxLinePixels);
+    if (!rawSize && !LineFitsBudget(raw, budget))
+        drawn = ShrinkToBudget(canvas, text, raw, budget);
+
+    std::vector<int> widths;
+    if (cells && drawn) {
+        if (text.size() <= kExactCellChars) {
+            int before = 0;
+            for (int i = 1; i <= int(text.size()); ++i) {
+                const int now = canvas->TextExtent(text.left(i)).cx;
+                widths.push_back(now - before);
+                before = now;
+            }
+        } else {
+            // Measuring every prefix costs the square of the length: a longer line takes
+            // its characters one by one.
+            for (const QChar c : text)
+                widths.push_back(canvas->TextExtent(QString(c)).cx);
+        }
+    }
+
     double top = 0.0, body = 0.0, bottom = 0.0;
     GetTextSizeInfoHelper()->GetVerticalRatios(screenFont, top, body, bottom);
-    bitmap->SetSize(raw.cx, raw.cy);
-    canvas->TextOut(0, 0, text);
+    if (drawn) {
+        bitmap->SetSize(raw.cx, raw.cy);
+        canvas->TextOut(0, 0, text);
+    } else {
+        bitmap->SetSize(0, 0);
+    }
+    canvas->Font.Height = savedHeight;
 
     // Crop to the ink band of the font.
     if (!bitmap->Empty() && body > 0.0) {
@@ -439,7 +499,9 @@ void TGraphText::RenderLine(TBitmap* bitmap, int lineNumber, const QString& line
             RotateBitmap270(bitmap);
     }
 
-    const int step = int((long long)(lineNumber - 1) * cy * GetLineSpacing() / 100);
+    // In 128 bits: many lines of a large font at a large spacing overflow 64.
+    constexpr __int128 kFar = kMaxUnitCoordinate;
+    const int step = int(std::clamp(__int128(lineNumber - 1) * cy * GetLineSpacing() / 100, -kFar, kFar));
     const bool horizontalState = state == 1 || state == 3;
     int s = horizontalState ? p.x : p.y;  // any other alignment
     if (!jobRotated) {

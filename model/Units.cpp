@@ -6,11 +6,33 @@
 
 #include <cmath>
 
+int TruncToCoordinate(long double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= kMaxUnitCoordinate)
+        return kMaxUnitCoordinate;
+    if (value <= -kMaxUnitCoordinate)
+        return -kMaxUnitCoordinate;
+    return int(value);
+}
+
+int TruncToCoordinate(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= kMaxUnitCoordinate)
+        return kMaxUnitCoordinate;
+    if (value <= -kMaxUnitCoordinate)
+        return -kMaxUnitCoordinate;
+    return int(value);
+}
+
 int MmToDesignPixels(double mm, double zoom, int scroll)
 {
     const double scaled = mm * zoom;  // every intermediate is a double (SSE arithmetic)
     const double pixels = scaled * 10.0;
-    return int(pixels - double(scroll));
+    return TruncToCoordinate(pixels - double(scroll));
 }
 
 double DesignPixelsToMm(int pixel, double zoom, int scroll) { return (double(pixel) + scroll) / zoom * 0.1; }
@@ -21,7 +43,7 @@ int MmToDots(double mm, int dpi)
     // is truncated, which is why 25.4 mm at 203 dpi gives 202 dots.
     const double factor = dpi / 25.4;
     const long double product = (long double)mm * (long double)factor;
-    return int(product);
+    return TruncToCoordinate(product);
 }
 
 double ConvertDotsToMm(int dots, int dpi)
@@ -122,7 +144,11 @@ bool PointInPolygon(int count, const TPoint* points, int x, int y)
         const TPoint& pi = points[i];
         const TPoint& pj = points[j];
         if ((pi.y <= y && y < pj.y) || (pj.y <= y && y < pi.y)) {
-            const int c = pi.x + (pj.x - pi.x) * (y - pi.y) / (pj.y - pi.y);
+            // In 128 bits: the product of two coordinate differences overflows 32 and even
+            // 64 bits far from the label.
+            const __int128 c = pi.x + __int128(static_cast<long long>(pj.x) - pi.x) *
+                                          (static_cast<long long>(y) - pi.y) /
+                                          (static_cast<long long>(pj.y) - pi.y);
             if (x < c)
                 inside = !inside;
         }
@@ -213,6 +239,31 @@ QString MakeRelativePath(const QString& path, const QString& folder)
 }
 
 int CountTextLines(const QString& text) { return 1 + int(text.count(QLatin1Char('\n'))); }
+
+QStringList GetTextLines(const QString& text)
+{
+    // Line n of GetTextLine is the text between the (n-1)th and the nth line break, CR LF
+    // counting as one; the count follows CountTextLines, which counts line feeds only.
+    const int count = CountTextLines(text);
+    QStringList lines;
+    lines.reserve(count);
+    const qsizetype len = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < len && lines.size() < count; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < len && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (lines.size() < count)
+        lines.append(text.mid(start));
+    while (lines.size() < count)
+        lines.append(QString());
+    return lines;
+}
 
 QString GetTextLine(const QString& text, int n)
 {

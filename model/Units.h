@@ -12,6 +12,15 @@
 // 1/25.4 as an extended-precision constant.
 constexpr long double kInchPerMm = 0.0393700787401574825L;
 
+// Pixels and dots made from millimetres stay within +-kMaxUnitCoordinate: far beyond
+// any label at any zoom or resolution, and far enough from the int limits that callers
+// may add margins, sizes and pen widths without overflow. A value outside the range (a
+// damaged file's 1e300 mm) is clamped to it; a value that is not finite gives 0.
+constexpr int kMaxUnitCoordinate = 1 << 28;
+// A computed coordinate truncated towards zero into that range.
+int TruncToCoordinate(double value);
+int TruncToCoordinate(long double value);
+
 int MmToDesignPixels(double mm, double zoom, int scroll);
 double DesignPixelsToMm(int pixel, double zoom, int scroll);
 int MmToDots(double mm, int dpi);
@@ -42,3 +51,5 @@ QString MakeRelativePath(const QString& path, const QString& folder);
 
 int CountTextLines(const QString& text);
 QString GetTextLine(const QString& text, int n);
+// GetTextLine(text, n) for n = 1 .. CountTextLines(text), in one pass over the text.
+QStringList GetTextLines(const QString& text);

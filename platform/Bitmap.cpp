@@ -23,16 +23,20 @@ TColor FromRgb(QRgb c)
     return ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
 }
 
+// A new picture; throws EOutOfResources for a size beyond the limits or when the memory
+// cannot be had, as the class library does when it cannot create a bitmap.
 QImage MakeImage(int width, int height, TPixelFormat format)
 {
     if (width <= 0 || height <= 0)
         return QImage();
-    if (format == pf1bit) {
-        QImage img(width, height, QImage::Format_Mono);
+    if (!TBitmap::SizeAllowed(width, height))
+        throw EOutOfResources(QStringLiteral("Bitmap of %1 x %2 pixels is too large").arg(width).arg(height));
+    QImage img(width, height, format == pf1bit ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (img.isNull())
+        throw EOutOfResources(QStringLiteral("Out of memory for a bitmap of %1 x %2 pixels").arg(width).arg(height));
+    if (format == pf1bit)
         img.setColorTable({kBlack, kWhite});
-        return img;
-    }
-    return QImage(width, height, QImage::Format_RGB32);
+    return img;
 }
 
 void FillImage(QImage& img, TColor color)
@@ -89,6 +93,13 @@ QImage MonoToRgb32(const QImage& mono)
 }
 
 }  // namespace
+
+bool TBitmap::SizeAllowed(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return true;
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
 
 TBitmap::TBitmap() = default;
 

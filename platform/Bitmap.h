@@ -31,9 +31,19 @@ constexpr bool NearestIsWhite(TColor c)
 
 class TBitmap {
 public:
+    // The largest bitmap: 2^16 pixels a side and 2^26 pixels in all (256 MB in the 24-bit
+    // form). A metre of label at 600 dpi is 23622 dots; a 4-inch head at 600 dpi prints
+    // 2460 dots across and an 8-inch head at 300 dpi 2550, so a picture of a whole metre
+    // of label fits either way.
+    static constexpr int kMaxSide = 1 << 16;
+    static constexpr qint64 kMaxPixels = qint64(1) << 26;
+    // Whether a bitmap of this size may be made (sizes of 0 or below make an empty one).
+    static bool SizeAllowed(qint64 width, qint64 height);
+
     // An empty 24-bit bitmap.
     TBitmap();
-    // A bitmap of the given size, filled white.
+    // A bitmap of the given size, filled white. A size beyond the limits above, or one
+    // whose memory cannot be had, throws EOutOfResources.
     TBitmap(int width, int height, TPixelFormat format = pf24bit);
     // Copies the picture and the pixel format; the copy has a canvas of its own in its
     // default state.
@@ -47,7 +57,8 @@ public:
 
     // Resizing keeps the picture at the top left. New pixels take the canvas brush's
     // colour when the canvas exists and its brush is solid, black when the canvas's brush
-    // is clear, and white when no canvas has been asked for yet.
+    // is clear, and white when no canvas has been asked for yet. A size beyond the limits
+    // throws EOutOfResources and leaves the bitmap as it was.
     void SetWidth(int width);
     void SetHeight(int height);
     void SetSize(int width, int height);

@@ -14,6 +14,27 @@
 
 namespace {
 
+// Figures may lie anywhere in the 32-bit coordinate space, and pens may be as wide as
+// an int allows: edges, spans and pen reaches are reckoned in 64 bits, and every loop
+// runs over the rows and columns that lie inside the bitmap, never over the figure's
+// whole extent.
+using i64 = long long;
+
+// A computed coordinate as a 64-bit pixel coordinate. Beyond any bitmap only the side
+// counts, so far values are clamped (NaN counts as 0) rather than overflowing.
+i64 ToPixel64(double v)
+{
+    constexpr double kFar = 4.0e15;
+    if (!(v == v))
+        return 0;
+    return i64(std::clamp(v, -kFar, kFar));
+}
+
+int ClampToInt(i64 v)
+{
+    return int(std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // ---------------------------------------------------------------------------------
 // Colours and raster operations
 
@@ -85,12 +106,12 @@ enum : std::uint8_t { kNone = 0, kBrush = 1, kGap = 2, kPen = 3 };
 class Coverage {
 public:
     // bounds: the figure's pixels (right and bottom exclusive); clipped to the bitmap.
-    Coverage(const TBitmap& bmp, int left, int top, int right, int bottom)
+    Coverage(const TBitmap& bmp, i64 left, i64 top, i64 right, i64 bottom)
     {
-        x0 = std::max(0, left);
-        y0 = std::max(0, top);
-        x1 = std::min(bmp.Width(), right);
-        y1 = std::min(bmp.Height(), bottom);
+        x0 = int(std::clamp<i64>(left, 0, bmp.Width()));
+        y0 = int(std::clamp<i64>(top, 0, bmp.Height()));
+        x1 = int(std::clamp<i64>(right, 0, bmp.Width()));
+        y1 = int(std::clamp<i64>(bottom, 0, bmp.Height()));
         if (x1 <= x0 || y1 <= y0) {
             x1 = x0;
             y1 = y0;
@@ -99,8 +120,8 @@ public:
         m.assign(size_t(w) * size_t(y1 - y0), kNone);
     }
     bool Empty() const { return m.empty(); }
-    bool HasRow(int y) const { return y >= y0 && y < y1; }
-    void Mark(int x, int y, std::uint8_t k)
+    bool HasRow(i64 y) const { return y >= y0 && y < y1; }
+    void Mark(i64 x, i64 y, std::uint8_t k)
     {
         if (x < x0 || x >= x1 || y < y0 || y >= y1)
             return;
@@ -109,14 +130,14 @@ public:
             v = k;
     }
     // Inclusive span xa..xb of row y.
-    void MarkSpan(int y, int xa, int xb, std::uint8_t k)
+    void MarkSpan(i64 y, i64 xa, i64 xb, std::uint8_t k)
     {
         if (y < y0 || y >= y1)
             return;
-        xa = std::max(xa, x0);
-        xb = std::min(xb, x1 - 1);
+        const int a = int(std::max<i64>(xa, x0));
+        const int b = int(std::min<i64>(xb, x1 - 1));
         std::uint8_t* row = &m[size_t(y - y0) * size_t(w)];
-        for (int x = xa; x <= xb; ++x)
+        for (int x = a; x <= b; ++x)
             if (k > row[x - x0])
                 row[x - x0] = k;
     }
@@ -203,6 +224,26 @@ public:
         }
         return on;
     }
+    // Moves the pattern on by n pixels, as n calls of Next would.
+    void Advance(i64 n)
+    {
+        if (!m_seg || n <= 0)
+            return;
+        int period = 0;
+        int offset = 0;
+        for (int i = 0; i < m_n; ++i) {
+            if (i < m_index)
+                offset += m_seg[i];
+            period += m_seg[i];
+        }
+        offset += m_seg[m_index] - m_left;
+        offset = int((offset + n % period) % period);
+        int i = 0;
+        while (offset >= m_seg[i])
+            offset -= m_seg[i++];
+        m_index = i;
+        m_left = m_seg[i] - offset;
+    }
     int Index() const { return m_index; }
     int Left() const { return m_left; }
 
@@ -234,7 +275,7 @@ PenInfo GetPenInfo(const TPen& pen, const TBrush& brush)
     return info;
 }
 
-void MarkStyled(Coverage& cov, int x, int y, Dasher& dasher, bool opaque)
+void MarkStyled(Coverage& cov, i64 x, i64 y, Dasher& dasher, bool opaque)
 {
     if (dasher.Next())
         cov.Mark(x, y, kPen);
@@ -245,39 +286,111 @@ void MarkStyled(Coverage& cov, int x, int y, Dasher& dasher, bool opaque)
 // ---------------------------------------------------------------------------------
 // Lines
 
-// Visits the pixels of the line from (x1, y1) towards (x2, y2) in order, the end pixel excluded.
-template <class F>
-void WalkLine(int x1, int y1, int x2, int y2, F&& visit)
+// Division rounding towards plus infinity (b > 0).
+__int128 CeilDiv(__int128 a, __int128 b)
 {
-    const long long dx = std::llabs((long long)x2 - x1);
-    const long long dy = std::llabs((long long)y2 - y1);
+    __int128 q = a / b;
+    if (a % b != 0 && a > 0)
+        ++q;
+    return q;
+}
+
+// Visits, in order, the pixels of the line from (x1, y1) towards (x2, y2), the end pixel
+// excluded, that lie in the columns cx0..cx1-1 and the rows cy0..cy1-1, as
+// visit(step, x, y) with the pixel's step number along the whole line. The steps before
+// and after the visible part are passed over arithmetically, so the work follows the
+// visible part and not the line's length; the pixels are those of the whole line.
+// Gives the number of steps of the whole line.
+template <class F>
+i64 WalkLine(int x1, int y1, int x2, int y2, int cx0, int cy0, int cx1, int cy1, F&& visit)
+{
+    const i64 dx = std::llabs(i64(x2) - x1);
+    const i64 dy = std::llabs(i64(y2) - y1);
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
-    int x = x1;
-    int y = y1;
-    if (dx >= dy) {
-        long long err = 2 * dy - dx;
-        for (long long i = 0; i < dx; ++i) {
-            visit(x, y);
-            if (err > 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
-        }
+    // One pixel per step along the major axis a; the minor axis b follows the error term.
+    const bool xMajor = dx >= dy;
+    const i64 da = xMajor ? dx : dy;
+    const i64 db = xMajor ? dy : dx;
+    const i64 a1 = xMajor ? x1 : y1;
+    const i64 b1 = xMajor ? y1 : x1;
+    const int sa = xMajor ? sx : sy;
+    const int sb = xMajor ? sy : sx;
+    const i64 ca0 = xMajor ? cx0 : cy0, ca1 = xMajor ? cx1 : cy1;
+    const i64 cb0 = xMajor ? cy0 : cx0, cb1 = xMajor ? cy1 : cx1;
+    if (da == 0)
+        return 0;
+    // Before step i the minor axis has moved k(i) = ceil((2 db i - da) / (2 da)) pixels
+    // and the error term is 2 db (i + 1) - da - 2 da k(i); k never decreases.
+    auto k = [&](i64 i) { return i64(CeilDiv(__int128(2) * db * i - da, __int128(2) * da)); };
+    // Steps whose major coordinate a1 + sa i is visible.
+    i64 lo = 0, hi = da - 1;
+    if (sa > 0) {
+        lo = std::max(lo, ca0 - a1);
+        hi = std::min(hi, ca1 - 1 - a1);
     } else {
-        long long err = 2 * dx - dy;
-        for (long long i = 0; i < dy; ++i) {
-            visit(x, y);
-            if (err > 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y += sy;
-        }
+        lo = std::max(lo, a1 - (ca1 - 1));
+        hi = std::min(hi, a1 - ca0);
     }
+    // Steps whose minor coordinate b1 + sb k(i) is visible: kLo <= k(i) <= kHi.
+    const i64 kLo = sb > 0 ? cb0 - b1 : b1 - (cb1 - 1);
+    const i64 kHi = sb > 0 ? cb1 - 1 - b1 : b1 - cb0;
+    if (lo > hi || kLo > kHi || kHi < 0)
+        return da;
+    if (k(lo) < kLo) {
+        i64 a = lo, b = hi + 1;  // the first step with k >= kLo
+        while (a < b) {
+            const i64 m = a + (b - a) / 2;
+            if (k(m) >= kLo)
+                b = m;
+            else
+                a = m + 1;
+        }
+        lo = a;
+    }
+    if (lo > hi || k(lo) > kHi)
+        return da;
+    if (k(hi) > kHi) {
+        i64 a = lo, b = hi;  // the last step with k <= kHi
+        while (a < b) {
+            const i64 m = a + (b - a + 1) / 2;
+            if (k(m) <= kHi)
+                a = m;
+            else
+                b = m - 1;
+        }
+        hi = a;
+    }
+    const i64 kk = k(lo);
+    i64 a = a1 + sa * lo;
+    i64 b = b1 + sb * kk;
+    i64 err = i64(__int128(2) * db * (lo + 1) - da - __int128(2) * da * kk);
+    for (i64 i = lo; i <= hi; ++i) {
+        if (xMajor)
+            visit(i, int(a), int(b));
+        else
+            visit(i, int(b), int(a));
+        if (err > 0) {
+            b += sb;
+            err -= 2 * da;
+        }
+        err += 2 * db;
+        a += sa;
+    }
+    return da;
+}
+
+// A one-pixel line with the pattern of the dasher, which moves on by the whole line.
+void MarkStyledLine(Coverage& cov, const TPoint& from, const TPoint& to, Dasher& dasher, bool opaque)
+{
+    i64 at = 0;
+    const i64 steps =
+        WalkLine(from.x, from.y, to.x, to.y, cov.x0, cov.y0, cov.x1, cov.y1, [&](i64 step, int x, int y) {
+            dasher.Advance(step - at);
+            at = step + 1;
+            MarkStyled(cov, x, y, dasher, opaque);
+        });
+    dasher.Advance(steps - at);
 }
 
 // x range where lo <= a * x + c <= hi; false when empty.
@@ -302,8 +415,8 @@ bool LinearRange(double a, double c, double lo, double hi, double& xl, double& x
 // Marks every pixel whose centre lies within r of the segment A-B (a stroke with round caps).
 void MarkCapsule(Coverage& cov, double ax, double ay, double bx, double by, double r)
 {
-    const int ylo = std::max(cov.y0, int(std::ceil(std::min(ay, by) - r)));
-    const int yhi = std::min(cov.y1 - 1, int(std::floor(std::max(ay, by) + r)));
+    const int ylo = int(std::clamp<double>(std::ceil(std::min(ay, by) - r), cov.y0, cov.y1));
+    const int yhi = int(std::clamp<double>(std::floor(std::max(ay, by) + r), cov.y0 - 1, cov.y1 - 1));
     const double dx = bx - ax;
     const double dy = by - ay;
     const double len2 = dx * dx + dy * dy;
@@ -335,7 +448,7 @@ void MarkCapsule(Coverage& cov, double ax, double ay, double bx, double by, doub
             }
         }
         if (lo <= hi)
-            cov.MarkSpan(y, int(std::ceil(lo)), int(std::floor(hi)), kPen);
+            cov.MarkSpan(y, ToPixel64(std::ceil(lo)), ToPixel64(std::floor(hi)), kPen);
     }
 }
 
@@ -354,12 +467,12 @@ void MarkWideSegment(Coverage& cov, const TPoint& a, const TPoint& b, int width)
 
 class RoundShape {
 public:
-    RoundShape(int l, int t, int r, int b, int ew, int eh) : m_l(l), m_t(t), m_r(r), m_b(b)
+    RoundShape(i64 l, i64 t, i64 r, i64 b, i64 ew, i64 eh) : m_l(l), m_t(t), m_r(r), m_b(b)
     {
-        const int w = r - l;
-        const int h = b - t;
-        ew = std::clamp(ew, 0, std::max(0, w));
-        eh = std::clamp(eh, 0, std::max(0, h));
+        const i64 w = r - l;
+        const i64 h = b - t;
+        ew = std::clamp<i64>(ew, 0, std::max<i64>(0, w));
+        eh = std::clamp<i64>(eh, 0, std::max<i64>(0, h));
         m_round = ew >= 2 && eh >= 2;
         if (m_round) {
             // Corner ellipses through a quarter pixel inside the outermost pixel centres,
@@ -374,15 +487,15 @@ public:
     }
     bool Empty() const { return m_r <= m_l || m_b <= m_t; }
     bool Round() const { return m_round; }
-    int Left() const { return m_l; }
-    int Top() const { return m_t; }
-    int Right() const { return m_r; }
-    int Bottom() const { return m_b; }
-    double CentreX() const { return (m_l + m_r - 1) / 2.0; }
-    double CentreY() const { return (m_t + m_b - 1) / 2.0; }
+    i64 Left() const { return m_l; }
+    i64 Top() const { return m_t; }
+    i64 Right() const { return m_r; }
+    i64 Bottom() const { return m_b; }
+    double CentreX() const { return double(m_l + m_r - 1) / 2.0; }
+    double CentreY() const { return double(m_t + m_b - 1) / 2.0; }
 
     // Inclusive pixel span of row y; false when the row holds nothing.
-    bool Span(int y, int& xs, int& xe) const
+    bool Span(i64 y, i64& xs, i64& xe) const
     {
         if (Empty() || y < m_t || y >= m_b)
             return false;
@@ -391,30 +504,31 @@ public:
             xe = m_r - 1;
             return true;
         }
+        const double fy = double(y);
         double dy = 0.0;
-        if (y < m_tcy)
-            dy = m_tcy - y;
-        else if (y > m_bcy)
-            dy = y - m_bcy;
+        if (fy < m_tcy)
+            dy = m_tcy - fy;
+        else if (fy > m_bcy)
+            dy = fy - m_bcy;
         const double q = dy / m_ay;
         const double hx = m_ax * std::sqrt(std::max(0.0, 1.0 - q * q));
-        xs = std::max(m_l, int(std::ceil(m_lcx - hx - 1e-9)));
-        xe = std::min(m_r - 1, int(std::floor(m_rcx + hx + 1e-9)));
+        xs = std::max(m_l, i64(std::ceil(m_lcx - hx - 1e-9)));
+        xe = std::min(m_r - 1, i64(std::floor(m_rcx + hx + 1e-9)));
         // Small figures still touch all four sides: the rows around the corner centres
         // span the whole width, and every row holds the columns between them.
-        if (y >= int(std::floor(m_tcy)) && y <= int(std::ceil(m_bcy))) {
+        if (y >= i64(std::floor(m_tcy)) && y <= i64(std::ceil(m_bcy))) {
             xs = m_l;
             xe = m_r - 1;
         }
-        xs = std::min(xs, int(std::floor(m_lcx)));
-        xe = std::max(xe, int(std::ceil(m_rcx)));
+        xs = std::min(xs, i64(std::floor(m_lcx)));
+        xe = std::max(xe, i64(std::ceil(m_rcx)));
         return xs <= xe;
     }
 
     // The pixels of row y that have no 4-neighbour outside the shape: [is, ie].
-    bool Interior(int y, int xs, int xe, int& is, int& ie) const
+    bool Interior(i64 y, i64 xs, i64 xe, i64& is, i64& ie) const
     {
-        int us, ue, ds, de;
+        i64 us, ue, ds, de;
         if (!Span(y - 1, us, ue) || !Span(y + 1, ds, de))
             return false;
         is = std::max({xs + 1, us, ds});
@@ -424,9 +538,9 @@ public:
 
     // Visits the one-pixel outline of row y as up to two inclusive spans.
     template <class F>
-    void OutlineSpans(int y, F&& visit) const
+    void OutlineSpans(i64 y, F&& visit) const
     {
-        int xs, xe, is, ie;
+        i64 xs, xe, is, ie;
         if (!Span(y, xs, xe))
             return;
         if (!Interior(y, xs, xe, is, ie)) {
@@ -438,43 +552,15 @@ public:
     }
 
 private:
-    int m_l, m_t, m_r, m_b;
+    i64 m_l, m_t, m_r, m_b;
     bool m_round = false;
     double m_ax = 0, m_ay = 0, m_lcx = 0, m_rcx = 0, m_tcy = 0, m_bcy = 0;
 };
 
-// The outline pixels of a shape in drawing order: a rectangle clockwise from its top left
-// corner, a rounded shape clockwise by angle from the top.
-std::vector<TPoint> OrderedOutline(const RoundShape& s)
+// Sorts outline pixels of a rounded shape into drawing order: clockwise by angle from
+// the top, the nearer pixel first on one ray.
+void SortByAngle(const RoundShape& s, std::vector<TPoint>& pts)
 {
-    std::vector<TPoint> pts;
-    if (s.Empty())
-        return pts;
-    const int l = s.Left(), t = s.Top(), r = s.Right(), b = s.Bottom();
-    if (!s.Round()) {
-        if (b - t == 1) {
-            for (int x = l; x < r; ++x)
-                pts.push_back({x, t});
-        } else if (r - l == 1) {
-            for (int y = t; y < b; ++y)
-                pts.push_back({l, y});
-        } else {
-            for (int x = l; x < r - 1; ++x)
-                pts.push_back({x, t});
-            for (int y = t; y < b - 1; ++y)
-                pts.push_back({r - 1, y});
-            for (int x = r - 1; x > l; --x)
-                pts.push_back({x, b - 1});
-            for (int y = b - 1; y > t; --y)
-                pts.push_back({l, y});
-        }
-        return pts;
-    }
-    for (int y = t; y < b; ++y)
-        s.OutlineSpans(y, [&](int xa, int xb) {
-            for (int x = xa; x <= xb; ++x)
-                pts.push_back({x, y});
-        });
     const double cx = s.CentreX();
     const double cy = s.CentreY();
     const double start = -std::numbers::pi / 2;
@@ -500,7 +586,75 @@ std::vector<TPoint> OrderedOutline(const RoundShape& s)
     });
     for (size_t i = 0; i < keyed.size(); ++i)
         pts[i] = keyed[i].p;
-    return pts;
+}
+
+// Rounded outlines up to this size a side run their pattern from the top of the whole
+// figure; larger ones than any label shows start it at their first visible pixel, so
+// that the work stays with the visible part.
+constexpr i64 kWholeOutlineSide = i64(1) << 16;
+
+// The pixels of a one-pixel outline with the pen's pattern. A rectangle's pattern runs
+// clockwise from its top left corner, a rounded shape's clockwise by angle from the top.
+void MarkStyledOutline(Coverage& cov, const RoundShape& s, TPenStyle style, bool opaque)
+{
+    Dasher dasher(style);
+    if (s.Empty() || cov.Empty())
+        return;
+    const i64 l = s.Left(), t = s.Top(), r = s.Right(), b = s.Bottom();
+    if (!s.Round()) {
+        // Pixel n of the outline is found arithmetically on its side; each side is
+        // clipped to the coverage and the pattern passed on over what is left out.
+        i64 at = 0;
+        auto side = [&](i64 first, i64 count, i64 fx, i64 fy, int stepX, int stepY) {
+            i64 jlo = 0, jhi = count - 1;
+            auto clip = [&](i64 f, int d, i64 c0, i64 c1) {
+                if (d > 0) {
+                    jlo = std::max(jlo, c0 - f);
+                    jhi = std::min(jhi, c1 - 1 - f);
+                } else if (d < 0) {
+                    jlo = std::max(jlo, f - (c1 - 1));
+                    jhi = std::min(jhi, f - c0);
+                } else if (f < c0 || f >= c1) {
+                    jhi = -1;
+                }
+            };
+            clip(fx, stepX, cov.x0, cov.x1);
+            clip(fy, stepY, cov.y0, cov.y1);
+            for (i64 j = jlo; j <= jhi; ++j) {
+                dasher.Advance(first + j - at);
+                at = first + j + 1;
+                MarkStyled(cov, fx + stepX * j, fy + stepY * j, dasher, opaque);
+            }
+        };
+        const i64 w = r - l, h = b - t;
+        if (h == 1) {
+            side(0, w, l, t, 1, 0);
+        } else if (w == 1) {
+            side(0, h, l, t, 0, 1);
+        } else {
+            side(0, w - 1, l, t, 1, 0);
+            side(w - 1, h - 1, r - 1, t, 0, 1);
+            side(w - 1 + h - 1, w - 1, r - 1, b - 1, -1, 0);
+            side(2 * (w - 1) + h - 1, h - 1, l, b - 1, 0, -1);
+        }
+        return;
+    }
+    const bool whole = r - l <= kWholeOutlineSide && b - t <= kWholeOutlineSide;
+    const i64 y0 = whole ? t : std::max<i64>(t, cov.y0);
+    const i64 y1 = whole ? b : std::min<i64>(b, cov.y1);
+    std::vector<TPoint> pts;
+    for (i64 y = y0; y < y1; ++y)
+        s.OutlineSpans(y, [&](i64 xa, i64 xb) {
+            if (!whole) {
+                xa = std::max<i64>(xa, cov.x0);
+                xb = std::min<i64>(xb, cov.x1 - 1);
+            }
+            for (i64 x = xa; x <= xb; ++x)
+                pts.push_back({int(x), int(y)});
+        });
+    SortByAngle(s, pts);
+    for (const TPoint& p : pts)
+        MarkStyled(cov, p.x, p.y, dasher, opaque);
 }
 
 // ---------------------------------------------------------------------------------
@@ -518,8 +672,8 @@ void FillPolygonEvenOdd(Coverage& cov, const Pt* pts, int count, std::uint8_t ki
         ymin = std::min<double>(ymin, pts[i].y);
         ymax = std::max<double>(ymax, pts[i].y);
     }
-    const int ya = std::max(cov.y0, int(std::ceil(ymin)));
-    const int yb = std::min(cov.y1 - 1, int(std::ceil(ymax)) - 1);
+    const int ya = int(std::clamp<double>(std::ceil(ymin), cov.y0, cov.y1));
+    const int yb = int(std::clamp<double>(std::ceil(ymax) - 1, cov.y0 - 1, cov.y1 - 1));
     std::vector<double> xs;
     for (int y = ya; y <= yb; ++y) {
         xs.clear();
@@ -532,7 +686,7 @@ void FillPolygonEvenOdd(Coverage& cov, const Pt* pts, int count, std::uint8_t ki
         }
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k + 1 < xs.size(); k += 2)
-            cov.MarkSpan(y, int(std::ceil(xs[k])), int(std::ceil(xs[k + 1])) - 1, kind);
+            cov.MarkSpan(y, ToPixel64(std::ceil(xs[k])), ToPixel64(std::ceil(xs[k + 1])) - 1, kind);
     }
 }
 
@@ -566,28 +720,27 @@ struct SourceReader {
     }
 };
 
-// The stretch of one axis: which source pixels fall on dest pixel i.
+// The stretch of one axis: which source pixels fall on the dest pixels j0..j1-1 (only
+// those inside the bitmap are ever asked for, so a huge destination costs nothing more).
 struct AxisMap {
-    std::vector<int> from;
-    std::vector<int> to;  // exclusive
+    i64 first = 0;
+    std::vector<i64> from;
+    std::vector<i64> to;  // exclusive
+    i64 From(i64 j) const { return from[size_t(j - first)]; }
+    i64 To(i64 j) const { return to[size_t(j - first)]; }
 };
 
-AxisMap MapAxis(int destStart, int destLen, int srcStart, int srcLen, int clipLo, int clipHi)
+AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1)
 {
     AxisMap m;
-    for (int i = 0; i < destLen; ++i) {
-        const int d = destStart + i;
-        if (d < clipLo || d >= clipHi) {
-            m.from.push_back(0);
-            m.to.push_back(0);
-            continue;
-        }
-        const long long a = (long long)i * srcLen / destLen;
-        long long b = (long long)(i + 1) * srcLen / destLen;
+    m.first = j0;
+    for (i64 i = j0; i < j1; ++i) {
+        const i64 a = i64(__int128(i) * srcLen / destLen);
+        i64 b = i64(__int128(i + 1) * srcLen / destLen);
         if (b <= a)
             b = a + 1;
-        m.from.push_back(srcStart + int(a));
-        m.to.push_back(srcStart + int(b));
+        m.from.push_back(srcStart + a);
+        m.to.push_back(srcStart + b);
     }
     return m;
 }
@@ -598,33 +751,36 @@ template <class Transform>
 void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, const TRect& srcRect,
           TCopyMode mode, TColor brushColor, Transform&& transform)
 {
-    const int dw = dest.Width();
-    const int dh = dest.Height();
-    const int sw = srcRect.Width();
-    const int sh = srcRect.Height();
+    const i64 dw = i64(dest.right) - dest.left;
+    const i64 dh = i64(dest.bottom) - dest.top;
+    const i64 sw = i64(srcRect.right) - srcRect.left;
+    const i64 sh = i64(srcRect.bottom) - srcRect.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || bmp.Empty() || src.isNull())
         return;
+    // The dest pixels inside the bitmap.
+    const i64 jx0 = std::max<i64>(0, -i64(dest.left));
+    const i64 jx1 = std::min<i64>(dw, i64(bmp.Width()) - dest.left);
+    const i64 jy0 = std::max<i64>(0, -i64(dest.top));
+    const i64 jy1 = std::min<i64>(dh, i64(bmp.Height()) - dest.top);
+    if (jx0 >= jx1 || jy0 >= jy1)
+        return;
     const SourceReader reader{src, src.format() == QImage::Format_Mono};
-    const AxisMap mx = MapAxis(dest.left, dw, srcRect.left, sw, 0, bmp.Width());
-    const AxisMap my = MapAxis(dest.top, dh, srcRect.top, sh, 0, bmp.Height());
+    const AxisMap mx = MapAxis(dw, srcRect.left, sw, jx0, jx1);
+    const AxisMap my = MapAxis(dh, srcRect.top, sh, jy0, jy1);
     const bool mono = bmp.PixelFormat() == pf1bit;
     std::uint32_t pat = ToRgb24(brushColor);
     if (mono)
         pat = Nearest24(pat);
-    const int jx0 = std::max(0, -dest.left);
-    const int jx1 = std::min(dw, bmp.Width() - dest.left);
-    const int jy0 = std::max(0, -dest.top);
-    const int jy1 = std::min(dh, bmp.Height() - dest.top);
-    for (int j = jy0; j < jy1; ++j) {
-        const int sy0 = std::max(0, my.from[j]);
-        const int sy1 = std::min(src.height(), my.to[j]);
+    for (i64 j = jy0; j < jy1; ++j) {
+        const int sy0 = int(std::max<i64>(0, my.From(j)));
+        const int sy1 = int(std::min<i64>(src.height(), my.To(j)));
         if (sy0 >= sy1)
             continue;
-        const int y = dest.top + j;
+        const int y = int(dest.top + j);
         uchar* line = dstImage.scanLine(y);
-        for (int i = jx0; i < jx1; ++i) {
-            const int sx0 = std::max(0, mx.from[i]);
-            const int sx1 = std::min(src.width(), mx.to[i]);
+        for (i64 i = jx0; i < jx1; ++i) {
+            const int sx0 = int(std::max<i64>(0, mx.From(i)));
+            const int sx1 = int(std::min<i64>(src.width(), mx.To(i)));
             if (sx0 >= sx1)
                 continue;
             std::uint32_t s = kRgbMask;
@@ -632,7 +788,7 @@ void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, 
                 for (int sx = sx0; sx < sx1; ++sx)
                     s &= reader.Get(sx, sy);
             s = transform(s) & kRgbMask;
-            const int x = dest.left + i;
+            const int x = int(dest.left + i);
             if (mono) {
                 const uchar bit = uchar(0x80u >> (x & 7));
                 const std::uint32_t d = (line[x >> 3] & bit) ? kRgbMask : 0u;
@@ -663,7 +819,7 @@ int TFont::Size() const
 
 void TFont::SetSize(int points)
 {
-    Height = -int(std::lround(points * double(kCanvasPixelsPerInch) / 72.0));
+    Height = -ClampToInt(std::llround(points * double(kCanvasPixelsPerInch) / 72.0));
 }
 
 TCanvas::TCanvas(TBitmap* bitmap) : m_bitmap(bitmap) {}
@@ -688,17 +844,17 @@ void TCanvas::LineTo(int x, int y)
     if (!pen.draws || m_bitmap->Empty())
         return;
     if (pen.wide) {
-        const int m = pen.width / 2 + 2;
-        Coverage cov(*m_bitmap, std::min(from.x, to.x) - m, std::min(from.y, to.y) - m, std::max(from.x, to.x) + m,
-                     std::max(from.y, to.y) + m);
+        const i64 m = pen.width / 2 + 2;
+        Coverage cov(*m_bitmap, std::min<i64>(from.x, to.x) - m, std::min<i64>(from.y, to.y) - m,
+                     std::max<i64>(from.x, to.x) + m, std::max<i64>(from.y, to.y) + m);
         MarkWideSegment(cov, from, to, pen.width);
         ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
         return;
     }
-    Coverage cov(*m_bitmap, std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                 std::max(from.y, to.y) + 1);
+    Coverage cov(*m_bitmap, std::min<i64>(from.x, to.x), std::min<i64>(from.y, to.y), std::max<i64>(from.x, to.x) + 1,
+                 std::max<i64>(from.y, to.y) + 1);
     Dasher dasher(pen.style, m_dashIndex, m_dashLeft);
-    WalkLine(from.x, from.y, to.x, to.y, [&](int px, int py) { MarkStyled(cov, px, py, dasher, pen.opaque); });
+    MarkStyledLine(cov, from, to, dasher, pen.opaque);
     m_dashIndex = dasher.Index();
     m_dashLeft = dasher.Left();
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
@@ -707,8 +863,8 @@ void TCanvas::LineTo(int x, int y)
 namespace {
 
 // Rectangle, rounded rectangle or ellipse in (l, t, r, b) with corner ellipses ew by eh.
-void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& brushIn, int l, int t, int r, int b,
-               int ew, int eh, bool ellipse)
+void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& brushIn, i64 l, i64 t, i64 r, i64 b,
+               i64 ew, i64 eh, bool ellipse)
 {
     if (r < l)
         std::swap(l, r);
@@ -729,13 +885,13 @@ void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& bru
             return;
         if (!pen.draws) {
             for (int y = cov.y0; y < cov.y1; ++y) {
-                int xs, xe;
+                i64 xs, xe;
                 if (shape.Span(y, xs, xe))
                     cov.MarkSpan(y, xs, xe, kBrush);
             }
         } else if (pen.style == psSolid || pen.style == psInsideFrame) {
             for (int y = cov.y0; y < cov.y1; ++y) {
-                int xs, xe, is, ie;
+                i64 xs, xe, is, ie;
                 if (!shape.Span(y, xs, xe))
                     continue;
                 if (shape.Interior(y, xs, xe, is, ie)) {
@@ -750,22 +906,20 @@ void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& bru
         } else {
             if (brush)
                 for (int y = cov.y0; y < cov.y1; ++y) {
-                    int xs, xe, is, ie;
+                    i64 xs, xe, is, ie;
                     if (shape.Span(y, xs, xe) && shape.Interior(y, xs, xe, is, ie))
                         cov.MarkSpan(y, is, ie, kBrush);
                 }
-            Dasher dasher(pen.style);
-            for (const TPoint& p : OrderedOutline(shape))
-                MarkStyled(cov, p.x, p.y, dasher, pen.opaque);
+            MarkStyledOutline(cov, shape, pen.style, pen.opaque);
         }
         ApplyCoverage(bmp, cov, penIn.Color, brushIn.Color, penIn.Mode, image);
         return;
     }
     // Wide pen: the band between an outer and an inner shape.
-    const int w = pen.width;
-    const int fw = w / 2;     // part of the pen before the outline pixel
-    const int cw = w - fw;    // the outline pixel and the part after it
-    int ol, ot, orr, ob, il, it, ir, ib;
+    const i64 w = pen.width;
+    const i64 fw = w / 2;     // part of the pen before the outline pixel
+    const i64 cw = w - fw;    // the outline pixel and the part after it
+    i64 ol, ot, orr, ob, il, it, ir, ib;
     if (pen.inside) {
         ol = l, ot = t, orr = r, ob = b;
         il = l + w, it = t + w, ir = r - w, ib = b - w;
@@ -773,14 +927,14 @@ void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& bru
         ol = l - fw, ot = t - fw, orr = r + cw - 1, ob = b + cw - 1;
         il = l + cw, it = t + cw, ir = r - 1 - fw, ib = b - 1 - fw;
     }
-    int oew = 0, oeh = 0, iew = 0, ieh = 0;
+    i64 oew = 0, oeh = 0, iew = 0, ieh = 0;
     if (ew >= 2 && eh >= 2) {
         if (pen.inside) {
             oew = ew, oeh = eh;
-            iew = std::max(0, ew - 2 * w), ieh = std::max(0, eh - 2 * w);
+            iew = std::max<i64>(0, ew - 2 * w), ieh = std::max<i64>(0, eh - 2 * w);
         } else {
             oew = ew + w - 1, oeh = eh + w - 1;
-            iew = std::max(0, ew - w - 1), ieh = std::max(0, eh - w - 1);
+            iew = std::max<i64>(0, ew - w - 1), ieh = std::max<i64>(0, eh - w - 1);
         }
         if (ellipse) {
             oew = orr - ol, oeh = ob - ot;
@@ -791,7 +945,7 @@ void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& bru
     const RoundShape inner(il, it, std::max(il, ir), std::max(it, ib), iew, ieh);
     Coverage cov(bmp, ol, ot, orr, ob);
     for (int y = cov.y0; y < cov.y1; ++y) {
-        int os, oe, is, ie;
+        i64 os, oe, is, ie;
         if (!outer.Span(y, os, oe))
             continue;
         if (inner.Span(y, is, ie)) {
@@ -815,8 +969,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    DrawShape(*m_bitmap, m_bitmap->m_image, Pen, Brush, left, top, right, bottom, std::max(0, ellipseWidth),
-              std::max(0, ellipseHeight), false);
+    DrawShape(*m_bitmap, m_bitmap->m_image, Pen, Brush, left, top, right, bottom, std::max<i64>(0, ellipseWidth),
+              std::max<i64>(0, ellipseHeight), false);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -826,15 +980,15 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
 
 namespace {
 
-void PointBounds(const TPoint* points, int count, int margin, int& l, int& t, int& r, int& b)
+void PointBounds(const TPoint* points, int count, i64 margin, i64& l, i64& t, i64& r, i64& b)
 {
     l = r = points[0].x;
     t = b = points[0].y;
     for (int i = 1; i < count; ++i) {
-        l = std::min(l, points[i].x);
-        r = std::max(r, points[i].x);
-        t = std::min(t, points[i].y);
-        b = std::max(b, points[i].y);
+        l = std::min<i64>(l, points[i].x);
+        r = std::max<i64>(r, points[i].x);
+        t = std::min<i64>(t, points[i].y);
+        b = std::max<i64>(b, points[i].y);
     }
     l -= margin;
     t -= margin;
@@ -852,7 +1006,7 @@ void TCanvas::Polygon(const TPoint* points, int count)
     const bool brush = Brush.Style == bsSolid;
     if (!pen.draws && !brush)
         return;
-    int l, t, r, b;
+    i64 l, t, r, b;
     PointBounds(points, count, pen.wide ? pen.width / 2 + 2 : 0, l, t, r, b);
     Coverage cov(*m_bitmap, l, t, r, b);
     if (cov.Empty())
@@ -865,11 +1019,8 @@ void TCanvas::Polygon(const TPoint* points, int count)
                 MarkWideSegment(cov, points[i], points[(i + 1) % count], pen.width);
         } else {
             Dasher dasher(pen.style);
-            for (int i = 0; i < count; ++i) {
-                const TPoint& a = points[i];
-                const TPoint& c = points[(i + 1) % count];
-                WalkLine(a.x, a.y, c.x, c.y, [&](int px, int py) { MarkStyled(cov, px, py, dasher, pen.opaque); });
-            }
+            for (int i = 0; i < count; ++i)
+                MarkStyledLine(cov, points[i], points[(i + 1) % count], dasher, pen.opaque);
         }
     }
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
@@ -882,7 +1033,7 @@ void TCanvas::Polyline(const TPoint* points, int count)
     const PenInfo pen = GetPenInfo(Pen, Brush);
     if (!pen.draws)
         return;
-    int l, t, r, b;
+    i64 l, t, r, b;
     PointBounds(points, count, pen.wide ? pen.width / 2 + 2 : 0, l, t, r, b);
     Coverage cov(*m_bitmap, l, t, r, b);
     if (cov.Empty())
@@ -893,8 +1044,7 @@ void TCanvas::Polyline(const TPoint* points, int count)
     } else {
         Dasher dasher(pen.style);
         for (int i = 0; i + 1 < count; ++i)
-            WalkLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                     [&](int px, int py) { MarkStyled(cov, px, py, dasher, pen.opaque); });
+            MarkStyledLine(cov, points[i], points[i + 1], dasher, pen.opaque);
     }
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
 }
@@ -928,6 +1078,44 @@ void TCanvas::FrameRect(const TRect& r)
 // -------------------------------------------------------------------------------------
 // Text
 
+namespace {
+
+// The font engine sums glyph advances as 26.6 fixed-point ints, which wrap beyond 2^25
+// pixels. A text that might run past kSafeAdvance pixels is therefore measured and
+// drawn in pieces that never come near it, each piece where the ones before it end.
+constexpr i64 kSafeAdvance = i64(1) << 22;
+
+// Characters per piece at this pixel size (a glyph taken as at most four ems wide).
+qsizetype PieceLength(int pixelSize)
+{
+    return std::max<qsizetype>(1, qsizetype(kSafeAdvance / (4 * i64(std::max(1, pixelSize)))));
+}
+
+// The text in pieces of at most n characters, never splitting a surrogate pair.
+std::vector<QString> Pieces(const QString& text, qsizetype n)
+{
+    std::vector<QString> pieces;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = std::min(text.size(), at + n);
+        if (end < text.size() && end - at > 1 && text[end - 1].isHighSurrogate())
+            --end;
+        pieces.push_back(text.mid(at, end - at));
+        at = end;
+    }
+    return pieces;
+}
+
+i64 PiecewiseAdvance(const QFontMetrics& fm, const std::vector<QString>& pieces)
+{
+    i64 sum = 0;
+    for (const QString& piece : pieces)
+        sum += fm.horizontalAdvance(piece);
+    return sum;
+}
+
+}  // namespace
+
 QFont TCanvas::QtFont() const
 {
     TFont key = Font;
@@ -945,16 +1133,16 @@ QFont TCanvas::QtFont() const
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
-    int h = Font.Height == 0 ? -11 : Font.Height;
+    const i64 h = Font.Height == 0 ? -11 : Font.Height;
     if (h < 0) {
-        f.setPixelSize(-h);
+        f.setPixelSize(int(std::min<i64>(-h, kMaxFontPixels)));
     } else {
         // A cell height: find the em size whose ascent + descent is h.
         f.setPixelSize(100);
         const QFontMetricsF m(f);
         const double cell = m.ascent() + m.descent();
-        const int px = cell > 0 ? int(std::lround(h * 100.0 / cell)) : h;
-        f.setPixelSize(std::max(1, px));
+        const double px = cell > 0 ? std::round(double(h) * 100.0 / cell) : double(h);
+        f.setPixelSize(int(std::clamp(px, 1.0, double(kMaxFontPixels))));
     }
     m_fontKey = key;
     m_qtFont = f;
@@ -964,34 +1152,46 @@ QFont TCanvas::QtFont() const
 
 TSize TCanvas::TextExtent(const QString& text) const
 {
-    const QFontMetrics fm(QtFont());
-    return TSize{fm.horizontalAdvance(text), fm.height()};
+    const QFont font = QtFont();
+    const QFontMetrics fm(font);
+    const qsizetype n = PieceLength(font.pixelSize());
+    if (text.size() <= n)
+        return TSize{fm.horizontalAdvance(text), fm.height()};
+    return TSize{ClampToInt(PiecewiseAdvance(fm, Pieces(text, n))), fm.height()};
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     const QFont font = QtFont();
     const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
+    const qsizetype pieceLength = PieceLength(font.pixelSize());
+    const bool inPieces = text.size() > pieceLength;
+    const std::vector<QString> pieces = inPieces ? Pieces(text, pieceLength) : std::vector<QString>();
+    const i64 width = inPieces ? PiecewiseAdvance(fm, pieces) : fm.horizontalAdvance(text);
     const int height = fm.height();
     const int ascent = fm.ascent();
-    m_penPos = TPoint(x + width, y);
+    m_penPos = TPoint(ClampToInt(x + width), y);
     if (m_bitmap->Empty() || text.isEmpty())
         return;
 
     QTransform tr;
     tr.translate(x, y);
     tr.rotate(-Font.Orientation / 10.0);
-    const QRectF cell(0, 0, width, height);
-    const QRectF ink = QRectF(fm.boundingRect(text)).translated(0, ascent);
-    const QRect area = tr.mapRect(cell.united(ink).adjusted(-2, -2, 2, 2)).toAlignedRect();
-    Coverage cov(*m_bitmap, area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    const QRectF cell(0, 0, double(width), height);
+    // The ink may reach out of the cell (overhangs, accents); a text in pieces allows a
+    // cell height of reach on every side instead of measuring each glyph.
+    const QRectF ink = inPieces ? cell.adjusted(-height, -height, height, height)
+                                : QRectF(fm.boundingRect(text)).translated(0, ascent);
+    const QRectF area = tr.mapRect(cell.united(ink).adjusted(-2, -2, 2, 2));
+    Coverage cov(*m_bitmap, ToPixel64(std::floor(area.left())), ToPixel64(std::floor(area.top())),
+                 ToPixel64(std::ceil(area.right())), ToPixel64(std::ceil(area.bottom())));
     if (cov.Empty())
         return;
 
     if (Brush.Style == bsSolid) {
         if (Font.Orientation % 3600 == 0) {
-            for (int yy = y; yy < y + height; ++yy)
+            const i64 last = std::min<i64>(i64(y) + height, cov.y1);
+            for (i64 yy = std::max<i64>(y, cov.y0); yy < last; ++yy)
                 cov.MarkSpan(yy, x, x + width - 1, kBrush);
         } else {
             const QPolygonF q = tr.map(QPolygonF(cell));
@@ -1012,7 +1212,19 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         p.setTransform(tr, true);
         p.setFont(font);
         p.setPen(QColor(255, 255, 255));
-        p.drawText(QPointF(0, ascent), text);
+        if (!inPieces) {
+            p.drawText(QPointF(0, ascent), text);
+        } else {
+            // Pieces that cannot reach the bitmap are left out.
+            const QRectF visible(cov.x0, cov.y0, cov.x1 - cov.x0, cov.y1 - cov.y0);
+            double at = 0.0;
+            for (const QString& piece : pieces) {
+                const double w = fm.horizontalAdvance(piece);
+                if (tr.mapRect(QRectF(at - height, -height, w + 2.0 * height, 3.0 * height)).intersects(visible))
+                    p.drawText(QPointF(at, ascent), piece);
+                at += w;
+            }
+        }
     }
     for (int yy = cov.y0; yy < cov.y1; ++yy) {
         const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(yy - cov.y0));

@@ -113,6 +113,10 @@ struct TBrush {
 // Screen pixels per inch of the point sizes (Size <-> Height).
 constexpr int kCanvasPixelsPerInch = 96;
 
+// The largest em size in pixels the canvas draws text at; a larger font is drawn at this
+// size. The font engine's metrics overflow a little beyond 2^15 pixels.
+constexpr int kMaxFontPixels = 1 << 14;
+
 struct TFont {
     QString Name = QStringLiteral("Arial");
     // Pixels. Negative: the character height (the em size); positive: the cell height

@@ -58,6 +58,14 @@ public:
     QString Message() const { return QString::fromStdString(what()); }
 };
 
+// A picture or other resource that cannot be made, as the class library raises it when a
+// bitmap of the asked size cannot be created.
+class EOutOfResources : public std::runtime_error {
+public:
+    explicit EOutOfResources(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromStdString(what()); }
+};
+
 // A broken internal consistency rule: names the member that must be given, the file and the line.
 class EInternalError : public std::logic_error {
 public:

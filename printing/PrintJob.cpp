@@ -246,7 +246,8 @@ void TPrintJob::BeginItem()
     static constexpr const char* kModes[5] = {"^MMT", "^MMP", "^MMR", "^MMC", "^MMA"};
     if (d.GetPrintMode() < 5)
         AddLine(kModes[d.GetPrintMode()]);
-    AddLine(QString::asprintf("^MD%d", d.GetDarkness() - 20));
+    // In 64 bits: a damaged label's darkness may be any int.
+    AddLine(QString::asprintf("^MD%lld", (long long)d.GetDarkness() - 20));
     AddLine(QString::asprintf("~SD%02d", d.GetDarkness()));
     AddLine(QString::asprintf("^PR%s,%s,%s", PrintSpeedCode(d.GetPrintSpeed()), PrintSpeedCode(d.GetSlewSpeed()),
                               PrintSpeedCode(d.GetBackfeedSpeed())));

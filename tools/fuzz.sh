@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
-#   tools/fuzz.sh [target] [seconds]     target: labelfile (default) or parser;
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser or document;
 #                                        seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
@@ -32,8 +32,15 @@ case "$target" in
     # library's texts larger.
     extra=(-max_len=2048)
     ;;
+  document)
+    # Loads, draws, clones and prints: the label-file seeds and tokens, plus labels of
+    # every kind and the values that stress drawing and printing.
+    exe="tests/document/document_fuzz"
+    seeds="$root/tests/labelfile/corpus"
+    extra=("$root/tests/document/corpus" -max_len=16384)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document)" >&2
     exit 2
     ;;
 esac
@@ -45,6 +52,12 @@ cmake -S . -B "$build" -G Ninja \
 ninja -C "$build" "$(basename "$exe")"
 
 mkdir -p "$build/corpus-$target"
+if [[ "$target" == "document" ]]; then
+  dict="$(cd "$build" && pwd)/document.dict"
+  cat "$root/tests/labelfile/labelfile.dict" "$root/tests/document/document.dict" >"$dict"
+  extra+=("-dict=$dict")
+  export LSAN_OPTIONS="suppressions=$root/tests/document/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 cd "$build"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "./$exe" \
   "corpus-$target" "$seeds" \

@@ -26,8 +26,9 @@ void ExpectSound(const QByteArray& input, const char* what)
 {
     for (const TParserRunResult& r : {RunParserInput(input), RunParserInputLatin1(input)}) {
         EXPECT_TRUE(r.violation.isEmpty()) << what << ": " << r.violation.toStdString();
-        if (!r.parsed || !r.evaluated)
+        if (!r.parsed || !r.evaluated) {
             EXPECT_FALSE(r.error.isEmpty()) << what;
+        }
     }
 }
 

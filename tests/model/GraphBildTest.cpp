@@ -549,6 +549,37 @@ TEST_F(GraphBildTest, DrawAndsThePictureIntoItsBox)
     EXPECT_EQ(dirty, TRect(150, 5, 350, 105));
 }
 
+TEST_F(GraphBildTest, BoxesLargerThanTheViewScaleOnlyTheirVisiblePart)
+{
+    const QString pattern = Write("pattern.png", imgfix::QtBytes(FromArt({"#.##..#", ".#..#.#", "##.#..#", "..##.#.",
+                                                                          "#...##."}),
+                                                                 "png"));
+    auto image = Image(0, 0, 37, 23, pattern);  // box at (100, 10) to (470, 240)
+    image->SetEtikette(&doc);
+    for (bool printable : {true, false}) {
+        SCOPED_TRACE(printable);
+        image->SetPrintable(printable);
+        TBitmap whole(600, 400);
+        TRect dirty;
+        image->Draw(&whole, dirty, 0, 0, 1.0, 0);
+        // A view scrolled into the box's middle: its pixels are those of the whole box.
+        TBitmap view(120, 90);
+        image->Draw(&view, dirty, 200, 60, 1.0, 0);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                ASSERT_EQ(view.GetPixel(x, y), whole.GetPixel(x + 200, y + 60)) << x << "," << y;
+    }
+    // A box of ten kilometres: the view shows the top left of the picture's first pixel.
+    image->SetPrintable(true);
+    image->SetWidth(1e7);
+    image->SetHeight(1e7);
+    TBitmap view(260, 100);
+    TRect dirty;
+    image->Draw(&view, dirty, 0, 0, 1.0, 0);
+    EXPECT_EQ(view.GetPixel(150, 50), clBlack);
+    EXPECT_EQ(view.GetPixel(99, 50), clWhite);
+}
+
 TEST_F(GraphBildTest, FramesForMouseOverAndTracking)
 {
     auto image = Image(0, 0, 10, 5);

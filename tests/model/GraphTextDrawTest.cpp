@@ -148,6 +148,39 @@ TEST_F(GraphTextDrawTest, DirectionsTurnTheLine)
     }
 }
 
+TEST_F(GraphTextDrawTest, LinesOutsideTheViewAreLeftOutWithoutChangingTheOthers)
+{
+    // A view scrolled into the middle of a text of many lines shows exactly what the
+    // whole drawing shows there, in all four directions and at any line spacing.
+    QString content;
+    for (int i = 0; i < 40; ++i)
+        content += QStringLiteral("Line %1 Wg\n").arg(i);
+    for (int orientation = 1; orientation <= 4; ++orientation) {
+        for (int spacing : {100, 160, 70}) {
+            SCOPED_TRACE(orientation * 1000 + spacing);
+            auto text = Text(content, kFont, 2.0);
+            text->SetLineSpacing(spacing);
+            text->SetOrientation(std::uint8_t(orientation));
+            text->FitToData();
+            TBitmap whole(1400, 1400);
+            TRect dirty;
+            text->Draw(&whole, dirty, 0, 0, 1.0, 0);
+            // The lines run across the middle of the view.
+            const bool across = orientation == 2 || orientation == 4;
+            const int sx = across ? 430 : 140, sy = across ? 70 : 430;
+            TBitmap view(160, 120);
+            text->Draw(&view, dirty, sx, sy, 1.0, 0);
+            int ink = 0;
+            for (int y = 0; y < view.Height(); ++y)
+                for (int x = 0; x < view.Width(); ++x) {
+                    ASSERT_EQ(view.GetPixel(x, y), whole.GetPixel(x + sx, y + sy)) << x << "," << y;
+                    ink += view.GetPixel(x, y) == clBlack;
+                }
+            EXPECT_GT(ink, 0);
+        }
+    }
+}
+
 TEST_F(GraphTextDrawTest, PrinterFontPreviewFillsItsBox)
 {
     // Font A at magnification 2 (300 dpi): the screen font stands in, stretched over

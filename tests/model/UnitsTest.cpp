@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <vector>
 
 TEST(Units, DesignPixelsTruncateTowardZeroAfterScroll)
@@ -145,4 +147,46 @@ TEST(Units, MultiLineTexts)
     EXPECT_EQ(GetTextLine("abc", 0), QString());
     EXPECT_EQ(GetTextLine("abc", 1), QStringLiteral("abc"));
     EXPECT_EQ(CountTextLines(""), 1);
+}
+
+TEST(Units, ConversionsSaturateFarFromAnyLabel)
+{
+    constexpr int k = kMaxUnitCoordinate;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { double mm; int pixels; int dots; };
+    for (const Case& c : std::vector<Case>{{1e300, k, k}, {-1e300, -k, -k}, {1e30, k, k}, {3e7, k, 239763779},
+                                           {-3e7, -k, -239763779}, {4e7, k, k}, {inf, 0, 0}, {-inf, 0, 0},
+                                           {nan, 0, 0}}) {
+        EXPECT_EQ(MmToDesignPixels(c.mm, 1.0, 0), c.pixels) << c.mm;
+        EXPECT_EQ(MmToDots(c.mm, 203), c.dots) << c.mm;
+    }
+    EXPECT_EQ(MmToDesignPixels(1.0, inf, 0), 0);
+    EXPECT_EQ(MmToDesignPixels(2.6e7, 1.0, INT_MIN), k);
+    // Just inside the range nothing changes.
+    EXPECT_EQ(MmToDesignPixels(2.6e7, 1.0, 0), 260000000);
+    EXPECT_EQ(TruncToCoordinate(-2.9), -2);
+    EXPECT_EQ(TruncToCoordinate(double(k) - 0.5), k - 1);
+}
+
+TEST(Units, PointInPolygonFarFromTheLabel)
+{
+    // Edges spanning the whole coordinate space: their products need more than 64 bits.
+    const TPoint triangle[3] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN + 1}, {INT_MIN + 1, INT_MAX}};
+    EXPECT_TRUE(PointInPolygon(3, triangle, -5, -5));
+    EXPECT_TRUE(PointInPolygon(3, triangle, -1000000000, 900000000));
+    EXPECT_FALSE(PointInPolygon(3, triangle, 1500000000, 1500000000));
+    EXPECT_FALSE(PointInPolygon(3, triangle, INT_MAX, INT_MAX));
+}
+
+TEST(Units, AllTextLinesAtOnceMatchTheLineByLineReading)
+{
+    for (const QString text : {QString(), QStringLiteral("abc"), QStringLiteral("a\nb\n"), QStringLiteral("a\r\nb"),
+                               QStringLiteral("a\rb\nc"), QStringLiteral("a\n\nb"), QStringLiteral("\n"),
+                               QStringLiteral("\r\r\n\n\r"), QStringLiteral("x\ry\rz"), QStringLiteral("a\r")}) {
+        const QStringList lines = GetTextLines(text);
+        ASSERT_EQ(lines.size(), CountTextLines(text)) << text.toStdString();
+        for (int n = 1; n <= CountTextLines(text); ++n)
+            EXPECT_EQ(lines[n - 1], GetTextLine(text, n)) << text.toStdString() << " line " << n;
+    }
 }

@@ -3,7 +3,9 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
+#include <climits>
 #include <stdexcept>
+#include <utility>
 
 TEST(Bitmap, NewBitmapIsWhite24Bit)
 {
@@ -164,4 +166,30 @@ TEST(Bitmap, SetImageTakesOneBitFormatsAsOneBit)
     bmp.SetImage(rgb);
     EXPECT_EQ(bmp.PixelFormat(), pf24bit);
     EXPECT_EQ(bmp.GetPixel(0, 0), RGB(10, 20, 30));
+}
+
+TEST(Bitmap, SizesBeyondTheLimitsThrowAndLeaveTheBitmapAsItWas)
+{
+    EXPECT_TRUE(TBitmap::SizeAllowed(TBitmap::kMaxSide, 1024));
+    EXPECT_TRUE(TBitmap::SizeAllowed(8192, 8192));  // 2^26 pixels
+    EXPECT_TRUE(TBitmap::SizeAllowed(0, qint64(1) << 40));
+    EXPECT_TRUE(TBitmap::SizeAllowed(-5, 3));
+    EXPECT_FALSE(TBitmap::SizeAllowed(TBitmap::kMaxSide + 1, 1));
+    EXPECT_FALSE(TBitmap::SizeAllowed(1, TBitmap::kMaxSide + 1));
+    EXPECT_FALSE(TBitmap::SizeAllowed(8192, 8193));
+
+    EXPECT_THROW(TBitmap(TBitmap::kMaxSide + 1, 1), EOutOfResources);
+    EXPECT_THROW(TBitmap(30000, 30000, pf1bit), EOutOfResources);
+    TBitmap bmp(3, 2);
+    bmp.SetPixel(1, 1, clRed);
+    for (const auto& size : {std::pair{INT_MAX, INT_MAX}, std::pair{1, TBitmap::kMaxSide + 1}, std::pair{9000, 9000}}) {
+        EXPECT_THROW(bmp.SetSize(size.first, size.second), EOutOfResources);
+        EXPECT_EQ(bmp.Width(), 3);
+        EXPECT_EQ(bmp.Height(), 2);
+        EXPECT_EQ(bmp.GetPixel(1, 1), clRed);
+    }
+    EXPECT_THROW(bmp.SetWidth(INT_MAX), EOutOfResources);
+    // Sizes of 0 and below make an empty bitmap, as before.
+    bmp.SetSize(INT_MIN, 5);
+    EXPECT_TRUE(bmp.Empty());
 }
