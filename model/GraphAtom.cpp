@@ -375,6 +375,24 @@ void TGraphAtom::AddGraphicTooLargeError(TPrintJob* job) const
     job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError, text));
 }
 
+bool TGraphAtom::AddRenderedJobGraphic(TPrintJob* job, int width, int height, bool turn,
+                                       const std::function<void(TCanvas*)>& draw, QString& name) const
+{
+    try {
+        TBitmap picture(width, height);
+        TCanvas* canvas = picture.Canvas();
+        ResetCanvas(canvas);
+        draw(canvas);
+        if (turn)
+            RotateBitmap270(&picture);
+        name = AddJobGraphic(job, &picture);
+        return true;
+    } catch (const EOutOfResources&) {
+        AddGraphicTooLargeError(job);
+        return false;
+    }
+}
+
 pugi::xml_node TGraphAtom::GetOwnElement(const IXMLNode& object, const char* name)
 {
     if (!object || !object->IsAttached())

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "labelfile/ObjectXml.h"
@@ -240,6 +241,12 @@ protected:
     // A print graphic that cannot be made (beyond the bitmap limits): the job gets an
     // error naming the object, so that it is not printed.
     void AddGraphicTooLargeError(TPrintJob* job) const;
+    // Renders a print graphic of width x height dots: draw paints it on a reset canvas,
+    // then it is turned a quarter when turn is set and added to the job; name becomes its
+    // graphic name. A picture beyond the bitmap limits gives the job the error above
+    // instead, and false.
+    bool AddRenderedJobGraphic(TPrintJob* job, int width, int height, bool turn,
+                               const std::function<void(TCanvas*)>& draw, QString& name) const;
 
     // Appends the kind's own child element to the "object" element; null without one.
     template <class T>

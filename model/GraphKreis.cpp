@@ -217,10 +217,7 @@ void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 
     // Without the ellipse command the object renders its ellipse for the first label.
     if (job->IsFirstItem() && column == 1) {
-        try {
-            TBitmap picture(w + 1, h + 1);
-            TCanvas* canvas = picture.Canvas();
-            ResetCanvas(canvas);
+        auto draw = [&](TCanvas* canvas) {
             if (m_bSolidFilled) {
                 canvas->Ellipse(0, 0, w, h);
             } else {
@@ -231,13 +228,9 @@ void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
                 canvas->Brush.Style = bsClear;
                 canvas->Ellipse(d, d, w + e - d, h + e - d);
             }
-            if (swap)
-                RotateBitmap270(&picture);
-            m_sGraphicName = AddJobGraphic(job, &picture);
-        } catch (const EOutOfResources&) {
-            AddGraphicTooLargeError(job);
+        };
+        if (!AddRenderedJobGraphic(job, w + 1, h + 1, swap, draw, m_sGraphicName))
             return;
-        }
     }
     line += ZplRecallGraphic(m_sGraphicName);
     job->AddLine(line);

@@ -412,19 +412,12 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         std::array<TPoint, 4> shifted = band.points;
         for (TPoint& p : shifted)
             p = TPoint(p.x - minX, p.y - minY);
-        try {
-            TBitmap picture(maxX - minX + 1, maxY - minY + 1);
-            TCanvas* canvas = picture.Canvas();
-            ResetCanvas(canvas);
+        auto draw = [&shifted](TCanvas* canvas) {
             canvas->Pen.Style = psClear;
             canvas->Polygon(shifted.data(), 4);
-            if (swap)
-                RotateBitmap270(&picture);
-            m_sGraphicName = AddJobGraphic(job, &picture);
-        } catch (const EOutOfResources&) {
-            AddGraphicTooLargeError(job);
+        };
+        if (!AddRenderedJobGraphic(job, maxX - minX + 1, maxY - minY + 1, swap, draw, m_sGraphicName))
             return;
-        }
         // Half the band's reach across the line: how far it sticks out left of and
         // above the box. Points 0 and 3 are the band's two corners at the begin point.
         m_iPrintOffsetX = int(std::abs(band.points[0].x - band.points[3].x) * 0.5);

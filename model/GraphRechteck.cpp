@@ -233,10 +233,7 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         // The printer draws no rounded box: render one for the first label of the job.
         // A rounded rectangle turned a quarter is the same figure with W and H exchanged.
         if (job->IsFirstItem() && column == 1) {
-            try {
-                TBitmap picture(W + 1, H + 1);
-                TCanvas* canvas = picture.Canvas();
-                ResetCanvas(canvas);
+            auto draw = [&](TCanvas* canvas) {
                 if (m_bSolidFilled) {
                     canvas->Pen.Style = psClear;
                     canvas->Brush.Color = clBlack;
@@ -250,11 +247,9 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
                     canvas->Brush.Style = bsClear;
                     DrawRoundRect(canvas, a, a, W - b, H - b, r - b);
                 }
-                m_sGraphicName = AddJobGraphic(job, &picture);
-            } catch (const EOutOfResources&) {
-                AddGraphicTooLargeError(job);
+            };
+            if (!AddRenderedJobGraphic(job, W + 1, H + 1, false, draw, m_sGraphicName))
                 return;
-            }
         }
         line += ZplRecallGraphic(m_sGraphicName);
     }

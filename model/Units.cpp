@@ -6,7 +6,10 @@
 
 #include <cmath>
 
-int TruncToCoordinate(long double value)
+namespace {
+
+template <class Real>
+int ClampTruncate(Real value)
 {
     if (!std::isfinite(value))
         return 0;
@@ -17,16 +20,10 @@ int TruncToCoordinate(long double value)
     return int(value);
 }
 
-int TruncToCoordinate(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= kMaxUnitCoordinate)
-        return kMaxUnitCoordinate;
-    if (value <= -kMaxUnitCoordinate)
-        return -kMaxUnitCoordinate;
-    return int(value);
-}
+}  // namespace
+
+int TruncToCoordinate(long double value) { return ClampTruncate(value); }
+int TruncToCoordinate(double value) { return ClampTruncate(value); }
 
 int MmToDesignPixels(double mm, double zoom, int scroll)
 {

@@ -15,20 +15,11 @@ using TTestApplication = QGuiApplication;
 
 int main(int argc, char** argv)
 {
-    // Every test process gets its own home, config and documents folder, so that
-    // the registry file, the INI files and the log never touch the developer's own.
+    // Every test process gets its own home, config and documents folder.
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    const QByteArray root = home.path().toLocal8Bit();
-    setenv("HOME", root.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/share").constData(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    tvtest::SetTestHome(home.path());
+    tvtest::IsolateHome(home.path());
 
     TTestApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

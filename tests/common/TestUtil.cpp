@@ -1,6 +1,7 @@
 #include "common/TestUtil.h"
 
 #include <QFile>
+#include <cstdlib>
 
 namespace tvtest {
 
@@ -8,6 +9,19 @@ static QString g_home;
 
 QString TestHome() { return g_home; }
 void SetTestHome(const QString& path) { g_home = path; }
+
+void IsolateHome(const QString& home)
+{
+    const QByteArray root = home.toLocal8Bit();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/share").constData(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SetTestHome(home);
+}
 
 QByteArray ReadFileBytes(const QString& path)
 {

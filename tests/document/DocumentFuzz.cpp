@@ -2,6 +2,7 @@
 // crash, a sanitizer report, a hang or an exception that escapes is a finding.
 
 #include "DocumentWalk.h"
+#include "common/TestUtil.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -15,13 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Text needs the font system of a GUI application; the settings, the registry and
     // the log go to a folder of the run's own.
     static QTemporaryDir home;
-    const QByteArray root = home.path().toLocal8Bit();
-    setenv("HOME", root.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/share").constData(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    tvtest::IsolateHome(home.path());
     static QGuiApplication app(*argc, *argv);
     std::setlocale(LC_NUMERIC, "C");
     return 0;

@@ -146,8 +146,9 @@ TEST(DocumentHostile, CorpusLabelsLoadAndPrint)
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const TDocumentWalkResult r = WalkDocument(tvtest::ReadFileBytes(corpus.filePath(name)));
-        if (!name.startsWith(QLatin1String("finding-")))
+        if (!name.startsWith(QLatin1String("finding-"))) {
             EXPECT_TRUE(r.loaded);
+        }
     }
 }
 

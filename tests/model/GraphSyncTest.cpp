@@ -175,7 +175,7 @@ TEST_F(GraphSyncTest, ElementIsEmptyAndNotNeeded)
     EXPECT_FALSE(sync.first_attribute());
     EXPECT_FALSE(sync.first_child());
 
-    for (const QString kind : {QString(), QStringLiteral("<graphsync/>"), QStringLiteral("<graphsync dummy=\"1\"/>")}) {
+    for (const QString& kind : {QString(), QStringLiteral("<graphsync/>"), QStringLiteral("<graphsync dummy=\"1\"/>")}) {
         IXMLDocument in = LoadLabelXmlText(QStringLiteral("<labeldata><object type=\"syncmarker\"><graphbase "
                                                           "xposmm=\"1.000\" xsizemm=\"6.000\" ysizemm=\"3.000\" "
                                                           "printable=\"TRUE\"/>%1</object></labeldata>")
