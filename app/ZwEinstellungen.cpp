@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <ctime>
-#include <random>
 
 namespace {
 
@@ -64,42 +62,43 @@ void ToRegistry(TRegistry& reg, const QString& name, Kind, int v) { reg.WriteInt
 void ToRegistry(TRegistry& reg, const QString& name, Kind, TColor v) { reg.WriteInteger(name, int(v)); }
 void ToRegistry(TRegistry& reg, const QString& name, Kind, double v) { reg.WriteFloat(name, v); }
 
+const QString kSection = QString::fromLatin1(TZwEinstellungen::kIniSection);
+
 template <typename T>
 T FromIni(const TIniFile& ini, const QString& name, Kind kind, const T& def);
 
 template <>
 QString FromIni<QString>(const TIniFile& ini, const QString& name, Kind kind, const QString& def)
 {
-    const QString text = ini.ReadString(QString::fromLatin1(TZwEinstellungen::kIniSection), name, def);
+    const QString text = ini.ReadString(kSection, name, def);
     return kind == Kind::Password ? TZwEinstellungen::DecodeUnlockPwd(text) : text;
 }
 template <>
 bool FromIni<bool>(const TIniFile& ini, const QString& name, Kind, const bool& def)
 {
-    return ini.ReadBool(QString::fromLatin1(TZwEinstellungen::kIniSection), name, def);
+    return ini.ReadBool(kSection, name, def);
 }
 template <>
 std::uint8_t FromIni<std::uint8_t>(const TIniFile& ini, const QString& name, Kind, const std::uint8_t& def)
 {
-    return std::uint8_t(ini.ReadInteger(QString::fromLatin1(TZwEinstellungen::kIniSection), name, def) & 0xFF);
+    return std::uint8_t(ini.ReadInteger(kSection, name, def) & 0xFF);
 }
 template <>
 int FromIni<int>(const TIniFile& ini, const QString& name, Kind, const int& def)
 {
-    return ini.ReadInteger(QString::fromLatin1(TZwEinstellungen::kIniSection), name, def);
+    return ini.ReadInteger(kSection, name, def);
 }
 template <>
 TColor FromIni<TColor>(const TIniFile& ini, const QString& name, Kind, const TColor& def)
 {
-    return TColor(ini.ReadInteger(QString::fromLatin1(TZwEinstellungen::kIniSection), name, int(def)));
+    return TColor(ini.ReadInteger(kSection, name, int(def)));
 }
 template <>
 double FromIni<double>(const TIniFile& ini, const QString& name, Kind, const double& def)
 {
-    return ini.ReadFloat(QString::fromLatin1(TZwEinstellungen::kIniSection), name, def);
+    return ini.ReadFloat(kSection, name, def);
 }
 
-const QString kSection = QString::fromLatin1(TZwEinstellungen::kIniSection);
 void ToIni(TIniFile& ini, const QString& name, Kind kind, const QString& v)
 {
     ini.WriteString(kSection, name, kind == Kind::Password ? TZwEinstellungen::EncodeUnlockPwd(v) : v);
@@ -201,19 +200,9 @@ bool TZwEinstellungen::SaveToIni(const QString& fileName)
 
 QByteArray TZwEinstellungen::PadUnlockPwd(const QByteArray& plain)
 {
-    // Filler only hides the length; the generator is seeded from the time in seconds.
-    std::minstd_rand rng(static_cast<unsigned>(std::time(nullptr)));
-    const int lead = int(rng() % 5) + 5;
-    const int trail = int(rng() % 5) + 5;
-    QByteArray filler;
-    for (int i = 0; i < lead + trail; ++i)
-        filler += char(rng() % 95 + 32);
-    QByteArray out;
-    out += char(40 + lead);
-    out += char(50 + trail);
-    out += filler.left(lead);
-    out += plain;
-    out += filler.mid(lead);
+    // The same filler as every stored password (it only hides the length).
+    QByteArray out = plain;
+    AddPasswordFiller(out);
     return out;
 }
 

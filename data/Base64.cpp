@@ -14,16 +14,11 @@ TMemory::TMemory(const TMemory& other)
 
 TMemory& TMemory::operator=(const TMemory& other)
 {
-    if (this != &other) {
-        if (other.m_data && other.m_size > 0) {
-            std::vector<std::uint8_t> copy(other.m_data, other.m_data + other.m_size);
-            std::memcpy(Allocate(int(copy.size())), copy.data(), copy.size());
-        } else {
-            delete[] m_data;
-            m_data = nullptr;
-            m_size = 0;
-        }
-    }
+    if (this == &other)
+        return *this;
+    const int size = other.m_data ? other.m_size : 0;
+    if (std::uint8_t* data = Allocate(size))
+        std::memcpy(data, other.m_data, size_t(size));
     return *this;
 }
 
@@ -36,8 +31,10 @@ TMemory::~TMemory()
 
 std::uint8_t* TMemory::Allocate(int n)
 {
+    // The new block first: when it cannot be had, the old one stays valid.
+    std::uint8_t* const data = n > 0 ? new std::uint8_t[size_t(n)] : nullptr;
     delete[] m_data;
-    m_data = n > 0 ? new std::uint8_t[size_t(n)] : nullptr;
+    m_data = data;
     m_size = n > 0 ? n : 0;
     return m_data;
 }

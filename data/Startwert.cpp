@@ -29,6 +29,12 @@ bool IsTranslationOf(const char* key, const QString& text)
     return false;
 }
 
+// The text, or the fallback when it is empty.
+QString OrDefault(const QString& text, const QString& fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -48,7 +54,6 @@ void TStartwert::Assign(const TStartwert& other)
 {
     if (&other == this)
         return;
-    m_aZeilen.clear();
     m_bDialogMode = other.m_bDialogMode;
     m_aZeilen = other.m_aZeilen;
     m_bPadded = false;
@@ -230,19 +235,14 @@ void TStartwert::SaveToXml(const IXMLDocument& document)
     const int copiesRow = FindZeileByKind(TStartwertZeile::kCopies);
     const int blankRow = FindZeileByKind(TStartwertZeile::kBlankLabels);
     const auto row = [this](int i) -> const TStartwertZeile& { return m_aZeilen[std::size_t(i)]; };
+    const QString one = QStringLiteral("1");
 
     for (int entry = 0; entry < entries; ++entry) {
         const IXMLprintlistitemType item = printlist->Add();
         // The six count attributes have always been written as they are.
-        QString labels = labelsRow >= 0 ? row(labelsRow).GetValue(entry) : QString();
-        if (labels.isEmpty())
-            labels = QStringLiteral("1");
-        QString copies = copiesRow >= 0 ? row(copiesRow).GetValue(entry) : QString();
-        if (copies.isEmpty())
-            copies = QStringLiteral("1");
-        item->Set_itemstoprint(labels);
+        item->Set_itemstoprint(OrDefault(labelsRow >= 0 ? row(labelsRow).GetValue(entry) : QString(), one));
         item->Set_itemstoprintname(labelsRow >= 0 ? row(labelsRow).GetFieldName() : GetTranslatedText(kCountKey));
-        item->Set_itemscopy(copies);
+        item->Set_itemscopy(OrDefault(copiesRow >= 0 ? row(copiesRow).GetValue(entry) : QString(), one));
         item->Set_itemscopyname(copiesRow >= 0 ? row(copiesRow).GetFieldName() : GetTranslatedText(kCopiesKey));
         item->Set_blanklabels(blankRow >= 0 ? row(blankRow).GetValue(entry) : QString());
         item->Set_blanklabelsname(blankRow >= 0 ? row(blankRow).GetFieldName() : QString());
@@ -267,22 +267,18 @@ bool TStartwert::LoadFromXml(const IXMLNode& node, const QString& fileVersion)
     // Lists written before 1.2 carried the count as a field of its own as well.
     const bool oldCountField = fileVersion.toUtf8() < QByteArray("1.2");
     try {
+        const QString one = QStringLiteral("1");
+        const QString countName = GetTranslatedText(kCountKey);
+        const QString copiesDefaultName = GetTranslatedText(kCopiesKey);
         int entry = 0;
         for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
             if (item.type() != pugi::node_element || std::strcmp(item.name(), "printlistitem") != 0)
                 continue;
-            QString labels = ReadXmlAttribute(item, QStringLiteral("itemstoprint"));
-            if (labels.isEmpty())
-                labels = QStringLiteral("1");
-            QString labelsName = ReadXmlAttribute(item, QStringLiteral("itemstoprintname"));
-            if (labelsName.isEmpty())
-                labelsName = GetTranslatedText(kCountKey);
-            QString copies = ReadXmlAttribute(item, QStringLiteral("itemscopy"));
-            if (copies.isEmpty())
-                copies = QStringLiteral("1");
-            QString copiesName = ReadXmlAttribute(item, QStringLiteral("itemscopyname"));
-            if (copiesName.isEmpty())
-                copiesName = GetTranslatedText(kCopiesKey);
+            const QString labels = OrDefault(ReadXmlAttribute(item, QStringLiteral("itemstoprint")), one);
+            const QString labelsName = OrDefault(ReadXmlAttribute(item, QStringLiteral("itemstoprintname")), countName);
+            const QString copies = OrDefault(ReadXmlAttribute(item, QStringLiteral("itemscopy")), one);
+            const QString copiesName =
+                OrDefault(ReadXmlAttribute(item, QStringLiteral("itemscopyname")), copiesDefaultName);
             const QString blank = ReadXmlAttribute(item, QStringLiteral("blanklabels"));
             const QString blankName = ReadXmlAttribute(item, QStringLiteral("blanklabelsname"));
 

@@ -1,5 +1,6 @@
 #include "dialogs/FontComboBox.h"
 
+#include "model/GraphText.h"
 #include "model/ProgramHelpers.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
@@ -21,55 +22,23 @@ constexpr int kPictureMinWidth = 137;
 constexpr int kPictureMaxWidth = 410;
 constexpr int kPictureTextHeight = 12;  // cell height of the picture's text
 
-// The screen font that shows a printer font, with its bold and italic, as the design
-// view shows it.
-struct TPictureFont {
-    QString name;
-    TFontStyles style = 0;
-};
-
-TPictureFont PictureFont(int id)
-{
-    switch (id) {
-    case zfFont0:
-        return {GetPreviewFontTriumvirateCondensed(), fsBold};
-    case zfFontA:
-    case zfFontB:
-    case zfFontD:
-        return {GetPreviewFontFixedsys(), 0};
-    case zfTriumvirate:
-    case zfTriumvirateItalic:
-    case zfTriumvirateBold:
-    case zfTriumvirateBoldItalic:
-        return {GetPreviewFontTriumvirate(),
-                MakeFontStyles(id >= zfTriumvirateBold, id == zfTriumvirateItalic || id == zfTriumvirateBoldItalic)};
-    case zfUnivers:
-    case zfUniversItalic:
-    case zfUniversBold:
-    case zfUniversBoldItalic:
-        return {GetPreviewFontUnivers(),
-                MakeFontStyles(id >= zfUniversBold, id == zfUniversItalic || id == zfUniversBoldItalic)};
-    case zfCyrillicUN:
-        return {GetPreviewFontUnivers(), fsBold};
-    case zfCyrillicCGT:
-        return {GetPreviewFontTimes(), fsBold};
-    default:
-        return {GetPreviewFontCourier(), 0};
-    }
-}
-
 void MakePicture(int id, TBitmap& picture)
 {
-    const TPictureFont font = PictureFont(id);
+    // Set in the screen font that shows the printer font in the design view.
+    const QString placeholder = ZebraFontTypeToName(TZebraFontType(id));
+    QString screenFont;
+    bool bold = false, italic = false;
+    TZebraFontType font = zfNoPrinterFont;
+    TGraphText::GetScreenFont(placeholder, screenFont, bold, italic, font);
     const bool cyrillic = id == zfCyrillicUN || id == zfCyrillicCGT;
     const QString sample = cyrillic ? QStringLiteral("\u0410\u0430\u0411\u0431\u0416\u0436 0123")
                                     : QStringLiteral("AaBbCc 0123");
-    const QString text = ZebraFontDisplayName(ZebraFontTypeToName(TZebraFontType(id))) + QStringLiteral("   ") + sample;
+    const QString text = ZebraFontDisplayName(placeholder) + QStringLiteral("   ") + sample;
 
     picture.SetPixelFormat(pf1bit);
     TCanvas* canvas = picture.Canvas();
-    canvas->Font.Name = font.name;
-    canvas->Font.Style = font.style;
+    canvas->Font.Name = screenFont;
+    canvas->Font.Style = MakeFontStyles(bold, italic);
     canvas->Font.Height = kPictureTextHeight;
     canvas->Font.Color = clBlack;
     canvas->Brush.Color = clWhite;

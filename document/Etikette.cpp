@@ -1,6 +1,7 @@
 #include "document/Etikette.h"
 
 #include "app/MainForm.h"
+#include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
 #include "model/GraphIndicator.h"
@@ -29,17 +30,6 @@ T* MakeFixed(TEtikette* owner, TGraphAtomType type, const QString& name)
     return atom;
 }
 
-// The translated text with its first "%s" replaced by the argument (printf style,
-// without letting the argument be read as a format).
-QString FormatTranslated(const char* key, const QString& argument)
-{
-    QString text = GetTranslatedText(key);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, argument);
-    return text;
-}
-
 // A message box with the main window's caption, or a trace line while the program
 // runs quiet (for automation).
 void ShowDocumentMessage(const QString& text, TMsgIcon icon)
@@ -48,6 +38,16 @@ void ShowDocumentMessage(const QString& text, TMsgIcon icon)
         MainForm->ShowMessage(text, int(icon));
     else
         ShowMessageBox(text, QStringLiteral("Trivanta"), icon);
+}
+
+// Deletes an undo or redo snapshot with its objects and empties its slot.
+void DeleteSnapshot(TEtikette& doc, TGraphObjPtrVectType*& snapshot)
+{
+    if (!snapshot)
+        return;
+    doc.DeleteObjects(*snapshot);
+    delete snapshot;
+    snapshot = nullptr;
 }
 
 }  // namespace
@@ -127,35 +127,21 @@ void TEtikette::DeleteObjects(TGraphObjPtrVectType& list)
 
 void TEtikette::ClearUndo()
 {
-    for (TGraphObjPtrVectType*& snapshot : m_aUndoStack) {
-        if (snapshot) {
-            DeleteObjects(*snapshot);
-            delete snapshot;
-            snapshot = nullptr;
-        }
-    }
+    for (TGraphObjPtrVectType*& snapshot : m_aUndoStack)
+        DeleteSnapshot(*this, snapshot);
 }
 
 void TEtikette::ClearRedo()
 {
-    for (TGraphObjPtrVectType*& snapshot : m_aRedoStack) {
-        if (snapshot) {
-            DeleteObjects(*snapshot);
-            delete snapshot;
-            snapshot = nullptr;
-        }
-    }
+    for (TGraphObjPtrVectType*& snapshot : m_aRedoStack)
+        DeleteSnapshot(*this, snapshot);
 }
 
 void TEtikette::PushUndo()
 {
     m_bKeyMoveRun = false;
     m_pQuickInputObject = nullptr;
-    if (TGraphObjPtrVectType* oldest = m_aUndoStack[kUndoSlots - 1]) {
-        DeleteObjects(*oldest);
-        delete oldest;
-        m_aUndoStack[kUndoSlots - 1] = nullptr;
-    }
+    DeleteSnapshot(*this, m_aUndoStack[kUndoSlots - 1]);
     ClearRedo();
     for (int i = kUndoSlots - 1; i > 0; --i)
         m_aUndoStack[i] = m_aUndoStack[i - 1];
@@ -457,7 +443,7 @@ void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
         renamed->SetName(DefaultName(renamed->GetType()));
     }
     if (!reportText.isEmpty() && report) {
-        ShowDocumentMessage(FormatTranslated("IDT_DUPFIELD", reportText), TMsgIcon::Information);
+        ShowDocumentMessage(FormatTranslatedText(QStringLiteral("IDT_DUPFIELD"), {reportText}), TMsgIcon::Information);
     }
 }
 

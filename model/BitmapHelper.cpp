@@ -242,18 +242,14 @@ void TBitmapHelper::TransformGraphicToSize(const TDibGraphic* source, TDibGraphi
         if (FindInk(picture, dither, quantise, ink))
             part = ink;
     }
-    if (width > 0 && height > 0) {
-        // Resizing takes single pixels, so the negative of the resized picture is the
-        // resized negative: it is made on the smaller picture.
+    // Resizing takes single pixels, so the negative of the resized picture is the
+    // resized negative: it is made on the smaller picture.
+    if (width > 0 && height > 0)
         picture = ResizePart(picture, part, width, height);
-        if (invert)
-            picture = Negative(picture);
-    } else {
-        if (part != picture.rect())
-            picture = picture.copy(part);
-        if (invert)
-            picture = Negative(picture);
-    }
+    else if (part != picture.rect())
+        picture = picture.copy(part);
+    if (invert)
+        picture = Negative(picture);
     if (!IsBlackAndWhite(picture))
         picture = ToBlackAndWhite(picture, dither, quantise);
     *target = picture;

@@ -400,12 +400,7 @@ bool TDataField::IsValidText(const QString& text) const
     return true;
 }
 
-bool TDataField::IsValid() const
-{
-    if (m_DataFieldTyp != dftFesterWert && m_DataFieldTyp != dftDialogeingabe)
-        return true;
-    return IsValidText(m_sData);
-}
+bool TDataField::IsValid() const { return IsValidText(m_sData); }
 
 void TDataField::FillLeading(QString& value) const
 {

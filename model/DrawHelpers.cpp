@@ -46,9 +46,8 @@ void RotateBitmap(TBitmap* bitmap, Turn turn)
     const int w = bitmap->Width();
     const int h = bitmap->Height();
     const bool swap = turn != Turn::By180;
-    TBitmap work;
+    TBitmap work;  // 24 bits, as the turned bitmap ends
     work.SetSize(swap ? h : w, swap ? w : h);
-    work.SetPixelFormat(pf24bit);
     bitmap->SetPixelFormat(pf24bit);
     if (w > 0 && h > 0) {
         for (int r = 0; r < h; ++r) {
@@ -72,9 +71,7 @@ void RotateBitmap(TBitmap* bitmap, Turn turn)
     canvas->Brush.Color = clWhite;
     canvas->Brush.Style = bsSolid;
     canvas->CopyMode = cmSrcCopy;
-    work.Canvas()->CopyMode = cmSrcCopy;
-    bitmap->SetSize(work.Width(), work.Height());
-    canvas->Draw(0, 0, &work);
+    bitmap->Assign(work);
 }
 
 }  // namespace
@@ -85,6 +82,8 @@ void RotateBitmap270(TBitmap* bitmap) { RotateBitmap(bitmap, Turn::By270); }
 
 void DrawTriangleMarker(TBitmap* bitmap, int x, int y, TColor color, TPenMode mode, int direction, int n)
 {
+    if (direction < 0 || direction > 7)
+        return;
     TCanvas* canvas = bitmap->Canvas();
     const TPenMode oldMode = canvas->Pen.Mode;
     const TColor oldColor = canvas->Pen.Color;
@@ -103,8 +102,6 @@ void DrawTriangleMarker(TBitmap* bitmap, int x, int y, TColor color, TPenMode mo
         case 7: fx = x; fy = y + i; tx = x + n - i; ty = y + i; break;
         default: fx = fy = tx = ty = 0; break;
         }
-        if (direction < 0 || direction > 7)
-            break;
         canvas->MoveTo(fx, fy);
         canvas->LineTo(tx, ty);
     }

@@ -1,6 +1,7 @@
 #include "model/GraphAtom.h"
 
 #include "barcode/GraphBarcode.h"
+#include "data/ParseNode.h"
 #include "document/Etikette.h"
 #include "labelfile/LabelFile.h"
 #include "model/DrawHelpers.h"
@@ -78,36 +79,6 @@ QString CreateObjectId()
 // Construction and copying
 
 TGraphAtom::TGraphAtom(TEtikette* owner) : m_pEtikette(owner) {}
-
-TGraphAtom::TGraphAtom(const TGraphAtom& other) { *this = other; }
-
-TGraphAtom& TGraphAtom::operator=(const TGraphAtom& other)
-{
-    if (&other == this)
-        return *this;
-    m_Type = other.m_Type;
-    m_bMouseOver = other.m_bMouseOver;
-    m_DragState = other.m_DragState;
-    m_dXPos = other.m_dXPos;
-    m_dYPos = other.m_dYPos;
-    m_dWidth = other.m_dWidth;
-    m_dHeight = other.m_dHeight;
-    m_sName = other.m_sName;
-    m_bPrintable = other.m_bPrintable;
-    m_bBlackCovering = other.m_bBlackCovering;
-    m_bLocked = other.m_bLocked;
-    m_sId = other.m_sId;
-    m_bInSelection = other.m_bInSelection;
-    m_pEtikette = other.m_pEtikette;
-    m_DragStartPoint = other.m_DragStartPoint;
-    m_DragScrollOffsets = other.m_DragScrollOffsets;
-    m_dTrackingXPos = other.m_dTrackingXPos;
-    m_dTrackingYPos = other.m_dTrackingYPos;
-    m_dTrackingWidth = other.m_dTrackingWidth;
-    m_dTrackingHeight = other.m_dTrackingHeight;
-    m_bAddLeftMargin = other.m_bAddLeftMargin;
-    return *this;
-}
 
 TGraphAtom::~TGraphAtom() = default;
 
@@ -368,11 +339,8 @@ void TGraphAtom::AddGraphicTooLargeError(TPrintJob* job) const
 {
     if (!job)
         return;
-    QString text = GetTranslatedText("IDT_DRUCKGRAFIKZUGROSS");
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, m_sName);
-    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError, text));
+    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError,
+                                     FormatTranslatedText(QStringLiteral("IDT_DRUCKGRAFIKZUGROSS"), {m_sName})));
 }
 
 bool TGraphAtom::AddRenderedJobGraphic(TPrintJob* job, int width, int height, bool turn,

@@ -63,8 +63,8 @@ QString CreateObjectId();
 class TGraphAtom {
 public:
     explicit TGraphAtom(TEtikette* owner);
-    TGraphAtom(const TGraphAtom& other);
-    TGraphAtom& operator=(const TGraphAtom& other);
+    TGraphAtom(const TGraphAtom& other) = default;
+    TGraphAtom& operator=(const TGraphAtom& other) = default;
 
     // Virtual operations, in the order of the class's table.
     virtual ~TGraphAtom();

@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "app/ZwEinstellungen.h"
+#include "data/ParseNode.h"
 #include "dialogs/ObjectDialogs.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
@@ -391,10 +392,7 @@ void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
             // Without a picture there is no graphic to make: the object is left out of
             // the job, which says so, rather than the whole run failing.
             m_pPrintImage.reset();
-            QString text = GetTranslatedText("IDT_BILDNICHTDRUCKBAR");
-            const qsizetype at = text.indexOf(QLatin1String("%s"));
-            if (at >= 0)
-                text.replace(at, 2, GetName());
+            const QString text = FormatTranslatedText(QStringLiteral("IDT_BILDNICHTDRUCKBAR"), {GetName()});
             job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text));
             WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/NoPicture"));
         }

@@ -187,7 +187,7 @@ void TGraphLabel::DrawPage(TBitmap* bitmap, TRect& dirty, int scrollX, int scrol
         const int a = p / 2;
         const int b = (p - 1) / 2;
         // A pen of width p centred on R stays inside the page.
-        TRect R(at.X(m_dLeft) + a, at.Y(0) + a, at.X(m_dLeft + m_dWidth) - b, at.Y(m_dHeight) - b);
+        TRect R(x1 + a, y1 + a, x2 - b, y2 - b);
         canvas->Pen.Width = p;
         canvas->Brush.Style = bsClear;
         if (m_dBorderRadiusMm > 0) {

@@ -402,21 +402,15 @@ void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     // Diagonal: the band is rendered for the first label of the job.
     if (job->IsFirstItem() && column == 1) {
         const TBand band = GetPolygon(false, true, 0, 0.0, 0, 0, dpi);
-        int minX = band.points[0].x, maxX = minX, minY = band.points[0].y, maxY = minY;
-        for (const TPoint& p : band.points) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        const TRect& b = band.bounds;
         std::array<TPoint, 4> shifted = band.points;
         for (TPoint& p : shifted)
-            p = TPoint(p.x - minX, p.y - minY);
+            p = TPoint(p.x - b.left, p.y - b.top);
         auto draw = [&shifted](TCanvas* canvas) {
             canvas->Pen.Style = psClear;
             canvas->Polygon(shifted.data(), 4);
         };
-        if (!AddRenderedJobGraphic(job, maxX - minX + 1, maxY - minY + 1, swap, draw, m_sGraphicName))
+        if (!AddRenderedJobGraphic(job, b.right - b.left + 1, b.bottom - b.top + 1, swap, draw, m_sGraphicName))
             return;
         // Half the band's reach across the line: how far it sticks out left of and
         // above the box. Points 0 and 3 are the band's two corners at the begin point.

@@ -82,6 +82,30 @@ bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
     return true;
 }
 
+// The cell of a bitmap font at the magnification that the rounding gives for mm in the
+// dimension, taken both ways.
+void BitmapFontCell(const QString& fontName, double mm, int dimension, int rounding, double& height, double& width)
+{
+    const TZebraFontType font = ZebraFontNameToType(fontName);
+    const int code = CurrentDpiCode();
+    const int m = CalcZebraFontMagnification(font, code, mm, dimension, rounding);
+    double gap = 0.0, baseline = 0.0;
+    GetZebraFontMetrics(font, code, m, m, height, width, gap, baseline);
+}
+
+// The corner of the box where the first character of a text of the orientation starts.
+void BoxTextOrigin(std::uint8_t orientation, double left, double top, double width, double height, double& x,
+                   double& y)
+{
+    switch (orientation) {
+    case 1: x = left; y = top; break;
+    case 2: x = left + width; y = top; break;
+    case 3: x = left + width; y = top + height; break;
+    case 4: x = left; y = top + height; break;
+    default: x = 0.0; y = 0.0; break;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -128,24 +152,13 @@ QString TGraphText::GetColumnCache(int column) const
 
 void TGraphText::GetTextOrigin(double& x, double& y) const
 {
-    switch (m_Orientation) {
-    case 1: x = GetXPos(); y = GetYPos(); break;
-    case 2: x = GetXPos() + GetWidth(); y = GetYPos(); break;
-    case 3: x = GetXPos() + GetWidth(); y = GetYPos() + GetHeight(); break;
-    case 4: x = GetXPos(); y = GetYPos() + GetHeight(); break;
-    default: x = 0.0; y = 0.0; break;
-    }
+    BoxTextOrigin(m_Orientation, GetXPos(), GetYPos(), GetWidth(), GetHeight(), x, y);
 }
 
 void TGraphText::GetTrackingTextOrigin(double& x, double& y) const
 {
-    switch (m_Orientation) {
-    case 1: x = GetTrackingXPos(); y = GetTrackingYPos(); break;
-    case 2: x = GetTrackingXPos() + GetWidth(); y = GetTrackingYPos(); break;
-    case 3: x = GetTrackingXPos() + GetWidth(); y = GetTrackingYPos() + GetHeight(); break;
-    case 4: x = GetTrackingXPos(); y = GetTrackingYPos() + GetHeight(); break;
-    default: x = 0.0; y = 0.0; break;
-    }
+    // The tracking position with the committed size.
+    BoxTextOrigin(m_Orientation, GetTrackingXPos(), GetTrackingYPos(), GetWidth(), GetHeight(), x, y);
 }
 
 void TGraphText::SetTextOrigin(double x, double y)
@@ -349,24 +362,16 @@ void TGraphText::SetFontSize(double mm)
 {
     m_dFontSize = mm;
     m_dFontSizeX = mm;
-    if (IsBitmapFont()) {
-        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
-        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm, zdHeight, zrNearest);
-        double gap = 0.0, baseline = 0.0;
-        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, m_dFontSize, m_dFontSizeX, gap, baseline);
-    }
+    if (IsBitmapFont())
+        BitmapFontCell(m_sFontName, mm, zdHeight, zrNearest, m_dFontSize, m_dFontSizeX);
     SetData(CurrentContent());
 }
 
 void TGraphText::SetFontSizeX(double mm)
 {
     m_dFontSizeX = mm;
-    if (IsBitmapFont()) {
-        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
-        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm, zdWidth, zrNearest);
-        double gap = 0.0, baseline = 0.0;
-        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, m_dFontSize, m_dFontSizeX, gap, baseline);
-    }
+    if (IsBitmapFont())
+        BitmapFontCell(m_sFontName, mm, zdWidth, zrNearest, m_dFontSize, m_dFontSizeX);
     SetData(CurrentContent());
 }
 
@@ -396,11 +401,9 @@ double TGraphText::SnapAcross(double mm) const
     if (!IsBitmapFont())
         return std::max(mm, 1.0);
     // Whole magnifications of the printer font, rounding down.
-    const TZebraFontType font = ZebraFontNameToType(m_sFontName);
     const double k = LineFactor();
-    const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), mm / k, zdHeight, zrDown);
-    double height = 0.0, width = 0.0, gap = 0.0, baseline = 0.0;
-    GetZebraFontMetrics(font, CurrentDpiCode(), m, m, height, width, gap, baseline);
+    double height = 0.0, width = 0.0;
+    BitmapFontCell(m_sFontName, mm / k, zdHeight, zrDown, height, width);
     return height * k;
 }
 
@@ -428,12 +431,8 @@ void TGraphText::AdjustToSize(std::uint8_t kind)
     double width = height;
     if (!m_bFixedXY && m_dFontSize > 0.0)
         width = height * m_dFontSizeX / m_dFontSize;
-    if (IsBitmapFont()) {
-        const TZebraFontType font = ZebraFontNameToType(m_sFontName);
-        const int m = CalcZebraFontMagnification(font, CurrentDpiCode(), height, zdHeight, zrNearest);
-        double gap = 0.0, baseline = 0.0;
-        GetZebraFontMetrics(font, CurrentDpiCode(), m, m, height, width, gap, baseline);
-    }
+    if (IsBitmapFont())
+        BitmapFontCell(m_sFontName, height, zdHeight, zrNearest, height, width);
     m_dFontSize = height;
     m_dFontSizeX = width;
 }

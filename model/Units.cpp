@@ -203,6 +203,15 @@ static bool HasDriveLetter(const QString& p)
     return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
 }
 
+// The folder with "/" separators and no trailing "/" (the root stays "/").
+static QString StoredFolder(const QString& folder)
+{
+    QString f = tvfile::NormalizeStoredPath(folder);
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
 QString ExpandRelativePath(const QString& path, const QString& folder)
 {
     if (path.isEmpty())
@@ -210,9 +219,7 @@ QString ExpandRelativePath(const QString& path, const QString& folder)
     const QString p = tvfile::NormalizeStoredPath(path);
     if (p.startsWith(QLatin1Char('/')) || HasDriveLetter(p))
         return p;
-    QString f = tvfile::NormalizeStoredPath(folder);
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
+    const QString f = StoredFolder(folder);
     if (f == QLatin1String("/"))
         return f + p;
     return f + QLatin1Char('/') + p;
@@ -221,9 +228,7 @@ QString ExpandRelativePath(const QString& path, const QString& folder)
 QString MakeRelativePath(const QString& path, const QString& folder)
 {
     const QString p = tvfile::NormalizeStoredPath(path);
-    QString f = tvfile::NormalizeStoredPath(folder);
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
+    const QString f = StoredFolder(folder);
     if (f.isEmpty() || p.size() < f.size() || !p.startsWith(f, Qt::CaseSensitive))
         return path;
     // Only a whole folder name counts: "/pics2/a.png" does not lie inside "/pics".

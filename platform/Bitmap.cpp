@@ -74,7 +74,7 @@ QImage ThresholdToMono(const QImage& rgb)
         uchar* d = out.scanLine(y);
         std::memset(d, 0, size_t(out.bytesPerLine()));
         for (int x = 0; x < rgb.width(); ++x)
-            if (qRed(s[x]) + qGreen(s[x]) + qBlue(s[x]) > 382)
+            if (NearestIsWhite(FromRgb(s[x])))
                 d[x >> 3] |= uchar(0x80u >> (x & 7));
     }
     return out;

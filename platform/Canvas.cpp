@@ -90,11 +90,29 @@ std::uint32_t Rop3(TCopyMode code, std::uint32_t p, std::uint32_t s, std::uint32
     return r;
 }
 
-// 0 or 0xFFFFFF: a colour as a 1-bit bitmap holds it.
+// 0 or 0xFFFFFF: a colour as a 1-bit bitmap holds it (the channel sum NearestIsWhite
+// tests does not depend on the byte order).
 std::uint32_t Nearest24(std::uint32_t rgb24)
 {
-    const int sum = int((rgb24 >> 16) & 0xFF) + int((rgb24 >> 8) & 0xFF) + int(rgb24 & 0xFF);
-    return sum > 382 ? kRgbMask : 0u;
+    return NearestIsWhite(rgb24) ? kRgbMask : 0u;
+}
+
+// Replaces pixel x of a scan line by combine(d), d being the pixel's 24-bit colour; on a
+// 1-bit line bit 0 of the result gives the new bit.
+template <class Combine>
+void CombinePixel(uchar* line, int x, bool mono, Combine&& combine)
+{
+    if (mono) {
+        const uchar bit = uchar(0x80u >> (x & 7));
+        const std::uint32_t d = (line[x >> 3] & bit) ? kRgbMask : 0u;
+        if (combine(d) & 1u)
+            line[x >> 3] |= bit;
+        else
+            line[x >> 3] &= uchar(~bit);
+    } else {
+        QRgb& px = reinterpret_cast<QRgb*>(line)[x];
+        px = 0xFF000000u | (combine(px & kRgbMask) & kRgbMask);
+    }
 }
 
 // ---------------------------------------------------------------------------------
@@ -120,7 +138,6 @@ public:
         m.assign(size_t(w) * size_t(y1 - y0), kNone);
     }
     bool Empty() const { return m.empty(); }
-    bool HasRow(i64 y) const { return y >= y0 && y < y1; }
     void Mark(i64 x, i64 y, std::uint8_t k)
     {
         if (x < x0 || x >= x1 || y < y0 || y >= y1)
@@ -170,17 +187,7 @@ void ApplyCoverage(TBitmap& bmp, const Coverage& cov, TColor penColor, TColor br
             if (!line)
                 line = image.scanLine(y);
             const std::uint32_t p = k == kPen ? pen : brush;
-            if (mono) {
-                const uchar bit = uchar(0x80u >> (x & 7));
-                const std::uint32_t d = (line[x >> 3] & bit) ? kRgbMask : 0u;
-                if (Rop2(mode, p, d) & 1u)
-                    line[x >> 3] |= bit;
-                else
-                    line[x >> 3] &= uchar(~bit);
-            } else {
-                QRgb& px = reinterpret_cast<QRgb*>(line)[x];
-                px = 0xFF000000u | (Rop2(mode, p, px & kRgbMask) & kRgbMask);
-            }
+            CombinePixel(line, x, mono, [&](std::uint32_t d) { return Rop2(mode, p, d); });
         }
     }
 }
@@ -285,6 +292,24 @@ void MarkStyled(Coverage& cov, i64 x, i64 y, Dasher& dasher, bool opaque)
 
 // ---------------------------------------------------------------------------------
 // Lines
+
+// The pixels the pen can reach around the points.
+void PointBounds(const TPoint* points, int count, const PenInfo& pen, i64& l, i64& t, i64& r, i64& b)
+{
+    const i64 margin = pen.wide ? pen.width / 2 + 2 : 0;
+    l = r = points[0].x;
+    t = b = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        l = std::min<i64>(l, points[i].x);
+        r = std::max<i64>(r, points[i].x);
+        t = std::min<i64>(t, points[i].y);
+        b = std::max<i64>(b, points[i].y);
+    }
+    l -= margin;
+    t -= margin;
+    r += margin + 1;
+    b += margin + 1;
+}
 
 // Division rounding towards plus infinity (b > 0).
 __int128 CeilDiv(__int128 a, __int128 b)
@@ -788,18 +813,9 @@ void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, 
                 for (int sx = sx0; sx < sx1; ++sx)
                     s &= reader.Get(sx, sy);
             s = transform(s) & kRgbMask;
-            const int x = int(dest.left + i);
-            if (mono) {
-                const uchar bit = uchar(0x80u >> (x & 7));
-                const std::uint32_t d = (line[x >> 3] & bit) ? kRgbMask : 0u;
-                if (Rop3(mode, pat, Nearest24(s), d) & 1u)
-                    line[x >> 3] |= bit;
-                else
-                    line[x >> 3] &= uchar(~bit);
-            } else {
-                QRgb& px = reinterpret_cast<QRgb*>(line)[x];
-                px = 0xFF000000u | (Rop3(mode, pat, s, px & kRgbMask) & kRgbMask);
-            }
+            if (mono)
+                s = Nearest24(s);
+            CombinePixel(line, int(dest.left + i), mono, [&](std::uint32_t d) { return Rop3(mode, pat, s, d); });
         }
     }
 }
@@ -843,20 +859,19 @@ void TCanvas::LineTo(int x, int y)
     const PenInfo pen = GetPenInfo(Pen, Brush);
     if (!pen.draws || m_bitmap->Empty())
         return;
+    const TPoint ends[2] = {from, to};
+    i64 l, t, r, b;
+    PointBounds(ends, 2, pen, l, t, r, b);
+    Coverage cov(*m_bitmap, l, t, r, b);
     if (pen.wide) {
-        const i64 m = pen.width / 2 + 2;
-        Coverage cov(*m_bitmap, std::min<i64>(from.x, to.x) - m, std::min<i64>(from.y, to.y) - m,
-                     std::max<i64>(from.x, to.x) + m, std::max<i64>(from.y, to.y) + m);
         MarkWideSegment(cov, from, to, pen.width);
-        ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
-        return;
+    } else {
+        // The pattern runs on over lines outside the bitmap too.
+        Dasher dasher(pen.style, m_dashIndex, m_dashLeft);
+        MarkStyledLine(cov, from, to, dasher, pen.opaque);
+        m_dashIndex = dasher.Index();
+        m_dashLeft = dasher.Left();
     }
-    Coverage cov(*m_bitmap, std::min<i64>(from.x, to.x), std::min<i64>(from.y, to.y), std::max<i64>(from.x, to.x) + 1,
-                 std::max<i64>(from.y, to.y) + 1);
-    Dasher dasher(pen.style, m_dashIndex, m_dashLeft);
-    MarkStyledLine(cov, from, to, dasher, pen.opaque);
-    m_dashIndex = dasher.Index();
-    m_dashLeft = dasher.Left();
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
 }
 
@@ -883,33 +898,18 @@ void DrawShape(TBitmap& bmp, QImage& image, const TPen& penIn, const TBrush& bru
         Coverage cov(bmp, l, t, r, b);
         if (cov.Empty())
             return;
-        if (!pen.draws) {
+        // The brush under the whole figure, the outline over it: kPen outranks kBrush in
+        // the mask, and a pattern's gaps take the brush colour either way.
+        if (brush)
             for (int y = cov.y0; y < cov.y1; ++y) {
                 i64 xs, xe;
                 if (shape.Span(y, xs, xe))
                     cov.MarkSpan(y, xs, xe, kBrush);
             }
-        } else if (pen.style == psSolid || pen.style == psInsideFrame) {
-            for (int y = cov.y0; y < cov.y1; ++y) {
-                i64 xs, xe, is, ie;
-                if (!shape.Span(y, xs, xe))
-                    continue;
-                if (shape.Interior(y, xs, xe, is, ie)) {
-                    if (brush)
-                        cov.MarkSpan(y, is, ie, kBrush);
-                    cov.MarkSpan(y, xs, is - 1, kPen);
-                    cov.MarkSpan(y, ie + 1, xe, kPen);
-                } else {
-                    cov.MarkSpan(y, xs, xe, kPen);
-                }
-            }
-        } else {
-            if (brush)
-                for (int y = cov.y0; y < cov.y1; ++y) {
-                    i64 xs, xe, is, ie;
-                    if (shape.Span(y, xs, xe) && shape.Interior(y, xs, xe, is, ie))
-                        cov.MarkSpan(y, is, ie, kBrush);
-                }
+        if (pen.draws && (pen.style == psSolid || pen.style == psInsideFrame)) {
+            for (int y = cov.y0; y < cov.y1; ++y)
+                shape.OutlineSpans(y, [&](i64 xa, i64 xb) { cov.MarkSpan(y, xa, xb, kPen); });
+        } else if (pen.draws) {
             MarkStyledOutline(cov, shape, pen.style, pen.opaque);
         }
         ApplyCoverage(bmp, cov, penIn.Color, brushIn.Color, penIn.Mode, image);
@@ -980,20 +980,19 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
 
 namespace {
 
-void PointBounds(const TPoint* points, int count, i64 margin, i64& l, i64& t, i64& r, i64& b)
+// The pen along the points, one pattern running through; closed: back to the first point.
+void MarkPath(Coverage& cov, const TPoint* points, int count, bool closed, const PenInfo& pen)
 {
-    l = r = points[0].x;
-    t = b = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        l = std::min<i64>(l, points[i].x);
-        r = std::max<i64>(r, points[i].x);
-        t = std::min<i64>(t, points[i].y);
-        b = std::max<i64>(b, points[i].y);
+    Dasher dasher(pen.style);
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const TPoint& a = points[i];
+        const TPoint& b = points[(i + 1) % count];
+        if (pen.wide)
+            MarkWideSegment(cov, a, b, pen.width);
+        else
+            MarkStyledLine(cov, a, b, dasher, pen.opaque);
     }
-    l -= margin;
-    t -= margin;
-    r += margin + 1;
-    b += margin + 1;
 }
 
 }  // namespace
@@ -1007,22 +1006,14 @@ void TCanvas::Polygon(const TPoint* points, int count)
     if (!pen.draws && !brush)
         return;
     i64 l, t, r, b;
-    PointBounds(points, count, pen.wide ? pen.width / 2 + 2 : 0, l, t, r, b);
+    PointBounds(points, count, pen, l, t, r, b);
     Coverage cov(*m_bitmap, l, t, r, b);
     if (cov.Empty())
         return;
     if (brush)
         FillPolygonEvenOdd(cov, points, count, kBrush);
-    if (pen.draws) {
-        if (pen.wide) {
-            for (int i = 0; i < count; ++i)
-                MarkWideSegment(cov, points[i], points[(i + 1) % count], pen.width);
-        } else {
-            Dasher dasher(pen.style);
-            for (int i = 0; i < count; ++i)
-                MarkStyledLine(cov, points[i], points[(i + 1) % count], dasher, pen.opaque);
-        }
-    }
+    if (pen.draws)
+        MarkPath(cov, points, count, true, pen);
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
 }
 
@@ -1034,18 +1025,11 @@ void TCanvas::Polyline(const TPoint* points, int count)
     if (!pen.draws)
         return;
     i64 l, t, r, b;
-    PointBounds(points, count, pen.wide ? pen.width / 2 + 2 : 0, l, t, r, b);
+    PointBounds(points, count, pen, l, t, r, b);
     Coverage cov(*m_bitmap, l, t, r, b);
     if (cov.Empty())
         return;
-    if (pen.wide) {
-        for (int i = 0; i + 1 < count; ++i)
-            MarkWideSegment(cov, points[i], points[i + 1], pen.width);
-    } else {
-        Dasher dasher(pen.style);
-        for (int i = 0; i + 1 < count; ++i)
-            MarkStyledLine(cov, points[i], points[i + 1], dasher, pen.opaque);
-    }
+    MarkPath(cov, points, count, false, pen);
     ApplyCoverage(*m_bitmap, cov, Pen.Color, Brush.Color, Pen.Mode, m_bitmap->m_image);
 }
 
@@ -1249,11 +1233,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
 
 void TCanvas::Draw(int x, int y, const TBitmap* bitmap)
 {
-    if (!bitmap || bitmap->Empty())
-        return;
-    const QImage src = bitmap->Image();
-    Blit(*m_bitmap, m_bitmap->m_image, TRect(x, y, x + bitmap->Width(), y + bitmap->Height()), src,
-         TRect(0, 0, bitmap->Width(), bitmap->Height()), CopyMode, Brush.Color, kNoTransform);
+    if (bitmap)
+        StretchDraw(TRect(x, y, x + bitmap->Width(), y + bitmap->Height()), bitmap);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap* bitmap)
@@ -1267,11 +1248,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap* bitmap)
 
 void TCanvas::Draw(int x, int y, const QImage& image)
 {
-    if (image.isNull())
-        return;
-    const QImage src = SourceImage(image);
-    Blit(*m_bitmap, m_bitmap->m_image, TRect(x, y, x + src.width(), y + src.height()), src,
-         TRect(0, 0, src.width(), src.height()), CopyMode, Brush.Color, kNoTransform);
+    StretchDraw(TRect(x, y, x + image.width(), y + image.height()), image);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const QImage& image)

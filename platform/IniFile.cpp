@@ -68,8 +68,7 @@ void TIniFile::Store(const QList<Section>& sections)
         for (const Entry& e : sections[i].entries)
             out += e.key.toUtf8() + '=' + e.value.toUtf8() + '\n';
     }
-    QString error;
-    if (!tvfile::WriteFileAtomic(m_fileName, out, &error))
+    if (!tvfile::WriteFileAtomic(m_fileName, out))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 

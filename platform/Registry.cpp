@@ -55,13 +55,13 @@ Store& StoreOf(TRootKey root) { return g_stores[root == TRootKey::HKEY_CURRENT_U
 
 void Load(Store& s)
 {
+    if (s.dirty)
+        return;  // pending changes win until they are written
     const QFileInfo info(s.path);
     const QDateTime mtime = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
-    if (s.loaded && !s.dirty && mtime == s.loadedTime && size == s.loadedSize)
+    if (s.loaded && mtime == s.loadedTime && size == s.loadedSize)
         return;
-    if (s.dirty)
-        return;  // pending changes win until they are written
     s.keys.clear();
     s.loaded = true;
     s.loadedTime = mtime;
@@ -138,6 +138,18 @@ Store& Prepared(TRootKey root)
     }
     Load(s);
     return s;
+}
+
+// Parents exist implicitly: a key is present when it or a key below it is stored.
+bool KeyOrChildStored(const Store& s, const QString& lowerPath)
+{
+    if (s.keys.contains(lowerPath))
+        return true;
+    const QString prefix = lowerPath + QLatin1Char('\\');
+    for (auto it = s.keys.begin(); it != s.keys.end(); ++it)
+        if (it.key().startsWith(prefix))
+            return true;
+    return false;
 }
 
 const RegValue* FindValue(Store& s, const QString& keyPath, const QString& name)
@@ -221,13 +233,7 @@ bool TRegistry::OpenKeyReadOnly(const QString& key)
     Store& s = Prepared(m_root);
     const QString path = Absolute(key);
     const QString lower = Lower(path);
-    bool found = s.keys.contains(lower);
-    if (!found) {
-        const QString prefix = lower + QLatin1Char('\\');
-        for (auto it = s.keys.begin(); it != s.keys.end() && !found; ++it)
-            found = it.key().startsWith(prefix);
-    }
-    if (!found)
+    if (!KeyOrChildStored(s, lower))
         return false;
     m_current = s.keys.contains(lower) ? s.keys.value(lower).name : path;
     m_open = true;
@@ -250,15 +256,7 @@ void TRegistry::CloseKey()
 bool TRegistry::KeyExists(const QString& key) const
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Store& s = Prepared(m_root);
-    const QString lower = Lower(Absolute(key));
-    if (s.keys.contains(lower))
-        return true;
-    const QString prefix = lower + QLatin1Char('\\');
-    for (auto it = s.keys.begin(); it != s.keys.end(); ++it)
-        if (it.key().startsWith(prefix))
-            return true;
-    return false;
+    return KeyOrChildStored(Prepared(m_root), Lower(Absolute(key)));
 }
 
 bool TRegistry::DeleteKey(const QString& key)

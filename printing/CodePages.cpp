@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -88,20 +90,18 @@ constexpr char16_t kCp866[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // F8
 };
 
-const char16_t* UpperHalf(TCodePage codePage)
+// The tables in the order of TCodePage.
+constexpr const char16_t* kUpperHalves[] = {kCp1252, kCp1251, kCp850, kCp866};
+constexpr std::size_t kCodePageCount = std::size(kUpperHalves);
+
+// Index of a code page in the tables; a value outside the enumeration counts as cp1252.
+std::size_t TableIndex(TCodePage codePage)
 {
-    switch (codePage) {
-    case TCodePage::Cp1251:
-        return kCp1251;
-    case TCodePage::Cp850:
-        return kCp850;
-    case TCodePage::Cp866:
-        return kCp866;
-    case TCodePage::Cp1252:
-    default:
-        return kCp1252;
-    }
+    const std::size_t index = std::size_t(codePage);
+    return index < kCodePageCount ? index : 0;
 }
+
+const char16_t* UpperHalf(TCodePage codePage) { return kUpperHalves[TableIndex(codePage)]; }
 
 // Characters of the upper half (bytes 0x80..0xFF) sorted by character, for encoding.
 struct TReverse {
@@ -127,21 +127,9 @@ struct TReverse {
 
 const TReverse& Reverse(TCodePage codePage)
 {
-    static const TReverse r1252(kCp1252);
-    static const TReverse r1251(kCp1251);
-    static const TReverse r850(kCp850);
-    static const TReverse r866(kCp866);
-    switch (codePage) {
-    case TCodePage::Cp1251:
-        return r1251;
-    case TCodePage::Cp850:
-        return r850;
-    case TCodePage::Cp866:
-        return r866;
-    case TCodePage::Cp1252:
-    default:
-        return r1252;
-    }
+    static const TReverse reverse[kCodePageCount] = {TReverse(kCp1252), TReverse(kCp1251), TReverse(kCp850),
+                                                     TReverse(kCp866)};
+    return reverse[TableIndex(codePage)];
 }
 
 int EncodeChar(char16_t c, const TReverse& reverse)

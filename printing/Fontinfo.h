@@ -42,8 +42,8 @@ private:
     std::array<QString, kCount> m_files;
 };
 
-// The program's font file table. (The main window will own it; until then one table is
-// built on first use and read once, as the main window's would be at start-up.)
+// The program's font file table: the main window's; without a main window (tests,
+// tools) one table built on first use and read once.
 const TFontinfo& GetProgramFontinfo();
 
 // A plain font file name that may stand in a "^CW" command: letters, digits, "_" and

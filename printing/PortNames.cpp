@@ -209,17 +209,13 @@ bool GetUsbInfoIn(const QString& classDir, const QString& devDir, const QString&
     Trace(QString(43, QLatin1Char('-')));
     Trace(port);
 
-    int kind = 0;
-    int number = 0;
-    if (ParseDevicePortName(port, kind, number) && kind == pkUsb) {
-        QString overridePath;
-        bool overridden = false;
-        if (GetPortDevicePath(port, overridePath, overridden) && overridden) {
-            printerName = QStringLiteral("unknown");
-            devicePath = overridePath;
-            Trace(QStringLiteral("Override=") + overridePath);
-            return true;
-        }
+    QString overridePath;
+    bool overridden = false;
+    if (IsUsbPortName(port) && GetPortDevicePath(port, overridePath, overridden) && overridden) {
+        printerName = QStringLiteral("unknown");
+        devicePath = overridePath;
+        Trace(QStringLiteral("Override=") + overridePath);
+        return true;
     }
 
     const QDir dir(classDir);

@@ -208,46 +208,34 @@ bool TZwPrinter::GetFirmware(QString& firmware) const
     return true;
 }
 
-bool TZwPrinter::GetTriumvirateInstalled(bool& installed) const
+bool TZwPrinter::GetKitInstalled(int configuredKit, bool (TZwPrinterStatus::*reported)() const,
+                                 bool& installed) const
 {
     installed = false;
     if (!IsBidirectional()) {
-        installed = m_triumvirateKit != 0;
+        installed = configuredKit != 0;
         return true;
     }
     const TZwPrinterStatus* status = ChooseStatus();
     if (!status)
         return false;
-    installed = status->GetTriumvirateInstalled();
+    installed = (status->*reported)();
     return true;
+}
+
+bool TZwPrinter::GetTriumvirateInstalled(bool& installed) const
+{
+    return GetKitInstalled(m_triumvirateKit, &TZwPrinterStatus::GetTriumvirateInstalled, installed);
 }
 
 bool TZwPrinter::GetUniversInstalled(bool& installed) const
 {
-    installed = false;
-    if (!IsBidirectional()) {
-        installed = m_universKit != 0;
-        return true;
-    }
-    const TZwPrinterStatus* status = ChooseStatus();
-    if (!status)
-        return false;
-    installed = status->GetUniversInstalled();
-    return true;
+    return GetKitInstalled(m_universKit, &TZwPrinterStatus::GetUniversInstalled, installed);
 }
 
 bool TZwPrinter::GetCyrillicInstalled(bool& installed) const
 {
-    installed = false;
-    if (!IsBidirectional()) {
-        installed = m_cyrillicKit != 0;
-        return true;
-    }
-    const TZwPrinterStatus* status = ChooseStatus();
-    if (!status)
-        return false;
-    installed = status->GetCyrillicInstalled();
-    return true;
+    return GetKitInstalled(m_cyrillicKit, &TZwPrinterStatus::GetCyrillicInstalled, installed);
 }
 
 bool TZwPrinter::GetFontFile(int pos, QString& name) const

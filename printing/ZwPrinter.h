@@ -148,6 +148,9 @@ private:
     // The status the getters read: the current one when valid, else the saved one when
     // usable and valid, else none.
     const TZwPrinterStatus* ChooseStatus() const;
+    // A kit test: the configured kit for a printer that cannot answer, else the
+    // reported flag of the chosen status (false without one).
+    bool GetKitInstalled(int configuredKit, bool (TZwPrinterStatus::*reported)() const, bool& installed) const;
     // The port object of the port name's kind; null for any other name.
     TZwComBase* CreatePortObject();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 namespace {
 
@@ -311,33 +312,23 @@ bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)
 
 bool TZwPrinterStatus::SetFromDirListing(const QString& reply)
 {
-    static const char* const kTriSuffixes[] = {"N", "I", "B", "J"};
-    if (reply.contains(QLatin1String("TRI"))) {
-        QString names[4];
-        for (int i = 0; i < 4; ++i)
-            names[i] = ParseFontFileName(reply, QStringLiteral("TRI"), QLatin1String(kTriSuffixes[i]));
+    // A kit whose prefix the listing holds is installed; its files (one per suffix)
+    // fill the positions from first on.
+    auto takeKit = [&](const char* prefix, std::initializer_list<const char*> suffixes, int first, bool& installed) {
+        const QString pre = QLatin1String(prefix);
+        if (!reply.contains(pre))
+            return;
+        QStringList names;
+        for (const char* suffix : suffixes)
+            names << ParseFontFileName(reply, pre, QLatin1String(suffix));
         std::lock_guard<std::mutex> lock(m_lock);
-        m_TriumvirateInstalled = true;
-        for (int i = 0; i < 4; ++i)
-            m_fontFiles[std::size_t(fpTRIN + i)] = names[i];
-    }
-    if (reply.contains(QLatin1String("UNI"))) {
-        QString names[4];
-        for (int i = 0; i < 4; ++i)
-            names[i] = ParseFontFileName(reply, QStringLiteral("UNI"), QLatin1String(kTriSuffixes[i]));
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_UniversInstalled = true;
-        for (int i = 0; i < 4; ++i)
-            m_fontFiles[std::size_t(fpUNIN + i)] = names[i];
-    }
-    if (reply.contains(QLatin1String("CYRI"))) {
-        const QString cgt = ParseFontFileName(reply, QStringLiteral("CYRI"), QStringLiteral("CGT"));
-        const QString ub = ParseFontFileName(reply, QStringLiteral("CYRI"), QStringLiteral("UB"));
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_CyrillicInstalled = true;
-        m_fontFiles[fpCYRI_CGT] = cgt;
-        m_fontFiles[fpCYRI_UB] = ub;
-    }
+        installed = true;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            m_fontFiles[std::size_t(first + i)] = names[i];
+    };
+    takeKit("TRI", {"N", "I", "B", "J"}, fpTRIN, m_TriumvirateInstalled);
+    takeKit("UNI", {"N", "I", "B", "J"}, fpUNIN, m_UniversInstalled);
+    takeKit("CYRI", {"CGT", "UB"}, fpCYRI_CGT, m_CyrillicInstalled);
     WriteTrace(3, QStringLiteral("I"), QStringLiteral("SetFromDirListing"),
                QString::asprintf("DirListing verarbeitet. TRI %d UNI %d CYRI %d", GetTriumvirateInstalled() ? 1 : 0,
                                  GetUniversInstalled() ? 1 : 0, GetCyrillicInstalled() ? 1 : 0));

@@ -44,12 +44,7 @@ bool TCalcChecksumI25::Calculate(std::vector<std::string> params, std::string& r
         return false;
     // Trimmed of codes 32 and below; an even length would be padded with a leading "0",
     // which adds nothing to the sum, so the rightmost character always weighs 3.
-    std::string_view text = params[0];
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-        text.remove_suffix(1);
-    result = std::to_string(CheckDigit(text));
+    result = std::to_string(CheckDigit(TrimBlanks(params[0])));
     return true;
 }
 

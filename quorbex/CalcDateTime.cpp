@@ -10,6 +10,7 @@
 
 #include "quorbex/CalcFunctions.h"
 #include "quorbex/CalcNumber.h"
+#include "quorbex/Utf8.h"
 
 namespace quorbex {
 
@@ -48,20 +49,6 @@ std::vector<TFormatToken> Tokenize(std::string_view format)
         ++i;
     }
     return tokens;
-}
-
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 std::string TwoDigits(long long n)
@@ -168,6 +155,11 @@ std::vector<std::string> Names(nl_item full, nl_item abbreviated, int count)
 long long CurrentYear(const std::tm& now)
 {
     return now.tm_year + 1900LL;
+}
+
+int SecondsOfDay(const std::tm& now)
+{
+    return now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec;
 }
 
 }  // namespace
@@ -477,8 +469,7 @@ bool TimeAdd(const std::string& offset, const std::tm& now, std::string_view for
         error = "IDT_CALC_NOTIME/" + offset;
         return false;
     }
-    const int current = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec;
-    result = FormatTime(now, (current + seconds) % 86400, format);
+    result = FormatTime(now, (SecondsOfDay(now) + seconds) % 86400, format);
     return true;
 }
 
@@ -534,7 +525,7 @@ bool TCalcTimeNow::Calculate(std::vector<std::string> params, std::string& resul
     if (!BeginCalculate(params.size(), kClassName, result, error))
         return false;
     const std::tm now = Now();
-    result = FormatTime(now, now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec, LongTimeFormat());
+    result = FormatTime(now, SecondsOfDay(now), LongTimeFormat());
     return true;
 }
 

@@ -15,24 +15,6 @@ namespace {
 // formula exhaust the program's memory.
 constexpr long long kMaxPadLength = 1000000;
 
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string Trim(const std::string& text, bool left, bool right)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    if (left)
-        while (first < last && IsTrimmed(text[first]))
-            ++first;
-    if (right)
-        while (last > first && IsTrimmed(text[last - 1]))
-            --last;
-    return text.substr(first, last - first);
-}
-
 // The first n characters (n >= 0).
 std::string FirstChars(const std::string& text, long long n)
 {
@@ -139,7 +121,7 @@ bool TCalcTrim::Calculate(std::vector<std::string> params, std::string& result, 
 {
     if (!BeginCalculate(params.size(), kClassName, result, error))
         return false;
-    result = Trim(params[0], true, true);
+    result = TrimBlanks(params[0]);
     return true;
 }
 
@@ -147,7 +129,7 @@ bool TCalcLTrim::Calculate(std::vector<std::string> params, std::string& result,
 {
     if (!BeginCalculate(params.size(), kClassName, result, error))
         return false;
-    result = Trim(params[0], true, false);
+    result = TrimBlanks(params[0], true, false);
     return true;
 }
 
@@ -155,7 +137,7 @@ bool TCalcRTrim::Calculate(std::vector<std::string> params, std::string& result,
 {
     if (!BeginCalculate(params.size(), kClassName, result, error))
         return false;
-    result = Trim(params[0], false, true);
+    result = TrimBlanks(params[0], false, true);
     return true;
 }
 

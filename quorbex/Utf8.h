@@ -28,4 +28,23 @@ void Utf8Append(std::string& out, std::uint32_t codePoint);
 // Upper or lower case of every ASCII, Latin and Cyrillic letter; everything else stays.
 std::string Utf8ChangeCase(std::string_view s, bool toUpper);
 
+// Blanks and control characters: the codes 32 and below, which never occur inside a
+// multibyte character.
+inline bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// s without its leading (left) and trailing (right) blanks and control characters.
+inline std::string_view TrimBlanks(std::string_view s, bool left = true, bool right = true)
+{
+    if (left)
+        while (!s.empty() && IsBlank(s.front()))
+            s.remove_prefix(1);
+    if (right)
+        while (!s.empty() && IsBlank(s.back()))
+            s.remove_suffix(1);
+    return s;
+}
+
 }  // namespace quorbex

@@ -38,7 +38,15 @@ void TFontSize::FillGaps()
 
 void TFontSize::FillColumn(int code)
 {
-    auto W = [&](int size) -> std::int16_t& { return m_widths[size][code]; };
+    // Sizes first..last-1 step on from `start` by `step`, each rounded half up.
+    auto ramp = [&](int first, int last, double start, double step) {
+        double value = start;
+        for (int k = first; k < last; ++k) {
+            value += step;
+            m_widths[k][code] = RoundHalfUp(value);
+        }
+    };
+    auto W = [&](int size) { return m_widths[size][code]; };
 
     int p = 0;
     while (p < kSizeCount && W(p) == 0)
@@ -47,42 +55,22 @@ void TFontSize::FillColumn(int code)
         return; // no width at any size
 
     // Below the first width: grow from 0 in equal steps.
-    if (p > 1) {
-        const double step = static_cast<double>(W(p)) / p;
-        double sum = 0.0;
-        for (int k = 1; k < p; ++k) {
-            sum += step;
-            W(k) = RoundHalfUp(sum);
-        }
-    }
+    if (p > 1)
+        ramp(1, p, 0.0, static_cast<double>(W(p)) / p);
 
     for (;;) {
         int q = p + 1;
         while (q < kSizeCount && W(q) == 0)
             ++q;
-        if (q < kSizeCount) {
-            if (q - p > 1) {
-                const double step = static_cast<double>(W(q) - W(p)) / (q - p);
-                double value = W(p);
-                for (int k = p + 1; k < q; ++k) {
-                    value += step;
-                    W(k) = RoundHalfUp(value);
-                }
-            }
-            p = q;
-            continue;
-        }
-        // Above the last width: in proportion to the size.
-        if (p > 0) {
-            const double step = static_cast<double>(W(p)) / p;
-            double value = W(p);
-            for (int k = p + 1; k < kSizeCount; ++k) {
-                value += step;
-                W(k) = RoundHalfUp(value);
-            }
-        }
-        return;
+        if (q == kSizeCount)
+            break;
+        if (q - p > 1)
+            ramp(p + 1, q, W(p), static_cast<double>(W(q) - W(p)) / (q - p));
+        p = q;
     }
+    // Above the last width: in proportion to the size.
+    if (p > 0)
+        ramp(p + 1, kSizeCount, W(p), static_cast<double>(W(p)) / p);
 }
 
 } // namespace tessmet

@@ -63,62 +63,9 @@ QString Datafield(const QString& data)
         .arg(data);
 }
 
-}  // namespace
-
-IXMLDocument BuildSampleLabel()
+// One object of each kind: sync mark, box, circle, line, image, text, barcode.
+void AddSampleObjects(const IXMLlabeldataType& root)
 {
-    const IXMLDocument doc = NewXMLDocument("1.0");
-    doc->SetEncoding("UTF-16");
-
-    // Page: declared order, except that each information flag is followed by its caption.
-    const IXMLlabelType label = GetLabelData(doc)->AddChildAs<TXMLlabelType>("label");
-    label->Set_width("100.000");
-    label->Set_height("50.000");
-    label->Set_left("0.000");
-    label->Set_space("3.000");
-    label->Set_labeltop("-1.500");
-    label->Set_labelunit("0");
-    label->Set_defaultdpi("300");
-    label->Set_printtype("0");
-    label->Set_printmode("1");
-    label->Set_labelmaterial("1");
-    label->Set_darknes("20");
-    label->Set_printspeed("2");
-    label->Set_slewspeed("3");
-    label->Set_backfeedspeed("1");
-    label->Set_multilabels("1");
-    label->Set_emptylabels("0");
-    label->Set_numcopies("1");
-    label->Set_xoffset("0.000");
-    label->Set_orientation("1");
-    label->Set_horizmirror("FALSE");
-    label->Set_cutterpause("FALSE");
-    label->Set_cuttercount("0");
-    label->Set_showborder("FALSE");
-    label->Set_borderwidthmm("0.300");
-    label->Set_borderradiusmm("0.000");
-    label->Set_showtextborder("TRUE");
-    label->Set_folie("A&B <x> \"y\" 'z'");
-    label->Set_laminat("");
-    label->Set_farbband(QString::fromUtf8("Größe"));
-    label->Set_stanze("");
-    label->Set_bemerkung("Zeile 1\\0aZeile 2");
-    label->Set_standarddrucker("");
-    label->Set_labelspecinfo1("TRUE");
-    label->Set_labelspecinfo1data("Folie");
-    label->Set_labelspecinfo2("FALSE");
-    label->Set_labelspecinfo2data("");
-    label->Set_labelspecinfo3("FALSE");
-    label->Set_labelspecinfo3data("");
-    label->Set_labelspecinfo4("FALSE");
-    label->Set_labelspecinfo4data("");
-    label->Set_labelspecinfo5("FALSE");
-    label->Set_labelspecinfo5data("");
-    label->Set_numlabels_field("");
-    label->Set_copylabels_field("");
-    label->Set_blanklabels_field("");
-
-    const IXMLlabeldataType root = GetLabelData(doc);
     // Sync mark: common part and an empty kind element.
     IXMLobjectType obj = root->AddChildAs<TXMLobjectType>("object");
     obj->Set_type("syncmarker");
@@ -197,6 +144,66 @@ IXMLDocument BuildSampleLabel()
     base->Set_addinfo1("");
     base->Set_addinfo2("");
     FillDatafield(barcode->AddChildAs<TXMLdatafieldType>("datafield"), "12345");
+}
+
+}  // namespace
+
+IXMLDocument BuildSampleLabel(int objectRounds)
+{
+    const IXMLDocument doc = NewXMLDocument("1.0");
+    doc->SetEncoding("UTF-16");
+
+    // Page: declared order, except that each information flag is followed by its caption.
+    const IXMLlabelType label = GetLabelData(doc)->AddChildAs<TXMLlabelType>("label");
+    label->Set_width("100.000");
+    label->Set_height("50.000");
+    label->Set_left("0.000");
+    label->Set_space("3.000");
+    label->Set_labeltop("-1.500");
+    label->Set_labelunit("0");
+    label->Set_defaultdpi("300");
+    label->Set_printtype("0");
+    label->Set_printmode("1");
+    label->Set_labelmaterial("1");
+    label->Set_darknes("20");
+    label->Set_printspeed("2");
+    label->Set_slewspeed("3");
+    label->Set_backfeedspeed("1");
+    label->Set_multilabels("1");
+    label->Set_emptylabels("0");
+    label->Set_numcopies("1");
+    label->Set_xoffset("0.000");
+    label->Set_orientation("1");
+    label->Set_horizmirror("FALSE");
+    label->Set_cutterpause("FALSE");
+    label->Set_cuttercount("0");
+    label->Set_showborder("FALSE");
+    label->Set_borderwidthmm("0.300");
+    label->Set_borderradiusmm("0.000");
+    label->Set_showtextborder("TRUE");
+    label->Set_folie("A&B <x> \"y\" 'z'");
+    label->Set_laminat("");
+    label->Set_farbband(QString::fromUtf8("Größe"));
+    label->Set_stanze("");
+    label->Set_bemerkung("Zeile 1\\0aZeile 2");
+    label->Set_standarddrucker("");
+    label->Set_labelspecinfo1("TRUE");
+    label->Set_labelspecinfo1data("Folie");
+    label->Set_labelspecinfo2("FALSE");
+    label->Set_labelspecinfo2data("");
+    label->Set_labelspecinfo3("FALSE");
+    label->Set_labelspecinfo3data("");
+    label->Set_labelspecinfo4("FALSE");
+    label->Set_labelspecinfo4data("");
+    label->Set_labelspecinfo5("FALSE");
+    label->Set_labelspecinfo5data("");
+    label->Set_numlabels_field("");
+    label->Set_copylabels_field("");
+    label->Set_blanklabels_field("");
+
+    const IXMLlabeldataType root = GetLabelData(doc);
+    for (int round = 0; round < objectRounds; ++round)
+        AddSampleObjects(root);
 
     const IXMLprintlistType printlist = root->AddChildAs<TXMLprintlistType>("printlist");
     const IXMLprintlistitemType listItem = printlist->AddChildAs<TXMLprintlistitemType>("printlistitem");

@@ -4,9 +4,10 @@
 
 #include "labelfile/LabelFile.h"
 
-// A new document ("1.0", "UTF-16") holding the sample label.
-IXMLDocument BuildSampleLabel();
-// The saved text of BuildSampleLabel() (before encoding to UTF-16).
+// A new document ("1.0", "UTF-16") holding the sample label. Its seven objects (one of
+// each kind) are written objectRounds times; a larger count makes a large label.
+IXMLDocument BuildSampleLabel(int objectRounds = 1);
+// The saved text of BuildSampleLabel() with one round of objects (before encoding to UTF-16).
 QString SampleLabelText();
 
 // The bytes of text as the program stores label files: UTF-16 LE with byte-order mark.
