@@ -74,6 +74,14 @@ int TMainForm::GetDpiCode(bool /*forPrinter*/) const
 
 int TMainForm::GetDpi(bool forPrinter) const { return ResolutionIndexToDpi(std::uint8_t(GetDpiCode(forPrinter))); }
 
+void ShowProgramMessage(const QString& text, TMsgIcon icon)
+{
+    if (MainForm)
+        MainForm->ShowMessage(text, int(icon));
+    else
+        ShowMessageBox(text, QStringLiteral("Trivanta"), icon);
+}
+
 int TMainForm::ShowMessage(const QString& text, int icon, int buttons, const QString& quietSource)
 {
     if (m_bQuiet) {

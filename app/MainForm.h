@@ -4,6 +4,8 @@
 // The services live here without any widget, so that the label model, printing and
 // the tests use them headless; the window's widgets are built on top of this owner.
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 #include <memory>
@@ -56,3 +58,7 @@ private:
 
 // Valid from the start of the main window's construction until the program ends.
 extern TMainForm* MainForm;
+
+// A message through the main window (a trace line while it runs quiet), or a plain
+// message box where there is no main window (tools, tests).
+void ShowProgramMessage(const QString& text, TMsgIcon icon);

@@ -189,10 +189,7 @@ bool TZwEinstellungen::SaveToIni(const QString& fileName)
 #undef TV_SETTING_INI_SAVE
     } catch (const std::exception&) {
         const QString text = GetTranslatedText(SaveErrorKey(fileName)).replace(QLatin1String("%s"), fileName);
-        if (MainForm)
-            MainForm->ShowMessage(text, int(TMsgIcon::Warning));
-        else
-            ShowMessageBox(text, QStringLiteral("Trivanta"), TMsgIcon::Warning);
+        ShowProgramMessage(text, TMsgIcon::Warning);
         return false;
     }
     return true;

@@ -14,19 +14,6 @@ namespace {
 
 const QLatin1Char kQuote('"');
 
-// Leading and trailing blanks and control characters removed (codes up to 32), as
-// formulas have always been trimmed; other Unicode spaces stay.
-QString TrimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
-}
-
 // printf-style placeholders "%s" and "%d" take the arguments in order; "%%" is one
 // percent sign. An argument is inserted as it stands, never read as a format.
 QString FillPlaceholders(const QString& format, const QStringList& arguments)
@@ -184,7 +171,7 @@ bool TParseNode::ParseAt(QString& error, int depth)
     m_bError = false;
     error.clear();
 
-    const QString s = TrimControls(m_sFormula);
+    const QString s = TrimBlanks(m_sFormula);
     if (s.isEmpty())
         return Fail(error, "IDT_CALC_AUSDRUCKZUKURZ", {s});
 
@@ -297,14 +284,14 @@ bool TParseNode::ParseAt(QString& error, int depth)
             }
             if (c == QLatin1Char(',') && level == 1) {
                 current.chop(1);
-                current = TrimControls(current);
+                current = TrimBlanks(current);
                 if (current.isEmpty())
                     return Fail(error, "IDC_CALC_PARAMLEER", {rest.mid(j, 10)});
                 arguments.append(current);
                 current.clear();
             }
         }
-        current = TrimControls(current);
+        current = TrimBlanks(current);
         if (!current.isEmpty())
             arguments.append(current);
     }

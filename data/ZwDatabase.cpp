@@ -10,20 +10,6 @@
 
 namespace {
 
-// Drops leading and trailing blanks and control characters (codes up to 32).
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    if (first == 0 && last == text.size())
-        return text;
-    return text.mid(first, last - first);
-}
-
 // The order of the class library's sorted string lists: letters compare without regard
 // to case; names that differ only in case keep a fixed order among themselves.
 void SortNames(QStringList& list)

@@ -30,16 +30,6 @@ T* MakeFixed(TEtikette* owner, TGraphAtomType type, const QString& name)
     return atom;
 }
 
-// A message box with the main window's caption, or a trace line while the program
-// runs quiet (for automation).
-void ShowDocumentMessage(const QString& text, TMsgIcon icon)
-{
-    if (MainForm)
-        MainForm->ShowMessage(text, int(icon));
-    else
-        ShowMessageBox(text, QStringLiteral("Trivanta"), icon);
-}
-
 // Deletes an undo or redo snapshot with its objects and empties its slot.
 void DeleteSnapshot(TEtikette& doc, TGraphObjPtrVectType*& snapshot)
 {
@@ -287,13 +277,13 @@ void TEtikette::ReportLoadError(bool textMode) const
     if (textMode)
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
     else
-        ShowDocumentMessage(text, TMsgIcon::Warning);
+        ShowProgramMessage(text, TMsgIcon::Warning);
 }
 
 void TEtikette::ReportFormulaError(const QString& objectName, const QString& error) const
 {
     try {
-        ShowDocumentMessage(FormatTranslatedText(QStringLiteral("IDT_FORMULAERRORFIELD"), {objectName, error}),
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_FORMULAERRORFIELD"), {objectName, error}),
                             TMsgIcon::Warning);
     } catch (...) {
         // A report must not end the load that made it.
@@ -443,7 +433,7 @@ void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
         renamed->SetName(DefaultName(renamed->GetType()));
     }
     if (!reportText.isEmpty() && report) {
-        ShowDocumentMessage(FormatTranslatedText(QStringLiteral("IDT_DUPFIELD"), {reportText}), TMsgIcon::Information);
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_DUPFIELD"), {reportText}), TMsgIcon::Information);
     }
 }
 

@@ -28,6 +28,12 @@ void SetTrackingFramePen(TCanvas* canvas)
     canvas->Pen.Mode = pmNotXor;
 }
 
+void DrawLine(TCanvas* canvas, int x1, int y1, int x2, int y2)
+{
+    canvas->MoveTo(x1, y1);
+    canvas->LineTo(x2, y2);
+}
+
 void DrawRoundRect(TCanvas* canvas, int x1, int y1, int x2, int y2, int radius)
 {
     canvas->RoundRect(x1, y1, x2, y2, 2 * radius, 2 * radius);

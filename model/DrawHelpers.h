@@ -19,6 +19,9 @@ void SetTrackingFramePen(TCanvas* canvas);
 // high, with the canvas's current pen and brush.
 void DrawRoundRect(TCanvas* canvas, int x1, int y1, int x2, int y2, int radius);
 
+// A line from (x1, y1) to (x2, y2), the end point excluded, with the canvas's pen.
+void DrawLine(TCanvas* canvas, int x1, int y1, int x2, int y2);
+
 // The colour of a combo box whose choice is not available: RGB(181, 189, 204).
 TColor GetDisabledControlColor();
 

@@ -10,16 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2)
-{
-    canvas->MoveTo(x1, y1);
-    canvas->LineTo(x2, y2);
-}
-
-}  // namespace
-
 bool TGraphIndicator::IsHorizontal() const
 {
     return GetType() == TGraphAtomType::eXOfs || GetType() == TGraphAtomType::eXSize;
@@ -100,10 +90,10 @@ void TGraphIndicator::DrawTopIndicator(TBitmap* bitmap, TRect& dirty, int scroll
     canvas->LineTo(c - 2, h - 4);
     canvas->LineTo(c + 2, h - 8);
     canvas->Pen.Color = IsMouseOver() ? clYellow : clBlue;
-    Line(canvas, c - 1, h - 2, c + 6, h - 2);
-    Line(canvas, c, h - 3, c + 6, h - 3);
+    DrawLine(canvas, c - 1, h - 2, c + 6, h - 2);
+    DrawLine(canvas, c, h - 3, c + 6, h - 3);
     for (int k = 0; k < 3; ++k)
-        Line(canvas, c + k, h - 4 - k, c + 6 - k, h - 4 - k);
+        DrawLine(canvas, c + k, h - 4 - k, c + 6 - k, h - 4 - k);
     canvas->Pen.Color = clWhite;
     canvas->MoveTo(c + 2, h - 7);
     canvas->LineTo(c - 1, h - 4);
@@ -127,9 +117,9 @@ void TGraphIndicator::DrawLeftIndicator(TBitmap* bitmap, TRect& dirty, int scrol
     canvas->LineTo(w - 8, c + 10);
     canvas->Pen.Color = IsMouseOver() ? clYellow : clBlue;
     for (int k = 0; k < 3; ++k)
-        Line(canvas, w - k - 2, c + 7, w - k - 2, c + 14);
-    Line(canvas, w - 5, c + 8, w - 5, c + 13);
-    Line(canvas, w - 6, c + 9, w - 6, c + 12);
+        DrawLine(canvas, w - k - 2, c + 7, w - k - 2, c + 14);
+    DrawLine(canvas, w - 5, c + 8, w - 5, c + 13);
+    DrawLine(canvas, w - 6, c + 9, w - 6, c + 12);
     canvas->Pen.Color = clWhite;
     canvas->MoveTo(w - 7, c + 10);
     canvas->LineTo(w - 4, c + 7);

@@ -87,12 +87,6 @@ struct TPageCoords {
     int Y(double mm) const { return MmToDesignPixels(mm, zoom, 0) - scrollY + 10; }
 };
 
-void Line(TCanvas* canvas, int x1, int y1, int x2, int y2)
-{
-    canvas->MoveTo(x1, y1);
-    canvas->LineTo(x2, y2);
-}
-
 // Grids of more lines than this along one axis (a damaged label's size, or a grid far
 // finer than a pixel) are laid out by multiplication instead of summation.
 constexpr long long kSummedGridLines = 1 << 20;
@@ -231,11 +225,11 @@ void TGraphLabel::DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrol
 
     auto verticalLines = [&]() {
         for (const int X : columns)
-            Line(canvas, X, at.Y(0), X, at.Y(m_dHeight));
+            DrawLine(canvas, X, at.Y(0), X, at.Y(m_dHeight));
     };
     auto horizontalLines = [&]() {
         for (const int Y : rows)
-            Line(canvas, at.X(m_dLeft), Y, at.X(m_dLeft + m_dWidth), Y);
+            DrawLine(canvas, at.X(m_dLeft), Y, at.X(m_dLeft + m_dWidth), Y);
     };
     int reach = 1;
     if (gx > 0 && gy > 0) {
@@ -243,10 +237,10 @@ void TGraphLabel::DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrol
             for (const int Y : rows) {
                 for (const int X : columns) {
                     if (style == 0) {
-                        Line(canvas, X, Y, X + 1, Y);
+                        DrawLine(canvas, X, Y, X + 1, Y);
                     } else {
-                        Line(canvas, X - 2, Y, X + 3, Y);
-                        Line(canvas, X, Y - 2, X, Y + 3);
+                        DrawLine(canvas, X - 2, Y, X + 3, Y);
+                        DrawLine(canvas, X, Y - 2, X, Y + 3);
                     }
                 }
             }
@@ -285,8 +279,8 @@ void TGraphLabel::DrawNextLabel(TBitmap* bitmap, TRect& dirty, int scrollX, int 
     ResetCanvas(canvas);
     canvas->Pen.Color = kGrey;
     canvas->Pen.Width = 4;
-    Line(canvas, x1 + 6, yb + 1, xa + 6, ya + 1);
-    Line(canvas, xb + 6, yc + 1, x2 + 4, yb + 1);
+    DrawLine(canvas, x1 + 6, yb + 1, xa + 6, ya + 1);
+    DrawLine(canvas, xb + 6, yc + 1, x2 + 4, yb + 1);
 
     canvas->Brush.Color = kGrey;
     canvas->FillRect(TRect(x2 + 1, yt + 4, x2 + 7, yb + 3));

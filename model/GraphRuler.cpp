@@ -13,8 +13,7 @@ constexpr TColor kGrey = RGB(128, 128, 128);
 void Line(TCanvas* canvas, TColor color, int x1, int y1, int x2, int y2)
 {
     canvas->Pen.Color = color;
-    canvas->MoveTo(x1, y1);
-    canvas->LineTo(x2, y2);
+    DrawLine(canvas, x1, y1, x2, y2);
 }
 
 // Silver background, a white edge, a grey and a black edge on the label's side.

@@ -26,6 +26,11 @@ void CheckFileWriteAccess(const QString& path, bool& existed, bool& fileProtecte
 // The message key for a failed save of path, chosen by CheckFileWriteAccess.
 QString SaveErrorKey(const QString& path);
 
+// The text without the characters of code 32 and below at either end (blanks, tabs,
+// line breaks and other control characters), as the class library's Trim; other
+// Unicode spaces stay.
+QString TrimBlanks(const QString& text);
+
 void GetFontStyleIndex(bool bold, bool italic, int& index);
 void GetFontStyleFlags(int index, bool& bold, bool& italic);
 TFontStyles MakeFontStyles(bool bold, bool italic);

@@ -1,5 +1,6 @@
 #include "printing/ZwPrinterStatus.h"
 
+#include "model/ProgramHelpers.h"
 #include "model/TraceThread.h"
 #include "model/Units.h"
 #include "model/ValueText.h"
@@ -14,17 +15,6 @@ constexpr char16_t kStx = 0x02;
 constexpr char16_t kEtx = 0x03;
 
 inline bool IsBlankOrControl(char16_t c) { return c >= 1 && c <= 32; }
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from].unicode() <= 32)
-        ++from;
-    while (to > from && text[to - 1].unicode() <= 32)
-        --to;
-    return text.mid(from, to - from);
-}
 
 int FieldInt(const QStringList& fields, int n) { return TextToInt(fields.at(n - 1)); }
 bool FieldFlag(const QStringList& fields, int n) { return FieldInt(fields, n) != 0; }

@@ -6,14 +6,11 @@
 #include "model/DataField.h"
 #include "model/GraphAtom.h"
 
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -118,17 +115,3 @@ void BM_ParseLabelFormulas(benchmark::State& state)
 BENCHMARK(BM_ParseLabelFormulas);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,12 +5,10 @@
 #include "model/BitmapHelper.h"
 #include "model/Units.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -131,13 +129,3 @@ void BM_PhotoDisplayPicture(benchmark::State& state)
 BENCHMARK(BM_PhotoDisplayPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "document/Etikette.h"
 #include "model/GraphText.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -48,13 +47,3 @@ BENCHMARK(BM_RefitScalablePrinterFont)->Arg(1)->Arg(5)->Unit(benchmark::kMicrose
 BENCHMARK(BM_RefitBitmapPrinterFont)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // passes through them. Each iteration handles one million values.
 #include "model/ValueText.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -77,11 +76,3 @@ BENCHMARK(BM_DoubleToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EscapeText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnescapeText)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

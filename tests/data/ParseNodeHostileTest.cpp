@@ -13,15 +13,6 @@
 
 namespace {
 
-QByteArray Repeat(const QByteArray& piece, int times)
-{
-    QByteArray out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 void ExpectSound(const QByteArray& input, const char* what)
 {
     for (const TParserRunResult& r : {RunParserInput(input), RunParserInputLatin1(input)}) {
@@ -57,32 +48,33 @@ TEST(ParseNodeHostile, SeedCorpusRunsClean)
 TEST(ParseNodeHostile, DeepNestingStopsAtTheLimit)
 {
     const int depth = 100000;
-    const QByteArray balanced = Repeat("UCASE(", depth) + "\"a\"" + Repeat(")", depth);
+    const QByteArray balanced = QByteArray("UCASE(").repeated(depth) + "\"a\"" + QByteArray(")").repeated(depth);
     TParserRunResult r = RunParserInput(balanced);
     EXPECT_FALSE(r.parsed);
     EXPECT_EQ(r.error, Msg("IDT_CALC_ZUTIEFVERSCHACHTELT",
                            {QStringLiteral("UCASE(UCAS"), QString::number(TParseNode::kMaxNesting)}));
     ExpectSound(balanced, "balanced");
 
-    r = RunParserInput(Repeat("FF(", depth));
+    r = RunParserInput(QByteArray("FF(").repeated(depth));
     EXPECT_EQ(r.error, Msg("IDC_CALC_ZUVIELKLAMMERAUF"));
-    r = RunParserInput("AB" + Repeat("(", depth) + Repeat(")", depth + 1));
+    r = RunParserInput("AB" + QByteArray("(").repeated(depth) + QByteArray(")").repeated(depth + 1));
     EXPECT_EQ(r.error, Msg("IDC_CALC_ZUVIELKLAMMERZU"));
     // Deep parentheses are refused before anything is split.
-    r = RunParserInput("AB" + Repeat("(", depth) + Repeat(")", depth));
+    r = RunParserInput("AB" + QByteArray("(").repeated(depth) + QByteArray(")").repeated(depth));
     EXPECT_EQ(r.error, Msg("IDT_CALC_ZUTIEFVERSCHACHTELT",
                            {QStringLiteral("AB(((((((("), QString::number(TParseNode::kMaxNesting)}));
     // Within the limit, parentheses that do not name a function fail one level down.
-    r = RunParserInput("AB" + Repeat("(", 50) + Repeat(")", 50));
+    r = RunParserInput("AB" + QByteArray("(").repeated(50) + QByteArray(")").repeated(50));
     EXPECT_EQ(r.error, Msg("IDT_CALC_KEINBEFVORKLAMMER", {QString(10, QLatin1Char('('))}));
-    ExpectSound(Repeat("CONCAT(\"a\",", depth) + Repeat(")", depth), "nested concat");
+    ExpectSound(QByteArray("CONCAT(\"a\",").repeated(depth) + QByteArray(")").repeated(depth), "nested concat");
 }
 
 TEST(ParseNodeHostile, UnbalancedQuotesAndParentheses)
 {
-    EXPECT_EQ(RunParserInput(Repeat("\"", 100001)).result, QString(99999, QLatin1Char('"')));  // one text
-    EXPECT_EQ(RunParserInput("CONCAT(" + Repeat("\"", 100001) + ")").error, Msg("IDT_CALC_SCHLUSSZEICHFEHLT"));
-    EXPECT_EQ(RunParserInput("AB()" + Repeat(")(", 50000)).error, Msg("IDC_CALC_KLAMMERREIHENFOLGE"));
+    EXPECT_EQ(RunParserInput(QByteArray("\"").repeated(100001)).result, QString(99999, QLatin1Char('"')));  // one text
+    EXPECT_EQ(RunParserInput("CONCAT(" + QByteArray("\"").repeated(100001) + ")").error,
+              Msg("IDT_CALC_SCHLUSSZEICHFEHLT"));
+    EXPECT_EQ(RunParserInput("AB()" + QByteArray(")(").repeated(50000)).error, Msg("IDC_CALC_KLAMMERREIHENFOLGE"));
     const char* inputs[] = {"(", ")", "\"", "\"\"\"", "A(", "AB(", "AB)", "AB(\"", "AB(\")", "FIELD(\"",
                             ",,,,", "AB(,)", "AB(\"a\",,)", "FIELD(())", "FIELD((\"x\"))", "CONCAT(\"a\")\"b\""};
     for (const char* input : inputs)
@@ -92,20 +84,20 @@ TEST(ParseNodeHostile, UnbalancedQuotesAndParentheses)
 TEST(ParseNodeHostile, HugeArgumentLists)
 {
     const int n = 100000;
-    TParserRunResult r = RunParserInput("CONCAT(" + Repeat("\"ab\",", n) + "\"c\")");
+    TParserRunResult r = RunParserInput("CONCAT(" + QByteArray("\"ab\",").repeated(n) + "\"c\")");
     ASSERT_TRUE(r.evaluated) << r.error.toStdString();
     EXPECT_EQ(r.result.size(), 2 * n + 1);
     // The same kind of list in other shapes, smaller to keep the test quick.
     const int m = n / 5;
-    r = RunParserInput("ADD(" + Repeat("1,", m) + "1)");
+    r = RunParserInput("ADD(" + QByteArray("1,").repeated(m) + "1)");
     EXPECT_EQ(r.result, QString::number(m + 1));
     // Many references, each counted once.
-    r = RunParserInput("CONCAT(" + Repeat("FIELD(\"Text1\"),", m) + "FIELD(\"text1\"))");
+    r = RunParserInput("CONCAT(" + QByteArray("FIELD(\"Text1\"),").repeated(m) + "FIELD(\"text1\"))");
     EXPECT_TRUE(r.evaluated);
     EXPECT_EQ(r.result.size(), 11 * (m + 1));
-    r = RunParserInput("CONCAT(" + Repeat(",", n) + ")");
+    r = RunParserInput("CONCAT(" + QByteArray(",").repeated(n) + ")");
     EXPECT_EQ(r.error, Msg("IDC_CALC_PARAMLEER", {QString(10, QLatin1Char(','))}));
-    ExpectSound("LEFT(" + Repeat("\"x\",", m) + "1)", "left with many arguments");
+    ExpectSound("LEFT(" + QByteArray("\"x\",").repeated(m) + "1)", "left with many arguments");
 }
 
 TEST(ParseNodeHostile, BinaryBytes)

@@ -13,15 +13,6 @@
 
 namespace {
 
-QByteArray Repeat(const QByteArray& part, int times)
-{
-    QByteArray out;
-    out.reserve(part.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
-
 QByteArray SampleBytes()
 {
     return ToUtf16LeWithBom(SampleLabelText());
@@ -82,7 +73,8 @@ TEST(LabelFileHostile, DamagedAndHostileInputsAreRefused)
              return attrs + "a7=\"y\"";
          }() + "/></labeldata>",
          "given twice"},
-        {"deeply nested", "<labeldata>" + Repeat("<a>", 100000) + Repeat("</a>", 100000) + "</labeldata>",
+        {"deeply nested",
+         "<labeldata>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</labeldata>",
          "nested"},
         {"10 MB attribute", "<labeldata><label folie=\"" + QByteArray(10 * 1024 * 1024, 'x') + "\"/></labeldata>",
          "longer than"},
@@ -139,8 +131,8 @@ TEST(LabelFileHostile, OddButWellFormedFilesLoadAndRoundTrip)
                  attrs += "a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\" ";
              return attrs;
          }() + "/></labeldata>"},
-        {"nested to the limit", "<labeldata>" + Repeat("<a>", TXMLDocument::kMaxDepth - 1)
-                                    + Repeat("</a>", TXMLDocument::kMaxDepth - 1) + "</labeldata>"},
+        {"nested to the limit", "<labeldata>" + QByteArray("<a>").repeated(TXMLDocument::kMaxDepth - 1)
+                                    + QByteArray("</a>").repeated(TXMLDocument::kMaxDepth - 1) + "</labeldata>"},
         {"declaration without a version",
          ToUtf16LeWithBom(QStringLiteral("<?xml versSion=\"1.0\" encoding=\"UTF-16\"?><labeldata/>"))},
         {"declaration naming another encoding", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><labeldata/>"},

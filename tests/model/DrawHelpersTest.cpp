@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BitmapArt.h"
 #include "model/DrawHelpers.h"
 
 #include <string>
@@ -7,19 +8,7 @@
 
 namespace {
 
-std::vector<std::string> Art(const TBitmap& bmp)
-{
-    std::vector<std::string> rows;
-    for (int y = 0; y < bmp.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < bmp.Width(); ++x) {
-            const TColor c = bmp.GetPixel(x, y);
-            row += c == clBlack ? '#' : c == clWhite ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using tvtest::Art;
 
 // 3 wide, 2 high, every pixel its own colour: pixel (c, r) is RGB(10 + c, 20 + r, 99).
 TBitmap Sample()

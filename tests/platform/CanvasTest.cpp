@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BitmapArt.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
@@ -10,20 +11,7 @@
 
 namespace {
 
-// The bitmap as text: one string per row, '#' for black, '.' for white, '?' for others.
-std::vector<std::string> Art(const TBitmap& bmp)
-{
-    std::vector<std::string> rows;
-    for (int y = 0; y < bmp.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < bmp.Width(); ++x) {
-            const TColor c = bmp.GetPixel(x, y);
-            row += c == clBlack ? '#' : c == clWhite ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using tvtest::Art;
 
 bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
