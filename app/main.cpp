@@ -1,5 +1,5 @@
 #include "app/MainForm.h"
-#include "model/TraceThread.h"
+#include "core/TraceThread.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

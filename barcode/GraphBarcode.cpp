@@ -1,8 +1,8 @@
 #include "barcode/GraphBarcode.h"
 
-#include "dialogs/ObjectDialogs.h"
-#include "model/ProgramHelpers.h"
-#include "model/ValueText.h"
+#include "model/ObjectDialogs.h"
+#include "core/XmlAttribute.h"
+#include "core/ValueText.h"
 #include "platform/MessageBox.h"
 
 #include <array>
@@ -73,7 +73,7 @@ TBarcodeType BarcodeTypeFromName(const QString& name)
     return 0;
 }
 
-TGraphBarcode::TGraphBarcode(TEtikette* owner) : TGraphAtom(owner)
+TGraphBarcode::TGraphBarcode(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetType(TGraphAtomType::eBarcode);
     SetPrintable(true);
@@ -130,7 +130,7 @@ bool TGraphBarcode::OffersPropertiesDialog() const { return true; }
 
 bool TGraphBarcode::ShowPropertiesDialog() { return ShowBarcodeDialog(this) == mrOk; }
 
-TGraphAtom* TGraphBarcode::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphBarcode::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }

@@ -30,7 +30,7 @@ TBarcodeType BarcodeTypeFromName(const QString& name);
 
 class TGraphBarcode : public TGraphAtom, public TDataField {
 public:
-    explicit TGraphBarcode(TEtikette* owner);
+    explicit TGraphBarcode(TLabelContext* owner);
     // Copies both bases and the settings; the copy makes its own descriptor.
     TGraphBarcode(const TGraphBarcode& other);
     TGraphBarcode& operator=(const TGraphBarcode& other);
@@ -44,7 +44,7 @@ public:
 
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     void SaveOwnXml(IXMLobjectType object) override;
     bool LoadOwnXml(IXMLNode object, const QString& fileVersion) override;
     void OnMouseEnter(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom) override;

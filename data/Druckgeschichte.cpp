@@ -2,9 +2,9 @@
 
 #include "data/Startwert.h"
 #include "labelfile/LabelFile.h"
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
-#include "model/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "core/TraceThread.h"
+#include "core/ValueText.h"
 #include "platform/Types.h"
 
 #include <cstring>

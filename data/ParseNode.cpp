@@ -1,9 +1,8 @@
 #include "data/ParseNode.h"
 
-#include "document/Etikette.h"
-#include "model/DataField.h"
-#include "model/GraphAtom.h"
-#include "model/ProgramHelpers.h"
+#include "data/FieldReader.h"
+#include "core/TranslatedText.h"
+#include "core/TrimBlanks.h"
 #include "platform/Translator.h"
 #include "quorbex/Quorbex.h"
 
@@ -13,33 +12,6 @@
 namespace {
 
 const QLatin1Char kQuote('"');
-
-// printf-style placeholders "%s" and "%d" take the arguments in order; "%%" is one
-// percent sign. An argument is inserted as it stands, never read as a format.
-QString FillPlaceholders(const QString& format, const QStringList& arguments)
-{
-    QString out;
-    out.reserve(format.size());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == QLatin1Char('%') && i + 1 < format.size()) {
-            const QChar f = format[i + 1];
-            if (f == QLatin1Char('%')) {
-                out += c;
-                ++i;
-                continue;
-            }
-            if ((f == QLatin1Char('s') || f == QLatin1Char('d')) && next < arguments.size()) {
-                out += arguments[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool IsUpperAsciiLetter(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 
@@ -64,11 +36,6 @@ bool IsValidFunctionName(const QString& name)
 }
 
 }  // namespace
-
-QString FormatTranslatedText(const QString& key, const QStringList& arguments)
-{
-    return FillPlaceholders(GetTranslatedText(key), arguments);
-}
 
 TParseNode::~TParseNode() { Clear(); }
 
@@ -322,7 +289,7 @@ bool TParseNode::ParseAt(QString& error, int depth)
     return true;
 }
 
-bool TParseNode::Evaluate(TEtikette* document, QString& error)
+bool TParseNode::Evaluate(TFieldReader* fields, QString& error)
 {
     error.clear();
     if (m_bError) {
@@ -340,7 +307,7 @@ bool TParseNode::Evaluate(TEtikette* document, QString& error)
     QStringList arguments;
     arguments.reserve(qsizetype(m_aChildren.size()));
     for (TParseNode* child : m_aChildren) {
-        if (!child->Evaluate(document, error)) {
+        if (!child->Evaluate(fields, error)) {
             m_bError = true;
             return false;
         }
@@ -351,18 +318,14 @@ bool TParseNode::Evaluate(TEtikette* document, QString& error)
         if (arguments.size() != 1)
             return Fail(error, "IDT_CALC_WRONGPARAMCOUNT1", {m_sFunctionName, QStringLiteral("1")});
         const QString& objectName = arguments.front();
-        TGraphAtom* object = document ? document->FindObjectByName(objectName) : nullptr;
-        if (!object)
+        QString text;
+        const TFieldReader::TLookup found =
+            fields ? fields->ReadField(objectName, text) : TFieldReader::TLookup::eNotFound;
+        if (found == TFieldReader::TLookup::eNotFound)
             return Fail(error, "IDT_CALC_FIELDNOTFOUND", {objectName});
-        // Text and barcode objects carry their content as a data field; whatever
-        // object kind does, its current text is what FIELD reads.
-        const TGraphAtomType type = object->GetType();
-        const auto* field = dynamic_cast<const TDataField*>(object);
-        if ((type != TGraphAtomType::eText && type != TGraphAtomType::eBarcode) || !field)
+        if (found == TFieldReader::TLookup::eWrongType)
             return Fail(error, "IDT_CALC_WRONGFIELDTYPE", {objectName});
-        m_sValue = field->GetText();
-        if (TParseNode* tree = object->GetParseNode())
-            tree->SetReferenced(true);
+        m_sValue = text;
         m_bEvaluated = true;
         return true;
     }

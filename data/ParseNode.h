@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class TEtikette;
+class TFieldReader;
 
 class TParseNode {
 public:
@@ -39,10 +39,10 @@ public:
     // the formula does not parse (the error flag is set then) or the node is marked as
     // part of a reference cycle (the error flag stays as it was).
     bool Parse(QString& error);
-    // Computes the values against the label document (null: no object is found).
+    // Computes the values; FIELD reads through fields (null: no object is found).
     // False with the translated message; a failing node keeps the calculation-error
     // text as its value. A tree already evaluated keeps its values.
-    bool Evaluate(TEtikette* document, QString& error);
+    bool Evaluate(TFieldReader* fields, QString& error);
     // The translated calculation-error text when the node has an error or is part of a
     // cycle; the value when evaluated; else an empty text.
     QString GetResult() const;
@@ -92,7 +92,3 @@ private:
     QStringList m_aFieldNames;             // upper case, each once
     QSet<QString> m_FieldNameSet;          // the same names, for the membership test
 };
-
-// The translated text of key with its "%s" and "%d" placeholders replaced in order by
-// the arguments (printf style, without letting an argument be read as a format).
-QString FormatTranslatedText(const QString& key, const QStringList& arguments);

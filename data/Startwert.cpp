@@ -1,8 +1,9 @@
 #include "data/Startwert.h"
 
 #include "labelfile/LabelFile.h"
-#include "model/ProgramHelpers.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/ValueText.h"
 #include "platform/Translator.h"
 
 #include <QByteArray>

@@ -1,9 +1,10 @@
 #include "data/ZwDatabase.h"
 
-#include "data/Base64.h"
+#include "core/Base64.h"
 #include "labelfile/LabelFile.h"
-#include "model/ProgramHelpers.h"
-#include "model/ValueText.h"
+#include "core/TrimBlanks.h"
+#include "core/XmlAttribute.h"
+#include "core/ValueText.h"
 
 #include <algorithm>
 #include <cstring>

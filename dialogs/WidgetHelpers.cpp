@@ -1,6 +1,6 @@
 #include "dialogs/WidgetHelpers.h"
 
-#include "model/Units.h"
+#include "core/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>

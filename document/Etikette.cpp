@@ -1,6 +1,7 @@
 #include "document/Etikette.h"
+#include "document/ObjectFactory.h"
 
-#include "app/MainForm.h"
+#include "core/ProgramMessage.h"
 #include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
@@ -8,9 +9,10 @@
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
 #include "model/GraphSync.h"
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/TraceThread.h"
+#include "core/ValueText.h"
 #include "platform/MessageBox.h"
 
 #include <QSet>
@@ -216,7 +218,7 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
                     m_aMainObjectVect.insert(m_aMainObjectVect.begin(), page.release());
                 }
             } else if (std::strcmp(name, "object") == 0) {
-                std::unique_ptr<TGraphAtom> atom(TGraphAtom::CreateFromXml(document->NodeFor(child), this, version));
+                std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(document->NodeFor(child), this, version));
                 if (!atom)
                     throw std::runtime_error("object not readable");
                 if (atom->GetType() == TGraphAtomType::eSync) {

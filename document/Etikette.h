@@ -12,6 +12,7 @@
 #include "data/Startwert.h"
 #include "data/ZwDatabase.h"
 #include "model/GraphAtom.h"
+#include "model/LabelContext.h"
 #include "model/PaintInterface.h"
 #include "platform/Types.h"
 
@@ -30,12 +31,12 @@ constexpr int C_FirstUserElement = 3;
 // Result code of a load that failed.
 constexpr std::uint8_t C_LoadErrorResult = 6;
 
-class TEtikette {
+class TEtikette : public TLabelContext {
 public:
     static constexpr int kUndoSlots = 10;
 
     TEtikette();
-    virtual ~TEtikette();
+    ~TEtikette() override;
     TEtikette(const TEtikette&) = delete;
     TEtikette& operator=(const TEtikette&) = delete;
 
@@ -49,25 +50,25 @@ public:
     bool LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result);
 
     // The fixed elements; assertions guard the list's invariants.
-    TGraphLabel* GetGraphLabel() const;
+    TGraphLabel* GetGraphLabel() const override;
     TGraphSync* GetGraphSync() const;
 
     // Forwarders to the label page at index 0.
-    double GetLabelLeft() const;
-    double GetLabelWidth() const;
-    double GetLabelHeight() const;
-    double GetLabelSpace() const;
-    double GetXOffset() const;
-    double GetLabelTop() const;
-    int GetMultiLabels() const;
-    std::uint8_t GetLabelUnit() const;
-    bool GetShowTextBorder() const;
+    double GetLabelLeft() const override;
+    double GetLabelWidth() const override;
+    double GetLabelHeight() const override;
+    double GetLabelSpace() const override;
+    double GetXOffset() const override;
+    double GetLabelTop() const override;
+    int GetMultiLabels() const override;
+    std::uint8_t GetLabelUnit() const override;
+    bool GetShowTextBorder() const override;
     // Inverts the text-frame flag and returns the new value.
     bool ToggleShowTextBorder();
-    void SetLabelLeft(double mm);
-    void SetLabelWidth(double mm);
-    void SetLabelHeight(double mm);
-    void SetLabelSpace(double mm);
+    void SetLabelLeft(double mm) override;
+    void SetLabelWidth(double mm) override;
+    void SetLabelHeight(double mm) override;
+    void SetLabelSpace(double mm) override;
 
     // User objects counted from 0 (list position less C_FirstUserElement).
     int GetObjectCount() const;
@@ -81,7 +82,7 @@ public:
 
     // First object (fixed elements included) other than skip whose name equals name,
     // ignoring case; null when there is none.
-    TGraphAtom* FindObjectByName(const QString& name, const TGraphAtom* skip = nullptr) const;
+    TGraphAtom* FindObjectByName(const QString& name, const TGraphAtom* skip = nullptr) const override;
     // Next text or barcode object that reads this database column, searching behind
     // the object named startAfter (from the start when it is empty).
     TGraphAtom* FindDatabaseObject(const QString& table, const QString& column, const QString& startAfter) const;
@@ -89,34 +90,34 @@ public:
     // First free default name of a kind ("TXT 0001", "BAR 0002", "DIV 0001" ...);
     // empty when all 9998 are taken.
     QString DefaultName(TGraphAtomType type) const;
-    QString MakeDefaultName(TGraphAtomType type) const { return DefaultName(type); }
+    QString MakeDefaultName(TGraphAtomType type) const override { return DefaultName(type); }
     // Gives clashing objects new default names (the edited object itself when it is
     // one of the pair) and, when asked, reports the clashes.
     void FixDuplicateNames(TGraphAtom* editedObject, bool report);
 
     // Undo snapshots of the label area's list.
-    void PushUndo();
+    void PushUndo() override;
     void ClearUndo();
     void ClearRedo();
     // Deletes every object of a list (null entries skipped) and empties it.
     void DeleteObjects(TGraphObjPtrVectType& list);
 
     // Repaint marks of the three work bitmaps.
-    void InvalidateTop() { m_bRepaintTop = true; }
-    void InvalidateLeft() { m_bRepaintLeft = true; }
-    void InvalidateMain() { m_bRepaintMain = true; }
+    void InvalidateTop() override { m_bRepaintTop = true; }
+    void InvalidateLeft() override { m_bRepaintLeft = true; }
+    void InvalidateMain() override { m_bRepaintMain = true; }
 
     // The work bitmaps, their dirty areas and the hint text shared with the window.
-    TPaintInterface& GetPaintInterface() { return m_PaintInterface; }
+    TPaintInterface& GetPaintInterface() override { return m_PaintInterface; }
 
-    bool IsRenderingForReport() const { return m_bRenderingForReport; }
+    bool IsRenderingForReport() const override { return m_bRenderingForReport; }
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsQuickInputMode() const { return m_pQuickInputObject != nullptr; }
-    TGraphAtom* GetQuickInputObject() const { return m_pQuickInputObject; }
+    TGraphAtom* GetQuickInputObject() const override { return m_pQuickInputObject; }
     // Reports a formula that does not parse ("IDT_FORMULAERRORFIELD" with the object's
     // name and the parser's text); raises nothing.
-    void ReportFormulaError(const QString& objectName, const QString& error) const;
+    void ReportFormulaError(const QString& objectName, const QString& error) const override;
     // Store the scroll offset and mark everything for repainting.
     void SetScrollX(int scrollX);
     void SetScrollY(int scrollY);

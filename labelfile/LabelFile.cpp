@@ -1,6 +1,6 @@
 #include "labelfile/LabelFile.h"
 
-#include "model/ProgramHelpers.h"
+#include "core/XmlAttribute.h"
 
 TXMLlabeldataType::TXMLlabeldataType(TXMLDocument* doc, pugi::xml_node node)
     : TXMLNode(doc, node)

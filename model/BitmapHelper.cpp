@@ -1,7 +1,7 @@
 #include "model/BitmapHelper.h"
 
 #include "model/PictureFormats.h"
-#include "model/TraceThread.h"
+#include "core/TraceThread.h"
 #include "platform/FileUtil.h"
 
 #include <array>

@@ -1,7 +1,10 @@
 #include "model/DataField.h"
+#include "model/LabelContext.h"
 
-#include "model/ProgramHelpers.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/IntMinMax.h"
+#include "core/XmlAttribute.h"
+#include "core/ValueText.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
 
@@ -360,7 +363,7 @@ bool TDataField::CheckExpression(QString& error)
     return ParseData(error);
 }
 
-bool TDataField::Calculate(TEtikette* document, QString& result, QString& error)
+bool TDataField::Calculate(TLabelContext* document, QString& result, QString& error)
 {
     if (m_ParseNode.Evaluate(document, error)) {
         result = m_ParseNode.GetResult();

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class TEtikette;
+class TLabelContext;
 class TPrintJob;
 
 // Where the text comes from.
@@ -109,7 +109,7 @@ public:
     bool CheckExpression(QString& error);
     // Evaluates the formula tree against the label. On failure the result is the
     // translated calculation-error text and error the evaluator's message.
-    bool Calculate(TEtikette* document, QString& result, QString& error);
+    bool Calculate(TLabelContext* document, QString& result, QString& error);
 
     // Input rules of fixed and typed-in texts: minimum and maximum length, allowed
     // characters, lower and upper bound of the leading integer. Other types always pass.

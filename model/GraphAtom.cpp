@@ -1,19 +1,13 @@
 #include "model/GraphAtom.h"
 
-#include "barcode/GraphBarcode.h"
 #include "data/ParseNode.h"
-#include "document/Etikette.h"
+#include "model/LabelContext.h"
 #include "labelfile/LabelFile.h"
 #include "model/DrawHelpers.h"
-#include "model/GraphBild.h"
-#include "model/GraphKreis.h"
-#include "model/GraphLinie.h"
-#include "model/GraphRechteck.h"
-#include "model/GraphSync.h"
-#include "model/GraphText.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "printing/PrintJob.h"
@@ -78,7 +72,7 @@ QString CreateObjectId()
 // ---------------------------------------------------------------------------------
 // Construction and copying
 
-TGraphAtom::TGraphAtom(TEtikette* owner) : m_pEtikette(owner) {}
+TGraphAtom::TGraphAtom(TLabelContext* owner) : m_pEtikette(owner) {}
 
 TGraphAtom::~TGraphAtom() = default;
 
@@ -204,7 +198,7 @@ bool TGraphAtom::ShowPropertiesDialog() { return false; }
 
 bool TGraphAtom::ShowPropertiesDialogPage(int /*page*/) { return false; }
 
-TGraphAtom* TGraphAtom::Clone(TGraphObjPtrVectType& /*target*/, TEtikette* /*owner*/) { return nullptr; }
+TGraphAtom* TGraphAtom::Clone(TGraphObjPtrVectType& /*target*/, TLabelContext* /*owner*/) { return nullptr; }
 
 void TGraphAtom::ResetState()
 {
@@ -436,44 +430,6 @@ QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientat
 
 // ---------------------------------------------------------------------------------
 // The "object" element
-
-TGraphAtom* TGraphAtom::CreateFromXml(IXMLNode object, TEtikette* document, const QString& fileVersion)
-{
-    if (!object || !object->IsAttached())
-        return nullptr;
-    TGraphAtom* atom = nullptr;
-    switch (GraphAtomTypeFromName(ReadXmlAttribute(object->Node(), QStringLiteral("type")))) {
-    case TGraphAtomType::eText:
-        atom = new TGraphText(document);
-        break;
-    case TGraphAtomType::eGraphic:
-        atom = new TGraphBild(document);
-        break;
-    case TGraphAtomType::eBarcode:
-        atom = new TGraphBarcode(document);
-        break;
-    case TGraphAtomType::eLine:
-        atom = new TGraphLinie(document);
-        break;
-    case TGraphAtomType::eCircle:
-        atom = new TGraphKreis(document);
-        break;
-    case TGraphAtomType::eBox:
-        atom = new TGraphRechteck(document);
-        break;
-    case TGraphAtomType::eSync:
-        atom = new TGraphSync(document);
-        break;
-    default:
-        // Every other kind is never stored as an "object".
-        return nullptr;
-    }
-    if (!atom->LoadFromXml(object, fileVersion)) {
-        delete atom;
-        return nullptr;
-    }
-    return atom;
-}
 
 void TGraphAtom::SaveToXml(IXMLDocument document)
 {

@@ -17,7 +17,7 @@
 class QImage;
 class TBitmap;
 class TCanvas;
-class TEtikette;
+class TLabelContext;
 class TParseNode;
 class TPrintJob;
 class TZwPrinter;
@@ -62,7 +62,7 @@ QString CreateObjectId();
 
 class TGraphAtom {
 public:
-    explicit TGraphAtom(TEtikette* owner);
+    explicit TGraphAtom(TLabelContext* owner);
     TGraphAtom(const TGraphAtom& other) = default;
     TGraphAtom& operator=(const TGraphAtom& other) = default;
 
@@ -93,7 +93,7 @@ public:
     virtual bool ShowPropertiesDialogPage(int page);
     // Appends a copy to target and returns it; the copy gets owner when one is given,
     // else it keeps this object's document. Null for objects that cannot be copied.
-    virtual TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner);
+    virtual TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner);
     virtual void ResetState();
     virtual double GetArea() const;
     virtual bool CheckSize(bool fix);
@@ -127,10 +127,6 @@ public:
     // The name some callers use for OffersPropertiesDialog.
     bool HasPropertiesDialog() const { return OffersPropertiesDialog(); }
 
-    // The object factory of the label loader: a new object of the element's kind,
-    // loaded and owned by the caller; null for a kind that is not stored as an
-    // "object" (or whose class is missing) and when the element does not load.
-    static TGraphAtom* CreateFromXml(IXMLNode object, TEtikette* document, const QString& fileVersion);
     // Appends this object's "object" element to the root of the document being saved.
     void SaveToXml(IXMLDocument document);
     // Reads the common part and then the kind's own element; false on any failure.
@@ -179,8 +175,8 @@ public:
     void SetLocked(bool locked) { m_bLocked = locked; }
     bool IsMouseOver() const { return m_bMouseOver; }
     TDragState GetDragState() const { return m_DragState; }
-    TEtikette* GetEtikette() const { return m_pEtikette; }
-    void SetEtikette(TEtikette* etikette) { m_pEtikette = etikette; }
+    TLabelContext* GetEtikette() const { return m_pEtikette; }
+    void SetEtikette(TLabelContext* etikette) { m_pEtikette = etikette; }
     // Only the sync mark is placed without the label's left margin.
     bool GetAddLeftMargin() const { return m_bAddLeftMargin; }
     void SetAddLeftMargin(bool add) { m_bAddLeftMargin = add; }
@@ -191,7 +187,7 @@ public:
 protected:
     // The copy that Clone appends, for the classes whose copy constructor is all it takes.
     template <class T>
-    static TGraphAtom* CloneObject(const T& source, TGraphObjPtrVectType& target, TEtikette* owner)
+    static TGraphAtom* CloneObject(const T& source, TGraphObjPtrVectType& target, TLabelContext* owner)
     {
         T* copy = new T(source);
         if (owner)
@@ -272,7 +268,7 @@ private:
     bool m_bLocked = false;
     QString m_sId;
     bool m_bInSelection = false;
-    TEtikette* m_pEtikette = nullptr;  // not owned
+    TLabelContext* m_pEtikette = nullptr;  // not owned
     TPoint m_DragStartPoint;
     TPoint m_DragScrollOffsets;
     double m_dTrackingXPos = 0.0;

@@ -1,15 +1,16 @@
 #include "model/GraphBild.h"
 
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
+#include "core/Services.h"
+#include "core/ZwEinstellungen.h"
 #include "data/ParseNode.h"
-#include "dialogs/ObjectDialogs.h"
+#include "model/ObjectDialogs.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -31,14 +32,14 @@ std::unique_ptr<TDibGraphic> CopyOf(const std::unique_ptr<TDibGraphic>& picture)
 
 QString ImageFolder()
 {
-    if (MainForm && MainForm->GetEinstellungen())
-        return MainForm->GetEinstellungen()->GetGrafikpfad();
+    if (const TZwEinstellungen* settings = ProgramSettings())
+        return settings->GetGrafikpfad();
     return QDir::homePath();
 }
 
 }  // namespace
 
-TGraphBild::TGraphBild(TEtikette* owner) : TGraphAtom(owner)
+TGraphBild::TGraphBild(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetType(TGraphAtomType::eGraphic);
     SetPrintable(true);
@@ -286,7 +287,7 @@ bool TGraphBild::OffersPropertiesDialog() const { return true; }
 
 bool TGraphBild::ShowPropertiesDialog() { return ShowBildDialog(this) == mrOk; }
 
-TGraphAtom* TGraphBild::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphBild::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }

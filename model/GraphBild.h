@@ -15,7 +15,7 @@ class TBitmap;
 
 class TGraphBild : public TGraphAtom {
 public:
-    explicit TGraphBild(TEtikette* owner);
+    explicit TGraphBild(TLabelContext* owner);
     TGraphBild(const TGraphBild& other);
     TGraphBild& operator=(const TGraphBild& other);
     ~TGraphBild() override;
@@ -24,7 +24,7 @@ public:
     void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     void SaveOwnXml(IXMLobjectType object) override;
     bool LoadOwnXml(IXMLNode object, const QString& fileVersion) override;
     void WriteZpl(TPrintJob* job, TZwPrinter* printer, int column) override;

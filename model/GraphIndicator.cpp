@@ -1,10 +1,10 @@
 #include "model/GraphIndicator.h"
 
-#include "document/Etikette.h"
+#include "model/LabelContext.h"
 #include "model/DrawHelpers.h"
 #include "model/PaintInterface.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
+#include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
@@ -17,7 +17,7 @@ bool TGraphIndicator::IsHorizontal() const
 
 double TGraphIndicator::GetValue() const
 {
-    const TEtikette* document = GetEtikette();
+    const TLabelContext* document = GetEtikette();
     if (!document)
         return 0.0;
     switch (GetType()) {
@@ -31,7 +31,7 @@ double TGraphIndicator::GetValue() const
 
 void TGraphIndicator::SetValue(double mm)
 {
-    TEtikette* document = GetEtikette();
+    TLabelContext* document = GetEtikette();
     if (!document)
         return;
     switch (GetType()) {
@@ -45,7 +45,7 @@ void TGraphIndicator::SetValue(double mm)
 
 double TGraphIndicator::GetPosition() const
 {
-    const TEtikette* document = GetEtikette();
+    const TLabelContext* document = GetEtikette();
     if (!document)
         return 0.0;
     switch (GetType()) {
@@ -59,7 +59,7 @@ double TGraphIndicator::GetPosition() const
 
 void TGraphIndicator::SetDocumentHint(const QString& text)
 {
-    if (TEtikette* document = GetEtikette())
+    if (TLabelContext* document = GetEtikette())
         document->GetPaintInterface().SetHintText(text);
 }
 
@@ -156,7 +156,7 @@ void TGraphIndicator::OnMouseMove(TBitmap*, TRect&, int x, int y, int scrollX, i
     const TPoint pressScroll = GetDragScrollOffsets();
     const int d = IsHorizontal() ? (press.x + pressScroll.x) - (x + scrollX) : (press.y + pressScroll.y) - (y + scrollY);
     SetValue(std::max(0.0, m_dStartValue - DesignPixelsToMm(d, zoom, 0)));
-    if (TEtikette* document = GetEtikette()) {
+    if (TLabelContext* document = GetEtikette()) {
         if (IsHorizontal())
             document->InvalidateTop();
         else
@@ -167,7 +167,7 @@ void TGraphIndicator::OnMouseMove(TBitmap*, TRect&, int x, int y, int scrollX, i
 
 void TGraphIndicator::OnDragEnd(TBitmap*, TRect&, int, int, int, int, double)
 {
-    if (TEtikette* document = GetEtikette()) {
+    if (TLabelContext* document = GetEtikette()) {
         document->InvalidateMain();
         document->GetPaintInterface().ClearHintText();
     }

@@ -10,7 +10,7 @@
 
 class TGraphIndicator : public TGraphAtom {
 public:
-    explicit TGraphIndicator(TEtikette* owner) : TGraphAtom(owner) { SetPrintable(false); }
+    explicit TGraphIndicator(TLabelContext* owner) : TGraphAtom(owner) { SetPrintable(false); }
     TGraphIndicator(const TGraphIndicator&) = default;
     TGraphIndicator& operator=(const TGraphIndicator&) = default;
     ~TGraphIndicator() override = default;

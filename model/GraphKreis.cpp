@@ -1,11 +1,12 @@
 #include "model/GraphKreis.h"
 
-#include "dialogs/ObjectDialogs.h"
+#include "model/ObjectDialogs.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -18,7 +19,7 @@
 #include <cmath>
 #include <numbers>
 
-TGraphKreis::TGraphKreis(TEtikette* owner) : TGraphAtom(owner)
+TGraphKreis::TGraphKreis(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetType(TGraphAtomType::eCircle);
     SetPrintable(true);
@@ -127,7 +128,7 @@ bool TGraphKreis::OffersPropertiesDialog() const { return true; }
 
 bool TGraphKreis::ShowPropertiesDialog() { return ShowKreisDialog(this) == mrOk; }
 
-TGraphAtom* TGraphKreis::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphKreis::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }

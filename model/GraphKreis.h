@@ -9,7 +9,7 @@
 
 class TGraphKreis : public TGraphAtom {
 public:
-    explicit TGraphKreis(TEtikette* owner);
+    explicit TGraphKreis(TLabelContext* owner);
     TGraphKreis(const TGraphKreis&) = default;
     TGraphKreis& operator=(const TGraphKreis&) = default;
     ~TGraphKreis() override = default;
@@ -20,7 +20,7 @@ public:
     void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     double GetArea() const override;
     bool CheckSize(bool fix) override;
     void SaveOwnXml(IXMLobjectType object) override;

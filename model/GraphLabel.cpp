@@ -1,14 +1,15 @@
 #include "model/GraphLabel.h"
 
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
-#include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
+#include "core/Services.h"
+#include "core/ZwEinstellungen.h"
+#include "model/ObjectDialogs.h"
+#include "model/LabelContext.h"
 #include "labelfile/LabelFile.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -19,34 +20,14 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-TZwEinstellungen* Settings() { return MainForm ? MainForm->GetEinstellungen() : nullptr; }
-
-}  // namespace
-
-double GetDefaultEtikettenBreite() { return Settings() ? Settings()->GetEtikettenBreite() : 60.0; }
-double GetDefaultEtikettenHoehe() { return Settings() ? Settings()->GetEtikettenHoehe() : 40.0; }
-double GetDefaultEtikettenRand() { return Settings() ? Settings()->GetEtikettenRand() : 10.0; }
-double GetDefaultEtikettenAbstand() { return Settings() ? Settings()->GetEtikettenAbstand() : 20.0; }
-std::uint8_t GetDefaultDruckverfahren() { return Settings() ? Settings()->GetDruckverfahren() : 0; }
-std::uint8_t GetDefaultDruckmodus() { return Settings() ? Settings()->GetDruckmodus() : 0; }
-std::uint8_t GetDefaultEtikettenmaterial() { return Settings() ? Settings()->GetEtikettenmaterial() : 1; }
-int GetDefaultSchwaerzung() { return Settings() ? Settings()->GetSchwaerzung() : 20; }
-std::uint8_t GetDefaultDruckgeschwindigkeit() { return Settings() ? Settings()->GetDruckgeschwindigkeit() : 0; }
-std::uint8_t GetDefaultVorschubgeschwindigkeit() { return Settings() ? Settings()->GetVorschubgeschwindigkeit() : 4; }
-std::uint8_t GetDefaultRueckzuggeschwindigkeit() { return Settings() ? Settings()->GetRueckzuggeschwindigkeit() : 0; }
-double GetDefaultDuplikatX() { return Settings() ? Settings()->GetDuplikatX() : 2.0; }
-double GetDefaultDuplikatY() { return Settings() ? Settings()->GetDuplikatY() : 2.0; }
-
-TGraphLabel::TGraphLabel(TEtikette* owner)
+TGraphLabel::TGraphLabel(TLabelContext* owner)
     : TGraphAtom(owner),
       m_dWidth(GetDefaultEtikettenBreite()),
       m_dHeight(GetDefaultEtikettenHoehe()),
       m_dLeft(GetDefaultEtikettenRand()),
       m_dSpace(GetDefaultEtikettenAbstand()),
       // The default printer's resolution; 300 dpi without a main window.
-      m_iDefaultDpi(MainForm ? MainForm->GetDpi(true) : 300),
+      m_iDefaultDpi(Services() ? Services()->GetDpi(true) : 300),
       m_PrintType(GetDefaultDruckverfahren()),
       m_PrintMode(GetDefaultDruckmodus()),
       m_LabelMaterial(GetDefaultEtikettenmaterial()),
@@ -200,9 +181,9 @@ void TGraphLabel::DrawPage(TBitmap* bitmap, TRect& dirty, int scrollX, int scrol
 
 void TGraphLabel::DrawGrid(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    if (!MainForm || !MainForm->GetEinstellungen())
+    const TZwEinstellungen* settings = ProgramSettings();
+    if (!settings)
         return;
-    const TZwEinstellungen* settings = MainForm->GetEinstellungen();
     if (!settings->GetRasterSichtbar())
         return;
     const TPageCoords at{zoom, scrollX, scrollY};
@@ -302,7 +283,7 @@ bool TGraphLabel::ShowPropertiesDialog()
     return ShowSeiteneigenschaftenDialog(GetEtikette(), -1) == mrOk;
 }
 
-TGraphAtom* TGraphLabel::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphLabel::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }
@@ -341,7 +322,7 @@ void TGraphLabel::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     }
     double xOffset = 0.0, labelTop = 0.0;
     int multiLabels = 1;
-    if (const TEtikette* document = GetEtikette()) {
+    if (const TLabelContext* document = GetEtikette()) {
         xOffset = document->GetXOffset();
         labelTop = document->GetLabelTop();
         multiLabels = document->GetMultiLabels();
@@ -455,7 +436,7 @@ void TGraphLabel::SaveToXml(IXMLDocument document)
     label->Set_blanklabels_field(EscapeText(m_sBlankLabelsField));
 }
 
-TGraphLabel* TGraphLabel::CreateFromXml(IXMLNode label, TEtikette* owner)
+TGraphLabel* TGraphLabel::CreateFromXml(IXMLNode label, TLabelContext* owner)
 {
     auto* page = new TGraphLabel(owner);
     page->SetType(TGraphAtomType::eActLabel);
@@ -527,4 +508,22 @@ bool TGraphLabel::LoadFromXml(IXMLNode label)
     } catch (...) {
         return false;
     }
+}
+
+void TGraphLabel::FillPrintJobDescription(TPrintJobDescription& description) const
+{
+    description.SetPrintType(GetPrintType());
+    description.SetPrintMode(GetPrintMode());
+    description.SetLabelMaterial(GetLabelMaterial());
+    description.SetDarkness(GetDarkness());
+    description.SetPrintSpeed(GetPrintSpeed());
+    description.SetSlewSpeed(GetSlewSpeed());
+    description.SetBackfeedSpeed(GetBackfeedSpeed());
+    description.SetMultiLabels(GetMultiLabels());
+    description.SetEmptyLabels(GetEmptyLabels());
+    description.SetOrientation(GetOrientation());
+    description.SetHorizMirror(GetHorizMirror());
+    description.SetCutterPause(GetCutterPause());
+    description.SetCutterCount(GetCutterCount());
+    description.SetNumCopies(GetNumCopies());
 }

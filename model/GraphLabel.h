@@ -10,35 +10,22 @@
 // base object's box, which stays 0 for the page until the border is printed
 // (TGraphAtom:: reaches that one).
 
+#include "core/PrintDefaults.h"
 #include "model/GraphAtom.h"
 
 #include <QString>
 
 #include <cstdint>
 
-// Defaults of a new label page and print description: the settings' values, or fixed
-// values when there is no main window.
-double GetDefaultEtikettenBreite();
-double GetDefaultEtikettenHoehe();
-double GetDefaultEtikettenRand();
-double GetDefaultEtikettenAbstand();
-std::uint8_t GetDefaultDruckverfahren();
-std::uint8_t GetDefaultDruckmodus();
-std::uint8_t GetDefaultEtikettenmaterial();
-int GetDefaultSchwaerzung();
-std::uint8_t GetDefaultDruckgeschwindigkeit();
-std::uint8_t GetDefaultVorschubgeschwindigkeit();
-std::uint8_t GetDefaultRueckzuggeschwindigkeit();
-double GetDefaultDuplikatX();
-double GetDefaultDuplikatY();
-
 // The translated name of a print mode as a printer reports it in its status (0 rewind,
 // 1 peel off, 2 tear off, 3 cutter, 4 applicator); empty for any other code.
 QString GetPrintModeText(std::uint8_t code);
 
+class TPrintJobDescription;
+
 class TGraphLabel : public TGraphAtom {
 public:
-    explicit TGraphLabel(TEtikette* owner);
+    explicit TGraphLabel(TLabelContext* owner);
     TGraphLabel(const TGraphLabel&) = default;
     TGraphLabel& operator=(const TGraphLabel&) = default;
     ~TGraphLabel() override = default;
@@ -48,7 +35,7 @@ public:
     void Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     // The page header for columns 0 and 1, the border for every column from 1 on; only
     // the current page writes.
     void WriteZpl(TPrintJob* job, TZwPrinter* printer, int column) override;
@@ -60,7 +47,7 @@ public:
     void SaveToXml(IXMLDocument document);
     // A new current page (type label) for the owner, read from the "label" element;
     // null when reading failed.
-    static TGraphLabel* CreateFromXml(IXMLNode label, TEtikette* owner);
+    static TGraphLabel* CreateFromXml(IXMLNode label, TLabelContext* owner);
     // Reads every attribute by name; a missing one gives 0, false or an empty text
     // (true for "showtextborder"). False when reading raised an exception.
     bool LoadFromXml(IXMLNode label);
@@ -104,6 +91,10 @@ public:
     int GetEmptyLabels() const { return m_iEmptyLabels; }
     void SetEmptyLabels(int value) { m_iEmptyLabels = value; }
     int GetNumCopies() const { return m_iNumCopies; }
+    // The page's print values as the print values of a run: method, mode, material,
+    // darkness, speeds, labels side by side, blank labels, orientation, mirror, cutter
+    // and copies.
+    void FillPrintJobDescription(TPrintJobDescription& description) const;
     void SetNumCopies(int value) { m_iNumCopies = value; }
     double GetXOffset() const { return m_dXOffset; }
     void SetXOffset(double mm) { m_dXOffset = mm; }

@@ -1,12 +1,13 @@
 #include "model/GraphLinie.h"
 
-#include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
+#include "model/ObjectDialogs.h"
+#include "model/LabelContext.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -128,7 +129,7 @@ void DirectionLengthToVector(double degrees, double length, double& dx, double& 
 // ---------------------------------------------------------------------------------
 // Construction, size
 
-TGraphLinie::TGraphLinie(TEtikette* owner) : TGraphAtom(owner)
+TGraphLinie::TGraphLinie(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetType(TGraphAtomType::eLine);
     SetPrintable(true);
@@ -312,7 +313,7 @@ bool TGraphLinie::OffersPropertiesDialog() const { return true; }
 
 bool TGraphLinie::ShowPropertiesDialog() { return ShowLinieDialog(this) == mrOk; }
 
-TGraphAtom* TGraphLinie::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphLinie::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }

@@ -26,7 +26,7 @@ public:
         TRect bounds;
     };
 
-    explicit TGraphLinie(TEtikette* owner);
+    explicit TGraphLinie(TLabelContext* owner);
     TGraphLinie(const TGraphLinie&) = default;
     TGraphLinie& operator=(const TGraphLinie&) = default;
     ~TGraphLinie() override = default;
@@ -37,7 +37,7 @@ public:
     void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     double GetArea() const override;
     bool CheckSize(bool fix) override;
     // 0: the box follows the vector; 1: the vector follows the committed box; 3: the

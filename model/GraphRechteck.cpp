@@ -1,11 +1,12 @@
 #include "model/GraphRechteck.h"
 
-#include "dialogs/ObjectDialogs.h"
+#include "model/ObjectDialogs.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
@@ -15,7 +16,7 @@
 
 #include <algorithm>
 
-TGraphRechteck::TGraphRechteck(TEtikette* owner) : TGraphAtom(owner)
+TGraphRechteck::TGraphRechteck(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetType(TGraphAtomType::eBox);
     SetPrintable(true);
@@ -144,7 +145,7 @@ bool TGraphRechteck::OffersPropertiesDialog() const { return true; }
 
 bool TGraphRechteck::ShowPropertiesDialog() { return ShowRechteckDialog(this) == mrOk; }
 
-TGraphAtom* TGraphRechteck::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphRechteck::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }

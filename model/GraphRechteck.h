@@ -9,7 +9,7 @@
 
 class TGraphRechteck : public TGraphAtom {
 public:
-    explicit TGraphRechteck(TEtikette* owner);
+    explicit TGraphRechteck(TLabelContext* owner);
     TGraphRechteck(const TGraphRechteck&) = default;
     TGraphRechteck& operator=(const TGraphRechteck&) = default;
     ~TGraphRechteck() override = default;
@@ -18,7 +18,7 @@ public:
     void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     bool CheckSize(bool fix) override;
     void SaveOwnXml(IXMLobjectType object) override;
     bool LoadOwnXml(IXMLNode object, const QString& fileVersion) override;

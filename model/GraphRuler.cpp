@@ -1,8 +1,8 @@
 #include "model/GraphRuler.h"
 
-#include "document/Etikette.h"
+#include "model/LabelContext.h"
 #include "model/DrawHelpers.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 

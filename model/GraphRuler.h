@@ -6,7 +6,7 @@
 
 class TGraphRuler : public TGraphAtom {
 public:
-    explicit TGraphRuler(TEtikette* owner) : TGraphAtom(owner) { SetPrintable(false); }
+    explicit TGraphRuler(TLabelContext* owner) : TGraphAtom(owner) { SetPrintable(false); }
     TGraphRuler(const TGraphRuler&) = default;
     TGraphRuler& operator=(const TGraphRuler&) = default;
     ~TGraphRuler() override = default;

@@ -1,17 +1,17 @@
 #include "model/GraphSync.h"
 
-#include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
+#include "model/ObjectDialogs.h"
+#include "model/LabelContext.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 
-TGraphSync::TGraphSync(TEtikette* owner) : TGraphAtom(owner)
+TGraphSync::TGraphSync(TLabelContext* owner) : TGraphAtom(owner)
 {
     SetXPos(0.0);
     SetYPos(0.0);
@@ -75,7 +75,7 @@ bool TGraphSync::ShowPropertiesDialog()
     return ShowSeiteneigenschaftenDialog(GetEtikette(), 1) == mrOk;
 }
 
-TGraphAtom* TGraphSync::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphSync::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }
@@ -96,7 +96,7 @@ void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     const int dpi = printer->GetDpi();
     double W = 0.0, H = 0.0, L = 0.0, G = 0.0;
     int n = 1;
-    if (const TEtikette* document = GetEtikette()) {
+    if (const TLabelContext* document = GetEtikette()) {
         W = document->GetLabelWidth();
         H = document->GetLabelHeight();
         L = document->GetLabelLeft();

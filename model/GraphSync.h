@@ -7,7 +7,7 @@
 
 class TGraphSync : public TGraphAtom {
 public:
-    explicit TGraphSync(TEtikette* owner);
+    explicit TGraphSync(TLabelContext* owner);
     TGraphSync(const TGraphSync&) = default;
     TGraphSync& operator=(const TGraphSync&) = default;
     ~TGraphSync() override = default;
@@ -19,7 +19,7 @@ public:
     void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     // An empty "graphsync" element; reading needs nothing of it.
     void SaveOwnXml(IXMLobjectType object) override;
     bool LoadOwnXml(IXMLNode object, const QString& fileVersion) override;

@@ -1,16 +1,18 @@
 #include "model/GraphText.h"
 
 #include "data/ParseNode.h"
-#include "dialogs/ObjectDialogs.h"
-#include "document/Etikette.h"
+#include "model/ObjectDialogs.h"
+#include "model/LabelContext.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
+#include "core/FontStyles.h"
+#include "core/XmlAttribute.h"
 #include "model/TextMeasure.h"
 #include "model/TextSizeInfoHelper.h"
-#include "model/TraceThread.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -111,7 +113,7 @@ void BoxTextOrigin(std::uint8_t orientation, double left, double top, double wid
 // ---------------------------------------------------------------------------------
 // Construction and copying
 
-TGraphText::TGraphText(TEtikette* owner) : TGraphAtom(owner) { SetType(TGraphAtomType::eText); }
+TGraphText::TGraphText(TLabelContext* owner) : TGraphAtom(owner) { SetType(TGraphAtomType::eText); }
 
 TGraphText::TGraphText(const TGraphText& other) : TGraphAtom(other), TDataField() { *this = other; }
 
@@ -136,7 +138,7 @@ TGraphText& TGraphText::operator=(const TGraphText& other)
 
 TGraphText::~TGraphText() = default;
 
-TGraphAtom* TGraphText::Clone(TGraphObjPtrVectType& target, TEtikette* owner)
+TGraphAtom* TGraphText::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)
 {
     return CloneObject(*this, target, owner);
 }
@@ -443,7 +445,7 @@ void TGraphText::AdjustToSize(std::uint8_t kind)
 void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
-    TEtikette* document = GetEtikette();
+    TLabelContext* document = GetEtikette();
     const TRect inner = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     const int x0 = inner.left, y0 = inner.top, x1 = inner.right, y1 = inner.bottom;
     const TRect outer(x0 - 2, y0 - 2, x1 + 2, y1 + 2);

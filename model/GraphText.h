@@ -28,7 +28,7 @@ constexpr std::uint8_t kTextAlignCenter = 6;
 
 class TGraphText : public TGraphAtom, public TDataField {
 public:
-    explicit TGraphText(TEtikette* owner);
+    explicit TGraphText(TLabelContext* owner);
     TGraphText(const TGraphText& other);
     TGraphText& operator=(const TGraphText& other);
     ~TGraphText() override;
@@ -49,7 +49,7 @@ public:
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
     bool ShowPropertiesDialogPage(int page) override;
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override;
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     // Kind 3: the font size follows the tracking size across the text.
     void AdjustToSize(std::uint8_t kind) override;
     void SaveOwnXml(IXMLobjectType object) override;

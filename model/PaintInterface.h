@@ -3,7 +3,7 @@
 // bitmaps (top ruler, left ruler, label area), the part of each painted since the
 // window last copied it, and the hint text shown next to the pointer.
 
-#include "model/Units.h"
+#include "core/Units.h"
 #include "platform/Types.h"
 
 #include <QString>

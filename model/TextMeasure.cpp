@@ -1,15 +1,15 @@
 #include "model/TextMeasure.h"
 
-#include "app/MainForm.h"
+#include "core/Services.h"
 #include "model/GraphText.h"
-#include "model/ProgramHelpers.h"
+#include "core/FontStyles.h"
 #include "model/TextSizeInfoHelper.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "model/ZebraFonts.h"
 #include "model/DrawHelpers.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 #include "tessmet/Tessmet.h"
 
 #include <algorithm>
@@ -109,7 +109,11 @@ bool ShrinkToBudget(TCanvas* canvas, const QString& text, TSize& raw, qint64 bud
 
 }  // namespace
 
-int CurrentDpiCode() { return MainForm ? MainForm->GetDpiCode(false) : 2; }
+int CurrentDpiCode()
+{
+    const TServices* services = Services();
+    return services ? services->GetDpiCode(false) : 2;
+}
 
 bool IsZebraBitmapFontDefined(TZebraFontType font)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 
 namespace {
 

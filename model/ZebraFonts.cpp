@@ -1,7 +1,7 @@
 #include "model/ZebraFonts.h"
 
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
+#include "core/Services.h"
+#include "core/ZwEinstellungen.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -192,8 +192,7 @@ QStringList BuildFontList(const QStringList& screenFonts)
     bool triumvirate = false;
     bool univers = false;
     bool cyrillic = false;
-    if (MainForm && MainForm->GetEinstellungen()) {
-        const TZwEinstellungen* settings = MainForm->GetEinstellungen();
+    if (const TZwEinstellungen* settings = ProgramSettings()) {
         triumvirate = settings->GetSchriftTriumvirateInstalliert();
         univers = settings->GetSchriftUniversInstalliert();
         cyrillic = settings->GetSchriftCyrillicInstalliert();

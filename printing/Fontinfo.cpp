@@ -1,8 +1,8 @@
 #include "printing/Fontinfo.h"
 
-#include "app/MainForm.h"
+#include "core/Services.h"
 
-#include "model/ValueText.h"
+#include "core/ValueText.h"
 #include "printing/PrinterModels.h"
 
 #include <QStringList>
@@ -68,8 +68,8 @@ void TFontinfo::ParseLine(const QString& line, QString& key, QString& fileText)
 const TFontinfo& GetProgramFontinfo()
 {
     // The main window owns the table; without one (tests, tools) a table of our own.
-    if (MainForm && MainForm->GetFontinfo())
-        return *MainForm->GetFontinfo();
+    if (TServices* services = Services(); services && services->GetFontinfo())
+        return *services->GetFontinfo();
     static const TFontinfo fontinfo;
     return fontinfo;
 }

@@ -1,7 +1,7 @@
 #include "printing/PortNames.h"
 
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "core/TraceThread.h"
 #include "platform/FileUtil.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "printing/PrintJob.h"
 
-#include "model/GraphLabel.h"
-#include "model/TraceThread.h"
-#include "model/Units.h"
+#include "core/PrintDefaults.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
 #include "platform/Types.h"
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 #include "printing/Fontinfo.h"
 #include "printing/ZwPrinter.h"
 
@@ -68,24 +68,6 @@ TPrintJobDescription::TPrintJobDescription()
 }
 
 TPrintJobDescription::~TPrintJobDescription() = default;
-
-void TPrintJobDescription::SetFromLabelPage(const TGraphLabel& page)
-{
-    m_printType = page.GetPrintType();
-    m_printMode = page.GetPrintMode();
-    m_labelMaterial = page.GetLabelMaterial();
-    m_darkness = page.GetDarkness();
-    m_printSpeed = page.GetPrintSpeed();
-    m_slewSpeed = page.GetSlewSpeed();
-    m_backfeedSpeed = page.GetBackfeedSpeed();
-    m_multiLabels = page.GetMultiLabels();
-    m_emptyLabels = page.GetEmptyLabels();
-    m_orientation = page.GetOrientation();
-    m_bHorizMirror = page.GetHorizMirror();
-    m_bCutterPause = page.GetCutterPause();
-    m_cutterCount = page.GetCutterCount();
-    m_numCopies = page.GetNumCopies();
-}
 
 void TPrintJobDescription::ApplyPrintCounts(int labels, int copies, int blankLabels)
 {

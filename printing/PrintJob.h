@@ -4,6 +4,7 @@
 // objects append, the graphics to download, the messages of the run and the
 // serial-number and user-input records. It writes the finished job through its printer.
 
+#include "core/PrintDefaults.h"
 #include "printing/ZebraGraphic.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 
 class TEtikette;
 class TFontinfo;
-class TGraphLabel;
 class TZwPrinter;
 
 // How a print run prints: method, mode, media, darkness, speeds, orientation, mirror,
@@ -29,10 +29,9 @@ public:
     TPrintJobDescription& operator=(const TPrintJobDescription&) = default;
     virtual ~TPrintJobDescription();
 
-    // Describing a run from a label is two steps: the print values of the label page,
-    // then the counts the label's count-source fields give (-1 where it names none).
-    // (A constructor from the label document, which does both, comes with the document.)
-    void SetFromLabelPage(const TGraphLabel& page);
+    // Describing a run from a label is two steps: the print values of the label page
+    // (TGraphLabel::FillPrintJobDescription), then the counts the label's count-source
+    // fields give (-1 where it names none).
     void ApplyPrintCounts(int labels, int copies, int blankLabels);
 
     std::uint8_t GetPrintType() const { return m_printType; }
@@ -79,13 +78,13 @@ public:
     void SetSilent(bool v) { m_bSilent = v; }
 
 private:
-    std::uint8_t m_printType = 0;
-    std::uint8_t m_printMode = 0;
-    std::uint8_t m_labelMaterial = 1;
-    int m_darkness = 20;
-    std::uint8_t m_printSpeed = 0;
-    std::uint8_t m_slewSpeed = 4;
-    std::uint8_t m_backfeedSpeed = 0;
+    std::uint8_t m_printType = TPrintDefaults::Druckverfahren;
+    std::uint8_t m_printMode = TPrintDefaults::Druckmodus;
+    std::uint8_t m_labelMaterial = TPrintDefaults::Etikettenmaterial;
+    int m_darkness = TPrintDefaults::Schwaerzung;
+    std::uint8_t m_printSpeed = TPrintDefaults::Druckgeschwindigkeit;
+    std::uint8_t m_slewSpeed = TPrintDefaults::Vorschubgeschwindigkeit;
+    std::uint8_t m_backfeedSpeed = TPrintDefaults::Rueckzuggeschwindigkeit;
     int m_multiLabels = 1;
     int m_emptyLabels = 0;
     std::uint8_t m_orientation = 1;

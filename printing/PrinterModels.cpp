@@ -1,8 +1,8 @@
 #include "printing/PrinterModels.h"
 
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 #include "platform/FileUtil.h"
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 
 #include <QCoreApplication>
 #include <QDir>

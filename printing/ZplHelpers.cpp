@@ -1,6 +1,6 @@
 #include "printing/ZplHelpers.h"
 
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 
 #include <cmath>
 #include <cstdint>

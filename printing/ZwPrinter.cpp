@@ -1,8 +1,8 @@
 #include "printing/ZwPrinter.h"
 
-#include "model/TraceThread.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 #include "printing/PortNames.h"
 #include "printing/ZwComBase.h"
 

@@ -4,6 +4,7 @@
 // printer-font kits it holds and its firmware text. While a print run talks to it, it
 // owns the open connection: an output file, or a port object with its status monitor.
 
+#include "core/PrintDefaults.h"
 #include "printing/ZwPrinterStatus.h"
 
 #include <QByteArray>
@@ -170,13 +171,13 @@ private:
     bool m_bOverridePrintMode = false;
     bool m_bOverrideDarkness = false;
     bool m_bOverrideSpeeds = false;
-    std::uint8_t m_printType = 0;
-    std::uint8_t m_printMode = 0;
-    std::uint8_t m_labelMaterial = 1;
-    int m_darkness = 20;
-    std::uint8_t m_printSpeed = 0;
-    std::uint8_t m_slewSpeed = 4;
-    std::uint8_t m_backfeedSpeed = 0;
+    std::uint8_t m_printType = TPrintDefaults::Druckverfahren;
+    std::uint8_t m_printMode = TPrintDefaults::Druckmodus;
+    std::uint8_t m_labelMaterial = TPrintDefaults::Etikettenmaterial;
+    int m_darkness = TPrintDefaults::Schwaerzung;
+    std::uint8_t m_printSpeed = TPrintDefaults::Druckgeschwindigkeit;
+    std::uint8_t m_slewSpeed = TPrintDefaults::Vorschubgeschwindigkeit;
+    std::uint8_t m_backfeedSpeed = TPrintDefaults::Rueckzuggeschwindigkeit;
     bool m_bCutterPause = false;
     int m_cutterCount = 1;
     int m_triumvirateKit = 0;

@@ -1,9 +1,9 @@
 #include "printing/ZwPrinterStatus.h"
 
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
-#include "model/Units.h"
-#include "model/ValueText.h"
+#include "core/TrimBlanks.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,7 +12,7 @@ packages=(
   libpugixml-dev unixodbc-dev unixodbc odbcinst libsqliteodbc sqlite3
   zlib1g-dev libwmf-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth dbus locales
 )
 missing=()

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/BitmapHelper.h"
-#include "model/Units.h"
+#include "core/Units.h"
 
 #include <QImage>
 #include <QTemporaryDir>

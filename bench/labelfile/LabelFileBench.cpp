@@ -4,7 +4,7 @@
 #include "SampleLabel.h"
 
 #include "labelfile/LabelFile.h"
-#include "model/ProgramHelpers.h"
+#include "core/XmlAttribute.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Value texts are the inner loop of saving and loading labels: every attribute
 // passes through them. Each iteration handles one million values.
-#include "model/ValueText.h"
+#include "core/ValueText.h"
 
 
 #include <benchmark/benchmark.h>

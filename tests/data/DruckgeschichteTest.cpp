@@ -5,11 +5,11 @@
 #include "LabelDataTestUtil.h"
 
 #include "common/TestUtil.h"
-#include "data/Base64.h"
+#include "core/Base64.h"
 #include "data/Druckgeschichte.h"
 #include "data/Startwert.h"
 #include "document/Etikette.h"
-#include "model/ValueText.h"
+#include "core/ValueText.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

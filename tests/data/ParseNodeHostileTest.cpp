@@ -6,7 +6,7 @@
 #include "ParserFuzzEntry.h"
 #include "common/TestUtil.h"
 #include "data/ParseNode.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 
 #include <QDir>
 #include <QRandomGenerator>

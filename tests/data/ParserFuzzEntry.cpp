@@ -5,7 +5,7 @@
 #include "document/Etikette.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/DataField.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 
 #include <memory>
 

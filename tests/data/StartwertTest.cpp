@@ -5,7 +5,8 @@
 #include "LabelDataTestUtil.h"
 
 #include "data/Startwert.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
+#include "core/XmlAttribute.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "LabelDataTestUtil.h"
 
-#include "data/Base64.h"
+#include "core/Base64.h"
 #include "data/ZwDatabase.h"
 
 #include <QRegularExpression>

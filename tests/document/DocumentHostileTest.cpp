@@ -3,8 +3,8 @@
 #include "DocumentWalk.h"
 #include "EtiketteTestAccess.h"
 
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
+#include "common/TestServices.h"
+#include "core/ZwEinstellungen.h"
 #include "common/TestUtil.h"
 #include "document/Etikette.h"
 #include "model/GraphLabel.h"
@@ -205,7 +205,7 @@ TEST(DocumentHostile, PrintGraphicsBeyondTheBitmapLimitsAreJobErrors)
 
 TEST(DocumentHostile, HugeLabelWithAFineGridDrawsWhatIsVisible)
 {
-    TMainForm form;
+    tvtest::TTestServices form;
     TZwEinstellungen* settings = form.GetEinstellungen();
     settings->SetRasterSichtbar(true);
     settings->SetRasterFarbe(clRed);

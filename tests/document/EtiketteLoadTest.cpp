@@ -5,7 +5,7 @@
 #include "document/EtiketteTestAccess.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MainForm.h"
+#include "common/TestServices.h"
 #include "barcode/GraphBarcode.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/GraphIndicator.h"
@@ -101,7 +101,7 @@ TEST(Etikette, NewDocumentHoldsTheFixedElements)
 
 TEST(Etikette, PageDefaultsWithoutMainWindow)
 {
-    ASSERT_EQ(MainForm, nullptr);
+    ASSERT_EQ(Services(), nullptr);
     TEtikette doc;
     const TGraphLabel* page = doc.GetGraphLabel();
     EXPECT_EQ(doc.GetLabelWidth(), 60.0);

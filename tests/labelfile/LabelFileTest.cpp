@@ -5,7 +5,7 @@
 
 #include "common/TestUtil.h"
 #include "labelfile/LabelFile.h"
-#include "model/ProgramHelpers.h"
+#include "core/XmlAttribute.h"
 
 #include <QDir>
 #include <QFile>

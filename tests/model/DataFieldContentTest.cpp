@@ -5,7 +5,7 @@
 
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
 

@@ -3,7 +3,7 @@
 #include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
-#include "model/ProgramHelpers.h"
+#include "core/XmlAttribute.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/EtiketteTestAccess.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphAtom.h"
 #include "model/GraphLabel.h"
 #include "platform/Bitmap.h"
@@ -19,7 +19,7 @@ public:
     using TGraphAtom::TGraphAtom;
     std::vector<std::string> log;
 
-    TGraphAtom* Clone(TGraphObjPtrVectType& target, TEtikette* owner) override
+    TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override
     {
         return CloneObject(*this, target, owner);
     }
@@ -36,9 +36,9 @@ private:
     void Note(const char* hook) { log.push_back(std::string(hook) + "@" + std::to_string(int(GetDragState()))); }
 };
 
-TProbeAtom* AddProbe(TEtikette& doc, double x, double y, double w, double h)
+TProbeAtom* AddProbe(tvtest::TTestLabelContext& doc, double x, double y, double w, double h)
 {
-    auto* atom = TEtiketteTestAccess::Add(doc, new TProbeAtom(&doc));
+    auto* atom = doc.Add(new TProbeAtom(&doc));
     atom->SetType(TGraphAtomType::eBox);
     atom->SetXPos(x);
     atom->SetYPos(y);
@@ -85,7 +85,7 @@ TEST(GraphAtom, PixelRectHasTopBandAndSeparatelyTruncatedMargin)
         {0.55, 0, 0.55, 1, 0.55, 1.0, true, TRect(10, 10, 16, 20)},
     };
     for (const auto& c : cases) {
-        TEtikette doc;
+        tvtest::TTestLabelContext doc;
         doc.SetLabelLeft(c.margin);
         TProbeAtom* atom = AddProbe(doc, c.x, c.y, c.w, c.h);
         atom->SetAddLeftMargin(c.addMargin);
@@ -95,7 +95,7 @@ TEST(GraphAtom, PixelRectHasTopBandAndSeparatelyTruncatedMargin)
 
 TEST(GraphAtom, HitTestAndRubberBandUseEdgesIncluded)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     doc.SetLabelLeft(2.0);
     TProbeAtom* atom = AddProbe(doc, 10, 5, 20, 10);  // (120, 60, 320, 160) at zoom 1
     struct Case {
@@ -119,7 +119,7 @@ TEST(GraphAtom, HitTestAndRubberBandUseEdgesIncluded)
 
 TEST(GraphAtom, TrackingFrameUsesScrollOffsetsAndErasesWhenDrawnTwice)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     doc.SetLabelLeft(1.0);
     TProbeAtom* atom = AddProbe(doc, 0, 0, 0, 0);
     atom->SetTrackingXPos(2.0);
@@ -166,11 +166,11 @@ TEST(GraphAtom, TrackingFrameNeedsDocumentAndSkipsReportRendering)
         EXPECT_EQ(e.Member(), "m_pEtikette");
     }
 
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     TProbeAtom* atom = AddProbe(doc, 0, 0, 1, 1);
     atom->BeginTracking();
     const QImage before = bmp.Image().copy();
-    TEtiketteTestAccess::SetRenderingForReport(doc, true);
+    doc.SetRenderingForReport(true);
     atom->DrawTrackingFrame(&bmp, dirty, 0, 0, 1.0);
     EXPECT_EQ(bmp.Image(), before);
     EXPECT_TRUE(dirty.IsZero());
@@ -178,7 +178,7 @@ TEST(GraphAtom, TrackingFrameNeedsDocumentAndSkipsReportRendering)
 
 TEST(GraphAtom, BaseOutlineDirtyRectCoversItsRightAndBottomEdge)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     doc.SetLabelLeft(0.0);
     TProbeAtom* atom = AddProbe(doc, 1, 1, 2, 1);  // (10, 20) .. (30, 30)
     TBitmap bmp(50, 50);
@@ -214,7 +214,7 @@ TEST(GraphAtom, MouseProtocolStateSequence)
         {"hover", {{Enter, mbLeft}, {Move, mbLeft}, {Leave, mbLeft}}, {"enter@0", "move@0", "leave@0"}, dsIdle},
     };
     for (const auto& c : cases) {
-        TEtikette doc;
+        tvtest::TTestLabelContext doc;
         TProbeAtom* atom = AddProbe(doc, 0, 0, 10, 10);
         TBitmap bmp(10, 10);
         TRect dirty;
@@ -234,7 +234,7 @@ TEST(GraphAtom, MouseProtocolStateSequence)
 
 TEST(GraphAtom, PressStoresStartPointAndMouseOverFollowsEnterLeaveReset)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     TProbeAtom* atom = AddProbe(doc, 0, 0, 10, 10);
     TBitmap bmp(10, 10);
     TRect dirty;
@@ -289,7 +289,7 @@ TEST(GraphAtom, EndTrackingNormalisesNegativeSizes)
 
 TEST(GraphAtom, CloneAndAssignKeepIdAndOwner)
 {
-    TEtikette doc, other;
+    tvtest::TTestLabelContext doc, other;
     TProbeAtom* atom = AddProbe(doc, 1, 2, 3, 4);
     atom->SetName(QStringLiteral("Box"));
     atom->SetId(QStringLiteral("{ID}"));
@@ -322,11 +322,10 @@ TEST(GraphAtom, CloneAndAssignKeepIdAndOwner)
 
 TEST(GraphAtom, SaveUndoStateRecordsSnapshot)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     TProbeAtom* atom = AddProbe(doc, 0, 0, 1, 1);
     atom->SaveUndoState();
-    EXPECT_EQ(TEtiketteTestAccess::ChangeCount(doc), 1);
-    ASSERT_NE(TEtiketteTestAccess::UndoSlot(doc, 0), nullptr);
+    EXPECT_EQ(doc.GetUndoCount(), 1);
 }
 
 TEST(GraphAtom, TypeNames)
@@ -362,7 +361,7 @@ TEST(GraphAtom, ObjectIdsAreUpperCaseGuidsInBraces)
 
 TEST(GraphAtom, ZplFieldOrigin)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     doc.SetLabelWidth(100.0);
     doc.SetLabelLeft(2.0);
     doc.GetGraphLabel()->SetXOffset(3.0);

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
+#include "common/TestServices.h"
+#include "core/ZwEinstellungen.h"
 #include "common/TestUtil.h"
-#include "document/Etikette.h"
+#include "common/TestLabelContext.h"
 #include "labelfile/LabelFile.h"
 #include "model/BitmapHelper.h"
 #include "model/GraphBild.h"
-#include "model/ProgramHelpers.h"
-#include "model/TraceThread.h"
-#include "model/Units.h"
+#include "core/TranslatedText.h"
+#include "core/TraceThread.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "printing/PrintJob.h"
@@ -60,17 +60,17 @@ protected:
 
     QTemporaryDir dir;
     QString halfPath;
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 struct Job {
     TPrintJobDescription description;
     std::unique_ptr<TPrintJob> job;
     TZwPrinter printer;
-    Job(TEtikette* doc, std::uint8_t orientation, int dpiCode = 1)
+    Job(tvtest::TTestLabelContext* doc, std::uint8_t orientation, int dpiCode = 1)
     {
         description.SetOrientation(orientation);
-        job = std::make_unique<TPrintJob>(doc, description);
+        job = std::make_unique<TPrintJob>(nullptr, description);
         printer.SetDpiCode(std::uint8_t(dpiCode));
     }
     // Lines of the last label format that come from objects (not the job header).
@@ -108,7 +108,7 @@ TEST_F(GraphBildTest, NewObjectDefaults)
 
 TEST_F(GraphBildTest, FileNamesResolveAgainstTheImageFolder)
 {
-    TMainForm form;
+    tvtest::TTestServices form;
     form.GetEinstellungen()->SetGrafikpfad(dir.path());
     Write(QStringLiteral("sub/pic.png"), imgfix::QtBytes(FromArt({"#.."}), "png"));
     const struct {
@@ -151,7 +151,7 @@ TEST_F(GraphBildTest, UnreadablePictureIsTracedWithFileAndReason)
     QFile::remove(log);
     const QString bad = Write(QStringLiteral("broken.pcx"), QByteArray(200, 'x'));
     {
-        TMainForm form;
+        tvtest::TTestServices form;
         form.FormCreate();  // at the default trace level 1
         TGraphBild image(&doc);
         image.SetFileName(bad, true);
@@ -196,7 +196,7 @@ TEST_F(GraphBildTest, CopiesOwnTheirPicturesButNotTheWorkBitmaps)
     image->Draw(&design, dirty, 0, 0, 1.0, 0);
 
     TGraphObjPtrVectType list;
-    TEtikette other;
+    tvtest::TTestLabelContext other;
     TGraphAtom* clone = image->Clone(list, &other);
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(list[0], clone);

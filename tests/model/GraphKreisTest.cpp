@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphKreis.h"
 #include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
@@ -29,7 +30,7 @@ protected:
         circle->SetHeight(h);
         return circle;
     }
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -273,7 +274,7 @@ TEST_F(GraphKreisTest, ElementAndTheVersionRule)
     const pugi::xml_node object = xml->DocumentElement()->Node().child("object");
     EXPECT_STREQ(object.attribute("type").value(), "circle");
     EXPECT_EQ(AttributeNames(object.child("graphcircle")), (QStringList{"solidfilled", "linewidthmm", "fixedrelation"}));
-    std::unique_ptr<TGraphAtom> atom(TGraphAtom::CreateFromXml(FirstObject(xml), &doc, QStringLiteral("1.8")));
+    std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(FirstObject(xml), &doc, QStringLiteral("1.8")));
     auto* loaded = dynamic_cast<TGraphKreis*>(atom.get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->GetSolidFilled());
@@ -299,11 +300,11 @@ TEST_F(GraphKreisTest, ElementAndTheVersionRule)
             QStringLiteral("<labeldata><object type=\"circle\"><graphbase xsizemm=\"20.000\" ysizemm=\"%1\" "
                            "printable=\"TRUE\"/><graphcircle fixedrelation=\"%2\"/></object></labeldata>")
                 .arg(QString::fromLatin1(c.height), QString::fromLatin1(c.fixed)));
-        std::unique_ptr<TGraphAtom> read(TGraphAtom::CreateFromXml(FirstObject(in), &doc, QString::fromLatin1(c.version)));
+        std::unique_ptr<TGraphAtom> read(CreateObjectFromXml(FirstObject(in), &doc, QString::fromLatin1(c.version)));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetFixedRelation(), c.expected);
     }
     IXMLDocument missing = LoadLabelXmlText(QStringLiteral(
         "<labeldata><object type=\"circle\"><graphbase ysizemm=\"1.000\"/><graphbox/></object></labeldata>"));
-    EXPECT_EQ(TGraphAtom::CreateFromXml(FirstObject(missing), &doc, QStringLiteral("1.8")), nullptr);
+    EXPECT_EQ(CreateObjectFromXml(FirstObject(missing), &doc, QStringLiteral("1.8")), nullptr);
 }

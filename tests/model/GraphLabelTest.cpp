@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
-#include "document/Etikette.h"
+#include "common/TestServices.h"
+#include "core/ZwEinstellungen.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
 #include "platform/Bitmap.h"
 #include "platform/Translator.h"
@@ -17,7 +17,7 @@ namespace {
 class GraphLabelTest : public ::testing::Test {
 protected:
     TGraphLabel& Page() { return *doc.GetGraphLabel(); }
-    TEtikette doc;  // a 60 x 40 mm label, left margin 10 mm, gap 20 mm
+    tvtest::TTestLabelContext doc;  // a 60 x 40 mm label, left margin 10 mm, gap 20 mm
 };
 
 struct LanguageGuard {
@@ -55,7 +55,7 @@ TEST_F(GraphLabelTest, DefaultsWithoutAndWithSettings)
     EXPECT_FALSE(page.GetPrintable());
     EXPECT_EQ(GetDefaultDuplikatX(), 2.0);
 
-    TMainForm form;
+    tvtest::TTestServices form;
     TZwEinstellungen* settings = form.GetEinstellungen();
     settings->SetEtikettenBreite(75.5);
     settings->SetEtikettenAbstand(3.0);
@@ -91,7 +91,7 @@ TEST_F(GraphLabelTest, PageHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TEtikette label;
+        tvtest::TTestLabelContext label;
         TGraphLabel& page = *label.GetGraphLabel();
         page.SetWidth(100);
         page.SetHeight(50);
@@ -316,13 +316,13 @@ TEST_F(GraphLabelTest, PageDrawing)
 
 TEST_F(GraphLabelTest, GridFromTheSettings)
 {
-    TMainForm form;
+    tvtest::TTestServices form;
     TZwEinstellungen* settings = form.GetEinstellungen();
     settings->SetRasterSichtbar(true);
     settings->SetRasterFarbe(clRed);
     settings->SetRasterX(10.0);
     settings->SetRasterY(10.0);
-    TEtikette label;  // 60 x 40 mm at x 100..700, y 10..410 (zoom 1)
+    tvtest::TTestLabelContext label;  // 60 x 40 mm at x 100..700, y 10..410 (zoom 1)
     label.SetLabelWidth(60);
     label.SetLabelHeight(40);
     label.SetLabelLeft(10);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphLinie.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
 
@@ -30,7 +31,7 @@ protected:
         line->AdjustToSize(0);
         return line;
     }
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -397,7 +398,7 @@ TEST_F(GraphLinieTest, ElementRoundTripAndReading)
     QByteArray bytes;
     ASSERT_TRUE(SaveLabelFile(xml, bytes));
     std::unique_ptr<TGraphAtom> atom(
-        TGraphAtom::CreateFromXml(FirstObject(LoadLabelFile(bytes)), &doc, QStringLiteral("1.8")));
+        CreateObjectFromXml(FirstObject(LoadLabelFile(bytes)), &doc, QStringLiteral("1.8")));
     auto* loaded = dynamic_cast<TGraphLinie*>(atom.get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetLineWidthMm(), 0.25);
@@ -410,7 +411,7 @@ TEST_F(GraphLinieTest, ElementRoundTripAndReading)
     IXMLDocument odd = LoadLabelXmlText(QStringLiteral(
         "<labeldata><object type=\"line\"><graphbase xposmm=\"1.000\" ysizemm=\"2.000\"/>"
         "<graphline vectorendxposmm=\"9.000\"/></object></labeldata>"));
-    std::unique_ptr<TGraphAtom> read(TGraphAtom::CreateFromXml(FirstObject(odd), &doc, QString()));
+    std::unique_ptr<TGraphAtom> read(CreateObjectFromXml(FirstObject(odd), &doc, QString()));
     ASSERT_NE(read, nullptr);
     auto* l = dynamic_cast<TGraphLinie*>(read.get());
     EXPECT_EQ(l->GetXPos(), 1.0);
@@ -420,5 +421,5 @@ TEST_F(GraphLinieTest, ElementRoundTripAndReading)
 
     IXMLDocument missing = LoadLabelXmlText(
         QStringLiteral("<labeldata><object type=\"line\"><graphbase ysizemm=\"2.000\"/></object></labeldata>"));
-    EXPECT_EQ(TGraphAtom::CreateFromXml(FirstObject(missing), &doc, QString()), nullptr);
+    EXPECT_EQ(CreateObjectFromXml(FirstObject(missing), &doc, QString()), nullptr);
 }

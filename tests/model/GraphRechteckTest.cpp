@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphRechteck.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -27,7 +28,7 @@ protected:
         box->SetName(QStringLiteral("BOX 0001"));
         return box;
     }
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -337,7 +338,7 @@ TEST_F(GraphRechteckTest, ElementRoundTripAndReading)
     QByteArray bytes;
     ASSERT_TRUE(SaveLabelFile(xml, bytes));
     IXMLDocument reread = LoadLabelFile(bytes);
-    std::unique_ptr<TGraphAtom> atom(TGraphAtom::CreateFromXml(FirstObject(reread), &doc, QStringLiteral("1.8")));
+    std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(FirstObject(reread), &doc, QStringLiteral("1.8")));
     auto* loaded = dynamic_cast<TGraphRechteck*>(atom.get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->GetSolidFilled());
@@ -358,7 +359,7 @@ TEST_F(GraphRechteckTest, ElementRoundTripAndReading)
             QStringLiteral("<labeldata><object type=\"box\"><graphbase ysizemm=\"4.000\" printable=\"TRUE\"/>%1"
                            "</object></labeldata>")
                 .arg(QString::fromLatin1(c.kind)));
-        std::unique_ptr<TGraphAtom> read(TGraphAtom::CreateFromXml(FirstObject(in), &doc, QStringLiteral("1.8")));
+        std::unique_ptr<TGraphAtom> read(CreateObjectFromXml(FirstObject(in), &doc, QStringLiteral("1.8")));
         ASSERT_EQ(read != nullptr, c.loads);
         if (read) {
             auto* b = dynamic_cast<TGraphRechteck*>(read.get());
@@ -374,7 +375,7 @@ TEST_F(GraphRechteckTest, CloneKeepsEverything)
     box->SetRoundedCorner(true);
     box->SetCornerRadiusMm(3);
     box->SetId(QStringLiteral("{ID}"));
-    TEtikette other;
+    tvtest::TTestLabelContext other;
     TGraphObjPtrVectType target;
     TGraphAtom* copy = box->Clone(target, &other);
     ASSERT_EQ(target.size(), 1u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
@@ -29,7 +29,7 @@ bool HasTextInk(const TBitmap& bitmap, int left, int top, int right, int bottom)
 class GraphRulerTest : public ::testing::Test {
 protected:
     // A document's label: 60 x 40 mm, left margin 10 mm, gap 20 mm.
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     std::unique_ptr<TGraphRuler> Ruler(TGraphAtomType type)
     {
         auto ruler = std::make_unique<TGraphRuler>(&doc);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
 #include "platform/Bitmap.h"
@@ -27,7 +28,7 @@ protected:
         mark->SetPrintable(true);
         return mark;
     }
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -180,7 +181,7 @@ TEST_F(GraphSyncTest, ElementIsEmptyAndNotNeeded)
                                                           "xposmm=\"1.000\" xsizemm=\"6.000\" ysizemm=\"3.000\" "
                                                           "printable=\"TRUE\"/>%1</object></labeldata>")
                                                .arg(kind));
-        std::unique_ptr<TGraphAtom> read(TGraphAtom::CreateFromXml(FirstObject(in), &doc, QStringLiteral("1.8")));
+        std::unique_ptr<TGraphAtom> read(CreateObjectFromXml(FirstObject(in), &doc, QStringLiteral("1.8")));
         ASSERT_NE(dynamic_cast<TGraphSync*>(read.get()), nullptr);
         EXPECT_EQ(read->GetType(), TGraphAtomType::eSync);
         EXPECT_EQ(read->GetWidth(), 6.0);

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 
 #include <memory>
-
-// The document's quick-input object and report flag, which only the document sets.
-class TEtiketteTestAccess {
-public:
-    static void SetQuickInput(TEtikette& d, TGraphAtom* atom) { d.m_pQuickInputObject = atom; }
-    static void SetRenderingForReport(TEtikette& d, bool on) { d.m_bRenderingForReport = on; }
-};
 
 using namespace shapes;
 
@@ -62,7 +55,7 @@ protected:
         PrepareLabel(doc);
         doc.GetGraphLabel()->SetShowTextBorder(false);
     }
-    void TearDown() override { TEtiketteTestAccess::SetQuickInput(doc, nullptr); }
+    void TearDown() override { doc.SetQuickInputObject(nullptr); }
 
     std::unique_ptr<TGraphText> Text(const QString& content, const QString& font = kFont, double size = 5.0)
     {
@@ -94,7 +87,7 @@ protected:
         return bitmap;
     }
 
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -335,14 +328,14 @@ TEST_F(GraphTextDrawTest, MouseOverTrackingAndQuickInputFrames)
     for (int x = inner.left - 2; x < inner.right + 2; ++x)  // the solid frame of the entry box alone
         EXPECT_EQ(editing.GetPixel(x, inner.top - 2), clBlue) << x;
     text->SetEditing(false);
-    TEtiketteTestAccess::SetRenderingForReport(doc, true);
+    doc.SetRenderingForReport(true);
     EXPECT_EQ(FindInk(Draw(*text, 1.0), clBlue).count, 0);
-    TEtiketteTestAccess::SetRenderingForReport(doc, false);
+    doc.SetRenderingForReport(false);
     text->SetInSelection(false);
 
     // The quick-input object: a wide blue frame; its editing flag draws no blue frame
     // of the data entry box.
-    TEtiketteTestAccess::SetQuickInput(doc, text.get());
+    doc.SetQuickInputObject(text.get());
     text->SetEditing(true);
     text->SetMouseOver(true);
     TRect dq;

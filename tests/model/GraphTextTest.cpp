@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 #include "model/TextMeasure.h"
 #include "tessmet/Tessmet.h"
 
@@ -43,7 +44,7 @@ protected:
         return length;
     }
 
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -353,7 +354,7 @@ TEST_F(GraphTextTest, CopiesAreDeep)
     text->SetBold(true);
     text->SetEditing(true);
     TGraphObjPtrVectType list;
-    TEtikette other;
+    tvtest::TTestLabelContext other;
     TGraphAtom* clone = text->Clone(list, &other);
     ASSERT_EQ(list.size(), 1u);
     auto* copy = dynamic_cast<TGraphText*>(clone);
@@ -451,7 +452,7 @@ TEST_F(GraphTextTest, ElementRoundTrip)
     ASSERT_TRUE(SaveLabelFile(xml, bytes));
     IXMLDocument reread = LoadLabelFile(bytes);
     ASSERT_TRUE(reread);
-    std::unique_ptr<TGraphAtom> atom(TGraphAtom::CreateFromXml(FirstObject(reread), &doc, QStringLiteral("1.9")));
+    std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(FirstObject(reread), &doc, QStringLiteral("1.9")));
     auto* loaded = dynamic_cast<TGraphText*>(atom.get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetFontName(), text->GetFontName());
@@ -537,6 +538,6 @@ TEST_F(GraphTextTest, ElementReading)
         IXMLDocument xml = LoadLabelXmlText(ObjectXml(body));
         TGraphText text(&doc);
         EXPECT_FALSE(text.LoadFromXml(FirstObject(xml), QStringLiteral("1.9"))) << body.toStdString();
-        EXPECT_EQ(TGraphAtom::CreateFromXml(FirstObject(xml), &doc, QStringLiteral("1.9")), nullptr);
+        EXPECT_EQ(CreateObjectFromXml(FirstObject(xml), &doc, QStringLiteral("1.9")), nullptr);
     }
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ShapesTestUtil.h"
-#include "document/Etikette.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphText.h"
-#include "model/ProgramHelpers.h"
+#include "core/TranslatedText.h"
 #include "model/TextMeasure.h"
 #include "model/TextSizeInfoHelper.h"
-#include "model/Units.h"
+#include "core/Units.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -142,7 +142,7 @@ protected:
         return texts;
     }
 
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
 };
 
 }  // namespace
@@ -256,7 +256,7 @@ TEST_F(GraphTextZplTest, MissingKitStopsTheJob)
         // Printing to a file needs no kit: the fields use the kit's identifier.
         TPrintJobDescription toFile;
         toFile.SetFileName(QStringLiteral("out.zpl"));
-        TPrintJob fileJob(&doc, toFile);
+        TPrintJob fileJob(nullptr, toFile);
         TZwPrinter printer;
         printer.SetDpi(300);
         fileJob.BeginItem();
@@ -298,7 +298,7 @@ TEST_F(GraphTextZplTest, NotPrintableWritesNothing)
 TEST_F(GraphTextZplTest, PrintJobEntries)
 {
     TPrintJobDescription description;
-    TPrintJob job(&doc, description);
+    TPrintJob job(nullptr, description);
     auto fixed = Text(QStringLiteral("Arial"), QStringLiteral("fix"));
     fixed->AddSerialNrInfo(&job);
     fixed->AddUserInputInfo(&job);

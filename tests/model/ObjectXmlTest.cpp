@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "barcode/GraphBarcode.h"
-#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+#include "common/TestLabelContext.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphAtom.h"
 #include "model/GraphBild.h"
 #include "model/GraphSync.h"
-#include "model/ProgramHelpers.h"
+#include "core/XmlAttribute.h"
 
 #include <memory>
 #include <vector>
@@ -38,13 +39,13 @@ QString ObjectXml(const QString& typeAttr, const QString& graphbase, const QStri
     return QStringLiteral("<object%1>%2%3</object>").arg(typeAttr, graphbase, kind);
 }
 
-std::unique_ptr<TGraphAtom> Create(const QString& xml, TEtikette* doc, const QString& version = QString())
+std::unique_ptr<TGraphAtom> Create(const QString& xml, tvtest::TTestLabelContext* doc, const QString& version = QString())
 {
     Parsed p(xml);
     EXPECT_TRUE(p.doc) << xml.toStdString();
     if (!p.doc)
         return nullptr;
-    return std::unique_ptr<TGraphAtom>(TGraphAtom::CreateFromXml(p.Object(), doc, version));
+    return std::unique_ptr<TGraphAtom>(CreateObjectFromXml(p.Object(), doc, version));
 }
 
 QStringList AttributeNames(const pugi::xml_node& node)
@@ -71,7 +72,7 @@ const QString kBase = QStringLiteral(
 
 TEST(ObjectFactory, CreatesOnlyStoredKindsByExactName)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     struct Case {
         const char* typeAttr;
         bool created;
@@ -96,7 +97,7 @@ TEST(ObjectFactory, CreatesOnlyStoredKindsByExactName)
 
 TEST(ObjectFactory, MakesTheClassOfTheKind)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     auto image = Create(ObjectXml(QStringLiteral(" type=\"graphic\""), kBase, QStringLiteral("<graphimage/>")), &doc);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetType(), TGraphAtomType::eGraphic);
@@ -110,7 +111,7 @@ TEST(ObjectFactory, MakesTheClassOfTheKind)
 
 TEST(ObjectFactory, ReadsGraphbase)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     auto atom = Create(ObjectXml(QStringLiteral(" type=\"barcode\""), kBase, QString::fromLatin1(kBarcodeKind)), &doc);
     ASSERT_TRUE(atom);
     EXPECT_EQ(atom->GetType(), TGraphAtomType::eBarcode);
@@ -127,7 +128,7 @@ TEST(ObjectFactory, ReadsGraphbase)
 
 TEST(ObjectFactory, MissingAttributesAndElements)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     const QString barcode = QString::fromLatin1(kBarcodeKind);
     const QString type = QStringLiteral(" type=\"barcode\"");
 
@@ -162,7 +163,7 @@ TEST(ObjectFactory, MissingAttributesAndElements)
 
 TEST(ObjectFactory, SyncMarkNeedsNoOwnElement)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     for (const QString& kind : {QString(), QStringLiteral("<graphsync dummy=\"x\"/>")}) {
         auto atom = Create(ObjectXml(QStringLiteral(" type=\"syncmarker\""),
                                      QStringLiteral("<graphbase xposmm=\"3.000\" ysizemm=\"2.000\" "
@@ -180,7 +181,7 @@ TEST(ObjectFactory, SyncMarkNeedsNoOwnElement)
 
 TEST(ObjectSave, WritesObjectGraphbaseAndMakesIdOnce)
 {
-    TEtikette doc;
+    tvtest::TTestLabelContext doc;
     TGraphBarcode barcode(&doc);
     barcode.SetXPos(-1.5);
     barcode.SetYPos(2);
@@ -216,7 +217,7 @@ TEST(ObjectSave, WritesObjectGraphbaseAndMakesIdOnce)
               id);
 
     // Read back: the same object, and a copy keeps the id.
-    std::unique_ptr<TGraphAtom> loaded(TGraphAtom::CreateFromXml(xml->NodeFor(object), &doc, QString()));
+    std::unique_ptr<TGraphAtom> loaded(CreateObjectFromXml(xml->NodeFor(object), &doc, QString()));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetName(), barcode.GetName());
     EXPECT_EQ(loaded->GetId(), id);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/Etikette.h"
+#include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
 #include "printing/ZebraGraphic.h"
 
@@ -12,7 +12,7 @@
 
 namespace shapes {
 
-void PrepareLabel(TEtikette& doc)
+void PrepareLabel(tvtest::TTestLabelContext& doc)
 {
     doc.SetLabelLeft(2.0);
     doc.SetLabelWidth(100.0);
@@ -20,11 +20,12 @@ void PrepareLabel(TEtikette& doc)
     doc.GetGraphLabel()->SetXOffset(3.0);
 }
 
-Job::Job(TEtikette* doc, int dpi, std::uint8_t orientation, bool mirror, const QString& firmware)
+Job::Job(tvtest::TTestLabelContext* doc, int dpi, std::uint8_t orientation, bool mirror, const QString& firmware)
 {
     description.SetOrientation(orientation);
     description.SetHorizMirror(mirror);
-    job = std::make_unique<TPrintJob>(doc, description);
+    // Objects print without the job knowing their document.
+    job = std::make_unique<TPrintJob>(nullptr, description);
     printer.SetDpi(dpi);
     if (!firmware.isEmpty()) {
         printer.SetPort(QStringLiteral("LPT1"));

@@ -20,7 +20,9 @@
 
 #include <ostream>
 
-class TEtikette;
+namespace tvtest {
+class TTestLabelContext;
+}
 
 // Readable test messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -29,7 +31,7 @@ namespace shapes {
 
 // The label the printer-code tables are computed for: 100 x 50 mm, left margin 2 mm,
 // 3 mm between labels side by side.
-void PrepareLabel(TEtikette& doc);
+void PrepareLabel(tvtest::TTestLabelContext& doc);
 
 // A print job of one orientation and mirror flag, and its printer (dpi 203 or 300;
 // a firmware text makes the printer one that cannot answer, so the text is used).
@@ -37,7 +39,7 @@ struct Job {
     TPrintJobDescription description;
     std::unique_ptr<TPrintJob> job;
     TZwPrinter printer;
-    Job(TEtikette* doc, int dpi, std::uint8_t orientation, bool mirror, const QString& firmware = QString());
+    Job(tvtest::TTestLabelContext* doc, int dpi, std::uint8_t orientation, bool mirror, const QString& firmware = QString());
     // Starts the next label format.
     void NextLabel() { job->BeginItem(); }
     // The lines the call appends to the last format.

@@ -1,7 +1,7 @@
 #include "model/ZebraFonts.h"
 
-#include "app/MainForm.h"
-#include "app/ZwEinstellungen.h"
+#include "common/TestServices.h"
+#include "core/ZwEinstellungen.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ const QStringList kCyrillic = {"$ZebraFont_CYRI_UN", "$ZebraFont_CYRI_CGT"};
 
 TEST(ZebraFontsTest, FontListWithoutMainWindowOffersNoKit)
 {
-    ASSERT_EQ(MainForm, nullptr);
+    ASSERT_EQ(Services(), nullptr);
     EXPECT_EQ(BuildFontList(kScreen), QStringList{"$ZebraFont0$"} + kScreen + kBitmapFonts);
     EXPECT_EQ(BuildFontList({}), QStringList{"$ZebraFont0$"} + kBitmapFonts);
 }
@@ -150,7 +150,7 @@ TEST(ZebraFontsTest, FontListFollowsTheInstalledKitsInFixedOrder)
         {false, true, true, kUnivers + kCyrillic},
         {true, true, true, kTriumvirate + kUnivers + kCyrillic},
     };
-    TMainForm form;
+    tvtest::TTestServices form;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tri << c.uni << c.cyr);
         form.GetEinstellungen()->SetSchriftTriumvirateInstalliert(c.tri);

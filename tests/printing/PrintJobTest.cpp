@@ -78,7 +78,7 @@ TEST(PrintJobDescription, DefaultsPageValuesAndCounts)
     page.SetMultiLabels(3);
     page.SetOrientation(4);
     TPrintJobDescription e;
-    e.SetFromLabelPage(page);
+    page.FillPrintJobDescription(e);
     // The label names a count field for the copies only.
     e.ApplyPrintCounts(-1, 7, -1);
     EXPECT_EQ(e.GetPrintType(), 1);

@@ -1,4 +1,4 @@
-#include "printing/CodePages.h"
+#include "core/CodePages.h"
 #include "printing/ZplHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/MainForm.h"
-#include "model/TraceThread.h"
+#include "common/TestServices.h"
+#include "core/TraceThread.h"
 #include "printing/ZwPrinterStatus.h"
 
 #include "common/TestUtil.h"
@@ -324,7 +324,7 @@ TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)
     const QString log = TTraceThread::LogFilePath();
     QFile::remove(log);
     {
-        TMainForm form;
+        tvtest::TTestServices form;
         form.FormCreate();
         form.GetTraceThread()->SetLevel(9);
         TZwPrinterStatus s;

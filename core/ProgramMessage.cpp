@@ -1,0 +1,11 @@
+#include "core/ProgramMessage.h"
+
+#include "core/Services.h"
+
+void ShowProgramMessage(const QString& text, TMsgIcon icon)
+{
+    if (TServices* services = Services())
+        services->ShowMessage(text, int(icon));
+    else
+        ShowMessageBox(text, QStringLiteral("Trivanta"), icon);
+}

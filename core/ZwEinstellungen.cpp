@@ -1,0 +1,237 @@
+#include "core/ZwEinstellungen.h"
+
+#include "core/ProgramMessage.h"
+#include "core/Base64.h"
+#include "core/TranslatedText.h"
+#include "core/RegistryValues.h"
+#include "core/SaveAccess.h"
+#include "core/TraceThread.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+
+namespace {
+
+enum class Kind { Text, Bool, Byte, Int, Double, Password, Caption };
+
+// Reading and writing one value of each stored kind.
+template <typename T>
+T FromRegistry(TRegistry& reg, const QString& name, Kind kind, const T& def);
+
+template <>
+QString FromRegistry<QString>(TRegistry& reg, const QString& name, Kind kind, const QString& def)
+{
+    const QString text = ReadRegistryString(reg, name, def);
+    return kind == Kind::Password ? TZwEinstellungen::DecodeUnlockPwd(text) : text;
+}
+template <>
+bool FromRegistry<bool>(TRegistry& reg, const QString& name, Kind, const bool& def)
+{
+    return ReadRegistryBool(reg, name, def);
+}
+template <>
+std::uint8_t FromRegistry<std::uint8_t>(TRegistry& reg, const QString& name, Kind, const std::uint8_t& def)
+{
+    return std::uint8_t(ReadRegistryInteger(reg, name, def) & 0xFF);  // the low byte of the stored integer
+}
+template <>
+int FromRegistry<int>(TRegistry& reg, const QString& name, Kind, const int& def)
+{
+    return ReadRegistryInteger(reg, name, def);
+}
+template <>
+TColor FromRegistry<TColor>(TRegistry& reg, const QString& name, Kind, const TColor& def)
+{
+    return TColor(ReadRegistryInteger(reg, name, int(def)));
+}
+template <>
+double FromRegistry<double>(TRegistry& reg, const QString& name, Kind, const double& def)
+{
+    return ReadRegistryFloat(reg, name, def);
+}
+
+void ToRegistry(TRegistry& reg, const QString& name, Kind kind, const QString& v)
+{
+    reg.WriteString(name, kind == Kind::Password ? TZwEinstellungen::EncodeUnlockPwd(v) : v);
+}
+void ToRegistry(TRegistry& reg, const QString& name, Kind, bool v) { reg.WriteBool(name, v); }
+void ToRegistry(TRegistry& reg, const QString& name, Kind, std::uint8_t v) { reg.WriteInteger(name, v); }
+void ToRegistry(TRegistry& reg, const QString& name, Kind, int v) { reg.WriteInteger(name, v); }
+void ToRegistry(TRegistry& reg, const QString& name, Kind, TColor v) { reg.WriteInteger(name, int(v)); }
+void ToRegistry(TRegistry& reg, const QString& name, Kind, double v) { reg.WriteFloat(name, v); }
+
+const QString kSection = QString::fromLatin1(TZwEinstellungen::kIniSection);
+
+template <typename T>
+T FromIni(const TIniFile& ini, const QString& name, Kind kind, const T& def);
+
+template <>
+QString FromIni<QString>(const TIniFile& ini, const QString& name, Kind kind, const QString& def)
+{
+    const QString text = ini.ReadString(kSection, name, def);
+    return kind == Kind::Password ? TZwEinstellungen::DecodeUnlockPwd(text) : text;
+}
+template <>
+bool FromIni<bool>(const TIniFile& ini, const QString& name, Kind, const bool& def)
+{
+    return ini.ReadBool(kSection, name, def);
+}
+template <>
+std::uint8_t FromIni<std::uint8_t>(const TIniFile& ini, const QString& name, Kind, const std::uint8_t& def)
+{
+    return std::uint8_t(ini.ReadInteger(kSection, name, def) & 0xFF);
+}
+template <>
+int FromIni<int>(const TIniFile& ini, const QString& name, Kind, const int& def)
+{
+    return ini.ReadInteger(kSection, name, def);
+}
+template <>
+TColor FromIni<TColor>(const TIniFile& ini, const QString& name, Kind, const TColor& def)
+{
+    return TColor(ini.ReadInteger(kSection, name, int(def)));
+}
+template <>
+double FromIni<double>(const TIniFile& ini, const QString& name, Kind, const double& def)
+{
+    return ini.ReadFloat(kSection, name, def);
+}
+
+void ToIni(TIniFile& ini, const QString& name, Kind kind, const QString& v)
+{
+    ini.WriteString(kSection, name, kind == Kind::Password ? TZwEinstellungen::EncodeUnlockPwd(v) : v);
+}
+void ToIni(TIniFile& ini, const QString& name, Kind, bool v) { ini.WriteBool(kSection, name, v); }
+void ToIni(TIniFile& ini, const QString& name, Kind, std::uint8_t v) { ini.WriteInteger(kSection, name, v); }
+void ToIni(TIniFile& ini, const QString& name, Kind, int v) { ini.WriteInteger(kSection, name, v); }
+void ToIni(TIniFile& ini, const QString& name, Kind, TColor v) { ini.WriteInteger(kSection, name, int(v)); }
+void ToIni(TIniFile& ini, const QString& name, Kind, double v) { ini.WriteFloat(kSection, name, v); }
+
+}  // namespace
+
+QString TZwEinstellungen::DefaultFolder() { return QDir::homePath(); }
+
+QString TZwEinstellungen::CaptionDefault(int n)
+{
+    return GetTranslatedText(QStringLiteral("IDT_ETIINFO%1STD").arg(n));
+}
+
+TZwEinstellungen::TZwEinstellungen()
+{
+    SetDefaults();
+    LoadFromRegistry();
+}
+
+TZwEinstellungen::~TZwEinstellungen() { SaveToRegistry(); }
+
+void TZwEinstellungen::SetDefaults()
+{
+#define TV_SETTING_DEFAULT(name, type, kind, def) m_##name = type(def);
+    TV_SETTINGS_LIST(TV_SETTING_DEFAULT)
+#undef TV_SETTING_DEFAULT
+}
+
+void TZwEinstellungen::LoadFromRegistry()
+{
+    TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey)))
+        return;
+    // A value stored with another type than expected takes its default, with a trace
+    // line, instead of stopping the program at start.
+#define TV_SETTING_LOAD(name, type, kind, def)                                                              \
+    try {                                                                                                   \
+        m_##name = FromRegistry<type>(reg, QStringLiteral(#name), Kind::kind, type(def));                  \
+    } catch (const std::exception&) {                                                                       \
+        m_##name = type(def);                                                                               \
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Settings"),                                      \
+                   QStringLiteral("Registry value %1 has the wrong type; default used").arg(QStringLiteral(#name))); \
+    }
+    TV_SETTINGS_LIST(TV_SETTING_LOAD)
+#undef TV_SETTING_LOAD
+    reg.CloseKey();
+}
+
+void TZwEinstellungen::SaveToRegistry()
+{
+    TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+    if (!reg.OpenKey(QString::fromLatin1(kRegistryKey), true))
+        return;
+    try {
+#define TV_SETTING_SAVE(name, type, kind, def) ToRegistry(reg, QStringLiteral(#name), Kind::kind, m_##name);
+        TV_SETTINGS_LIST(TV_SETTING_SAVE)
+#undef TV_SETTING_SAVE
+    } catch (const std::exception&) {
+        // Not writable: nothing is reported, as with a key that cannot be opened.
+    }
+    reg.CloseKey();
+}
+
+bool TZwEinstellungen::LoadFromIni(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    TIniFile ini(fileName);
+#define TV_SETTING_INI_LOAD(name, type, kind, def) \
+    m_##name = FromIni<type>(ini, QStringLiteral(#name), Kind::kind, type(def));
+    TV_SETTINGS_LIST(TV_SETTING_INI_LOAD)
+#undef TV_SETTING_INI_LOAD
+    return true;
+}
+
+bool TZwEinstellungen::SaveToIni(const QString& fileName)
+{
+    TIniFile ini(fileName);
+    try {
+#define TV_SETTING_INI_SAVE(name, type, kind, def) ToIni(ini, QStringLiteral(#name), Kind::kind, m_##name);
+        TV_SETTINGS_LIST(TV_SETTING_INI_SAVE)
+#undef TV_SETTING_INI_SAVE
+    } catch (const std::exception&) {
+        const QString text = GetTranslatedText(SaveErrorKey(fileName)).replace(QLatin1String("%s"), fileName);
+        ShowProgramMessage(text, TMsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+QByteArray TZwEinstellungen::PadUnlockPwd(const QByteArray& plain)
+{
+    // The same filler as every stored password (it only hides the length).
+    QByteArray out = plain;
+    AddPasswordFiller(out);
+    return out;
+}
+
+QByteArray TZwEinstellungen::UnpadUnlockPwd(const QByteArray& padded)
+{
+    const int length = int(padded.size());
+    if (length < 3)
+        return QByteArray();
+    const int lead = int(static_cast<signed char>(padded[0])) - 40;
+    const int trail = int(static_cast<signed char>(padded[1])) - 50;
+    if (length < lead + trail + 2)
+        return QByteArray();
+    int start = 2 + lead;
+    int count = length - lead - trail - 2;
+    if (start < 0)
+        start = 0;
+    if (count < 1 || start >= length)
+        return QByteArray();
+    return padded.mid(start, count);
+}
+
+QString TZwEinstellungen::EncodeUnlockPwd(const QString& plain)
+{
+    const QByteArray padded = PadUnlockPwd(plain.toUtf8());
+    return Base64Encode(XorScramble(padded));
+}
+
+QString TZwEinstellungen::DecodeUnlockPwd(const QString& stored)
+{
+    const std::vector<std::uint8_t> bytes = Base64DecodeBytes(stored);
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return QString::fromUtf8(UnpadUnlockPwd(XorScramble(raw)));
+}

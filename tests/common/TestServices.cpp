@@ -1,0 +1,24 @@
+#include "common/TestServices.h"
+
+#include "core/ZwEinstellungen.h"
+#include "printing/Fontinfo.h"
+
+namespace tvtest {
+
+TTestServices::TTestServices()
+{
+    SetServices(this);
+    m_pEinstellungen = std::make_unique<TZwEinstellungen>();
+    m_pFontinfo = std::make_unique<TFontinfo>();
+}
+
+TTestServices::~TTestServices()
+{
+    m_trace.Stop();
+    m_pFontinfo.reset();
+    m_pEinstellungen.reset();
+    if (Services() == this)
+        SetServices(nullptr);
+}
+
+}  // namespace tvtest

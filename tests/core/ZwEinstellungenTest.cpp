@@ -1,0 +1,186 @@
+#include "core/ZwEinstellungen.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/Translator.h"
+
+#include "common/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKey = QString::fromLatin1(TZwEinstellungen::kRegistryKey);
+
+void ClearRegistry()
+{
+    TRegistry reg;
+    reg.DeleteKey("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein");
+    TRegistry::ResetCache();
+}
+
+// Distinct non-default values of each type.
+QString Changed(const QString& v) { return v + QStringLiteral("-changed"); }
+bool Changed(bool v) { return !v; }
+std::uint8_t Changed(std::uint8_t v) { return std::uint8_t(v + 3); }
+int Changed(int v) { return v + 7; }
+TColor Changed(TColor) { return 0x123456; }
+double Changed(double v) { return v + 1.25; }
+
+void ChangeAll(TZwEinstellungen& s)
+{
+#define TV_CHANGE(name, type, kind, def) s.Set##name(Changed(s.Get##name()));
+    TV_SETTINGS_LIST(TV_CHANGE)
+#undef TV_CHANGE
+}
+
+// Names of the values that differ between two stores.
+QStringList Differences(const TZwEinstellungen& a, const TZwEinstellungen& b)
+{
+    QStringList diff;
+#define TV_COMPARE(name, type, kind, def) \
+    if (!(a.Get##name() == b.Get##name())) \
+        diff << QStringLiteral(#name);
+    TV_SETTINGS_LIST(TV_COMPARE)
+#undef TV_COMPARE
+    return diff;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearRegistry(); }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll45Values)
+{
+    {
+        TZwEinstellungen s;
+        EXPECT_EQ(s.GetEtikettenpfad(), QDir::homePath());
+        EXPECT_EQ(s.GetGrafikpfad(), QDir::homePath());
+        EXPECT_TRUE(s.GetGraphVoransicht());
+        EXPECT_EQ(s.GetEtikettenmaterial(), 1);
+        EXPECT_EQ(s.GetSchwaerzung(), 20);
+        EXPECT_EQ(s.GetVorschubgeschwindigkeit(), 4);
+        EXPECT_DOUBLE_EQ(s.GetEtikettenBreite(), 60.0);
+        EXPECT_DOUBLE_EQ(s.GetEtikettenAbstand(), 20.0);
+        EXPECT_EQ(s.GetRasterFarbe(), TColor(0xFF0000));
+        EXPECT_EQ(s.GetStandardFontName(), QStringLiteral("Arial"));
+        EXPECT_DOUBLE_EQ(s.GetStandardFontSize(), 5.0);
+        EXPECT_TRUE(s.GetDialogVorDruck());
+        EXPECT_EQ(s.GetDruckModulUnlockPwd(), QString());
+        // The store is built before the interface language is applied: German captions.
+        EXPECT_EQ(s.GetEtiInfo1Beschreib(), QStringLiteral("Folie"));
+        EXPECT_EQ(s.GetEtiInfo5Beschreib(), QStringLiteral("Bemerkung"));
+    }
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    EXPECT_EQ(reg.GetValueNames().size(), 45);
+    EXPECT_EQ(reg.GetDataType("EtikettenBreite"), TRegDataType::rdBinary);
+    EXPECT_EQ(reg.GetDataType("RasterEin"), TRegDataType::rdInteger);
+    EXPECT_EQ(reg.GetDataType("Grafikpfad"), TRegDataType::rdString);
+    EXPECT_NE(reg.ReadString("DruckModulUnlockPwd"), QString());  // stored encoded, never empty
+}
+
+TEST_F(SettingsTest, RegistryRoundTripOfEveryValue)
+{
+    TZwEinstellungen a;
+    ChangeAll(a);
+    a.SaveToRegistry();
+    TRegistry::ResetCache();
+    TZwEinstellungen b;
+    EXPECT_EQ(Differences(a, b), QStringList());
+    // The password is not stored in the clear.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    EXPECT_FALSE(reg.ReadString("DruckModulUnlockPwd").contains(a.GetDruckModulUnlockPwd()));
+}
+
+TEST_F(SettingsTest, MissingValuesTakeDefaultsAndBytesTheLowByte)
+{
+    TZwEinstellungen s;
+    s.SetSchwaerzung(28);
+    s.SaveToRegistry();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, false));
+        reg.DeleteValue("Schwaerzung");
+        reg.WriteInteger("RasterDarstellung", 258);
+        reg.WriteString("RasterX", "not a double");  // wrong type: default, no exception
+        reg.CloseKey();
+    }
+    s.SetRasterX(7.5);
+    s.LoadFromRegistry();
+    EXPECT_EQ(s.GetSchwaerzung(), 20);  // the default, not the value held before
+    EXPECT_EQ(s.GetRasterDarstellung(), 2);
+    EXPECT_DOUBLE_EQ(s.GetRasterX(), 1.0);
+}
+
+TEST_F(SettingsTest, IniExportImport)
+{
+    const QString path = tvtest::TestHome() + "/trivanta.ini";
+    QFile::remove(path);
+    TZwEinstellungen a;
+    ChangeAll(a);
+    ASSERT_TRUE(a.SaveToIni(path));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSection("Allgemein").size(), 45);
+    EXPECT_EQ(ini.ReadSection("Allgemein").first(), QStringLiteral("Etikettenpfad"));
+    EXPECT_EQ(ini.ReadSection("Allgemein").last(), QStringLiteral("EtiInfo5Beschreib"));
+
+    TZwEinstellungen b;
+    EXPECT_FALSE(b.LoadFromIni(tvtest::TestHome() + "/missing.ini"));
+    EXPECT_FALSE(Differences(a, b).isEmpty());
+    ASSERT_TRUE(b.LoadFromIni(path));
+    EXPECT_EQ(Differences(a, b), QStringList());
+
+    // A file without the section resets every value to its default.
+    const QString other = tvtest::TestHome() + "/other.ini";
+    tvtest::WriteFileBytes(other, "[Printer]\nAnzahl=0\n");
+    ASSERT_TRUE(b.LoadFromIni(other));
+    EXPECT_EQ(b.GetSchwaerzung(), 20);
+    EXPECT_EQ(b.GetDruckModulUnlockPwd(), QString());
+}
+
+TEST_F(SettingsTest, IniSaveIntoProtectedFolderFails)
+{
+    const QString dir = tvtest::MakeSharedTempDir();
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        QDir().mkdir(dir + "/sealed");
+        chmod(QFile::encodeName(dir + "/sealed").constData(), 0555);
+        TZwEinstellungen s;
+        const bool ok = s.SaveToIni(dir + "/sealed/x.ini");
+        chmod(QFile::encodeName(dir + "/sealed").constData(), 0755);
+        return ok ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    QDir(dir).removeRecursively();
+}
+
+TEST(SettingsPassword, EncodeDecode)
+{
+    const QString stored = TZwEinstellungen::EncodeUnlockPwd("abc");
+    EXPECT_GE(stored.size(), 20);
+    EXPECT_LE(stored.size(), 32);
+    EXPECT_EQ(TZwEinstellungen::DecodeUnlockPwd(stored), QStringLiteral("abc"));
+    EXPECT_EQ(TZwEinstellungen::DecodeUnlockPwd(TZwEinstellungen::EncodeUnlockPwd("")), QString());
+    EXPECT_EQ(TZwEinstellungen::DecodeUnlockPwd(""), QString());
+    EXPECT_EQ(TZwEinstellungen::DecodeUnlockPwd("AAAA"), QString());  // header does not fit
+    const QString umlauts = QStringLiteral("Pässwörd 1");
+    EXPECT_EQ(TZwEinstellungen::DecodeUnlockPwd(TZwEinstellungen::EncodeUnlockPwd(umlauts)), umlauts);
+
+    // Unpadding: short texts and headers that announce more filler than there is.
+    EXPECT_EQ(TZwEinstellungen::UnpadUnlockPwd("-7"), QByteArray());
+    EXPECT_EQ(TZwEinstellungen::UnpadUnlockPwd(QByteArray("17") + QByteArray(5, 'x')), QByteArray());
+    const QByteArray padded = QByteArray(1, char(40 + 5)) + char(50 + 6) + "fffff" + "pw" + "tttttt";
+    EXPECT_EQ(TZwEinstellungen::UnpadUnlockPwd(padded), QByteArray("pw"));
+    const QByteArray pad = TZwEinstellungen::PadUnlockPwd("abc");
+    EXPECT_GE(pad.size(), 3 + 12);
+    EXPECT_LE(pad.size(), 3 + 20);
+    for (char c : pad.mid(2))
+        EXPECT_TRUE(c >= 32 && c <= 126);
+}
