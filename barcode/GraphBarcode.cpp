@@ -1,8 +1,8 @@
 #include "barcode/GraphBarcode.h"
 
-#include "model/ObjectDialogs.h"
-#include "core/XmlAttribute.h"
 #include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "model/ObjectDialogs.h"
 #include "platform/MessageBox.h"
 
 #include <array>

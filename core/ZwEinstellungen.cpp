@@ -1,11 +1,11 @@
 #include "core/ZwEinstellungen.h"
 
-#include "core/ProgramMessage.h"
 #include "core/Base64.h"
-#include "core/TranslatedText.h"
+#include "core/ProgramMessage.h"
 #include "core/RegistryValues.h"
 #include "core/SaveAccess.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"

@@ -1,10 +1,10 @@
 #include "data/Druckgeschichte.h"
 
-#include "data/Startwert.h"
-#include "labelfile/LabelFile.h"
-#include "core/XmlAttribute.h"
 #include "core/TraceThread.h"
 #include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "data/Startwert.h"
+#include "labelfile/LabelFile.h"
 #include "platform/Types.h"
 
 #include <cstring>

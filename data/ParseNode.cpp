@@ -1,8 +1,8 @@
 #include "data/ParseNode.h"
 
-#include "data/FieldReader.h"
 #include "core/TranslatedText.h"
 #include "core/TrimBlanks.h"
+#include "data/FieldReader.h"
 #include "platform/Translator.h"
 #include "quorbex/Quorbex.h"
 

@@ -1,9 +1,9 @@
 #include "data/Startwert.h"
 
-#include "labelfile/LabelFile.h"
 #include "core/TranslatedText.h"
-#include "core/XmlAttribute.h"
 #include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "labelfile/LabelFile.h"
 #include "platform/Translator.h"
 
 #include <QByteArray>

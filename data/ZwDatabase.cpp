@@ -1,10 +1,10 @@
 #include "data/ZwDatabase.h"
 
 #include "core/Base64.h"
-#include "labelfile/LabelFile.h"
 #include "core/TrimBlanks.h"
-#include "core/XmlAttribute.h"
 #include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "labelfile/LabelFile.h"
 
 #include <algorithm>
 #include <cstring>

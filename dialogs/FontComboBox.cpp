@@ -1,7 +1,7 @@
 #include "dialogs/FontComboBox.h"
 
-#include "model/GraphText.h"
 #include "core/FontStyles.h"
+#include "model/GraphText.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

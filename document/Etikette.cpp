@@ -2,6 +2,10 @@
 #include "document/ObjectFactory.h"
 
 #include "core/ProgramMessage.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "core/ValueText.h"
+#include "core/XmlAttribute.h"
 #include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
@@ -9,10 +13,6 @@
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
 #include "model/GraphSync.h"
-#include "core/TranslatedText.h"
-#include "core/XmlAttribute.h"
-#include "core/TraceThread.h"
-#include "core/ValueText.h"
 #include "platform/MessageBox.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "model/BitmapHelper.h"
 
-#include "model/PictureFormats.h"
 #include "core/TraceThread.h"
+#include "model/PictureFormats.h"
 #include "platform/FileUtil.h"
 
 #include <array>

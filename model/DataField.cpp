@@ -1,10 +1,10 @@
 #include "model/DataField.h"
 #include "model/LabelContext.h"
 
-#include "core/TranslatedText.h"
 #include "core/IntMinMax.h"
-#include "core/XmlAttribute.h"
+#include "core/TranslatedText.h"
 #include "core/ValueText.h"
+#include "core/XmlAttribute.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
 

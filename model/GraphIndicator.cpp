@@ -1,10 +1,10 @@
 #include "model/GraphIndicator.h"
 
-#include "model/LabelContext.h"
-#include "model/DrawHelpers.h"
-#include "model/PaintInterface.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
+#include "model/DrawHelpers.h"
+#include "model/LabelContext.h"
+#include "model/PaintInterface.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 

@@ -1,8 +1,8 @@
 #include "model/GraphRuler.h"
 
-#include "model/LabelContext.h"
-#include "model/DrawHelpers.h"
 #include "core/Units.h"
+#include "model/DrawHelpers.h"
+#include "model/LabelContext.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 

@@ -1,10 +1,10 @@
 #include "model/GraphSync.h"
 
-#include "model/ObjectDialogs.h"
-#include "model/LabelContext.h"
+#include "core/Units.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
-#include "core/Units.h"
+#include "model/LabelContext.h"
+#include "model/ObjectDialogs.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBox.h"

@@ -172,6 +172,27 @@ private:
     void WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
     void WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
 
+    // The pieces of Draw (GraphTextDraw.cpp). A line's look in the design view: the
+    // screen font that shows the font, target height v and width u in pixels, the
+    // zoom and the text axis from P to Q.
+    struct TLineStyle {
+        QString screen;
+        TZebraFontType font = zfNoPrinterFont;
+        int v = 0;
+        int u = 0;
+        double zoom = 1.0;
+        TPoint P;
+        TPoint Q;
+    };
+    // The text in the box (canvas font set up from the object's font).
+    void DrawContent(TBitmap* bitmap, const TRect& inner, double zoom);
+    // A counter: the mask's counting positions in blue, its fixed characters in base.
+    void DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base);
+    // Every other text, line by line in one colour; lines out of view are skipped.
+    void DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color);
+    // The pair of triangles inside the frame that shows the alignment.
+    void DrawAlignmentMarkers(TBitmap* bitmap, const TRect& outer, TColor color) const;
+
     QString m_sFontName;
     // Printer code of a screen-font text per label column (1, 2, ...), for the labels
     // after the first of a job whose content does not change.

@@ -1,15 +1,15 @@
 #include "model/TextMeasure.h"
 
-#include "core/Services.h"
-#include "model/GraphText.h"
+#include "core/CodePages.h"
 #include "core/FontStyles.h"
-#include "model/TextSizeInfoHelper.h"
+#include "core/Services.h"
 #include "core/Units.h"
-#include "model/ZebraFonts.h"
 #include "model/DrawHelpers.h"
+#include "model/GraphText.h"
+#include "model/TextSizeInfoHelper.h"
+#include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "core/CodePages.h"
 #include "tessmet/Tessmet.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "model/TextSizeInfoHelper.h"
 
+#include "core/CodePages.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "core/CodePages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "printing/PortNames.h"
 
-#include "core/TranslatedText.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "platform/FileUtil.h"
 
 #include <QDir>

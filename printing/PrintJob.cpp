@@ -1,10 +1,10 @@
 #include "printing/PrintJob.h"
 
+#include "core/CodePages.h"
 #include "core/PrintDefaults.h"
 #include "core/TraceThread.h"
 #include "core/Units.h"
 #include "platform/Types.h"
-#include "core/CodePages.h"
 #include "printing/Fontinfo.h"
 #include "printing/ZwPrinter.h"
 

@@ -1,8 +1,8 @@
 #include "printing/PrinterModels.h"
 
+#include "core/CodePages.h"
 #include "core/TranslatedText.h"
 #include "platform/FileUtil.h"
-#include "core/CodePages.h"
 
 #include <QCoreApplication>
 #include <QDir>

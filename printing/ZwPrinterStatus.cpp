@@ -1,7 +1,7 @@
 #include "printing/ZwPrinterStatus.h"
 
-#include "core/TrimBlanks.h"
 #include "core/TraceThread.h"
+#include "core/TrimBlanks.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
 

@@ -2,8 +2,8 @@
 // image object.
 #include <benchmark/benchmark.h>
 
-#include "model/BitmapHelper.h"
 #include "core/Units.h"
+#include "model/BitmapHelper.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // parsing the bytes, then reading every attribute by name.
 #include "SampleLabel.h"
 
-#include "labelfile/LabelFile.h"
 #include "core/XmlAttribute.h"
+#include "labelfile/LabelFile.h"
 
 #include <benchmark/benchmark.h>
 

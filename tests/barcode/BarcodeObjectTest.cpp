@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "barcode/GraphBarcode.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
-#include "labelfile/LabelFile.h"
 #include "core/XmlAttribute.h"
+#include "document/ObjectFactory.h"
+#include "labelfile/LabelFile.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "core/TranslatedText.h"
-#include "core/RegistryValues.h"
-#include "core/SaveAccess.h"
 #include "core/FontStyles.h"
 #include "core/IntMinMax.h"
+#include "core/RegistryValues.h"
+#include "core/SaveAccess.h"
+#include "core/TranslatedText.h"
 #include "core/XmlAttribute.h"
 #include "platform/Translator.h"
 

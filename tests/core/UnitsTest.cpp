@@ -181,7 +181,7 @@ TEST(Units, PointInPolygonFarFromTheLabel)
 
 TEST(Units, AllTextLinesAtOnceMatchTheLineByLineReading)
 {
-    for (const QString text : {QString(), QStringLiteral("abc"), QStringLiteral("a\nb\n"), QStringLiteral("a\r\nb"),
+    for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral("a\nb\n"), QStringLiteral("a\r\nb"),
                                QStringLiteral("a\rb\nc"), QStringLiteral("a\n\nb"), QStringLiteral("\n"),
                                QStringLiteral("\r\r\n\n\r"), QStringLiteral("x\ry\rz"), QStringLiteral("a\r")}) {
         const QStringList lines = GetTextLines(text);

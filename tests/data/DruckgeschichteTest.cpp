@@ -6,10 +6,10 @@
 
 #include "common/TestUtil.h"
 #include "core/Base64.h"
+#include "core/ValueText.h"
 #include "data/Druckgeschichte.h"
 #include "data/Startwert.h"
 #include "document/Etikette.h"
-#include "core/ValueText.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // without a message.
 #include <gtest/gtest.h>
 
-#include "ParserFuzzEntry.h"
 #include "common/TestUtil.h"
-#include "data/ParseNode.h"
 #include "core/TranslatedText.h"
+#include "data/ParseNode.h"
+#include "ParserFuzzEntry.h"
 
 #include <QDir>
 #include <QRandomGenerator>

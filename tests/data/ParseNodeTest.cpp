@@ -2,13 +2,13 @@
 // messages of every error, against a small label.
 #include <gtest/gtest.h>
 
-#include "ParserFuzzEntry.h"
 #include "barcode/GraphBarcode.h"
+#include "core/TranslatedText.h"
 #include "data/ParseNode.h"
 #include "document/Etikette.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/DataField.h"
-#include "core/TranslatedText.h"
+#include "ParserFuzzEntry.h"
 #include "platform/Translator.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 #include "ParserFuzzEntry.h"
 
 #include "barcode/GraphBarcode.h"
+#include "core/TranslatedText.h"
 #include "data/ParseNode.h"
 #include "document/Etikette.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/DataField.h"
-#include "core/TranslatedText.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 
 #include "LabelDataTestUtil.h"
 
-#include "data/Startwert.h"
 #include "core/TranslatedText.h"
 #include "core/XmlAttribute.h"
+#include "data/Startwert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "EtiketteTestAccess.h"
 
 #include "common/TestServices.h"
-#include "core/ZwEinstellungen.h"
 #include "common/TestUtil.h"
+#include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
 #include "model/GraphLabel.h"
 #include "platform/Bitmap.h"

@@ -2,10 +2,10 @@
 
 #include "barcode/GraphBarcode.h"
 #include "common/TestUtil.h"
+#include "core/TranslatedText.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
-#include "core/TranslatedText.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/TestServices.h"
 #include "barcode/GraphBarcode.h"
+#include "common/TestServices.h"
 #include "document/EtiketteTestAccess.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"

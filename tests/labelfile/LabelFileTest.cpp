@@ -4,8 +4,8 @@
 #include "SampleLabel.h"
 
 #include "common/TestUtil.h"
-#include "labelfile/LabelFile.h"
 #include "core/XmlAttribute.h"
+#include "labelfile/LabelFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // field, and the "datafield" element read back as written.
 #include <gtest/gtest.h>
 
+#include "core/TranslatedText.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
-#include "core/TranslatedText.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
 

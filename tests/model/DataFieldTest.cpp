@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/XmlAttribute.h"
 #include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DataField.h"
-#include "core/XmlAttribute.h"
 
 namespace {
 

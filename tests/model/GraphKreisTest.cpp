@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
+#include "document/ObjectFactory.h"
 #include "model/GraphKreis.h"
 #include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
+#include "ShapesTestUtil.h"
 
 #include <cmath>
 #include <memory>

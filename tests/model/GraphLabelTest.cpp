@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
+#include "common/TestLabelContext.h"
 #include "common/TestServices.h"
 #include "core/ZwEinstellungen.h"
-#include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
 #include "platform/Bitmap.h"
 #include "platform/Translator.h"
+#include "ShapesTestUtil.h"
 
 #include <memory>
 

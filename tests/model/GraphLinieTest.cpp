@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
-#include "model/GraphLinie.h"
 #include "core/Units.h"
+#include "document/ObjectFactory.h"
+#include "model/GraphLinie.h"
 #include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
+#include "ShapesTestUtil.h"
 
 #include <cmath>
 #include <memory>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
+#include "document/ObjectFactory.h"
 #include "model/GraphRechteck.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "printing/ZebraGraphic.h"
+#include "ShapesTestUtil.h"
 
 #include <memory>
 

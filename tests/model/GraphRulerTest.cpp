@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
 #include "common/TestLabelContext.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
 #include "model/PaintInterface.h"
 #include "platform/Bitmap.h"
+#include "ShapesTestUtil.h"
 
 #include <memory>
 

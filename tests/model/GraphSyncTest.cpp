@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
+#include "document/ObjectFactory.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
 #include "platform/Bitmap.h"
+#include "ShapesTestUtil.h"
 
 #include <memory>
 

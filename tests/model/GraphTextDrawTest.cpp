@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
 #include "common/TestLabelContext.h"
+#include "core/CodePages.h"
+#include "core/Units.h"
 #include "model/GraphLabel.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
-#include "core/Units.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "core/CodePages.h"
+#include "ShapesTestUtil.h"
 
 #include <memory>
 

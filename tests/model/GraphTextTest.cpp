@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
+#include "core/TranslatedText.h"
+#include "document/ObjectFactory.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
-#include "core/TranslatedText.h"
 #include "model/TextMeasure.h"
+#include "ShapesTestUtil.h"
 #include "tessmet/Tessmet.h"
 
 #include <memory>

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ShapesTestUtil.h"
 #include "common/TestLabelContext.h"
-#include "model/GraphText.h"
 #include "core/TranslatedText.h"
+#include "core/Units.h"
+#include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/TextSizeInfoHelper.h"
-#include "core/Units.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "printing/ZebraGraphic.h"
+#include "ShapesTestUtil.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "barcode/GraphBarcode.h"
-#include "document/ObjectFactory.h"
 #include "common/TestLabelContext.h"
+#include "core/XmlAttribute.h"
+#include "document/ObjectFactory.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphAtom.h"
 #include "model/GraphBild.h"
 #include "model/GraphSync.h"
-#include "core/XmlAttribute.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/TestLabelContext.h"
+#include "core/Units.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/TextSizeInfoHelper.h"
-#include "core/Units.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

@@ -1,0 +1,340 @@
+// The text object's printer code: printer-font texts as field commands with their
+// kit's font assignment, screen-font texts rendered line by line into downloaded
+// graphics, and its entries in the job information.
+
+#include "model/GraphText.h"
+
+#include "core/FontStyles.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "core/Units.h"
+#include "model/TextMeasure.h"
+#include "model/TextSizeInfoHelper.h"
+#include "model/ZebraFonts.h"
+#include "platform/Bitmap.h"
+#include "printing/PrintJob.h"
+#include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
+
+#include <algorithm>
+
+
+
+namespace {
+
+// The field orientation letter of a printer-font text for the job's orientation.
+QChar FieldOrientationLetter(std::uint8_t orientation, bool jobTurned)
+{
+    static const char notTurned[] = {'N', 'R', 'I', 'B'};
+    static const char turned[] = {'B', 'N', 'R', 'I'};
+    if (orientation < 1 || orientation > 4)
+        return QLatin1Char('N');
+    return QLatin1Char(jobTurned ? turned[orientation - 1] : notTurned[orientation - 1]);
+}
+
+// A printer-font kit: how to ask the printer for it, under which identifier it is
+// assigned, its name in messages and the code page of its field data.
+struct TKitInfo {
+    bool installed = false;
+    QChar id;
+    QString name;
+    int codePage = 0;
+};
+
+bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
+{
+    switch (font) {
+    case zfTriumvirate: printer.GetFontIdTRIN(kit.id); break;
+    case zfTriumvirateItalic: printer.GetFontIdTRII(kit.id); break;
+    case zfTriumvirateBold: printer.GetFontIdTRIB(kit.id); break;
+    case zfTriumvirateBoldItalic: printer.GetFontIdTRIJ(kit.id); break;
+    case zfUnivers: printer.GetFontIdUNIN(kit.id); break;
+    case zfUniversItalic: printer.GetFontIdUNII(kit.id); break;
+    case zfUniversBold: printer.GetFontIdUNIB(kit.id); break;
+    case zfUniversBoldItalic: printer.GetFontIdUNIJ(kit.id); break;
+    case zfCyrillicUN: printer.GetFontIdCYRI_UN(kit.id); break;
+    case zfCyrillicCGT: printer.GetFontIdCYRI_CGT(kit.id); break;
+    default: return false;
+    }
+    if (font <= zfTriumvirateBoldItalic) {
+        printer.GetTriumvirateInstalled(kit.installed);
+        kit.name = QStringLiteral("Triumvirate");
+        kit.codePage = 1;
+    } else if (font <= zfUniversBoldItalic) {
+        printer.GetUniversInstalled(kit.installed);
+        kit.name = QStringLiteral("Univers");
+        kit.codePage = 1;
+    } else {
+        printer.GetCyrillicInstalled(kit.installed);
+        kit.name = font == zfCyrillicUN ? QStringLiteral("Univers (Cyrillic)") : QStringLiteral("Times (Cyrillic)");
+        kit.codePage = 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
+{
+    QString trace = GetName();
+    if (!GetPrintable()) {
+        trace += QStringLiteral("/NotPrintable");
+    } else {
+        TV_ASSERT(job, "pPrintJob");
+        TV_ASSERT(printer, "pPrinter");
+        if (IsZebraFontName(m_sFontName))
+            WritePrinterFontZpl(job, printer, column, trace);
+        else
+            WriteScreenFontZpl(job, printer, column, trace);
+    }
+    WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), trace);
+}
+
+void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
+{
+    trace += QStringLiteral("/IsZebra");
+    const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+    if (font == zfNoPrinterFont) {
+        // Sending the placeholder's letter would pick whatever font the printer has
+        // under it: refuse the job instead.
+        job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError,
+                                         FormatTranslatedText(QStringLiteral("IDT_UNKNOWNPRINTERFONT"),
+                                                              {GetName(), m_sFontName})));
+        trace += QStringLiteral("/UnknownFont");
+        return;
+    }
+    const std::uint8_t jobOrientation = job->GetOrientation();
+    const bool turned = jobOrientation == 2 || jobOrientation == 4;
+    const int dpi = printer->GetDpi();
+    const int code = printer->GetDpiCode();
+
+    const QString code10 = m_sFontName.mid(10, m_sFontName.size() - 11);
+    QChar letter = code10.isEmpty() ? QLatin1Char(' ') : code10[0];
+
+    const bool bitmapFont = IsZebraBitmapFontDefined(font);
+    int mh = 0, mw = 0, hd = 0, wd = 0;
+    double shift = 0.0;
+    if (bitmapFont) {
+        mh = CalcZebraFontMagnification(font, code, m_dFontSize, zdHeight, zrNearest);
+        mw = CalcZebraFontMagnification(font, code, m_dFontSizeX, zdWidth, zrNearest);
+        hd = GetZebraFontHeightDots(font, code, mh);
+        wd = GetZebraFontWidthDots(font, code, mw);
+    } else {
+        hd = MmToDots(m_dFontSize * 0.82, dpi);
+        wd = MmToDots(m_dFontSizeX * 0.82, dpi);
+        shift = m_dFontSize * 0.18;
+        job->RequestFontCache(hd, wd);
+    }
+
+    int codePage = 0;
+    TKitInfo kit;
+    if (LookUpKit(font, *printer, kit)) {
+        letter = kit.id;
+        codePage = kit.codePage;
+        if (!job->GetDescription().IsPrintToFile() && !kit.installed) {
+            QString message = FormatTranslatedText(QStringLiteral("IDT_MISSINGFONTS1"), {kit.name});
+            if (!printer->IsBidirectional())
+                message += QLatin1Char('\n') + GetTranslatedText("IDT_MISSINGFONTS2");
+            job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmError, message));
+            trace += QStringLiteral("/FontNotInstalled");
+            return;
+        }
+    }
+
+    QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd) + GetZplFieldReverse();
+
+    const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
+    const QStringList lines = GetTextLines(GetText());
+    const int n = int(lines.size());
+    for (int i = 1; i <= n; ++i) {
+        QString line = lines[i - 1];
+        double lh = 0.0, L = 0.0;
+        if (bitmapFont) {
+            if (font == zfFontH)
+                line = line.toUpper();
+            double cw = 0.0, gap = 0.0, baseline = 0.0;
+            GetZebraFontMetrics(font, code, mh, mw, lh, cw, gap, baseline);
+            const int k = int(line.size());
+            L = k * cw + k * gap;
+        } else {
+            const TSize p = MeasurePrinterFont(line, font, code, hd / 0.82, wd / 0.82, false, 1.0);
+            lh = ConvertDotsToMm(p.cy, dpi);
+            L = ConvertDotsToMm(p.cx, dpi);
+        }
+        const double B = (m_Orientation == 2 || m_Orientation == 4) ? h : w;
+        double A = 0.0;
+        if (m_Align == kTextAlignRight)
+            A = B - L;
+        else if (m_Align == kTextAlignCenter)
+            A = (B - L) * 0.5;
+        const double Pi = (i - 1) * lh * GetLineSpacing() * 0.01;
+
+        double X = x + A, Y = y + Pi + shift;
+        switch (m_Orientation) {
+        case 1:
+            X = turned ? x + A - w + L : x + A;
+            Y = y + Pi + shift;
+            break;
+        case 2:
+            X = turned ? x - Pi - shift : x + w - lh - Pi;
+            Y = y + A;
+            break;
+        case 3:
+            X = turned ? x - A : x + w - L - A;
+            Y = y + h - lh - Pi;
+            break;
+        case 4:
+            X = turned ? x + Pi - w + lh : x + Pi + shift;
+            Y = y + h - L - A;
+            break;
+        default:
+            break;
+        }
+        command += GetZplFieldOrigin(dpi, column, jobOrientation, job->GetHorizMirror(), 0, 0, true, X, true, Y);
+        command += QStringLiteral("^FW") + FieldOrientationLetter(m_Orientation, turned);
+        if (IsSerialNumberField()) {
+            if (!WriteZplSerialization(job, GetName(), codePage, command)) {
+                trace += QStringLiteral("/CounterError");
+                return;  // the job carries the error and will not be printed
+            }
+        } else {
+            command += FormatZplFieldData(line, codePage);
+        }
+        command += QStringLiteral("^FS");
+    }
+    job->AddLine(command);
+    trace += QStringLiteral("/Command=") + command;
+}
+
+void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
+{
+    trace += QStringLiteral("/IsWindowsFont");
+    // One cache per real column: a row of more labels than any fixed number of slots
+    // must not share (and print) another column's positions.
+    if (job->IsFirstItem())
+        m_ColumnCache.erase(column);
+    const bool changing = IsDatabaseField() || IsFormulaField() || IsSerialNumberField();
+    if (!job->IsFirstItem() && !changing) {
+        const auto cached = m_ColumnCache.find(column);
+        if (cached != m_ColumnCache.end()) {
+            if (!cached->second.isEmpty())
+                job->AddLine(cached->second);
+            trace += QStringLiteral("/Cached");
+            return;
+        }
+        // A column the first label did not have: its pictures are made now.
+    }
+    QString& cache = m_ColumnCache[column];
+    cache.clear();
+
+    const std::uint8_t jobOrientation = job->GetOrientation();
+    const bool turned = jobOrientation == 2 || jobOrientation == 4;
+    const int dpi = printer->GetDpi();
+
+    double top = 0.0, body = 0.0, bottom = 0.0;
+    GetTextSizeInfoHelper()->GetVerticalRatios(m_sFontName, top, body, bottom);
+    const double s = body > 0.0 ? 1.0 / body : 1.0;
+    const int cell = std::max(1, MmToDots(m_dFontSize * s, dpi));
+    const int W = MmToDots(GetWidth(), dpi);
+    const int H = MmToDots(GetHeight(), dpi);
+    TPoint P, Q;
+    int axisLength = 0;
+    GetTextAxis(TRect(0, 0, W, H), P, Q, axisLength);
+
+    TBitmap work;
+    TCanvas* canvas = work.Canvas();
+    canvas->Font.Name = m_sFontName;
+    canvas->Font.Height = cell;
+    canvas->Font.Style = MakeFontStyles(m_bBold, m_bItalic);
+    canvas->Font.Color = clBlack;
+    canvas->Pen.Color = clBlack;
+    canvas->Brush.Color = clWhite;
+    canvas->Brush.Style = bsSolid;
+
+    // A font beyond what the canvas draws would come out smaller than asked.
+    if (cell > kMaxFontPixels) {
+        AddGraphicTooLargeError(job);
+        trace += QStringLiteral("/TooLarge");
+        return;
+    }
+    const QStringList lines = GetTextLines(GetText());
+    const int n = int(lines.size());
+    for (int j = 1; j <= n; ++j) {
+        work.SetPixelFormat(pf24bit);
+        TRect D;
+        try {
+            RenderLine(&work, j, lines[j - 1], m_sFontName, m_sFontName, zfNoPrinterFont, cell, cell, 1.0, P, Q, D,
+                       nullptr, turned, true);
+        } catch (const EOutOfResources&) {
+            // The line's picture would exceed the bitmap limits: the job is refused.
+            AddGraphicTooLargeError(job);
+            trace += QStringLiteral("/TooLarge");
+            cache.clear();
+            return;
+        }
+        if (work.Empty())
+            continue;  // an empty line leaves nothing to print; the printer gets no empty picture
+        const QString name = NewTextGraphicName();
+        const TZebraGraphic graphic(name, &work);
+        if (changing)
+            job->AddItemGraphic(graphic);
+        else
+            job->AddJobGraphic(graphic);
+
+        int dx = D.left;
+        int dy = D.top;
+        // The share of the box of lines before this one, in 64 bits: many lines in a
+        // large box overflow an int product.
+        auto share = [n](long long lines, int size) { return int(lines * size / n); };
+        switch (m_Orientation) {
+        case 1:
+            if (turned)
+                dx = share(j - 1, H);
+            else
+                dy = share(j - 1, H);
+            break;
+        case 2:
+            if (turned)
+                dy = share(j - 1, W);
+            else
+                dx = share(n - j, W);
+            break;
+        case 3:
+            if (turned)
+                dx = share(n - j, H);
+            else
+                dy = share(n - j, H);
+            break;
+        case 4:
+            if (turned)
+                dy = share(-j, W);
+            else
+                dx = share(j - 1, W);
+            break;
+        default:
+            break;
+        }
+        const bool explicitX = turned && m_Orientation == 4;
+        QString line = GetZplFieldOrigin(dpi, column, jobOrientation, job->GetHorizMirror(), dx, dy, explicitX,
+                                         GetXPos() - GetWidth(), false, 0.0);
+        line += QStringLiteral("^FWN") + GetZplFieldReverse() + ZplRecallGraphic(name);
+        job->AddLine(line);
+        cache += line;
+        trace += QStringLiteral("/Command=") + line;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Print-job entries
+
+void TGraphText::AddSerialNrInfo(TPrintJob* job)
+{
+    if (job && IsSerialNumberField())
+        job->AddSerialNrInfo(TSerialNrInfo(GetName(), GetSerialNumberStart(), GetSerialNumberInc()));
+}
+
+void TGraphText::AddUserInputInfo(TPrintJob* job)
+{
+    if (job && IsUserInputField())
+        job->AddUserInputInfo(TUserInputInfo(GetName(), GetData()));
+}
