@@ -4,7 +4,6 @@
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
-#include "data/ParseNode.h"
 #include "labelfile/LabelFile.h"
 #include "model/DrawHelpers.h"
 #include "model/LabelContext.h"
@@ -13,6 +12,7 @@
 #include "printing/PrintJob.h"
 #include "printing/ZebraGraphic.h"
 #include "printing/ZplHelpers.h"
+#include "printing/ZwPrinter.h"
 
 #include <QRandomGenerator>
 #include <QUuid>
@@ -360,6 +360,31 @@ pugi::xml_node TGraphAtom::GetOwnElement(const IXMLNode& object, const char* nam
     if (!object || !object->IsAttached())
         return pugi::xml_node();
     return object->Node().child(name);
+}
+
+QString TGraphAtom::TOwnElement::Text(const char* name) const
+{
+    return ReadXmlAttribute(m_node, QString::fromLatin1(name));
+}
+
+double TGraphAtom::TOwnElement::Double(const char* name) const { return TextToDouble(Text(name)); }
+
+bool TGraphAtom::TOwnElement::Bool(const char* name) const { return TextToBool(Text(name), false); }
+
+bool TGraphAtom::BeginShapeZpl(const TPrintJob* job, const TZwPrinter* printer, double lineWidthMm,
+                               TShapeDots& dots) const
+{
+    if (!GetPrintable())
+        return false;
+    TV_ASSERT(job, "pPrintJob");
+    TV_ASSERT(printer, "pPrinter");
+    const std::uint8_t orientation = job->GetOrientation();
+    dots.turned = orientation == 2 || orientation == 4;
+    dots.dpi = printer->GetDpi();
+    dots.width = MmToDots(GetWidth(), dots.dpi);
+    dots.height = MmToDots(GetHeight(), dots.dpi);
+    dots.line = MmToDots(lineWidthMm, dots.dpi);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------

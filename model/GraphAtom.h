@@ -254,6 +254,47 @@ protected:
     // the element has left its document.
     static pugi::xml_node GetOwnElement(const IXMLNode& object, const char* name);
 
+    // The attributes of a kind's own element as the label file's values.
+    class TOwnElement {
+    public:
+        explicit TOwnElement(const pugi::xml_node& node) : m_node(node) {}
+        QString Text(const char* name) const;
+        double Double(const char* name) const;
+        // "TRUE"/"FALSE" in any case; false for any other text.
+        bool Bool(const char* name) const;
+
+    private:
+        pugi::xml_node m_node;
+    };
+    // Loads the kind's own element with read, under the load's failure rule: a missing
+    // element or anything read throws makes it false.
+    template <class Read>
+    static bool LoadOwnElement(const IXMLNode& object, const char* name, Read&& read)
+    {
+        try {
+            const pugi::xml_node node = GetOwnElement(object, name);
+            if (!node)
+                return false;
+            read(TOwnElement(node));
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // What every drawn shape (box, ellipse, line) starts its printer code with: the
+    // printer's resolution, whether the job turns the label a quarter, and the shape's
+    // box and line width in dots (not exchanged for a turned job).
+    struct TShapeDots {
+        int dpi = 0;
+        bool turned = false;
+        int width = 0;
+        int height = 0;
+        int line = 0;
+    };
+    // False (nothing to write) for a shape that does not print.
+    bool BeginShapeZpl(const TPrintJob* job, const TZwPrinter* printer, double lineWidthMm, TShapeDots& dots) const;
+
 private:
     TGraphAtomType m_Type = TGraphAtomType::eUndef;
     bool m_bMouseOver = false;

@@ -3,8 +3,6 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
-#include "core/XmlAttribute.h"
-#include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/ObjectDialogs.h"
 #include "platform/Bitmap.h"
@@ -168,22 +166,15 @@ void TGraphKreis::SaveOwnXml(IXMLobjectType object)
 
 bool TGraphKreis::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 {
-    try {
-        const pugi::xml_node circle = GetOwnElement(object, "graphcircle");
-        if (!circle)
-            return false;
-        auto attr = [&circle](const char* name) { return ReadXmlAttribute(circle, QString::fromLatin1(name)); };
-        m_bSolidFilled = TextToBool(attr("solidfilled"), false);
-        m_dLineWidthMm = TextToDouble(attr("linewidthmm"));
+    return LoadOwnElement(object, "graphcircle", [this, &fileVersion](const TOwnElement& circle) {
+        m_bSolidFilled = circle.Bool("solidfilled");
+        m_dLineWidthMm = circle.Double("linewidthmm");
         // Compared as text: files before 1.2 did not store the flag.
         if (fileVersion >= QLatin1String("1.2"))
-            m_bFixedRelation = TextToBool(attr("fixedrelation"), false);
+            m_bFixedRelation = circle.Bool("fixedrelation");
         else
             SetFixedRelation(std::fabs(GetWidth() / 2 - GetHeight() / 2) < 0.01);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------
@@ -191,16 +182,14 @@ bool TGraphKreis::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 
 void TGraphKreis::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 {
-    if (!GetPrintable())
+    TShapeDots dots;
+    if (!BeginShapeZpl(job, printer, m_dLineWidthMm, dots))
         return;
-    TV_ASSERT(job, "pPrintJob");
-    TV_ASSERT(printer, "pPrinter");
-    const std::uint8_t orientation = job->GetOrientation();
-    const bool swap = orientation == 2 || orientation == 4;
-    const int dpi = printer->GetDpi();
-    int w = MmToDots(GetWidth(), dpi);
-    int h = MmToDots(GetHeight(), dpi);
-    int t = MmToDots(m_dLineWidthMm, dpi);
+    const bool swap = dots.turned;
+    const int dpi = dots.dpi;
+    int w = dots.width;
+    int h = dots.height;
+    int t = dots.line;
 
     QString line = GetZplShapeField(job, dpi, column, 0, 0);
 

@@ -3,8 +3,6 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
-#include "core/XmlAttribute.h"
-#include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/LabelContext.h"
 #include "model/ObjectDialogs.h"
@@ -13,7 +11,6 @@
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
-#include "printing/ZwPrinter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,20 +354,13 @@ void TGraphLinie::SaveOwnXml(IXMLobjectType object)
 
 bool TGraphLinie::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
-    try {
-        const pugi::xml_node line = GetOwnElement(object, "graphline");
-        if (!line)
-            return false;
-        auto attr = [&line](const char* name) { return TextToDouble(ReadXmlAttribute(line, QString::fromLatin1(name))); };
-        m_dLineWidthMm = attr("linewidthmm");
-        m_dVectorBeginX = attr("vectorbeginxposmm");
-        m_dVectorBeginY = attr("vectorbeginyposmm");
-        m_dVectorEndX = attr("vectorendxposmm");
-        m_dVectorEndY = attr("vectorendyposmm");
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return LoadOwnElement(object, "graphline", [this](const TOwnElement& line) {
+        m_dLineWidthMm = line.Double("linewidthmm");
+        m_dVectorBeginX = line.Double("vectorbeginxposmm");
+        m_dVectorBeginY = line.Double("vectorbeginyposmm");
+        m_dVectorEndX = line.Double("vectorendxposmm");
+        m_dVectorEndY = line.Double("vectorendyposmm");
+    });
 }
 
 // ---------------------------------------------------------------------------------
@@ -378,16 +368,14 @@ bool TGraphLinie::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 
 void TGraphLinie::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 {
-    if (!GetPrintable())
+    TShapeDots dots;
+    if (!BeginShapeZpl(job, printer, m_dLineWidthMm, dots))
         return;
-    TV_ASSERT(job, "pPrintJob");
-    TV_ASSERT(printer, "pPrinter");
-    const std::uint8_t orientation = job->GetOrientation();
-    const bool swap = orientation == 2 || orientation == 4;
-    const int dpi = printer->GetDpi();
-    const int w = MmToDots(GetWidth(), dpi);
-    const int h = MmToDots(GetHeight(), dpi);
-    const int t = MmToDots(m_dLineWidthMm, dpi);
+    const bool swap = dots.turned;
+    const int dpi = dots.dpi;
+    const int w = dots.width;
+    const int h = dots.height;
+    const int t = dots.line;
 
     if (SameValue(m_dVectorBeginX, m_dVectorEndX, 0.01)) {
         job->AddLine(GetZplShapeField(job, dpi, column, 0, 0) +

@@ -3,8 +3,6 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
-#include "core/XmlAttribute.h"
-#include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
 #include "model/ObjectDialogs.h"
 #include "platform/Bitmap.h"
@@ -12,7 +10,6 @@
 #include "platform/MessageBox.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
-#include "printing/ZwPrinter.h"
 
 #include <algorithm>
 
@@ -187,19 +184,12 @@ void TGraphRechteck::SaveOwnXml(IXMLobjectType object)
 
 bool TGraphRechteck::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
-    try {
-        const pugi::xml_node box = GetOwnElement(object, "graphbox");
-        if (!box)
-            return false;
-        auto attr = [&box](const char* name) { return ReadXmlAttribute(box, QString::fromLatin1(name)); };
-        m_bSolidFilled = TextToBool(attr("solidfilled"), false);
-        m_dLineWidthMm = TextToDouble(attr("linewidthmm"));
-        m_bRoundedCorner = TextToBool(attr("roundedcorner"), false);
-        m_dCornerRadiusMm = TextToDouble(attr("cornerradiusmm"));
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return LoadOwnElement(object, "graphbox", [this](const TOwnElement& box) {
+        m_bSolidFilled = box.Bool("solidfilled");
+        m_dLineWidthMm = box.Double("linewidthmm");
+        m_bRoundedCorner = box.Bool("roundedcorner");
+        m_dCornerRadiusMm = box.Double("cornerradiusmm");
+    });
 }
 
 // ---------------------------------------------------------------------------------
@@ -207,21 +197,17 @@ bool TGraphRechteck::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 
 void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 {
-    if (!GetPrintable())
+    TShapeDots dots;
+    if (!BeginShapeZpl(job, printer, m_dLineWidthMm, dots))
         return;
-    TV_ASSERT(job, "pPrintJob");
-    TV_ASSERT(printer, "pPrinter");
-    const std::uint8_t orientation = job->GetOrientation();
-    const bool swap = orientation == 2 || orientation == 4;
-    const int dpi = printer->GetDpi();
-    int W = MmToDots(GetWidth(), dpi);
-    int H = MmToDots(GetHeight(), dpi);
-    if (swap)
+    int W = dots.width;
+    int H = dots.height;
+    if (dots.turned)
         std::swap(W, H);
-    const int t = MmToDots(m_dLineWidthMm, dpi);
-    const int r = MmToDots(m_dCornerRadiusMm, dpi);
+    const int t = dots.line;
+    const int r = MmToDots(m_dCornerRadiusMm, dots.dpi);
 
-    QString line = GetZplShapeField(job, dpi, column, 0, 0);
+    QString line = GetZplShapeField(job, dots.dpi, column, 0, 0);
 
     if (!m_bRoundedCorner) {
         if (m_bSolidFilled && W < H)
