@@ -17,7 +17,7 @@ class TFontinfo;
 class TTraceThread;
 class TTranslator;
 
-class TMainForm : public TServices {
+class TMainForm : public TProgramServices {
 public:
     TMainForm();
     ~TMainForm() override;

@@ -4,7 +4,7 @@
 
 void ShowProgramMessage(const QString& text, TMsgIcon icon)
 {
-    if (TServices* services = Services())
+    if (TProgramServices* services = Services())
         services->ShowMessage(text, int(icon));
     else
         ShowMessageBox(text, QStringLiteral("Trivanta"), icon);

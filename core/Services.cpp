@@ -8,23 +8,23 @@
 
 namespace {
 
-std::atomic<TServices*> g_services{nullptr};
+std::atomic<TProgramServices*> g_services{nullptr};
 
 }  // namespace
 
-TServices* Services() { return g_services.load(); }
+TProgramServices* Services() { return g_services.load(); }
 
-void SetServices(TServices* services) { g_services.store(services); }
+void SetServices(TProgramServices* services) { g_services.store(services); }
 
-int TServices::GetDpi(bool forPrinter) const { return ResolutionIndexToDpi(std::uint8_t(GetDpiCode(forPrinter))); }
+int TProgramServices::GetDpi(bool forPrinter) const { return ResolutionIndexToDpi(std::uint8_t(GetDpiCode(forPrinter))); }
 
 TZwEinstellungen* ProgramSettings()
 {
-    TServices* services = Services();
+    TProgramServices* services = Services();
     return services ? services->GetEinstellungen() : nullptr;
 }
 
-int TServices::ShowMessage(const QString& text, int icon, int buttons, const QString& quietSource)
+int TProgramServices::ShowMessage(const QString& text, int icon, int buttons, const QString& quietSource)
 {
     if (GetQuiet()) {
         WriteTrace(1, QStringLiteral("E"), quietSource, text);

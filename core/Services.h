@@ -13,9 +13,9 @@ class TFontinfo;
 class TTraceThread;
 class TZwEinstellungen;
 
-class TServices {
+class TProgramServices {
 public:
-    virtual ~TServices() = default;
+    virtual ~TProgramServices() = default;
 
     // The settings object; alive as long as the services.
     virtual TZwEinstellungen* GetEinstellungen() const = 0;
@@ -41,9 +41,9 @@ public:
 };
 
 // The registered services; null when none are (tools, tests without a fixture).
-TServices* Services();
+TProgramServices* Services();
 // Registers the services (null unregisters). The owner unregisters before it dies.
-void SetServices(TServices* services);
+void SetServices(TProgramServices* services);
 
 // The settings of the registered services; null without services.
 TZwEinstellungen* ProgramSettings();

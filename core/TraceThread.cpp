@@ -14,7 +14,7 @@
 
 void WriteTrace(int level, const QString& kind, const QString& source, const QString& text)
 {
-    TServices* services = Services();
+    TProgramServices* services = Services();
     if (!services)
         return;
     const std::shared_ptr<TTraceThread> writer = services->GetTraceThreadShared();

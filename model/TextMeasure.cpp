@@ -111,7 +111,7 @@ bool ShrinkToBudget(TCanvas* canvas, const QString& text, TSize& raw, qint64 bud
 
 int CurrentDpiCode()
 {
-    const TServices* services = Services();
+    const TProgramServices* services = Services();
     return services ? services->GetDpiCode(false) : 2;
 }
 

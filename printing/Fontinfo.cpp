@@ -68,7 +68,7 @@ void TFontinfo::ParseLine(const QString& line, QString& key, QString& fileText)
 const TFontinfo& GetProgramFontinfo()
 {
     // The main window owns the table; without one (tests, tools) a table of our own.
-    if (TServices* services = Services(); services && services->GetFontinfo())
+    if (TProgramServices* services = Services(); services && services->GetFontinfo())
         return *services->GetFontinfo();
     static const TFontinfo fontinfo;
     return fontinfo;

@@ -13,7 +13,7 @@ class TZwEinstellungen;
 
 namespace tvtest {
 
-class TTestServices : public TServices {
+class TTestServices : public TProgramServices {
 public:
     TTestServices();
     ~TTestServices() override;
