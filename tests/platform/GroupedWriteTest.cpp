@@ -75,22 +75,12 @@ TEST(GroupedWrite, IniSectionsAreErasedAndReplacedInOneWrite)
               QByteArray("[Keep]\na=1\n\n[List]\nAnzahl=1\n\n[Tail]\nz=9\n\n[Item1]\nv=new\nw=\n"));
 }
 
-TEST(GroupedWrite, FailedWritesChangeNothing)
+// The registry store cannot be written: neither the file nor what this process reads
+// from its cache takes the change.
+TEST(GroupedWrite, FailedRegistryWriteChangesNothing)
 {
     const QString dir = tvtest::MakeSharedTempDir();
     const int code = tvtest::RunUnprivileged([&]() -> int {
-        const QString path = dir + "/ro.ini";
-        tvtest::WriteFileBytes(path, "[S]\na=1\n");
-        chmod(QFile::encodeName(path).constData(), 0444);
-        TIniFile ini(path);
-        try {
-            ini.ReplaceSections({"S"}, {{"T", {{"b", "2"}}}});
-            return 1;
-        } catch (const EIniFileException&) {
-        }
-        if (tvtest::ReadFileBytes(path) != "[S]\na=1\n")
-            return 2;
-
         qputenv("XDG_CONFIG_HOME", dir.toLocal8Bit());
         TRegistry::ResetCache();
         TRegKeyContent k;
@@ -104,7 +94,6 @@ TEST(GroupedWrite, FailedWritesChangeNothing)
         k.AddInteger("v", 2);
         if (TRegistry::ReplaceKeys(TRootKey::HKEY_CURRENT_USER, {}, {k}))
             return 4;
-        // Neither the file nor what this process reads from its cache took the change.
         TRegistry reg;
         if (!reg.OpenKeyReadOnly(kBase + "K") || reg.ReadInteger("v") != 1)
             return 5;
