@@ -83,11 +83,12 @@ void MonoRowBits(const QImage& image, int y, bool invert, std::uint8_t* bits)
 // white first: a premultiplied pixel gets the white let through, 255 - alpha, added to
 // every channel (nothing when opaque, all of it when transparent); a pixel of straight
 // alpha is premultiplied first (qPremultiply: c * a / 255, rounded as the painter does).
-// Each kind has a form for one pixel and, where SSE2 is there, one for four.
+// Each kind has a form for one pixel and, where SSE2 is there, one for eight (in two
+// registers of four).
 struct TOpaque {
     static QRgb OnWhite(QRgb p) { return p; }
 #if defined(__SSE2__)
-    static __m128i OnWhite4(__m128i p) { return p; }
+    static void OnWhite8(__m128i&, __m128i&) {}
 #endif
 };
 
@@ -99,6 +100,11 @@ struct TPremultiplied {
         const __m128i letThrough = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(p, 24));
         const __m128i twice = _mm_or_si128(letThrough, _mm_slli_epi32(letThrough, 8));
         return _mm_add_epi32(p, _mm_or_si128(twice, _mm_slli_epi32(twice, 16)));
+    }
+    static void OnWhite8(__m128i& first, __m128i& second)
+    {
+        first = OnWhite4(first);
+        second = OnWhite4(second);
     }
 #endif
 };
@@ -119,15 +125,23 @@ struct TStraight {
     }
     static __m128i OnWhite4(__m128i p)
     {
-        // Most pictures are opaque or transparent over long stretches: those need no blending.
-        const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
-        const __m128i alpha = _mm_and_si128(p, alphaBits);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF)
-            return p;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
-            return _mm_set1_epi32(-1);
         const __m128i zero = _mm_setzero_si128();
         return _mm_packus_epi16(OnWhite2(_mm_unpacklo_epi8(p, zero)), OnWhite2(_mm_unpackhi_epi8(p, zero)));
+    }
+    static void OnWhite8(__m128i& first, __m128i& second)
+    {
+        // Most pictures are opaque or transparent over long stretches: those need no blending.
+        const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i allOpaque = _mm_and_si128(_mm_and_si128(first, second), alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(allOpaque, alphaBits)) == 0xFFFF)
+            return;
+        const __m128i anyAlpha = _mm_and_si128(_mm_or_si128(first, second), alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(anyAlpha, _mm_setzero_si128())) == 0xFFFF) {
+            first = second = _mm_set1_epi32(-1);
+            return;
+        }
+        first = OnWhite4(first);
+        second = OnWhite4(second);
     }
 #endif
 };
@@ -173,7 +187,10 @@ void ColourRowBits(const QImage& image, int y, bool /*invert*/, std::uint8_t* bi
 #if defined(__SSE2__)
     for (; x + 8 <= width; x += 8) {
         const __m128i* pixels = reinterpret_cast<const __m128i*>(line + x);
-        *bits++ = InkByte8(Kind::OnWhite4(_mm_loadu_si128(pixels)), Kind::OnWhite4(_mm_loadu_si128(pixels + 1)));
+        __m128i first = _mm_loadu_si128(pixels);
+        __m128i second = _mm_loadu_si128(pixels + 1);
+        Kind::OnWhite8(first, second);
+        *bits++ = InkByte8(first, second);
     }
 #endif
     for (; x < width; x += 8) {
