@@ -517,7 +517,10 @@ TEST_F(PrinterListTest, OldDataAreMappedAndUnknownModelsKeptWithAWarning)
             QStringList got;
             for (int i = 0; i < list.GetCount(); ++i) {
                 const TZwPrinter* p = list.GetPrinter(i);
-                got << QStringLiteral("%1|%2|%3|%4").arg(p->GetName(), p->GetModel()).arg(p->GetDpi()).arg(p->GetWidth());
+                got << QStringLiteral("%1|%2|%3|%4")
+                           .arg(p->GetName(), p->GetModel())
+                           .arg(p->GetDpi())
+                           .arg(p->GetWidth());
             }
             EXPECT_EQ(got, c.expected) << c.version;
             list.Clear();
@@ -525,7 +528,8 @@ TEST_F(PrinterListTest, OldDataAreMappedAndUnknownModelsKeptWithAWarning)
     }
     // One warning per old load, naming the entry and its model; none for current data.
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
-    EXPECT_EQ(text.count(QStringLiteral("Printer3: model \"Zeta 9\" is not in printerinfo.txt")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Printer3: model \"Zeta 9\" is not in printerinfo.txt")), 2)
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Printer4"))) << text.toStdString();
 }
 
@@ -653,7 +657,8 @@ TEST_F(PrinterListTest, FailedIniSaveOfAQuietRunGoesToTheTrace)
         EXPECT_FALSE(list.SaveToIni(path));
     }
     EXPECT_FALSE(QFileInfo::exists(path));
-    const QString expected = GetTranslatedText(QStringLiteral("IDT_SAVEERRORDIRPROTFN")).replace(QLatin1String("%s"), path);
+    const QString expected =
+        GetTranslatedText(QStringLiteral("IDT_SAVEERRORDIRPROTFN")).replace(QLatin1String("%s"), path);
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
     EXPECT_TRUE(text.contains(QStringLiteral("Automation")) && text.contains(expected)) << text.toStdString();
 }
