@@ -4,6 +4,8 @@
 #include "core/Units.h"
 #include "platform/MessageBox.h"
 
+#include <Qt>
+
 #include <atomic>
 
 namespace {
@@ -15,6 +17,8 @@ std::atomic<TProgramServices*> g_services{nullptr};
 TProgramServices* Services() { return g_services.load(); }
 
 void SetServices(TProgramServices* services) { g_services.store(services); }
+
+int TProgramServices::GetToolCursor() const { return Qt::ArrowCursor; }
 
 int TProgramServices::GetDpi(bool forPrinter) const { return ResolutionIndexToDpi(std::uint8_t(GetDpiCode(forPrinter))); }
 

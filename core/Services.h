@@ -41,6 +41,31 @@ public:
     // (level 1, kind "E", the given source) while the quiet flag is set.
     int ShowMessage(const QString& text, int icon, int buttons = 0,
                     const QString& quietSource = QStringLiteral("Automation"));
+
+    // The main window's face towards the label documents. Each has a neutral default,
+    // so that a program object without the window (tests, tools) answers sensibly;
+    // the main window replaces them with its actions, zoom box and properties bar.
+    //
+    // Cursors are plain ids: a standard shape is its Qt::CursorShape value, the design
+    // tools' own cursors are ids from kFirstToolCursor on.
+    static constexpr int kFirstToolCursor = 0x100;
+
+    // The design tool: 0 pointer, 1 text, 2 serial number, 3 barcode, 4 image, 5 box,
+    // 6 circle, 7 rounded box, 8 line.
+    virtual int GetTool() const { return 0; }
+    // The label image's cursor for the current tool (the arrow for the pointer).
+    virtual int GetToolCursor() const;
+    // Whether the main window is shown; a hidden automation server paints nothing.
+    virtual bool IsMainWindowShown() const { return true; }
+    // Show the active document's zoom in the zoom box: a step of the zoom table (0..10,
+    // -1 none) or a free text; neither runs the box's own change handling.
+    virtual void SetZoomIndex(int /*index*/) {}
+    virtual void SetZoomText(const QString& /*text*/) {}
+    // Check marks of the sync-mark and label-border actions.
+    virtual void SetToolSyncChecked(bool /*checked*/) {}
+    virtual void SetToolBorderChecked(bool /*checked*/) {}
+    // Blanks the properties bar.
+    virtual void ClearPropertyInfo() {}
 };
 
 // The registered services; null when none are (tools, tests without a fixture).

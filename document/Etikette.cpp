@@ -2,6 +2,7 @@
 #include "document/ObjectFactory.h"
 
 #include "core/ProgramMessage.h"
+#include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
@@ -30,16 +31,6 @@ T* MakeFixed(TEtikette* owner, TGraphAtomType type, const QString& name)
     atom->SetType(type);
     atom->SetName(name);
     return atom;
-}
-
-// Deletes an undo or redo snapshot with its objects and empties its slot.
-void DeleteSnapshot(TEtikette& doc, TGraphObjPtrVectType*& snapshot)
-{
-    if (!snapshot)
-        return;
-    doc.DeleteObjects(*snapshot);
-    delete snapshot;
-    snapshot = nullptr;
 }
 
 }  // namespace
@@ -110,44 +101,101 @@ void TEtikette::Init()
     m_iChangeCount = 0;
 }
 
-void TEtikette::DeleteObjects(TGraphObjPtrVectType& list)
-{
-    for (TGraphAtom* atom : list)
-        delete atom;
-    list.clear();
-}
-
-void TEtikette::ClearUndo()
-{
-    for (TGraphObjPtrVectType*& snapshot : m_aUndoStack)
-        DeleteSnapshot(*this, snapshot);
-}
-
-void TEtikette::ClearRedo()
-{
-    for (TGraphObjPtrVectType*& snapshot : m_aRedoStack)
-        DeleteSnapshot(*this, snapshot);
-}
+// ---------------------------------------------------------------------------------
+// Undo and redo
 
 void TEtikette::PushUndo()
 {
     m_bKeyMoveRun = false;
     m_pQuickInputObject = nullptr;
-    DeleteSnapshot(*this, m_aUndoStack[kUndoSlots - 1]);
-    ClearRedo();
-    for (int i = kUndoSlots - 1; i > 0; --i)
-        m_aUndoStack[i] = m_aUndoStack[i - 1];
-    m_aUndoStack[0] = nullptr;
-    auto snapshot = std::make_unique<TGraphObjPtrVectType>();
-    try {
-        for (TGraphAtom* atom : m_aMainObjectVect)
-            atom->Clone(*snapshot, nullptr);
-    } catch (...) {
-        DeleteObjects(*snapshot);
-        throw;
-    }
-    m_aUndoStack[0] = snapshot.release();
+    m_UndoStack.Push(m_aMainObjectVect);
     ++m_iChangeCount;
+    UpdateCaption();
+}
+
+void TEtikette::Undo()
+{
+    if (!CanUndo())
+        return;
+    ForgetObjectsBeforeRestore();
+    m_UndoStack.Undo(m_aMainObjectVect);
+    AfterRestore(-1);
+}
+
+void TEtikette::Redo()
+{
+    if (!CanRedo())
+        return;
+    ForgetObjectsBeforeRestore();
+    m_UndoStack.Redo(m_aMainObjectVect);
+    AfterRestore(+1);
+}
+
+void TEtikette::ForgetObjectsBeforeRestore()
+{
+    m_bKeyMoveRun = false;
+    DeselectAll();
+    m_pCurrentObject = nullptr;
+    m_pPinnedObject = nullptr;
+    m_pEditObject = nullptr;
+    m_pQuickInputObject = nullptr;
+    if (TProgramServices* services = Services())
+        services->ClearPropertyInfo();
+}
+
+void TEtikette::AfterRestore(int changeCountStep)
+{
+    RedrawAll();
+    if (TProgramServices* services = Services()) {
+        services->SetToolSyncChecked(GetSyncMarkPrintable());
+        services->SetToolBorderChecked(GetShowBorder());
+    }
+    m_iChangeCount += changeCountStep;
+    UpdateCaption();
+}
+
+// ---------------------------------------------------------------------------------
+// Modified state, caption and selection
+
+QString TEtikette::GetTitle() const
+{
+    if (!m_pMDIChild)
+        return QString();
+    QString title = m_pMDIChild->GetCaption();
+    if (title.endsWith(QLatin1Char('*')))
+        title.chop(1);
+    return title;
+}
+
+void TEtikette::UpdateCaption()
+{
+    if (!m_pMDIChild)
+        return;
+    QString caption = GetTitle();
+    if (IsModified())
+        caption += QLatin1Char('*');
+    m_pMDIChild->SetCaption(caption);
+}
+
+void TEtikette::DeselectAll()
+{
+    for (TGraphAtom* atom : m_aSelObjectVect)
+        atom->SetInSelection(false);
+    m_aSelObjectVect.clear();
+    if (TProgramServices* services = Services())
+        services->ClearPropertyInfo();
+}
+
+bool TEtikette::SelectionHasText() const
+{
+    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
+                       [](const TGraphAtom* atom) { return atom->GetType() == TGraphAtomType::eText; });
+}
+
+bool TEtikette::SelectionHasFixedRelation() const
+{
+    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
+                       [](const TGraphAtom* atom) { return atom->GetFixedRelation(); });
 }
 
 // ---------------------------------------------------------------------------------
@@ -331,6 +379,86 @@ void TEtikette::SetLabelLeft(double mm) { GetGraphLabel()->SetLeft(mm); }
 void TEtikette::SetLabelWidth(double mm) { GetGraphLabel()->SetWidth(mm); }
 void TEtikette::SetLabelHeight(double mm) { GetGraphLabel()->SetHeight(mm); }
 void TEtikette::SetLabelSpace(double mm) { GetGraphLabel()->SetSpace(mm); }
+void TEtikette::SetLabelTop(double mm) { GetGraphLabel()->SetLabelTop(mm); }
+void TEtikette::SetXOffset(double mm) { GetGraphLabel()->SetXOffset(mm); }
+void TEtikette::SetMultiLabels(int count) { GetGraphLabel()->SetMultiLabels(count); }
+
+int TEtikette::GetNumCopies() const { return GetGraphLabel()->GetNumCopies(); }
+int TEtikette::GetEmptyLabels() const { return GetGraphLabel()->GetEmptyLabels(); }
+int TEtikette::GetDarkness() const { return GetGraphLabel()->GetDarkness(); }
+int TEtikette::GetCutterCount() const { return GetGraphLabel()->GetCutterCount(); }
+std::uint8_t TEtikette::GetPrintType() const { return GetGraphLabel()->GetPrintType(); }
+std::uint8_t TEtikette::GetPrintMode() const { return GetGraphLabel()->GetPrintMode(); }
+std::uint8_t TEtikette::GetLabelMaterial() const { return GetGraphLabel()->GetLabelMaterial(); }
+std::uint8_t TEtikette::GetPrintSpeed() const { return GetGraphLabel()->GetPrintSpeed(); }
+std::uint8_t TEtikette::GetSlewSpeed() const { return GetGraphLabel()->GetSlewSpeed(); }
+std::uint8_t TEtikette::GetBackfeedSpeed() const { return GetGraphLabel()->GetBackfeedSpeed(); }
+std::uint8_t TEtikette::GetOrientation() const { return GetGraphLabel()->GetOrientation(); }
+bool TEtikette::GetHorizMirror() const { return GetGraphLabel()->GetHorizMirror(); }
+bool TEtikette::GetCutterPause() const { return GetGraphLabel()->GetCutterPause(); }
+void TEtikette::SetNumCopies(int count) { GetGraphLabel()->SetNumCopies(count); }
+void TEtikette::SetEmptyLabels(int count) { GetGraphLabel()->SetEmptyLabels(count); }
+void TEtikette::SetDarkness(int darkness) { GetGraphLabel()->SetDarkness(darkness); }
+void TEtikette::SetCutterCount(int count) { GetGraphLabel()->SetCutterCount(count); }
+void TEtikette::SetPrintType(std::uint8_t value) { GetGraphLabel()->SetPrintType(value); }
+void TEtikette::SetPrintMode(std::uint8_t value) { GetGraphLabel()->SetPrintMode(value); }
+void TEtikette::SetLabelMaterial(std::uint8_t value) { GetGraphLabel()->SetLabelMaterial(value); }
+void TEtikette::SetPrintSpeed(std::uint8_t value) { GetGraphLabel()->SetPrintSpeed(value); }
+void TEtikette::SetSlewSpeed(std::uint8_t value) { GetGraphLabel()->SetSlewSpeed(value); }
+void TEtikette::SetBackfeedSpeed(std::uint8_t value) { GetGraphLabel()->SetBackfeedSpeed(value); }
+void TEtikette::SetOrientation(std::uint8_t value) { GetGraphLabel()->SetOrientation(value); }
+void TEtikette::SetHorizMirror(bool mirror) { GetGraphLabel()->SetHorizMirror(mirror); }
+void TEtikette::SetCutterPause(bool pause) { GetGraphLabel()->SetCutterPause(pause); }
+
+double TEtikette::GetBorderWidth() const { return GetGraphLabel()->GetBorderWidthMm(); }
+double TEtikette::GetBorderRadius() const { return GetGraphLabel()->GetBorderRadiusMm(); }
+bool TEtikette::GetShowBorder() const { return GetGraphLabel()->GetShowBorder(); }
+void TEtikette::SetBorderWidth(double mm) { GetGraphLabel()->SetBorderWidthMm(mm); }
+void TEtikette::SetBorderRadius(double mm) { GetGraphLabel()->SetBorderRadiusMm(mm); }
+void TEtikette::SetLabelShowBorder(bool show) { GetGraphLabel()->SetShowBorder(show); }
+
+QString TEtikette::GetFolie() const { return GetGraphLabel()->GetFolie(); }
+QString TEtikette::GetLaminat() const { return GetGraphLabel()->GetLaminat(); }
+QString TEtikette::GetFarbband() const { return GetGraphLabel()->GetFarbband(); }
+QString TEtikette::GetStanze() const { return GetGraphLabel()->GetStanze(); }
+QString TEtikette::GetBemerkung() const { return GetGraphLabel()->GetBemerkung(); }
+void TEtikette::SetFolie(const QString& text) { GetGraphLabel()->SetFolie(text); }
+void TEtikette::SetLaminat(const QString& text) { GetGraphLabel()->SetLaminat(text); }
+void TEtikette::SetFarbband(const QString& text) { GetGraphLabel()->SetFarbband(text); }
+void TEtikette::SetStanze(const QString& text) { GetGraphLabel()->SetStanze(text); }
+void TEtikette::SetBemerkung(const QString& text) { GetGraphLabel()->SetBemerkung(text); }
+
+QString TEtikette::GetStandardPrinterName() const { return GetGraphLabel()->GetStandardDrucker(); }
+void TEtikette::SetStandardPrinterName(const QString& name) { GetGraphLabel()->SetStandardDrucker(name); }
+int TEtikette::GetDefaultDpi() const { return GetGraphLabel()->GetDefaultDpi(); }
+void TEtikette::SetDefaultDpi(int dpi) { GetGraphLabel()->SetDefaultDpi(dpi); }
+
+bool TEtikette::HasLabelSpecInfo1() const { return GetGraphLabel()->HasLabelSpecInfo1(); }
+bool TEtikette::HasLabelSpecInfo2() const { return GetGraphLabel()->HasLabelSpecInfo2(); }
+bool TEtikette::HasLabelSpecInfo3() const { return GetGraphLabel()->HasLabelSpecInfo3(); }
+bool TEtikette::HasLabelSpecInfo4() const { return GetGraphLabel()->HasLabelSpecInfo4(); }
+bool TEtikette::HasLabelSpecInfo5() const { return GetGraphLabel()->HasLabelSpecInfo5(); }
+void TEtikette::SetLabelSpecInfo1(bool own) { GetGraphLabel()->SetLabelSpecInfo1(own); }
+void TEtikette::SetLabelSpecInfo2(bool own) { GetGraphLabel()->SetLabelSpecInfo2(own); }
+void TEtikette::SetLabelSpecInfo3(bool own) { GetGraphLabel()->SetLabelSpecInfo3(own); }
+void TEtikette::SetLabelSpecInfo4(bool own) { GetGraphLabel()->SetLabelSpecInfo4(own); }
+void TEtikette::SetLabelSpecInfo5(bool own) { GetGraphLabel()->SetLabelSpecInfo5(own); }
+void TEtikette::SetLabelSpecInfo1Data(const QString& caption) { GetGraphLabel()->SetLabelSpecInfo1Data(caption); }
+void TEtikette::SetLabelSpecInfo2Data(const QString& caption) { GetGraphLabel()->SetLabelSpecInfo2Data(caption); }
+void TEtikette::SetLabelSpecInfo3Data(const QString& caption) { GetGraphLabel()->SetLabelSpecInfo3Data(caption); }
+void TEtikette::SetLabelSpecInfo4Data(const QString& caption) { GetGraphLabel()->SetLabelSpecInfo4Data(caption); }
+void TEtikette::SetLabelSpecInfo5Data(const QString& caption) { GetGraphLabel()->SetLabelSpecInfo5Data(caption); }
+
+double TEtikette::GetSyncMarkWidth() const { return GetGraphSync()->GetWidth(); }
+double TEtikette::GetSyncMarkHeight() const { return GetGraphSync()->GetHeight(); }
+double TEtikette::GetSyncMarkXPos() const { return GetGraphSync()->GetXPos(); }
+double TEtikette::GetSyncMarkYPos() const { return GetGraphSync()->GetYPos(); }
+bool TEtikette::GetSyncMarkPrintable() const { return GetGraphSync()->GetPrintable(); }
+void TEtikette::SetSyncMarkWidth(double mm) { GetGraphSync()->SetWidth(mm); }
+void TEtikette::SetSyncMarkHeight(double mm) { GetGraphSync()->SetHeight(mm); }
+void TEtikette::SetSyncMarkXPos(double mm) { GetGraphSync()->SetXPos(mm); }
+void TEtikette::SetSyncMarkYPos(double mm) { GetGraphSync()->SetYPos(mm); }
+void TEtikette::SetSyncMarkPrintable(bool printable) { GetGraphSync()->SetPrintable(printable); }
 
 // ---------------------------------------------------------------------------------
 // Lookup
@@ -445,11 +573,11 @@ void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
 void TEtikette::SetScrollX(int scrollX)
 {
     m_iScrollX = scrollX;
-    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+    RedrawAll();
 }
 
 void TEtikette::SetScrollY(int scrollY)
 {
     m_iScrollY = scrollY;
-    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+    RedrawAll();
 }

@@ -11,6 +11,9 @@
 #include "data/Druckgeschichte.h"
 #include "data/Startwert.h"
 #include "data/ZwDatabase.h"
+#include "document/DocumentWindow.h"
+#include "document/SnapGeometry.h"
+#include "document/UndoStack.h"
 #include "model/GraphAtom.h"
 #include "model/LabelContext.h"
 #include "model/PaintInterface.h"
@@ -18,12 +21,10 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 class TGraphLabel;
 class TGraphSync;
-class TMDIChild;
 
 // Index of the first user object in the label area's list.
 constexpr int C_FirstUserElement = 3;
@@ -31,15 +32,20 @@ constexpr int C_FirstUserElement = 3;
 // Result code of a load that failed.
 constexpr std::uint8_t C_LoadErrorResult = 6;
 
+// The zoom table of the design view: the steps of the zoom box, index 0 to 10.
+constexpr int kZoomSteps = 11;
+constexpr double kZoomTable[kZoomSteps] = {0.25, 0.375, 0.5, 0.75, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0};
+
 class TEtikette : public TLabelContext {
 public:
-    static constexpr int kUndoSlots = 10;
+    static constexpr int kUndoSlots = TUndoStack::kSlots;
 
     TEtikette();
     ~TEtikette() override;
     TEtikette(const TEtikette&) = delete;
     TEtikette& operator=(const TEtikette&) = delete;
 
+    // --- Lifecycle and loading.
     // Resets to a new empty label with fresh fixed elements; the window link stays.
     void Init();
 
@@ -49,11 +55,13 @@ public:
     bool LoadFromXmlText(const QString& text);
     bool LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result);
 
-    // The fixed elements; assertions guard the list's invariants.
+    // --- The fixed elements; assertions guard the list's invariants.
     TGraphLabel* GetGraphLabel() const override;
     TGraphSync* GetGraphSync() const;
 
-    // Forwarders to the label page at index 0.
+    // --- Forwarders to the label page at index 0 and the sync mark at 2: plain reads
+    // and stores, without check, repaint or undo step.
+    // Page geometry (mm) and unit.
     double GetLabelLeft() const override;
     double GetLabelWidth() const override;
     double GetLabelHeight() const override;
@@ -69,7 +77,88 @@ public:
     void SetLabelWidth(double mm) override;
     void SetLabelHeight(double mm) override;
     void SetLabelSpace(double mm) override;
+    void SetLabelTop(double mm);
+    void SetXOffset(double mm);
+    void SetMultiLabels(int count);
+    // Print settings of the page.
+    int GetNumCopies() const;
+    int GetEmptyLabels() const;
+    int GetDarkness() const;
+    int GetCutterCount() const;
+    std::uint8_t GetPrintType() const;
+    std::uint8_t GetPrintMode() const;
+    std::uint8_t GetLabelMaterial() const;
+    std::uint8_t GetPrintSpeed() const;
+    std::uint8_t GetSlewSpeed() const;
+    std::uint8_t GetBackfeedSpeed() const;
+    std::uint8_t GetOrientation() const;
+    bool GetHorizMirror() const;
+    bool GetCutterPause() const;
+    void SetNumCopies(int count);
+    void SetEmptyLabels(int count);
+    void SetDarkness(int darkness);
+    void SetCutterCount(int count);
+    void SetPrintType(std::uint8_t value);
+    void SetPrintMode(std::uint8_t value);
+    void SetLabelMaterial(std::uint8_t value);
+    void SetPrintSpeed(std::uint8_t value);
+    void SetSlewSpeed(std::uint8_t value);
+    void SetBackfeedSpeed(std::uint8_t value);
+    void SetOrientation(std::uint8_t value);
+    void SetHorizMirror(bool mirror);
+    void SetCutterPause(bool pause);
+    // The printed label border ("showborder"; SetShowBorder of the window repaints too).
+    double GetBorderWidth() const;
+    double GetBorderRadius() const;
+    bool GetShowBorder() const;
+    void SetBorderWidth(double mm);
+    void SetBorderRadius(double mm);
+    void SetLabelShowBorder(bool show);
+    // Material texts.
+    QString GetFolie() const;
+    QString GetLaminat() const;
+    QString GetFarbband() const;
+    QString GetStanze() const;
+    QString GetBemerkung() const;
+    void SetFolie(const QString& text);
+    void SetLaminat(const QString& text);
+    void SetFarbband(const QString& text);
+    void SetStanze(const QString& text);
+    void SetBemerkung(const QString& text);
+    // The label's standard printer (empty: the default printer) and resolution.
+    QString GetStandardPrinterName() const;
+    void SetStandardPrinterName(const QString& name);
+    int GetDefaultDpi() const;
+    void SetDefaultDpi(int dpi);
+    // The label's own captions of the information fields 1..5.
+    bool HasLabelSpecInfo1() const;
+    bool HasLabelSpecInfo2() const;
+    bool HasLabelSpecInfo3() const;
+    bool HasLabelSpecInfo4() const;
+    bool HasLabelSpecInfo5() const;
+    void SetLabelSpecInfo1(bool own);
+    void SetLabelSpecInfo2(bool own);
+    void SetLabelSpecInfo3(bool own);
+    void SetLabelSpecInfo4(bool own);
+    void SetLabelSpecInfo5(bool own);
+    void SetLabelSpecInfo1Data(const QString& caption);
+    void SetLabelSpecInfo2Data(const QString& caption);
+    void SetLabelSpecInfo3Data(const QString& caption);
+    void SetLabelSpecInfo4Data(const QString& caption);
+    void SetLabelSpecInfo5Data(const QString& caption);
+    // The sync mark (mm, placed without the label's left margin); printable = in use.
+    double GetSyncMarkWidth() const;
+    double GetSyncMarkHeight() const;
+    double GetSyncMarkXPos() const;
+    double GetSyncMarkYPos() const;
+    bool GetSyncMarkPrintable() const;
+    void SetSyncMarkWidth(double mm);
+    void SetSyncMarkHeight(double mm);
+    void SetSyncMarkXPos(double mm);
+    void SetSyncMarkYPos(double mm);
+    void SetSyncMarkPrintable(bool printable);
 
+    // --- Objects: by index, by name and content, default names.
     // User objects counted from 0 (list position less C_FirstUserElement).
     int GetObjectCount() const;
     // Null for a negative index or one not below the count.
@@ -95,21 +184,125 @@ public:
     // one of the pair) and, when asked, reports the clashes.
     void FixDuplicateNames(TGraphAtom* editedObject, bool report);
 
-    // Undo snapshots of the label area's list.
+    // --- Undo and redo: ten snapshots of the label area's list in all. A snapshot is
+    // taken before every change of the layout; undo and redo replace every object of
+    // the list, so that no pointer to an object outlives them.
     void PushUndo() override;
-    void ClearUndo();
-    void ClearRedo();
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_UndoStack.CanUndo(); }
+    bool CanRedo() const { return m_UndoStack.CanRedo(); }
+    void ClearUndo() { m_UndoStack.ClearUndo(); }
+    void ClearRedo() { m_UndoStack.ClearRedo(); }
     // Deletes every object of a list (null entries skipped) and empties it.
-    void DeleteObjects(TGraphObjPtrVectType& list);
+    void DeleteObjects(TGraphObjPtrVectType& list) { DeleteObjectList(list); }
 
-    // Repaint marks of the three work bitmaps.
+    // --- Modified state and window caption.
+    // The change counter differs from its value at the last save.
+    bool IsModified() const { return m_iChangeCount != m_iSavedChangeCount; }
+    // The window caption without one trailing "*"; empty without a window.
+    QString GetTitle() const;
+    // The title, with "*" while the label is modified.
+    void UpdateCaption();
+
+    // --- Selection.
+    // Clears every selected object's marker, empties the selection and blanks the
+    // properties bar.
+    void DeselectAll();
+    bool SelectionHasText() const;
+    // A selected object keeps its aspect ratio.
+    bool SelectionHasFixedRelation() const;
+    // The union of the selected objects' pixel rectangles (design pixels without the
+    // scroll offsets); all zero without a selection.
+    TRect GetSelectionPixelRect() const;
+
+    // --- Design view: the three work bitmaps. Only marked bitmaps are painted.
     void InvalidateTop() override { m_bRepaintTop = true; }
     void InvalidateLeft() override { m_bRepaintLeft = true; }
     void InvalidateMain() override { m_bRepaintMain = true; }
-
+    // Marks all three and paints.
+    void RedrawAll();
+    // Paints every marked bitmap. Interactive (an object or grip pressed, a text being
+    // placed): the label area plainly and without grips, as inverting frames follow.
+    // Nothing while the main window is hidden or the document has no window.
+    void Paint(bool interactive);
     // The work bitmaps, their dirty areas and the hint text shared with the window.
     TPaintInterface& GetPaintInterface() override { return m_PaintInterface; }
 
+    // --- Grips around the selection (0 top left .. 7 bottom right), design pixels.
+    TRect GetGripRect(int grip) const;
+    void DrawGrip(int grip);
+    // The grip under the point (edges included), 255 for none.
+    std::uint8_t HitGrip(const TPoint& designPoint) const;
+    // The label image's cursor at the point: the tool's while a design tool is chosen,
+    // a size cursor over a grip, else the arrow (ids as TProgramServices says).
+    int GetCursorAt(const TPoint& designPoint) const;
+
+    // --- Inverting feedback on the label area's bitmap: drawing a figure again erases
+    // it. Points are view pixels; each returns the rectangle it covered, which the
+    // caller passes to AddFeedbackRect.
+    TRect DrawRubberRect(TPoint a, TPoint b);
+    TRect DrawRubberCircle(const TPoint& centre, const TPoint& point);
+    TRect DrawRubberLine(const TPoint& a, const TPoint& b);
+    TRect DrawSelectionBand(TPoint a, TPoint b);
+    // Every selected object's tracking frame.
+    void DrawTrackingFrames();
+    // Red triangles at the snapping handle of a moved selection (rectangle in design
+    // pixels); nothing for an unknown handle.
+    TRect DrawSnapMarker(const TRect& designRect);
+    // Normalises a feedback rectangle, inflates it by 2 and adds it to the dirty area.
+    void AddFeedbackRect(TRect rect);
+    // The ring at the grid point under the pointer (design pixels), only while
+    // snapping is on. Showing it at the same point does nothing; its shown state
+    // outlives a repaint, so it is hidden before anything that repaints.
+    void DrawSnapCursor(const TPoint& designPoint);
+    void ShowSnapCursor(const TPoint& designPoint);
+    void HideSnapCursor();
+
+    // --- Hint texts next to the pointer, in the label's unit (mm or inch); empty for
+    // another unit.
+    QString FormatPositionText(double xMm, double yMm) const;
+    QString FormatSizeText(double widthMm, double heightMm) const;
+    QString FormatRadiusText(double radiusMm) const;
+
+    // --- Zoom: 1.0 is 10 design pixels per millimetre, always within 0.25 .. 5.0.
+    // Every change repaints and shows the zoom in the main window's zoom box.
+    void ZoomIn();
+    void ZoomOut();
+    // The whole label in the label image.
+    void ZoomFit();
+    bool CanZoomIn() const { return m_dZoomFactor < kZoomTable[kZoomSteps - 1]; }
+    bool CanZoomOut() const { return m_dZoomFactor > kZoomTable[0]; }
+    bool CanZoomFit() const { return true; }
+    // A step of the zoom table; the index is limited to 0 .. 10.
+    void SetZoomIndex(int index);
+    // The step equal to the factor; -1 between steps.
+    int GetZoomIndex() const;
+    // A free factor, limited to the table's range; a factor that is not finite is 1.0.
+    void SetZoomFactor(double factor);
+    // The whole percentage: "37%" for 0.375.
+    QString GetZoomText() const;
+    double GetZoomFactor() const { return m_dZoomFactor; }
+
+    // --- Grid snapping and the selection's tracking geometry (design pixels that hold
+    // the scroll offsets). Nothing snaps without settings or with "RasterEin" off.
+    TSnapGrid GetSnapGrid() const;
+    void SnapPoint(TPoint& point, bool snapX, bool snapY) const;
+    void SnapRectSides(TRect& rect, bool left, bool top, bool right, bool bottom) const;
+    TRect CalcResizedRect(const TRect& start, const TPoint& press, int x, int y, int grip) const;
+    // Scales every selected object's tracking geometry from the starting to the resized
+    // rectangle; measured from the label's left margin unless the selection is the sync
+    // mark. False, with nothing changed, for a corner grip on a rectangle without width
+    // or height.
+    bool ScaleSelectionTracking(const TRect& start, const TRect& resized, bool fromLabel, int grip);
+    // Every selected object's tracking position: its own moved by current - press.
+    void MoveSelectionTracking(const TPoint& press, const TPoint& current);
+    // The snapping handle of a move pressed at the point (255 while nothing snaps).
+    int ChooseSnapHandle(const TPoint& press) const;
+    // What the handle's point of the moved rectangle needs to land on the grid.
+    TPoint SnapHandleCorrection(const TRect& moved, int handle) const;
+
+    // --- Document state: report rendering, read-only, quick input, scrolling.
     bool IsRenderingForReport() const override { return m_bRenderingForReport; }
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }
@@ -118,23 +311,26 @@ public:
     // Reports a formula that does not parse ("IDT_FORMULAERRORFIELD" with the object's
     // name and the parser's text); raises nothing.
     void ReportFormulaError(const QString& objectName, const QString& error) const override;
-    // Store the scroll offset and mark everything for repainting.
+    // Store the scroll offset and repaint everything.
     void SetScrollX(int scrollX);
     void SetScrollY(int scrollY);
     int GetScrollX() const { return m_iScrollX; }
     int GetScrollY() const { return m_iScrollY; }
-    double GetZoomFactor() const { return m_dZoomFactor; }
 
-    // Property dialogs open on this document; the window's timer idles meanwhile.
+    // --- Property dialogs open on this document; the window's timer idles meanwhile.
     void IncOpenDialogs() { ++m_iOpenDialogs; }
     void DecOpenDialogs() { --m_iOpenDialogs; }
     bool HasOpenDialogs() const { return m_iOpenDialogs > 0; }
+    // The same count, as the dialogs of other parts name it.
+    void BeginDialog() { IncOpenDialogs(); }
+    void EndDialog() { DecOpenDialogs(); }
 
-    // The label window showing the document; null for a document without window.
-    void SetOwnerWindow(TMDIChild* window) { m_pMDIChild = window; }
-    TMDIChild* GetOwnerWindow() const { return m_pMDIChild; }
+    // --- The label window showing the document; null for a document without window.
+    void SetOwnerWindow(TDocumentWindow* window) { m_pMDIChild = window; }
+    TDocumentWindow* GetOwnerWindow() const { return m_pMDIChild; }
+    TDocumentWindow* GetMDIChild() const { return m_pMDIChild; }
 
-    // The label's stored print list, print history and database definition.
+    // --- The label's stored print list, print history and database definition.
     TStartwert& GetStartwert() { return m_Startwert; }
     TDruckgeschichte& GetDruckgeschichte() { return m_Druckgeschichte; }
     TZwDatabase& GetDatabase() { return m_ZwDatabase; }
@@ -145,6 +341,12 @@ private:
     void ReportLoadError(bool textMode) const;
     // Empties the print list, print history and database definition.
     void ResetLabelData();
+    // The undo and redo steps' common part: nothing selected, current or edited, the
+    // view repainted, the main window's actions following the restored label.
+    void ForgetObjectsBeforeRestore();
+    void AfterRestore(int changeCountStep);
+    // Draws the user objects of one painting pass in list order.
+    void PaintPass(int pass, std::uint8_t mode);
 
     TPaintInterface m_PaintInterface;
     double m_dZoomFactor = 1.0;
@@ -188,8 +390,7 @@ private:
     TGraphObjPtrVectType m_aTopObjectVect;
     TGraphObjPtrVectType m_aLeftObjectVect;
     TGraphObjPtrVectType m_aMainObjectVect;
-    std::array<TGraphObjPtrVectType*, kUndoSlots> m_aUndoStack{};  // slot 0 newest
-    std::array<TGraphObjPtrVectType*, kUndoSlots> m_aRedoStack{};
+    TUndoStack m_UndoStack;
     TGraphAtom* m_pEditObject = nullptr;
     bool m_bNewTextSelected = false;
     bool m_bNewBarcodeSelected = false;
@@ -198,5 +399,5 @@ private:
     TStartwert m_Startwert;
     TDruckgeschichte m_Druckgeschichte;
     TZwDatabase m_ZwDatabase;
-    TMDIChild* m_pMDIChild = nullptr;
+    TDocumentWindow* m_pMDIChild = nullptr;
 };

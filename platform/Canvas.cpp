@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -159,6 +160,7 @@ public:
                 row[x - x0] = k;
     }
     std::uint8_t At(int x, int y) const { return m[size_t(y - y0) * size_t(w) + size_t(x - x0)]; }
+    const std::uint8_t* Row(int y) const { return &m[size_t(y - y0) * size_t(w)]; }
 
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, w = 0;
     std::vector<std::uint8_t> m;
@@ -180,14 +182,19 @@ void ApplyCoverage(TBitmap& bmp, const Coverage& cov, TColor penColor, TColor br
     }
     for (int y = cov.y0; y < cov.y1; ++y) {
         uchar* line = nullptr;
-        for (int x = cov.x0; x < cov.x1; ++x) {
-            const std::uint8_t k = cov.At(x, y);
-            if (k == kNone)
+        const std::uint8_t* row = cov.Row(y);
+        for (int i = 0; i < cov.w; ++i) {
+            // Outlines cover little of their box: uncovered runs are skipped eight at a time.
+            if (row[i] == kNone) {
+                std::uint64_t eight = 0;
+                if ((i & 7) == 0 && i + 8 <= cov.w && (std::memcpy(&eight, row + i, 8), eight == 0))
+                    i += 7;
                 continue;
+            }
             if (!line)
                 line = image.scanLine(y);
-            const std::uint32_t p = k == kPen ? pen : brush;
-            CombinePixel(line, x, mono, [&](std::uint32_t d) { return Rop2(mode, p, d); });
+            const std::uint32_t p = row[i] == kPen ? pen : brush;
+            CombinePixel(line, cov.x0 + i, mono, [&](std::uint32_t d) { return Rop2(mode, p, d); });
         }
     }
 }
@@ -1037,6 +1044,20 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (Brush.Style != bsSolid || r.right <= r.left || r.bottom <= r.top)
         return;
+    if (m_bitmap->PixelFormat() == pf24bit) {
+        // A plain copy of one colour: rows are filled directly (a design view clears
+        // millions of pixels per paint).
+        const int x0 = std::clamp(r.left, 0, m_bitmap->Width());
+        const int x1 = std::clamp(r.right, 0, m_bitmap->Width());
+        const int y0 = std::clamp(r.top, 0, m_bitmap->Height());
+        const int y1 = std::clamp(r.bottom, 0, m_bitmap->Height());
+        const QRgb value = 0xFF000000u | ToRgb24(Brush.Color);
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(m_bitmap->m_image.scanLine(y));
+            std::fill(line + x0, line + x1, value);
+        }
+        return;
+    }
     Coverage cov(*m_bitmap, r.left, r.top, r.right, r.bottom);
     for (int y = cov.y0; y < cov.y1; ++y)
         cov.MarkSpan(y, cov.x0, cov.x1 - 1, kBrush);

@@ -21,4 +21,13 @@ TTestServices::~TTestServices()
         SetServices(nullptr);
 }
 
+QStringList TTestServices::Calls(const QString& prefix) const
+{
+    QStringList out;
+    for (const QString& call : m_calls)
+        if (call.startsWith(prefix))
+            out << call;
+    return out;
+}
+
 }  // namespace tvtest

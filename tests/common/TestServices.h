@@ -3,9 +3,16 @@
 // file table, printer list (set by the test), trace writer (started by FormCreate, as
 // the main window's creation event does), quiet flag and resolution code. Registered
 // while it lives.
+//
+// The main window's seams answer what the test set (tool, tool cursor, whether the
+// window is shown) and record every call that tells the window something, one text
+// per call in the order made ("SetZoomIndex 5", "SetZoomText 125%", ...).
 
 #include "core/Services.h"
 #include "core/TraceWriterOwner.h"
+
+#include <QStringList>
+#include <Qt>
 
 #include <memory>
 
@@ -38,13 +45,37 @@ public:
     void SetDpiCode(int code) { m_dpiCode = code; }
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
 
+    int GetTool() const override { return m_tool; }
+    void SetTool(int tool) { m_tool = tool; }
+    int GetToolCursor() const override { return m_toolCursor; }
+    void SetToolCursor(int cursor) { m_toolCursor = cursor; }
+    bool IsMainWindowShown() const override { return m_bShown; }
+    void SetMainWindowShown(bool shown) { m_bShown = shown; }
+    void SetZoomIndex(int index) override { Record(QStringLiteral("SetZoomIndex %1").arg(index)); }
+    void SetZoomText(const QString& text) override { Record(QStringLiteral("SetZoomText ") + text); }
+    void SetToolSyncChecked(bool on) override { Record(QStringLiteral("SetToolSyncChecked %1").arg(on ? 1 : 0)); }
+    void SetToolBorderChecked(bool on) override { Record(QStringLiteral("SetToolBorderChecked %1").arg(on ? 1 : 0)); }
+    void ClearPropertyInfo() override { Record(QStringLiteral("ClearPropertyInfo")); }
+
+    // The recorded calls, oldest first.
+    const QStringList& Calls() const { return m_calls; }
+    // The recorded calls that begin with the prefix.
+    QStringList Calls(const QString& prefix) const;
+    void ClearCalls() { m_calls.clear(); }
+
 private:
+    void Record(const QString& call) { m_calls << call; }
+
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
     std::unique_ptr<TFontinfo> m_pFontinfo;
     TTraceWriterOwner m_trace;
     TZwPrinters* m_pPrinters = nullptr;
     bool m_bQuiet = false;
     int m_dpiCode = 2;
+    int m_tool = 0;
+    int m_toolCursor = Qt::ArrowCursor;
+    bool m_bShown = true;
+    QStringList m_calls;
 };
 
 }  // namespace tvtest

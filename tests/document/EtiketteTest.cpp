@@ -3,6 +3,7 @@
 #include "barcode/GraphBarcode.h"
 #include "common/TestServices.h"
 #include "document/EtiketteTestAccess.h"
+#include "document/ViewFixture.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
@@ -338,7 +339,8 @@ TEST(Etikette, BrokenListsTripTheAssertions)
 TEST(Etikette, InitKeepsWindowLinkAndStartsAnew)
 {
     TEtikette doc;
-    auto* window = reinterpret_cast<TMDIChild*>(&doc);  // only compared, never used
+    tvtest::TFakeWindow fake;
+    TDocumentWindow* window = &fake;
     doc.SetOwnerWindow(window);
     doc.SetReadOnly(true);
     TGraphAtom* b = AddBarcode(doc, QStringLiteral("B"));
@@ -359,14 +361,16 @@ TEST(Etikette, PushUndoKeepsTenSnapshotsAndClearsRedo)
 {
     TEtikette doc;
     AddBarcode(doc, QStringLiteral("B"));
-    TEtiketteTestAccess::SetRedoSlot(doc, 0, new TGraphObjPtrVectType{new TGraphBarcode(&doc)});
+    doc.PushUndo();
+    doc.Undo();
+    ASSERT_TRUE(doc.CanRedo());
     for (int i = 0; i < 11; ++i) {
         doc.GetGraphLabel()->SetWidth(10.0 + i);
         doc.GetObject(0)->SetXPos(i);
         doc.PushUndo();
     }
     EXPECT_EQ(TEtiketteTestAccess::ChangeCount(doc), 11);
-    EXPECT_EQ(TEtiketteTestAccess::RedoSlot(doc, 0), nullptr);
+    EXPECT_FALSE(doc.CanRedo());
     for (int slot = 0; slot < TEtikette::kUndoSlots; ++slot) {
         const TGraphObjPtrVectType* snapshot = TEtiketteTestAccess::UndoSlot(doc, slot);
         ASSERT_NE(snapshot, nullptr) << slot;

@@ -3,6 +3,8 @@
 
 #include "document/Etikette.h"
 
+#include <initializer_list>
+
 class TEtiketteTestAccess {
 public:
     static TGraphObjPtrVectType& Main(TEtikette& d) { return d.m_aMainObjectVect; }
@@ -11,11 +13,28 @@ public:
     static TGraphObjPtrVectType& Selection(TEtikette& d) { return d.m_aSelObjectVect; }
     static int ChangeCount(const TEtikette& d) { return d.m_iChangeCount; }
     static int SavedChangeCount(const TEtikette& d) { return d.m_iSavedChangeCount; }
-    static TGraphObjPtrVectType* UndoSlot(const TEtikette& d, int i) { return d.m_aUndoStack[std::size_t(i)]; }
-    static TGraphObjPtrVectType* RedoSlot(const TEtikette& d, int i) { return d.m_aRedoStack[std::size_t(i)]; }
-    static void SetRedoSlot(TEtikette& d, int i, TGraphObjPtrVectType* list) { d.m_aRedoStack[std::size_t(i)] = list; }
+    static const TGraphObjPtrVectType* UndoSlot(const TEtikette& d, int i) { return d.m_UndoStack.UndoSlot(i); }
+    static const TGraphObjPtrVectType* RedoSlot(const TEtikette& d, int i) { return d.m_UndoStack.RedoSlot(i); }
+    static int UndoCount(const TEtikette& d) { return d.m_UndoStack.UndoCount(); }
+    static int RedoCount(const TEtikette& d) { return d.m_UndoStack.RedoCount(); }
+    static void SetSavedChangeCount(TEtikette& d, int count) { d.m_iSavedChangeCount = count; }
+    static TGraphAtom*& Current(TEtikette& d) { return d.m_pCurrentObject; }
+    static TGraphAtom*& Pinned(TEtikette& d) { return d.m_pPinnedObject; }
+    static TGraphAtom*& Edited(TEtikette& d) { return d.m_pEditObject; }
+    static TGraphAtom*& QuickInput(TEtikette& d) { return d.m_pQuickInputObject; }
+    static void SetSnapHandle(TEtikette& d, int handle) { d.m_cSnapHandle = handle; }
+    static bool RepaintTop(const TEtikette& d) { return d.m_bRepaintTop; }
+    static bool RepaintLeft(const TEtikette& d) { return d.m_bRepaintLeft; }
     static void SetRenderingForReport(TEtikette& d, bool on) { d.m_bRenderingForReport = on; }
     static bool RepaintMain(const TEtikette& d) { return d.m_bRepaintMain; }
+    // Selects the objects as a click would mark them (marker set, list order kept).
+    static void Select(TEtikette& d, std::initializer_list<TGraphAtom*> atoms)
+    {
+        for (TGraphAtom* a : atoms) {
+            a->SetInSelection(true);
+            d.m_aSelObjectVect.push_back(a);
+        }
+    }
     // Appends a user object the document then owns.
     template <class T>
     static T* Add(TEtikette& d, T* atom)

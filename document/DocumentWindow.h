@@ -1,0 +1,22 @@
+#pragma once
+// What a label document uses of the label window that shows it. The window lives in
+// the window layer and implements this; the document holds it as a plain pointer
+// (null for a document without a window, as for previews) and never owns it.
+
+#include <QString>
+
+class TDocumentWindow {
+public:
+    virtual ~TDocumentWindow() = default;
+
+    // The window caption: the document title, with "*" while the label is modified.
+    virtual QString GetCaption() const = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+
+    // Size in pixels of the label image (the label area's view), which zoom-to-fit fills.
+    virtual int GetImageWidth() const = 0;
+    virtual int GetImageHeight() const = 0;
+
+    // Shows a text in the window's status bar with icon 1..3 (any other: none).
+    virtual void SetStatus(int icon, const QString& text) = 0;
+};
