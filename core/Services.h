@@ -23,7 +23,7 @@ public:
     // Download file names of the printer fonts ("fontinfo.txt").
     virtual TFontinfo* GetFontinfo() const = 0;
     // The configured printers; may be null (tools, tests that set none).
-    virtual TZwPrinters* GetPrinters() const = 0;
+    virtual TZwPrinters* GetPrinters() const { return nullptr; }
     // The trace writer; null before it is started and after it is stopped. Shared, so
     // that a line handed in while the writer stops never reaches a freed object.
     virtual std::shared_ptr<TTraceThread> GetTraceThreadShared() const = 0;
