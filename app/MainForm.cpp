@@ -5,6 +5,8 @@
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 
+#include <QGuiApplication>
+
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm()
@@ -40,4 +42,16 @@ int TMainForm::GetDpiCode(bool /*forPrinter*/) const
 {
     // Without a printer list (and no active label window) the default is 300 dpi.
     return 2;
+}
+
+void TMainForm::BeginBusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TMainForm::EndBusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -40,6 +40,10 @@ public:
     // Resolution code 0..3 for new objects (2 = 300 dpi without a printer).
     int GetDpiCode(bool forPrinter) const override;
 
+    // The wait cursor over the whole application.
+    void BeginBusyCursor() override;
+    void EndBusyCursor() override;
+
 private:
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;

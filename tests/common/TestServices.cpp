@@ -3,6 +3,8 @@
 #include "core/ZwEinstellungen.h"
 #include "printing/Fontinfo.h"
 
+#include <stdexcept>
+
 namespace tvtest {
 
 TTestServices::TTestServices()
@@ -19,6 +21,11 @@ TTestServices::~TTestServices()
     m_pEinstellungen.reset();
     if (Services() == this)
         SetServices(nullptr);
+}
+
+TSelectionCriteria TTestServices::GetSelectionCriteria(int index) const
+{
+    return m_aSelectionCriteria.at(std::size_t(index));
 }
 
 }  // namespace tvtest

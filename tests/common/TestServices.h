@@ -7,6 +7,7 @@
 #include "core/TraceWriterOwner.h"
 
 #include <memory>
+#include <vector>
 
 class TFontinfo;
 class TZwEinstellungen;
@@ -33,12 +34,33 @@ public:
     void SetDpiCode(int code) { m_dpiCode = code; }
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
 
+    // The "-selcrit" entries the services report.
+    void SetSelectionCriteria(std::vector<TSelectionCriteria> criteria) { m_aSelectionCriteria = std::move(criteria); }
+    int GetSelectionCriteriaCount() const override { return int(m_aSelectionCriteria.size()); }
+    TSelectionCriteria GetSelectionCriteria(int index) const override;
+    // Busy-cursor calls: the current depth and how often it was shown.
+    void BeginBusyCursor() override
+    {
+        ++m_iBusyDepth;
+        ++m_iBusyShown;
+    }
+    void EndBusyCursor() override { --m_iBusyDepth; }
+    int GetBusyDepth() const { return m_iBusyDepth; }
+    int GetBusyShown() const { return m_iBusyShown; }
+    // The help contexts asked for, in order.
+    void ShowHelpContext(int context) override { m_aHelpContexts.push_back(context); }
+    const std::vector<int>& GetHelpContexts() const { return m_aHelpContexts; }
+
 private:
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
     std::unique_ptr<TFontinfo> m_pFontinfo;
     TTraceWriterOwner m_trace;
     bool m_bQuiet = false;
     int m_dpiCode = 2;
+    std::vector<TSelectionCriteria> m_aSelectionCriteria;
+    int m_iBusyDepth = 0;
+    int m_iBusyShown = 0;
+    std::vector<int> m_aHelpContexts;
 };
 
 }  // namespace tvtest
