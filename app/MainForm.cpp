@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/LanguageSetting.h"
 #include "core/TraceThread.h"
 #include "core/ZwEinstellungen.h"
 #include "platform/Translator.h"
@@ -13,6 +14,9 @@ TMainForm::TMainForm()
 {
     MainForm = this;
     SetServices(this);
+    // The language comes before the settings: a fresh account's information-field
+    // captions default to translated texts, and the settings save what they got.
+    GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
 }
@@ -30,7 +34,15 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-void TMainForm::FormCreate() { m_trace.Start(); }
+void TMainForm::FormCreate()
+{
+    m_trace.Start();
+    for (const QString& line : std::as_const(m_PendingTraceLines))
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("MainForm"), line);
+    m_PendingTraceLines.clear();
+}
+
+int TMainForm::ReadLanguageSetting() { return ::ReadLanguageSetting(&m_PendingTraceLines); }
 
 TTranslator& TMainForm::GetTranslator() const { return TTranslator::Instance(); }
 

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,8 +25,12 @@ public:
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // The creation event: starts the trace writer at level 1.
+    // The creation event: starts the trace writer at level 1 and writes the lines the
+    // construction kept for it.
     void FormCreate();
+
+    // The user-interface language 1 German, 2 Russian, 3 English from the registry.
+    int ReadLanguageSetting();
 
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen; }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo; }
@@ -48,6 +53,8 @@ private:
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
     TTraceWriterOwner m_trace;
+    // Warnings met while constructing, before the trace writer runs.
+    QStringList m_PendingTraceLines;
     bool m_bQuiet = false;
     QString m_caption = QStringLiteral("Trivanta");
 };

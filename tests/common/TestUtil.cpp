@@ -15,6 +15,8 @@ void IsolateHome(const QString& home)
     const QByteArray root = home.toLocal8Bit();
     setenv("HOME", root.constData(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    // The machine-wide registry too: a store left in /etc/xdg must not change results.
+    setenv("XDG_CONFIG_DIRS", (root + "/config-machine").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/share").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
     setenv("XDG_RUNTIME_DIR", root.constData(), 1);
