@@ -57,21 +57,18 @@ int CountValue(const TStartwert& table, int row, int entry)
 }
 
 // The table's rows and entries (padding the rows first).
-int RowCount(TStartwert& table)
-{
+struct TTableSize {
     int rows = 0;
     int entries = 0;
-    table.GetDimensions(rows, entries);
-    return rows;
+};
+TTableSize SizeOf(TStartwert& table)
+{
+    TTableSize size;
+    table.GetDimensions(size.rows, size.entries);
+    return size;
 }
 
-bool IsEntry(TStartwert& table, int entry)
-{
-    int rows = 0;
-    int entries = 0;
-    table.GetDimensions(rows, entries);
-    return entry >= 0 && entry < entries;
-}
+bool IsEntry(TStartwert& table, int entry) { return entry >= 0 && entry < SizeOf(table).entries; }
 
 // Formulas after values were written into objects: each evaluated once, in list
 // order, and the texts refitted to their results. The first failure is returned.
@@ -99,7 +96,7 @@ void ShowKeyMessage(const char* key) { ShowProgramMessage(GetTranslatedText(key)
 // that the label has none.
 bool HasInputRows(TStartwert& table, const char* noneKey)
 {
-    if (RowCount(table) > 0)
+    if (SizeOf(table).rows > 0)
         return true;
     ShowKeyMessage(noneKey);
     return false;
@@ -186,7 +183,7 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
 {
     if (!IsEntry(table, entry))
         return;
-    const int rows = RowCount(table);
+    const int rows = SizeOf(table).rows;
     for (int r = 0; r < rows; ++r) {
         QString name;
         int kind = 0;
