@@ -43,17 +43,28 @@ QByteArray InputKey(int sequence, const QString& name)
     return (QString::asprintf("%04d", sequence) + name).toUtf8();
 }
 
+// One row's name, flag and value of an entry (empty past the row's values).
+struct TEntryCell {
+    QString name;
+    bool countRow = false;
+    QString value;
+};
+TEntryCell CellOf(const TStartwert& table, int row, int entry)
+{
+    TEntryCell cell;
+    int kind = 0;
+    TGraphAtom* owner = nullptr;
+    std::vector<QString> values;
+    table.GetZeile(row, cell.name, kind, cell.countRow, owner, values);
+    if (entry >= 0 && std::size_t(entry) < values.size())
+        cell.value = values[std::size_t(entry)];
+    return cell;
+}
+
 // A value of a count row as a count: its leading integer, never below 0.
 int CountValue(const TStartwert& table, int row, int entry)
 {
-    QString name;
-    int kind = 0;
-    bool countRow = false;
-    TGraphAtom* owner = nullptr;
-    std::vector<QString> values;
-    table.GetZeile(row, name, kind, countRow, owner, values);
-    const QString value = std::size_t(entry) < values.size() ? values[std::size_t(entry)] : QString();
-    return std::max(0, TextToInt(value));
+    return std::max(0, TextToInt(CellOf(table, row, entry).value));
 }
 
 // The table's rows and entries (padding the rows first).
@@ -185,16 +196,11 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
         return;
     const int rows = SizeOf(table).rows;
     for (int r = 0; r < rows; ++r) {
-        QString name;
-        int kind = 0;
-        bool countRow = false;
-        TGraphAtom* owner = nullptr;
-        std::vector<QString> values;
-        table.GetZeile(r, name, kind, countRow, owner, values);
-        if (countRow)
+        const TEntryCell cell = CellOf(table, r, entry);
+        if (cell.countRow)
             continue;
-        const QString value = std::size_t(entry) < values.size() ? values[std::size_t(entry)] : QString();
-        TGraphAtom* atom = FindObjectByName(name);
+        const QString& value = cell.value;
+        TGraphAtom* atom = FindObjectByName(cell.name);
         TDataField* field = atom ? FieldOf(atom) : nullptr;
         // Only input and database fields take values: a row naming an object whose
         // content is fixed or a formula leaves it alone.
