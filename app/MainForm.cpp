@@ -5,6 +5,8 @@
 #include "core/ZwEinstellungen.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
 
 #include <QGuiApplication>
 
@@ -19,10 +21,14 @@ TMainForm::TMainForm()
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
+    m_pPrinters = new TZwPrinters();  // loads itself from the registry
 }
 
 TMainForm::~TMainForm()
 {
+    // Saved while the trace still runs, so that a failed save is logged.
+    delete m_pPrinters;
+    m_pPrinters = nullptr;
     m_trace.Stop();
     delete m_pFontinfo;
     m_pFontinfo = nullptr;
@@ -50,10 +56,21 @@ TTraceThread* TMainForm::GetTraceThread() const { return m_trace.Get(); }
 
 std::shared_ptr<TTraceThread> TMainForm::GetTraceThreadShared() const { return m_trace.GetShared(); }
 
-int TMainForm::GetDpiCode(bool /*forPrinter*/) const
+int TMainForm::GetDpiCode(bool forPrinter) const
 {
-    // Without a printer list (and no active label window) the default is 300 dpi.
-    return 2;
+    if (!forPrinter) {
+        const int labelCode = GetActiveLabelDpiCode();
+        if (labelCode >= 0)
+            return labelCode;
+    }
+    const TZwPrinter* printer = m_pPrinters ? m_pPrinters->GetDefaultPrinter() : nullptr;
+    return printer ? printer->GetDpiCode() : 2;
+}
+
+int TMainForm::GetActiveLabelDpiCode() const
+{
+    // Label windows are not built yet: there is never an active one.
+    return -1;
 }
 
 void TMainForm::BeginBusyCursor()

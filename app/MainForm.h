@@ -17,6 +17,7 @@ class TZwEinstellungen;
 class TFontinfo;
 class TTraceThread;
 class TTranslator;
+class TZwPrinters;
 
 class TMainForm : public TProgramServices {
 public:
@@ -34,6 +35,8 @@ public:
 
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen; }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo; }
+    // Loaded from the registry when the main window is built, saved when it is destroyed.
+    TZwPrinters* GetPrinters() const override { return m_pPrinters; }
     TTranslator& GetTranslator() const;
     TTraceThread* GetTraceThread() const;
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override;
@@ -42,7 +45,9 @@ public:
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
     QString GetCaption() const override { return m_caption; }
 
-    // Resolution code 0..3 for new objects (2 = 300 dpi without a printer).
+    // Resolution code 0..3: the active label window's, or the default printer's when
+    // asked for the printer or while no label window is open; 2 (300 dpi) without a
+    // default printer.
     int GetDpiCode(bool forPrinter) const override;
 
     // The wait cursor over the whole application.
@@ -50,8 +55,12 @@ public:
     void EndBusyCursor() override;
 
 private:
+    // The resolution code of the active label window's label; -1 while there is none.
+    int GetActiveLabelDpiCode() const;
+
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
+    TZwPrinters* m_pPrinters = nullptr;
     TTraceWriterOwner m_trace;
     // Warnings met while constructing, before the trace writer runs.
     QStringList m_PendingTraceLines;

@@ -1,9 +1,9 @@
 #pragma once
 // What the program's parts use of the one program object that owns the shared
-// services: settings, printer-font file table, trace writer, quiet flag, resolution
-// code and messages. The main window implements it and registers itself at start;
-// everything below the program shell asks Services() and copes with its absence
-// (tools and tests without a main window).
+// services: settings, printer-font file table, printer list, trace writer, quiet flag,
+// resolution code and messages. The main window implements it and registers itself at
+// start; everything below the program shell asks Services() and copes with its
+// absence (tools and tests without a main window).
 
 #include "core/SelectionCriteria.h"
 
@@ -14,6 +14,7 @@
 class TFontinfo;
 class TTraceThread;
 class TZwEinstellungen;
+class TZwPrinters;
 
 class TProgramServices {
 public:
@@ -23,6 +24,8 @@ public:
     virtual TZwEinstellungen* GetEinstellungen() const = 0;
     // Download file names of the printer fonts ("fontinfo.txt").
     virtual TFontinfo* GetFontinfo() const = 0;
+    // The configured printers; may be null (tools, tests that set none).
+    virtual TZwPrinters* GetPrinters() const = 0;
     // The trace writer; null before it is started and after it is stopped. Shared, so
     // that a line handed in while the writer stops never reaches a freed object.
     virtual std::shared_ptr<TTraceThread> GetTraceThreadShared() const = 0;

@@ -234,3 +234,21 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
         }
     }
 }
+
+void TIniFile::ReplaceSections(const QStringList& removed, const QList<TIniSectionContent>& written)
+{
+    QList<Section> sections = Load();
+    for (const QString& name : removed)
+        sections.removeIf([&](const Section& s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
+    for (const TIniSectionContent& content : written) {
+        Section* s = Find(sections, content.name);
+        if (!s) {
+            sections.append(Section{content.name, {}});
+            s = &sections.last();
+        }
+        s->entries.clear();
+        for (const auto& [key, value] : content.keys)
+            s->entries.append(Entry{key, value});
+    }
+    Store(sections);
+}

@@ -8,10 +8,17 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <utility>
 
 class EIniFileException : public std::runtime_error {
 public:
     explicit EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The whole content of one section, for TIniFile::ReplaceSections.
+struct TIniSectionContent {
+    QString name;
+    QList<std::pair<QString, QString>> keys;  // key and value, in file order
 };
 
 class TIniFile {
@@ -37,6 +44,12 @@ public:
     QStringList ReadSections() const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& ident);
+
+    // Several sections changed in one atomic write of the file: the sections of
+    // removed are erased, then each section of written gets exactly the keys given (in
+    // its place when it exists, else appended). Throws EIniFileException when the file
+    // cannot be written; the file is then as it was.
+    void ReplaceSections(const QStringList& removed, const QList<TIniSectionContent>& written);
 
 private:
     struct Entry {

@@ -458,3 +458,62 @@ void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value)
     v.binary = value;
     Put(m_root, m_current, v);
 }
+
+void TRegKeyContent::AddString(const QString& name, const QString& value)
+{
+    Value v;
+    v.name = name;
+    v.type = TRegDataType::rdString;
+    v.text = value;
+    values.append(v);
+}
+
+void TRegKeyContent::AddInteger(const QString& name, int value)
+{
+    Value v;
+    v.name = name;
+    v.type = TRegDataType::rdInteger;
+    v.integer = value;
+    values.append(v);
+}
+
+bool TRegistry::ReplaceKeys(TRootKey root, const QStringList& removed, const QList<TRegKeyContent>& written)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Store& s = Prepared(root);
+    if (s.readOnly)
+        return false;
+    const QMap<QString, RegKey> before = s.keys;
+    const bool wasDirty = s.dirty;
+    for (const QString& key : removed) {
+        const QString lower = Lower(CleanKey(key));
+        const QString prefix = lower + QLatin1Char('\\');
+        for (auto it = s.keys.begin(); it != s.keys.end();) {
+            if (it.key() == lower || it.key().startsWith(prefix))
+                it = s.keys.erase(it);
+            else
+                ++it;
+        }
+    }
+    for (const TRegKeyContent& content : written) {
+        const QString path = CleanKey(content.key);
+        RegKey key;
+        key.name = s.keys.contains(Lower(path)) ? s.keys.value(Lower(path)).name : path;
+        for (const TRegKeyContent::Value& value : content.values) {
+            RegValue v;
+            v.name = value.name;
+            v.type = value.type;
+            v.text = value.text;
+            v.integer = qint64(quint32(value.integer));
+            v.binary = value.binary;
+            key.values.insert(Lower(v.name), v);
+        }
+        s.keys.insert(Lower(path), key);
+    }
+    s.dirty = true;
+    if (Save(s))
+        return true;
+    s.keys = before;
+    s.dirty = wasDirty;
+    return false;
+}

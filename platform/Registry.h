@@ -19,6 +19,22 @@ enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
 enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
 
+// The whole content of one key, for TRegistry::ReplaceKeys.
+struct TRegKeyContent {
+    struct Value {
+        QString name;
+        TRegDataType type = TRegDataType::rdString;
+        QString text;
+        int integer = 0;
+        QByteArray binary;
+    };
+    QString key;  // full path below the root
+    QList<Value> values;
+
+    void AddString(const QString& name, const QString& value);
+    void AddInteger(const QString& name, int value);
+};
+
 class TRegistry {
 public:
     explicit TRegistry(TRootKey root = TRootKey::HKEY_CURRENT_USER);
@@ -58,6 +74,13 @@ public:
     void WriteFloat(const QString& name, double value);
     void WriteBool(const QString& name, bool value);
     void WriteBinaryData(const QString& name, const QByteArray& value);
+
+    // Several keys changed in one atomic write of the store, so that a reader never
+    // sees half of a change: the keys of removed are deleted (with their subkeys),
+    // then each key of written gets exactly the values given (created when missing).
+    // False when the root is read-only or the file cannot be written; nothing is
+    // changed then, on disk or in memory.
+    static bool ReplaceKeys(TRootKey root, const QStringList& removed, const QList<TRegKeyContent>& written);
 
     // The file behind a root key (for tests and diagnostics).
     static QString StorePath(TRootKey root);

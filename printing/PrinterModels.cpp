@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr qint64 kMaxDataFileSize = 1024 * 1024;
@@ -90,4 +93,38 @@ void ParsePrinterInfoLine(const QString& line, QString& model, QString& resoluti
 {
     QString rest;
     SplitPrinterInfoLine(line, model, resolution, width, rest);
+}
+
+int LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); };
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+        value = std::min<qint64>(value * 10 + (text[i].unicode() - '0'), qint64(1) << 32);
+    if (negative)
+        value = -value;
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool ParsePrinterModelLine(const QString& line, TPrinterModel& model)
+{
+    model = TPrinterModel();
+    QString resolution, width, rest;
+    SplitPrinterInfoLine(line, model.model, resolution, width, rest);
+    if (model.model.isEmpty() || resolution.isEmpty())
+        return false;
+    model.dpi = LeadingNumber(resolution);
+    model.width = LeadingNumber(width);
+    const QStringList pieces = rest.split(QLatin1Char('$'));
+    // The names lie between the first and second "$", the third and fourth, ...; an
+    // unpaired last "$" opens no name.
+    for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
+        model.formerNames << pieces[i];
+    return true;
 }

@@ -23,3 +23,19 @@ bool ReadPrinterInfoLines(QStringList& lines);
 void SplitPrinterInfoLine(const QString& line, QString& model, QString& resolution, QString& width, QString& rest);
 // The same without the rest.
 void ParsePrinterInfoLine(const QString& line, QString& model, QString& resolution, QString& width);
+
+// One model line read into its parts: the numbers are the leading digits of the
+// resolution and width fields (as atol reads them, 0 without any); the former names
+// are the texts enclosed in pairs of "$" ("$A$$B$" gives A and B).
+struct TPrinterModel {
+    QString model;
+    int dpi = 0;
+    int width = 0;
+    QStringList formerNames;
+};
+// False for a line that is not a model line (no second "|", or an empty model).
+bool ParsePrinterModelLine(const QString& line, TPrinterModel& model);
+
+// The leading whole number of a text as atol reads it: blanks, a sign, digits; 0
+// without digits, clamped to the int range.
+int LeadingNumber(const QString& text);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class TBitmap;
@@ -19,7 +20,8 @@ public:
     // table decides the polarity: when entry 0 has red 0 it is taken as black and the
     // bits are inverted, so that black becomes 1; otherwise the bits are used as they
     // are. An image in another format is first made one-bit by the bitmap rule
-    // (nearest of black and white). A null pointer is an internal error.
+    // (nearest of black and white, transparent parts laid on white); 32-bit colour
+    // pictures are read row by row without a copy. A null pointer is an internal error.
     TZebraGraphic(const QString& name, const QImage* pImage);
     // From a work bitmap, which is converted to one bit per pixel in place (dark pixels
     // become ink). A null pointer is an internal error.
@@ -45,7 +47,9 @@ public:
     static void CompressRow(const char* hex, int length, QByteArray& out);
 
 private:
-    void EncodeRows(const QImage& mono, bool invert);
+    // Writes bytesPerRow bytes of row y, 1 bits black, the bits after the last pixel 0.
+    using TRowBits = void (*)(const QImage& image, int y, bool invert, std::uint8_t* bits);
+    void EncodeRows(const QImage& image, bool invert, TRowBits rowBits);
 
     QString m_name;
     int m_byteCount = 0;

@@ -1,7 +1,12 @@
 // Encoding a 4 x 6 inch label picture for download, at 203, 300 and 600 dpi, for three
 // kinds of content: blank, text-like (black strokes on white with long white runs) and
 // photo-like (a dithered grey picture: short runs everywhere).
+// Then colour pictures with transparency (ARGB32, laid on white and thresholded) against
+// the same picture already one-bit, at 203 and 600 dpi in sizes of 1, 2, 4 and 8 times a
+// 2 x 3 inch picture (4 times is a 4 x 6 inch label), and the colour picture the way
+// through a 24-bit work bitmap for comparison.
 
+#include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -107,6 +113,88 @@ void BM_EncodeLabel(benchmark::State& state)
 
 BENCHMARK(BM_EncodeLabel)
     ->ArgsProduct({{203, 300, 600}, {kBlank, kText, kPhoto}})
+    ->Unit(benchmark::kMillisecond);
+
+// A colour picture of 2 x 3 inch times factor (in height): colour gradients with a
+// transparent frame, a transparent window and a soft-edged ring of partial alpha.
+QImage MakeColourPicture(int dpi, int factor)
+{
+    const int w = 2 * dpi;
+    const int h = 3 * dpi * factor;
+    QImage img(w, h, QImage::Format_ARGB32);
+    const int cx = w / 2, ring = dpi / 2, soft = dpi / 20;
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const int cy = (y / (3 * dpi)) * 3 * dpi + 3 * dpi / 2;
+        for (int x = 0; x < w; ++x) {
+            int alpha = 255;
+            if (x < dpi / 10 || x >= w - dpi / 10 || (x > w / 5 && x < w / 3 && (y % dpi) < dpi / 4))
+                alpha = 0;
+            const int dx = x - cx, dy = y - cy;
+            const int d = int(std::sqrt(double(dx * dx + dy * dy)));
+            if (std::abs(d - ring) < soft)
+                alpha = 255 * std::abs(d - ring) / soft;
+            line[x] = qRgba((x * 255) / w, (y % 256), ((x ^ y) >> 2) & 0xFF, alpha);
+        }
+    }
+    return img;
+}
+
+// The same picture already one-bit (index 1 is ink).
+QImage ToMono(const QImage& colour)
+{
+    QImage mono(colour.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(0);
+    for (int y = 0; y < colour.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        for (int x = 0; x < colour.width(); ++x)
+            if (qAlpha(s[x]) == 255 && qRed(s[x]) + qGreen(s[x]) + qBlue(s[x]) <= 382)
+                mono.setPixel(x, y, 1);
+    }
+    return mono;
+}
+
+const QImage& Picture(int dpi, int factor, bool mono)
+{
+    static std::map<std::tuple<int, int, bool>, QImage> cache;
+    const auto key = std::make_tuple(dpi, factor, mono);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, mono ? ToMono(Picture(dpi, factor, false)) : MakeColourPicture(dpi, factor)).first;
+    return it->second;
+}
+
+enum Way { kColour = 0, kOneBit = 1, kWorkBitmap = 2 };
+
+void BM_EncodePicture(benchmark::State& state)
+{
+    const int dpi = int(state.range(0));
+    const int factor = int(state.range(1));
+    const Way way = Way(state.range(2));
+    const QImage& img = Picture(dpi, factor, way == kOneBit);
+    long long encoded = 0;
+    for (auto _ : state) {
+        if (way == kWorkBitmap) {
+            TBitmap bitmap;
+            bitmap.SetImage(img);
+            TZebraGraphic graphic(QStringLiteral("GRA00001"), &bitmap);
+            encoded = graphic.GetEncodedSize();
+        } else {
+            TZebraGraphic graphic(QStringLiteral("GRA00001"), &img);
+            encoded = graphic.GetEncodedSize();
+        }
+        benchmark::DoNotOptimize(encoded);
+    }
+    const double dots = double(img.width()) * img.height();
+    state.counters["Mdots"] = dots / 1e6;
+    state.counters["dots"] = benchmark::Counter(dots, benchmark::Counter::kIsIterationInvariantRate);
+    static const char* ways[] = {"ARGB32", "1-bit", "ARGB32 via work bitmap"};
+    state.SetLabel(std::to_string(dpi) + " dpi " + std::to_string(factor) + "x " + ways[way]);
+}
+
+BENCHMARK(BM_EncodePicture)
+    ->ArgsProduct({{203, 600}, {1, 2, 4, 8}, {kColour, kOneBit, kWorkBitmap}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The program services for tests that have no main window: settings, printer-font
-// file table, trace writer (started by FormCreate, as the main window's creation
-// event does), quiet flag and resolution code. Registered while it lives.
+// file table, printer list (set by the test), trace writer (started by FormCreate, as
+// the main window's creation event does), quiet flag and resolution code. Registered
+// while it lives.
 
 #include "core/Services.h"
 #include "core/TraceWriterOwner.h"
@@ -11,6 +12,7 @@
 
 class TFontinfo;
 class TZwEinstellungen;
+class TZwPrinters;
 
 namespace tvtest {
 
@@ -27,6 +29,9 @@ public:
 
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen.get(); }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo.get(); }
+    // None unless the test sets one (not owned).
+    TZwPrinters* GetPrinters() const override { return m_pPrinters; }
+    void SetPrinters(TZwPrinters* printers) { m_pPrinters = printers; }
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override { return m_trace.GetShared(); }
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
     std::unique_ptr<TFontinfo> m_pFontinfo;
     TTraceWriterOwner m_trace;
+    TZwPrinters* m_pPrinters = nullptr;
     bool m_bQuiet = false;
     int m_dpiCode = 2;
     std::vector<TSelectionCriteria> m_aSelectionCriteria;

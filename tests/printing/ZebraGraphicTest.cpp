@@ -257,3 +257,54 @@ TEST(ZebraGraphic, MissingAndEmptyPictures)
     EXPECT_EQ(g2.GetRowCount(), 0);
     EXPECT_EQ(g2.GetByteCount(), 0);
 }
+
+// Colour pictures are thresholded straight from their rows; the result must be the one
+// of painting them onto a white work bitmap first and making that one-bit. Every pair
+// of alpha and channel value is tried (each row one alpha, 256 values across, the three
+// channels shifted against each other), in widths that end inside a byte.
+TEST(ZebraGraphic, ColourPicturesEncodeAsThroughAWhiteWorkBitmap)
+{
+    auto reference = [](const QImage& img) {
+        TBitmap bitmap;
+        bitmap.SetImage(img);  // laid on white by the painter, then thresholded
+        return TZebraGraphic(QStringLiteral("R"), &bitmap).GetEncodedText(true);
+    };
+    for (const int width : {256, 253, 7}) {
+        QImage straight(width, 256, QImage::Format_ARGB32);
+        for (int a = 0; a < 256; ++a)
+            for (int x = 0; x < width; ++x) {
+                const int v = (x * 256) / width;
+                straight.setPixel(x, a, qRgba(v, (v + 127) & 0xFF, 255 - v, a));
+            }
+        const QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage opaque = straight.convertToFormat(QImage::Format_RGB32);
+        opaque.setPixel(0, 0, 0x00FFFFFFu);  // an alpha byte that RGB32 does not use
+        for (const QImage* img : {&std::as_const(straight), &premultiplied, &std::as_const(opaque)}) {
+            const QByteArray direct = TZebraGraphic(QStringLiteral("D"), img).GetEncodedText(true);
+            EXPECT_EQ(direct, reference(*img)) << "format " << img->format() << " width " << width;
+        }
+    }
+    // Neighbours of every kind of alpha side by side.
+    QRandomGenerator rng(99);
+    QImage mixed(61, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < mixed.height(); ++y)
+        for (int x = 0; x < mixed.width(); ++x) {
+            const quint32 pick = rng.bounded(4u);
+            const int alpha = pick == 0 ? 0 : pick == 1 ? 255 : int(rng.bounded(256u));
+            mixed.setPixel(x, y, qRgba(int(rng.bounded(256u)), int(rng.bounded(256u)), int(rng.bounded(256u)), alpha));
+        }
+    const QImage mixedPremultiplied = mixed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(TZebraGraphic(QStringLiteral("M"), &mixed).GetEncodedText(true), reference(mixed));
+    EXPECT_EQ(TZebraGraphic(QStringLiteral("M"), &mixedPremultiplied).GetEncodedText(true),
+              reference(mixedPremultiplied));
+
+    // Some of those are ink, some not: the comparison is not one of two blank pictures.
+    QImage half(16, 1, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 0, 255));
+    for (int x = 8; x < 16; ++x)
+        half.setPixel(x, 0, qRgba(0, 0, 0, x == 8 ? 127 : x == 9 ? 128 : 0));
+    // Black at alpha 127 lays 128 of white under it (sum 384: white); at 128, 127 (sum 381: ink).
+    QByteArray hex;
+    ASSERT_TRUE(DecodeRow(TZebraGraphic(QStringLiteral("H"), &half).GetRow(0), hex));
+    EXPECT_EQ(hex, QByteArray("FF40"));
+}
