@@ -8,6 +8,8 @@
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
+#include <QGuiApplication>
+
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm()
@@ -69,4 +71,16 @@ int TMainForm::GetActiveLabelDpiCode() const
 {
     // Label windows are not built yet: there is never an active one.
     return -1;
+}
+
+void TMainForm::BeginBusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TMainForm::EndBusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -50,6 +50,10 @@ public:
     // default printer.
     int GetDpiCode(bool forPrinter) const override;
 
+    // The wait cursor over the whole application.
+    void BeginBusyCursor() override;
+    void EndBusyCursor() override;
+
 private:
     // The resolution code of the active label window's label; -1 while there is none.
     int GetActiveLabelDpiCode() const;

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "core/TraceThread.h"
+#include "data/dialogs/DatabaseDialogForms.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         default: return int(mrNone);
         }
     });
+
+    InstallDatabaseDialogs();
 
     TMainForm mainForm;
     mainForm.FormCreate();

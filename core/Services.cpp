@@ -7,6 +7,8 @@
 #include <Qt>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -35,4 +37,21 @@ int TProgramServices::ShowMessage(const QString& text, int icon, int buttons, co
         return mrNone;
     }
     return ShowMessageBox(text, GetCaption(), TMsgIcon(icon), buttons);
+}
+
+TSelectionCriteria TProgramServices::GetSelectionCriteria(int index) const
+{
+    throw std::out_of_range("selection criterion " + std::to_string(index));
+}
+
+TBusyCursor::TBusyCursor() : m_pServices(Services())
+{
+    if (m_pServices)
+        m_pServices->BeginBusyCursor();
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    if (m_pServices)
+        m_pServices->EndBusyCursor();
 }

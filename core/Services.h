@@ -5,6 +5,8 @@
 // start; everything below the program shell asks Services() and copes with its
 // absence (tools and tests without a main window).
 
+#include "core/SelectionCriteria.h"
+
 #include <QString>
 
 #include <memory>
@@ -66,6 +68,29 @@ public:
     virtual void SetToolBorderChecked(bool /*checked*/) {}
     // Blanks the properties bar.
     virtual void ClearPropertyInfo() {}
+
+    // The command line's "-selcrit" entries in command-line order; none by default.
+    virtual int GetSelectionCriteriaCount() const { return 0; }
+    // A copy of entry index (from 0); std::out_of_range outside 0 .. count - 1.
+    virtual TSelectionCriteria GetSelectionCriteria(int index) const;
+    // The busy cursor, shown from Begin to the matching End (calls nest); nothing by
+    // default.
+    virtual void BeginBusyCursor() {}
+    virtual void EndBusyCursor() {}
+    // Opens the help topic of a context number; nothing by default.
+    virtual void ShowHelpContext(int /*context*/) {}
+};
+
+// Shows the busy cursor of the registered services while it lives.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TProgramServices* m_pServices;
 };
 
 // The registered services; null when none are (tools, tests without a fixture).

@@ -208,9 +208,13 @@ void TStartwert::MergeStoredValues(const TStartwert& stored)
         }
         if (!source)
             continue;
+        // An empty number of labels or copies means one; an empty number of blank
+        // labels means none, so it stays empty.
+        const bool emptyIsOne =
+            source->GetKind() == TStartwertZeile::kLabels || source->GetKind() == TStartwertZeile::kCopies;
         z.ClearValues();
         for (const QString& v : source->GetValues())
-            z.AddValue(v.isEmpty() && source->GetKind() != TStartwertZeile::kField ? QStringLiteral("1") : v);
+            z.AddValue(v.isEmpty() && emptyIsOne ? QStringLiteral("1") : v);
         m_bPadded = false;
     }
 }

@@ -91,7 +91,8 @@ public:
     // Fills this freshly built table's rows with the values of a stored list. Object
     // rows match by name. A count row the program made matches the stored list's count
     // row of the same kind, whatever its name: the names are translated texts of the
-    // language active when the list was written. An empty stored count becomes "1".
+    // language active when the list was written. An empty stored number of labels or
+    // copies becomes "1"; an empty number of blank labels stays empty (none).
     void MergeStoredValues(const TStartwert& stored);
 
     // Appends "printlist" to the document's "labeldata" root; nothing without rows.

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <vector>
 
+class TSqlCatalog;
+struct TSelectStatement;
+
 // One column that the chosen tables offer.
 class TZwDatabaseField {
 public:
@@ -127,6 +130,19 @@ public:
     // The column names of the entries of that table (exact match), sorted without
     // regard to case.
     void GetFieldNames(QStringList& list, const QString& table) const;
+
+    // The SELECT statement of the definition in its safe form (data/SqlSelect.h): the
+    // field entries in their order (result column n is entry n - 1), from the tables,
+    // with the joins and the criteria that have a value. Every name is checked against
+    // the catalog, every value bound as a parameter. Values asked at print time come
+    // from the command line's "-selcrit" entries, then from the query dialog, which a
+    // quiet run never opens. False when there is no table or field entry, when the
+    // dialog was cancelled, or with statement.reason when something is refused.
+    bool BuildSelectSql(const TSqlCatalog& catalog, TSelectStatement& statement) const;
+    // Values for the query names from the "-selcrit" entries whose name equals a query
+    // name without regard to case (a later entry wins); one value per name, or none
+    // when no entry matched. Returns how many positions were filled.
+    int ApplyCommandLineCriteria(const QStringList& queryNames, QStringList& values) const;
 
     // Appends "database" to the document's "labeldata" root.
     void SaveToXml(const IXMLDocument& document);

@@ -335,6 +335,29 @@ public:
     TDruckgeschichte& GetDruckgeschichte() { return m_Druckgeschichte; }
     TZwDatabase& GetDatabase() { return m_ZwDatabase; }
 
+    // Start values, print lists and database records as a print list (LabelData.cpp).
+    // Input objects are the texts and barcodes typed in at print time or counted; their
+    // input order is "%04d%s" of sequence and name, compared as bytes.
+    void BuildStartwerte(TStartwert& table, bool withDatabaseValues);
+    bool EditStartwerte();
+    bool EditDruckliste();
+    // Writes entry's values into the objects named by the rows (count rows skipped),
+    // then recalculates the formulas; nothing for an entry past the last.
+    void ApplyStartwerte(TStartwert& table, int entry);
+    TGraphAtom* GetNextInputObject(const TGraphAtom* object, bool backwards) const;
+    // The entry's counts: labels 0 without a labels row, copies 1 without a copies
+    // row, both -1 past the last entry; blank labels false (0) without their row.
+    int GetDrucklisteNumLabels(TStartwert& table, int entry) const;
+    int GetDrucklisteNumCopies(TStartwert& table, int entry) const;
+    bool GetDrucklisteEmptyLabels(TStartwert& table, int entry, int& blankLabels) const;
+    // Every database field of a user text or barcode shows "[column]" again.
+    void ClearDatabaseValues();
+    bool HasDatabaseFields() const;
+    // The records of the label's query as a print list: one row per database object,
+    // one entry per record, with count rows. False after its message (nothing fetched,
+    // or in a silent run an error while fetching).
+    bool BuildDatabasePrintList(TStartwert& table, bool silent, int labels, int copies);
+
 private:
     friend class TEtiketteTestAccess;
 

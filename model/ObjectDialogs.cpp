@@ -40,3 +40,7 @@ int ShowSeiteneigenschaftenDialog(TLabelContext* document, int firstPage)
 int ShowTextDialog(TGraphText* text, int page) { return Call(&TObjectDialogTable::ShowTextDialog, text, page); }
 int ShowBildDialog(TGraphBild* image) { return Call(&TObjectDialogTable::ShowBildDialog, image); }
 int ShowBarcodeDialog(TGraphBarcode* barcode) { return Call(&TObjectDialogTable::ShowBarcodeDialog, barcode); }
+int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table)
+{
+    return Call(&TObjectDialogTable::ShowStartwerteDrucklisteDialog, document, table);
+}

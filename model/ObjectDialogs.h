@@ -14,6 +14,7 @@ class TGraphKreis;
 class TGraphLinie;
 class TGraphRechteck;
 class TGraphText;
+class TStartwert;
 
 int ShowRechteckDialog(TGraphRechteck* box);
 int ShowKreisDialog(TGraphKreis* circle);
@@ -24,6 +25,9 @@ int ShowSeiteneigenschaftenDialog(TLabelContext* document, int firstPage);
 int ShowTextDialog(TGraphText* text, int page);
 int ShowBildDialog(TGraphBild* image);
 int ShowBarcodeDialog(TGraphBarcode* barcode);
+// The start-values or print-list dialog, by the table's dialog mode; it edits the
+// table in place.
+int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table);
 
 // The installed dialogs; an empty entry reports cancel.
 struct TObjectDialogTable {
@@ -34,6 +38,7 @@ struct TObjectDialogTable {
     std::function<int(TGraphText*, int)> ShowTextDialog;
     std::function<int(TGraphBild*)> ShowBildDialog;
     std::function<int(TGraphBarcode*)> ShowBarcodeDialog;
+    std::function<int(TLabelContext*, TStartwert*)> ShowStartwerteDrucklisteDialog;
 };
 
 // Replaces the whole table (tests install stand-ins; an empty table restores cancel).

@@ -3,6 +3,8 @@
 #include "core/ZwEinstellungen.h"
 #include "printing/Fontinfo.h"
 
+#include <stdexcept>
+
 namespace tvtest {
 
 TTestServices::TTestServices()
@@ -28,6 +30,11 @@ QStringList TTestServices::Calls(const QString& prefix) const
         if (call.startsWith(prefix))
             out << call;
     return out;
+}
+
+TSelectionCriteria TTestServices::GetSelectionCriteria(int index) const
+{
+    return m_aSelectionCriteria.at(std::size_t(index));
 }
 
 }  // namespace tvtest

@@ -15,6 +15,7 @@
 #include <Qt>
 
 #include <memory>
+#include <vector>
 
 class TFontinfo;
 class TZwEinstellungen;
@@ -62,6 +63,22 @@ public:
     // The recorded calls that begin with the prefix.
     QStringList Calls(const QString& prefix) const;
     void ClearCalls() { m_calls.clear(); }
+    // The "-selcrit" entries the services report.
+    void SetSelectionCriteria(std::vector<TSelectionCriteria> criteria) { m_aSelectionCriteria = std::move(criteria); }
+    int GetSelectionCriteriaCount() const override { return int(m_aSelectionCriteria.size()); }
+    TSelectionCriteria GetSelectionCriteria(int index) const override;
+    // Busy-cursor calls: the current depth and how often it was shown.
+    void BeginBusyCursor() override
+    {
+        ++m_iBusyDepth;
+        ++m_iBusyShown;
+    }
+    void EndBusyCursor() override { --m_iBusyDepth; }
+    int GetBusyDepth() const { return m_iBusyDepth; }
+    int GetBusyShown() const { return m_iBusyShown; }
+    // The help contexts asked for, in order.
+    void ShowHelpContext(int context) override { m_aHelpContexts.push_back(context); }
+    const std::vector<int>& GetHelpContexts() const { return m_aHelpContexts; }
 
 private:
     void Record(const QString& call) { m_calls << call; }
@@ -76,6 +93,10 @@ private:
     int m_toolCursor = Qt::ArrowCursor;
     bool m_bShown = true;
     QStringList m_calls;
+    std::vector<TSelectionCriteria> m_aSelectionCriteria;
+    int m_iBusyDepth = 0;
+    int m_iBusyShown = 0;
+    std::vector<int> m_aHelpContexts;
 };
 
 }  // namespace tvtest

@@ -3,6 +3,7 @@
 // a fresh document as the label writes it, its saved bytes and text, and the first
 // element of a name below the root of a loaded file.
 
+#include "data/ZwDatabase.h"
 #include "labelfile/LabelFile.h"
 #include "platform/Translator.h"
 
@@ -90,5 +91,17 @@ public:
 private:
     TTranslator::Language m_old;
 };
+
+inline TZwDatabaseSelKrit Criterion(const QString& column, const QString& op, const QString& cmp, int kind,
+                                    const QString& value)
+{
+    TZwDatabaseSelKrit k;
+    k.SetColumn(column);
+    k.SetOperator(op);
+    k.SetComparison(cmp);
+    k.SetKind(kind);
+    k.SetValue(value);
+    return k;
+}
 
 }  // namespace labeldata

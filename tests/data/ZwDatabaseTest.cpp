@@ -14,18 +14,6 @@ using namespace labeldata;
 
 namespace {
 
-TZwDatabaseSelKrit Criterion(const QString& column, const QString& op, const QString& cmp, int kind,
-                             const QString& value)
-{
-    TZwDatabaseSelKrit k;
-    k.SetColumn(column);
-    k.SetOperator(op);
-    k.SetComparison(cmp);
-    k.SetKind(kind);
-    k.SetValue(value);
-    return k;
-}
-
 TZwDatabase SampleDefinition()
 {
     TZwDatabase db;

@@ -1,0 +1,13 @@
+#include "data/dialogs/DatabaseDialogForms.h"
+
+#include "data/DatabaseDialogs.h"
+#include "data/dialogs/Datenbankabfrage.h"
+#include "data/dialogs/OdbcErrorDialog.h"
+
+void InstallDatabaseDialogs()
+{
+    TDatabaseDialogTable table;
+    table.ShowDatenbankabfrageDialog = RunDatenbankabfrageDialog;
+    table.ShowOdbcErrorDialog = RunOdbcErrorDialog;
+    SetDatabaseDialogTable(std::move(table));
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Installs the criteria query dialog and the ODBC error dialog as the database query's
+// dialogs (data/DatabaseDialogs.h); the program calls it once at start.
+
+void InstallDatabaseDialogs();
