@@ -9,9 +9,13 @@
 #include <QMessageBox>
 
 #include <clocale>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A file size limit must make a save fail with an error, not kill the program with
+    // the unsaved label.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").

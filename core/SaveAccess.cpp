@@ -59,3 +59,14 @@ QString SaveErrorKey(const QString& path)
         return QStringLiteral("IDT_SAVEERRORFILEPROTFN");
     return QStringLiteral("IDT_SAVEERRORFN");
 }
+
+QString SaveErrorKey(tvfile::TSaveStatus status)
+{
+    switch (status) {
+    case tvfile::TSaveStatus::Saved: return QString();
+    case tvfile::TSaveStatus::FolderProtected: return QStringLiteral("IDT_SAVEERRORDIRPROTFN");
+    case tvfile::TSaveStatus::FileProtected: return QStringLiteral("IDT_SAVEERRORFILEPROTFN");
+    case tvfile::TSaveStatus::Failed: break;
+    }
+    return QStringLiteral("IDT_SAVEERRORFN");
+}

@@ -3,6 +3,7 @@
 #include "core/TraceThread.h"
 #include "core/Units.h"
 #include "platform/MessageBox.h"
+#include "platform/TraceHook.h"
 
 #include <Qt>
 
@@ -18,7 +19,12 @@ std::atomic<TProgramServices*> g_services{nullptr};
 
 TProgramServices* Services() { return g_services.load(); }
 
-void SetServices(TProgramServices* services) { g_services.store(services); }
+void SetServices(TProgramServices* services)
+{
+    g_services.store(services);
+    // The platform layer's lines (damaged settings, ...) go to the trace of the services.
+    SetPlatformTraceHook(services ? TTraceHook(&WriteTrace) : TTraceHook());
+}
 
 int TProgramServices::GetToolCursor() const { return Qt::ArrowCursor; }
 

@@ -73,12 +73,12 @@ bool SaveLabelFile(const IXMLDocument& doc, QByteArray& bytes, QString* error)
     return doc->SaveToBytes(bytes, error);
 }
 
-bool SaveLabelFileToPath(const IXMLDocument& doc, const QString& path, QString* error)
+tvfile::TSaveStatus SaveLabelFileToPath(const IXMLDocument& doc, const QString& path, QString* error)
 {
     if (!doc) {
         if (error)
             *error = QStringLiteral("no document");
-        return false;
+        return tvfile::TSaveStatus::Failed;
     }
     return doc->SaveToFile(path, error);
 }

@@ -169,8 +169,9 @@ IXMLDocument LoadLabelXmlText(const QString& text, QString* error = nullptr);
 // without indentation, UTF-16 little-endian with byte-order mark (when its encoding is
 // "UTF-16", which the label document sets).
 bool SaveLabelFile(const IXMLDocument& doc, QByteArray& bytes, QString* error = nullptr);
-// Writes those bytes to path, replacing an existing file only when the whole write worked.
-bool SaveLabelFileToPath(const IXMLDocument& doc, const QString& path, QString* error = nullptr);
+// Writes those bytes to path without ever losing the file it replaces
+// (TXMLDocument::SaveToFile); the status tells which save error message applies.
+tvfile::TSaveStatus SaveLabelFileToPath(const IXMLDocument& doc, const QString& path, QString* error = nullptr);
 
 // The version text of the label file: "version" of the last "system" child of root,
 // read by name wherever "system" stands; empty when there is none.

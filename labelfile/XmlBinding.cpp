@@ -92,6 +92,56 @@ bool IsBlank(const char* text)
     return true;
 }
 
+// Calls visit(node, depth) for root (depth 1) and every node below it in document
+// order, without recursion; stops and returns false as soon as visit does.
+template <class Visit>
+bool WalkTree(pugi::xml_node root, Visit visit)
+{
+    pugi::xml_node cur = root;
+    int depth = 1;
+    while (true) {
+        if (!visit(cur, depth))
+            return false;
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            ++depth;
+            continue;
+        }
+        while (cur != root && !cur.next_sibling()) {
+            cur = cur.parent();
+            --depth;
+        }
+        if (cur == root)
+            return true;
+        cur = cur.next_sibling();
+    }
+}
+
+// The bounds a loaded file must keep at one node: its nesting and the length of each
+// of its values.
+bool WithinLoadBounds(pugi::xml_node node, int depth, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (node.type() != pugi::node_element) {
+        if (std::strlen(node.value()) > TXMLDocument::kMaxValueBytes)
+            return fail(QStringLiteral("text longer than %1 bytes").arg(TXMLDocument::kMaxValueBytes));
+        return true;
+    }
+    if (depth > TXMLDocument::kMaxDepth)
+        return fail(QStringLiteral("elements nested more than %1 deep").arg(TXMLDocument::kMaxDepth));
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strlen(a.value()) > TXMLDocument::kMaxValueBytes)
+            return fail(QStringLiteral("attribute \"%1\" longer than %2 bytes")
+                            .arg(QString::fromUtf8(a.name()).left(64))
+                            .arg(TXMLDocument::kMaxValueBytes));
+    }
+    return true;
+}
+
 // What pugixml accepts but a label file must not hold: a document type declaration
 // (its entities are never expanded, but a file with one is not ours), more or less
 // than one document element, nesting beyond the limit, one attribute name twice in an
@@ -125,23 +175,15 @@ bool CheckTree(pugi::xml_document& dom, QString* error)
         return fail(elements == 0 ? QStringLiteral("no document element")
                                   : QStringLiteral("more than one document element"));
 
-    const pugi::xml_node root = dom.document_element();
-    pugi::xml_node cur = root;
-    int depth = 1;
     std::unordered_set<std::string_view> names;
     std::vector<pugi::xml_node> blanks;
-    while (true) {
+    const bool walked = WalkTree(dom.document_element(), [&](pugi::xml_node cur, int depth) {
+        if (!WithinLoadBounds(cur, depth, error))
+            return false;
         if (cur.type() == pugi::node_element) {
-            if (depth > TXMLDocument::kMaxDepth)
-                return fail(QStringLiteral("elements nested more than %1 deep").arg(TXMLDocument::kMaxDepth));
             int count = 0;
-            for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute()) {
-                if (std::strlen(a.value()) > TXMLDocument::kMaxValueBytes)
-                    return fail(QStringLiteral("attribute \"%1\" longer than %2 bytes")
-                                    .arg(QString::fromUtf8(a.name()).left(64))
-                                    .arg(TXMLDocument::kMaxValueBytes));
+            for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute())
                 ++count;
-            }
             // Few attributes: compare pairwise; many: a set keeps it linear.
             if (count > 1 && count <= 16) {
                 for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute())
@@ -154,28 +196,52 @@ bool CheckTree(pugi::xml_document& dom, QString* error)
                     if (!names.insert(std::string_view(a.name())).second)
                         return fail(QStringLiteral("attribute \"%1\" given twice").arg(QString::fromUtf8(a.name()).left(64)));
             }
-        } else if (std::strlen(cur.value()) > TXMLDocument::kMaxValueBytes) {
-            return fail(QStringLiteral("text longer than %1 bytes").arg(TXMLDocument::kMaxValueBytes));
         } else if (cur.type() == pugi::node_pcdata && (cur.previous_sibling() || cur.next_sibling())
                    && IsBlank(cur.value())) {
             blanks.push_back(cur);
         }
-        if (cur.first_child()) {
-            cur = cur.first_child();
-            ++depth;
-            continue;
-        }
-        while (cur != root && !cur.next_sibling()) {
-            cur = cur.parent();
-            --depth;
-        }
-        if (cur == root)
-            break;
-        cur = cur.next_sibling();
-    }
+        return true;
+    });
+    if (!walked)
+        return false;
     for (pugi::xml_node blank : blanks)
         blank.parent().remove_child(blank);
     return true;
+}
+
+// How often c stands in text: UTF-16 LE after its byte-order mark, or UTF-8. Every
+// element (and declaration, comment, CDATA section) starts with a "<", nothing else may
+// hold one; every attribute has a "=". So the counts bound the tree's size before the
+// tree is made.
+qint64 CountCharacter(const QByteArray& bytes, char c)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const bool utf16 = bytes.startsWith("\xFF\xFE");
+    qint64 count = 0;
+    while ((p = static_cast<const char*>(std::memchr(p, c, size_t(end - p))))) {
+        // In UTF-16 LE an ASCII character is its byte and a zero byte, at an even offset.
+        if (!utf16 || ((p - bytes.constData()) % 2 == 0 && p + 1 < end && p[1] == 0))
+            ++count;
+        ++p;
+    }
+    return count;
+}
+
+// The bounds on the number of elements and attributes, checked on the text before
+// parsing (and on the bytes before saving).
+bool WithinCountBounds(const QByteArray& bytes, QString* error)
+{
+    QString why;
+    if (CountCharacter(bytes, '<') > TXMLDocument::kMaxElements)
+        why = QStringLiteral("more than %1 elements").arg(TXMLDocument::kMaxElements);
+    else if (CountCharacter(bytes, '=') > TXMLDocument::kMaxAttributes)
+        why = QStringLiteral("more than %1 attributes").arg(TXMLDocument::kMaxAttributes);
+    else
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }
 
 // UTF-16 code units to UTF-8, refusing unpaired surrogates.
@@ -646,6 +712,10 @@ bool TXMLDocument::LoadUtf8(QByteArray utf8, const QString& byteEncoding, QStrin
             *error = QStringLiteral("NUL character in the text (wrong encoding?)");
         return false;
     }
+    // Counted before parsing, so that a file of tiny elements or attributes is refused
+    // before its tree takes the memory.
+    if (!WithinCountBounds(utf8, error))
+        return false;
     // Entities of a document type declaration are never expanded: pugixml only knows the
     // five predefined ones and character references. Line ends are kept as they stand,
     // so that a carriage return written as a reference survives saving and loading; a
@@ -723,12 +793,25 @@ bool TXMLDocument::SaveToBytes(QByteArray& bytes, QString* error) const
     return true;
 }
 
-bool TXMLDocument::SaveToFile(const QString& path, QString* error) const
+bool TXMLDocument::WithinLoadLimits(const QByteArray& bytes, QString* error) const
+{
+    if (bytes.size() > kMaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("file larger than %1 bytes").arg(kMaxFileBytes);
+        return false;
+    }
+    if (!WithinCountBounds(bytes, error))
+        return false;
+    const pugi::xml_node root = m_dom->document_element();
+    return !root || WalkTree(root, [error](pugi::xml_node node, int depth) { return WithinLoadBounds(node, depth, error); });
+}
+
+tvfile::TSaveStatus TXMLDocument::SaveToFile(const QString& path, QString* error) const
 {
     QByteArray bytes;
-    if (!SaveToBytes(bytes, error))
-        return false;
-    return tvfile::WriteFileAtomic(path, bytes, error);
+    if (!SaveToBytes(bytes, error) || !WithinLoadLimits(bytes, error))
+        return tvfile::TSaveStatus::Failed;
+    return tvfile::SaveFileSafely(path, bytes, tvfile::kDocumentFileMode, error);
 }
 
 IXMLDocument NewXMLDocument(const QString& version)

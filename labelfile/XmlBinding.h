@@ -12,6 +12,8 @@
 // read as empty and ignore writes; operations that must return a node throw EXMLDocError.
 // Everything here is for one thread at a time (the user-interface thread).
 
+#include "platform/FileUtil.h"
+
 #include <pugixml.hpp>
 
 #include <QByteArray>
@@ -221,9 +223,15 @@ std::shared_ptr<L> TXMLNode::CreateCollection(const char* itemTag)
 // (version and encoding) and loading and saving.
 class TXMLDocument {
 public:
-    // Refused above this size. A label with 1,000 objects takes about 1 MB; the DOM of a
-    // file of tiny elements takes up to about 16 times the file's size in memory.
-    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+    // Refused above this size. A label with 1,000 objects takes about 1 MB, one with
+    // 64,000 objects about 60 MB.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
+    // Refused above this many elements (counted as "<") or attributes (counted as "=")
+    // before parsing. The tree takes about 64 bytes per element and 40 per attribute,
+    // so a file of tiny elements or attributes takes no more memory than a label of
+    // the largest size, whose elements and attributes are many times longer.
+    static constexpr qint64 kMaxElements = qint64(4) << 20;
+    static constexpr qint64 kMaxAttributes = qint64(16) << 20;
     // Refused above this length (UTF-8 bytes) of one attribute value or text.
     static constexpr std::size_t kMaxValueBytes = 1024 * 1024;
     // Refused above this element nesting depth (a label file needs 5).
@@ -275,9 +283,14 @@ public:
 
     // Declaration and elements without indentation, encoded as Encoding() says.
     bool SaveToBytes(QByteArray& bytes, QString* error = nullptr) const;
-    bool SaveToFile(const QString& path, QString* error = nullptr) const;
+    // Writes those bytes through tvfile::SaveFileSafely (a new file: 0666 less the
+    // umask). A document that could not be loaded again (larger than kMaxFileBytes, more
+    // elements or attributes than allowed, a value or nesting beyond their limits) is refused
+    // (Failed) before anything is written.
+    tvfile::TSaveStatus SaveToFile(const QString& path, QString* error = nullptr) const;
 
 private:
+    bool WithinLoadLimits(const QByteArray& bytes, QString* error) const;
     IXMLNode DocumentElementCreate(const char* tag);
     TXMLNodeFactory ClassFor(const IXMLNode& parent, pugi::xml_node node) const;
     bool LoadUtf8(QByteArray utf8, const QString& byteEncoding, QString* error);

@@ -8,7 +8,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -187,6 +190,13 @@ bool TBitmapHelper::ReadPictureFile(const QString& path, QImage& picture, QStrin
 
 QImage TBitmapHelper::MissingPicture()
 {
+    // Made once: every image object without its picture shares this one (copy on write).
+    static const QImage picture = DrawMissingPicture();
+    return picture;
+}
+
+QImage TBitmapHelper::DrawMissingPicture()
+{
     constexpr int kSize = 100;
     QImage image(kSize, kSize, QImage::Format_Indexed8);
     image.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
@@ -217,12 +227,45 @@ QString TBitmapHelper::GetExtensionList(QChar separator)
     return list;
 }
 
+namespace {
+
+// The missing picture transformed: the same for every object with the same transform
+// and size, so each form is made once and shared. The cache stays small: a label uses
+// a few sizes and turns.
+QImage TransformedMissingPicture(bool crop, bool invert, bool mirrorHorizontal, bool mirrorVertical, double angle,
+                                 bool dither, bool quantise, int width, int height)
+{
+    using Key = std::tuple<bool, bool, bool, bool, double, bool, bool, int, int>;
+    static std::mutex mutex;
+    static std::map<Key, QImage> cache;
+    const Key key{crop, invert, mirrorHorizontal, mirrorVertical, angle, dither, quantise, width, height};
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second;
+    // A copy of its own, so that this transform is made rather than looked up again.
+    const QImage source = TBitmapHelper::MissingPicture().copy();
+    QImage made;
+    TBitmapHelper::TransformGraphicToSize(&source, &made, crop, invert, mirrorHorizontal, mirrorVertical, angle, dither,
+                                          quantise, width, height);
+    if (cache.size() >= 64)
+        cache.clear();
+    cache.emplace(key, made);
+    return made;
+}
+
+}  // namespace
+
 void TBitmapHelper::TransformGraphicToSize(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
                                            bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither,
                                            bool quantise, int width, int height)
 {
     if (!source || !target)
         return;
+    if (source->cacheKey() == MissingPicture().cacheKey() && std::isfinite(angle)) {
+        *target = TransformedMissingPicture(crop, invert, mirrorHorizontal, mirrorVertical, angle, dither, quantise,
+                                            width, height);
+        return;
+    }
     QImage picture = tvpicture::Normalize(*source);
     if (picture.isNull()) {
         *target = QImage();

@@ -64,7 +64,8 @@ public:
     static bool ReadPictureFile(const QString& path, QImage& picture, QString* reason = nullptr);
 
     // The picture shown for a file that cannot be read: 100 x 100 pixels, a red square
-    // outline and both its diagonals on white.
+    // outline and both its diagonals on white. One picture, shared by every caller;
+    // the transforms above make each of its transformed forms once and share it too.
     static QImage MissingPicture();
 
     // The single steps (on pictures of either form).
@@ -81,5 +82,6 @@ public:
     static QImage ResizePart(const QImage& picture, const QRect& part, int width, int height);
 
 private:
+    static QImage DrawMissingPicture();
     static int s_instanceCount;
 };

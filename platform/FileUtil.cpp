@@ -1,42 +1,280 @@
 #include "platform/FileUtil.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
 namespace tvfile {
 
-bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+TSaveStatus Fail(TSaveStatus status, const QString& reason, QString* error)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0) {
-        if (error)
-            *error = QStringLiteral("file is write-protected");
-        return false;
+    if (error)
+        *error = reason;
+    return status;
+}
+
+QString ErrnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArray(".");
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The file a save writes: path with its chain of symbolic links resolved under the
+// rule of the kernel's protected links, applied everywhere (Qt would follow any link).
+// exists tells whether that file is there; st is its status then.
+TSaveStatus ResolveTarget(const QString& path, QByteArray& target, bool& exists, struct stat& st, QString* error)
+{
+    QByteArray cur = QFile::encodeName(path);
+    if (!cur.startsWith('/'))
+        cur = QFile::encodeName(QDir::currentPath()) + '/' + cur;
+    exists = false;
+    for (int hops = 0;; ++hops) {
+        if (::lstat(cur.constData(), &st) != 0) {
+            const int code = errno;
+            if (code == EACCES)  // a folder on the way that the user may not enter
+                return Fail(TSaveStatus::FolderProtected, ErrnoText(code), error);
+            if (code != ENOENT)
+                return Fail(TSaveStatus::Failed, ErrnoText(code), error);
+            if (hops > 0)
+                return Fail(TSaveStatus::Failed, QStringLiteral("the symbolic link points nowhere"), error);
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (hops >= kMaxLinkHops)
+            return Fail(TSaveStatus::Failed, QStringLiteral("too many symbolic links"), error);
+        const QByteArray folder = FolderOf(cur);
+        struct stat folderStat {};
+        if (::stat(folder.constData(), &folderStat) != 0)
+            return Fail(TSaveStatus::Failed, ErrnoText(errno), error);
+        if (st.st_uid != ::geteuid() && st.st_uid != folderStat.st_uid)
+            return Fail(TSaveStatus::Failed, QStringLiteral("the symbolic link belongs to another user"), error);
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(cur.constData(), link.data(), size_t(link.size()));
+        if (n <= 0 || n >= link.size())
+            return Fail(TSaveStatus::Failed, QStringLiteral("unreadable symbolic link"), error);
+        link.truncate(n);
+        cur = link.startsWith('/') ? link : folder + '/' + link;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (exists && !S_ISREG(st.st_mode))
+        return Fail(TSaveStatus::Failed, QStringLiteral("not a regular file"), error);
+    const QByteArray name = NameOf(cur);
+    if (name.isEmpty() || name == "." || name == "..")
+        return Fail(TSaveStatus::Failed, QStringLiteral("not a file name"), error);
+    char* canonical = ::realpath(FolderOf(cur).constData(), nullptr);
+    if (!canonical) {
+        const int code = errno;
+        // A missing or unreachable folder is one the user cannot create a file in.
+        const bool protectedFolder = code == ENOENT || code == EACCES || code == ENOTDIR;
+        return Fail(protectedFolder ? TSaveStatus::FolderProtected : TSaveStatus::Failed, ErrnoText(code), error);
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    target = QByteArray(canonical);
+    std::free(canonical);
+    if (!target.endsWith('/'))
+        target += '/';
+    target += name;
+    return TSaveStatus::Saved;
+}
+
+bool WriteAllAt(int fd, const char* data, qint64 size, off_t offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(std::min<qint64>(size - done, qint64(1) << 30)), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
     }
     return true;
+}
+
+bool ReadAllAt(int fd, QByteArray& bytes, qint64 size)
+{
+    bytes.resize(qsizetype(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool Writable(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
+
+bool IsAccessError(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+
+void SyncFolder(const QByteArray& folder)
+{
+    // The rename is done; a folder that cannot be synced leaves it to the kernel.
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+enum class TTempOutcome { Saved, UseInPlace, Failed };
+
+// The writable-folder way: a new file beside the target, renamed over it.
+TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& bytes, bool exists,
+                                    const struct stat& old, unsigned newFileMode, TSaveStatus& status, QString* error)
+{
+    const QByteArray folder = FolderOf(target);
+    const mode_t mode = exists ? mode_t(old.st_mode & 0777) : mode_t(newFileMode & 0777);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/.tvsave-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        if (IsAccessError(code) && exists)
+            return TTempOutcome::UseInPlace;
+        status = Fail(IsAccessError(code) ? TSaveStatus::FolderProtected : TSaveStatus::Failed, ErrnoText(code), error);
+        return TTempOutcome::Failed;
+    }
+    auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
+        return TTempOutcome::Failed;
+    };
+    if (exists) {
+        // A new file must carry the old one's owner and group, or the rename would take
+        // the file away from them; when that cannot be, the file is written in place.
+        struct stat mine {};
+        if (::fstat(fd, &mine) != 0)
+            return abandon(errno);
+        if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temp.constData());
+            return TTempOutcome::UseInPlace;
+        }
+        // The umask took bits away at the creation; the old mode comes back whole.
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon(errno);
+    }
+    if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
+        return TTempOutcome::Failed;
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
+        return TTempOutcome::Failed;
+    }
+    SyncFolder(folder);
+    status = TSaveStatus::Saved;
+    return TTempOutcome::Saved;
+}
+
+// The read-only-folder way: the file itself is rewritten, never truncated first.
+TSaveStatus RewriteInPlace(const QByteArray& target, const QByteArray& bytes, QString* error)
+{
+    const int fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int code = errno;
+        // Writable but not readable: the old bytes could not be put back after a failure.
+        return Fail(TSaveStatus::Failed, ErrnoText(code), error);
+    }
+    struct stat st {};
+    QByteArray old;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAllAt(fd, old, st.st_size)) {
+        ::close(fd);
+        return Fail(TSaveStatus::Failed, QStringLiteral("cannot read the old content"), error);
+    }
+    const qint64 oldSize = old.size(), newSize = bytes.size();
+    auto restore = [&](int code) {
+        WriteAllAt(fd, old.constData(), oldSize, 0);
+        if (::ftruncate(fd, oldSize) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        return Fail(TSaveStatus::Failed, ErrnoText(code), error);
+    };
+    // A size limit or a full disk shows here, before a byte of the file changes.
+    if (newSize > oldSize) {
+        const int code = ::posix_fallocate(fd, 0, off_t(newSize));
+        if (code != 0) {
+            if (::ftruncate(fd, oldSize) == 0)
+                ::fsync(fd);
+            ::close(fd);
+            return Fail(TSaveStatus::Failed, ErrnoText(code), error);
+        }
+    }
+    if (!WriteAllAt(fd, bytes.constData(), newSize, 0))
+        return restore(errno);
+    if (newSize < oldSize && ::ftruncate(fd, newSize) != 0)
+        return restore(errno);
+    if (::fsync(fd) != 0)
+        return restore(errno);
+    if (::close(fd) != 0)
+        return Fail(TSaveStatus::Failed, ErrnoText(errno), error);
+    return TSaveStatus::Saved;
+}
+
+}  // namespace
+
+TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigned newFileMode, QString* error)
+{
+    QByteArray target;
+    bool exists = false;
+    struct stat old {};
+    const TSaveStatus resolved = ResolveTarget(path, target, exists, old, error);
+    if (resolved != TSaveStatus::Saved)
+        return resolved;
+    if (exists && !Writable(target, W_OK)) {
+        const bool folderProtected = !Writable(FolderOf(target), W_OK | X_OK);
+        return Fail(folderProtected ? TSaveStatus::FolderProtected : TSaveStatus::FileProtected,
+                    QStringLiteral("the file is write-protected"), error);
+    }
+    TSaveStatus status = TSaveStatus::Failed;
+    switch (ReplaceThroughTempFile(target, bytes, exists, old, newFileMode, status, error)) {
+    case TTempOutcome::Saved: return TSaveStatus::Saved;
+    case TTempOutcome::Failed: return status;
+    case TTempOutcome::UseInPlace: break;
+    }
+    return RewriteInPlace(target, bytes, error);
 }
 
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error)

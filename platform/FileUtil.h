@@ -6,12 +6,33 @@
 
 namespace tvfile {
 
-// Replaces the file's content safely: a file that exists and is not writable fails;
-// otherwise the bytes go to a temporary file in the same folder that is renamed over
-// the file (keeping its mode), or straight into the file when only the folder is
-// read-only. Returns false on any failure and leaves the old content in place then
-// (except for the in-place case, where the file is what could be written).
-bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Mode of a file that a save creates, before the umask: documents may be read by
+// others as the umask allows; files that hold scrambled passwords never.
+constexpr unsigned kDocumentFileMode = 0666;
+constexpr unsigned kPrivateFileMode = 0600;
+
+// How a save ended. The protected cases are the ones the user can mend by rights:
+// the folder does not let a file be created, or the existing file is not writable.
+enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed };
+
+// Replaces the content of path with bytes so that a failure never loses the old file:
+// - A symbolic link is saved through: the chain is resolved and the file it ends at is
+//   replaced, the link stays a link. A link is followed only when it belongs to the
+//   user or to the owner of the folder it sits in; any other link and a dangling one
+//   are refused (Failed). A target that is not a regular file is refused (Failed).
+// - An existing file that is not writable: FileProtected (FolderProtected when its
+//   folder is not writable either).
+// - Writable folder: a new temporary file beside the target (created exclusively,
+//   never through a link) gets the old file's mode, owner and group (a new file:
+//   newFileMode less the umask), every byte, fsync, then it is renamed over the target
+//   and the folder is synced. On failure the temporary file is removed.
+// - Folder not writable but the file is, or the file's owner or group cannot be kept
+//   on a new file: the file is rewritten in place; its new size is reserved first, and
+//   a later write failure puts the old bytes and size back.
+// Nothing is written unless the status is Saved, apart from the in-place case's
+// restored bytes. error, when given, receives a short reason for a failure.
+TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigned newFileMode,
+                           QString* error = nullptr);
 
 // Reads a regular file of at most maxBytes; false for a missing, special or too large file.
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error = nullptr);

@@ -68,7 +68,8 @@ void TIniFile::Store(const QList<Section>& sections)
         for (const Entry& e : sections[i].entries)
             out += e.key.toUtf8() + '=' + e.value.toUtf8() + '\n';
     }
-    if (!tvfile::WriteFileAtomic(m_fileName, out))
+    // INI exports hold scrambled passwords: a new file is the user's alone.
+    if (tvfile::SaveFileSafely(m_fileName, out, tvfile::kPrivateFileMode) != tvfile::TSaveStatus::Saved)
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 

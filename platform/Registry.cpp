@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/FileUtil.h"
+#include "platform/TraceHook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,15 @@
 #include <QMap>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -28,16 +36,40 @@ struct RegKey {
     QMap<QString, RegValue> values;  // by lower-case name, kept in name order
 };
 
-// One store per root key, shared by every TRegistry of the process. The file is read
-// again when it changed on disk and written when a key that was changed is closed.
+// A change this process made to a store. Writing replays the changes not yet written
+// on the file's newest content, so that another process's changes made meanwhile stay.
+struct RegChange {
+    enum Kind { CreateKey, DeleteKey, SetValue, DeleteValue };
+    Kind kind = SetValue;
+    QString keyPath;  // full path
+    RegValue value;   // SetValue: the value; DeleteValue: its name
+};
+
+// What identifies one version of the file on disk (a rename gives a new inode).
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+               && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+// One store per root key, shared by every TRegistry of the process: the file's content
+// with this process's unwritten changes applied. The file is read again when it
+// changed on disk; the changes are written when a key that was changed is closed.
 struct Store {
     QString path;
     bool readOnly = false;
     QMap<QString, RegKey> keys;  // by lower-case full path
-    QDateTime loadedTime;
-    qint64 loadedSize = -1;
+    std::vector<RegChange> pending;
+    FileStamp stamp;
     bool loaded = false;
-    bool dirty = false;
+    bool damaged = false;  // the file read was not a store
 };
 
 std::mutex g_mutex;
@@ -53,25 +85,27 @@ QString CleanKey(const QString& key)
 
 Store& StoreOf(TRootKey root) { return g_stores[root == TRootKey::HKEY_CURRENT_USER ? 0 : 1]; }
 
-void Load(Store& s)
+FileStamp StampOf(const QString& path)
 {
-    if (s.dirty)
-        return;  // pending changes win until they are written
-    const QFileInfo info(s.path);
-    const QDateTime mtime = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (s.loaded && mtime == s.loadedTime && size == s.loadedSize)
-        return;
-    s.keys.clear();
-    s.loaded = true;
-    s.loadedTime = mtime;
-    s.loadedSize = size;
-    QByteArray bytes;
-    if (!tvfile::ReadRegularFile(s.path, bytes, 64 * 1024 * 1024))
-        return;
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtime = st.st_mtim;
+    return stamp;
+}
+
+// The keys of a store file; false when the bytes are not a store.
+bool ParseStore(const QByteArray& bytes, QMap<QString, RegKey>& keys)
+{
+    keys.clear();
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject())
-        return;  // a damaged store reads as empty; the next write replaces it
+        return false;
     const QJsonObject root = doc.object();
     for (auto k = root.begin(); k != root.end(); ++k) {
         RegKey key;
@@ -95,16 +129,15 @@ void Load(Store& s)
             }
             key.values.insert(Lower(val.name), val);
         }
-        s.keys.insert(Lower(key.name), key);
+        keys.insert(Lower(key.name), key);
     }
+    return true;
 }
 
-bool Save(Store& s)
+QByteArray SerializeStore(const QMap<QString, RegKey>& keys)
 {
-    if (!s.dirty)
-        return true;
     QJsonObject root;
-    for (const RegKey& key : s.keys) {
+    for (const RegKey& key : keys) {
         QJsonObject vals;
         for (const RegValue& v : key.values) {
             QJsonObject o;
@@ -118,12 +151,142 @@ bool Save(Store& s)
         }
         root.insert(key.name, vals);
     }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+void Apply(QMap<QString, RegKey>& keys, const RegChange& change)
+{
+    const QString lower = Lower(change.keyPath);
+    switch (change.kind) {
+    case RegChange::CreateKey:
+        if (!keys.contains(lower))
+            keys.insert(lower, RegKey{change.keyPath, {}});
+        break;
+    case RegChange::DeleteKey: {
+        const QString prefix = lower + QLatin1Char('\\');
+        for (auto it = keys.begin(); it != keys.end();) {
+            if (it.key() == lower || it.key().startsWith(prefix))
+                it = keys.erase(it);
+            else
+                ++it;
+        }
+        break;
+    }
+    case RegChange::SetValue: {
+        auto k = keys.find(lower);
+        if (k == keys.end())
+            k = keys.insert(lower, RegKey{change.keyPath, {}});
+        RegValue value = change.value;
+        auto existing = k->values.find(Lower(value.name));
+        if (existing != k->values.end())
+            value.name = existing->name;  // the name keeps the case it was first written in
+        k->values.insert(Lower(value.name), value);
+        break;
+    }
+    case RegChange::DeleteValue: {
+        auto k = keys.find(lower);
+        if (k != keys.end())
+            k->values.remove(Lower(change.value.name));
+        break;
+    }
+    }
+}
+
+// Applies a change to the process's view and keeps it for the next write.
+void Change(Store& s, RegChange change)
+{
+    Apply(s.keys, change);
+    s.pending.push_back(std::move(change));
+}
+
+// Reads the file into keys (empty when it is missing or damaged) and applies the
+// unwritten changes; damaged tells whether a file was there that is not a store.
+void ReadFile(Store& s)
+{
+    s.stamp = StampOf(s.path);
+    s.loaded = true;
+    s.damaged = false;
+    s.keys.clear();
+    if (s.stamp.exists) {
+        QByteArray bytes;
+        const bool read = tvfile::ReadRegularFile(s.path, bytes, 64 * 1024 * 1024);
+        s.damaged = !read || (!bytes.trimmed().isEmpty() && !ParseStore(bytes, s.keys));
+        if (s.damaged)
+            s.keys.clear();  // a damaged store reads as empty; the program starts with defaults
+    }
+    for (const RegChange& change : s.pending)
+        Apply(s.keys, change);
+}
+
+void Load(Store& s)
+{
+    if (s.loaded && StampOf(s.path) == s.stamp)
+        return;
+    ReadFile(s);
+}
+
+// A damaged store is about to be replaced: its bytes are kept beside it (the newest
+// damaged file only), so that what the settings held can still be recovered by hand.
+void KeepDamaged(const Store& s)
+{
+    const QString kept = s.path + QStringLiteral(".damaged");
+    QByteArray bytes;
+    bool ok = false;
+    if (tvfile::ReadRegularFile(s.path, bytes, 64 * 1024 * 1024))
+        ok = tvfile::SaveFileSafely(kept, bytes, tvfile::kPrivateFileMode) == tvfile::TSaveStatus::Saved;
+    else
+        ok = ::rename(QFile::encodeName(s.path).constData(), QFile::encodeName(kept).constData()) == 0;
+    PlatformTrace(1, QStringLiteral("E"), QStringLiteral("Registry"),
+                  ok ? QStringLiteral("Settings file %1 is damaged and is replaced; its content is kept as %2")
+                           .arg(s.path, kept)
+                     : QStringLiteral("Settings file %1 is damaged and is replaced; it could not be kept as %2")
+                           .arg(s.path, kept));
+}
+
+// Holds the advisory lock that orders the writes of every process to one store.
+class StoreWriteLock {
+public:
+    explicit StoreWriteLock(const QString& storePath)
+    {
+        const QByteArray name = QFile::encodeName(storePath + QStringLiteral(".lock"));
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        // Without a lock file (a read-only folder) the write itself fails as well.
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StoreWriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+    StoreWriteLock(const StoreWriteLock&) = delete;
+    StoreWriteLock& operator=(const StoreWriteLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Writes this process's changes: under the lock, the file is read again when another
+// process wrote it meanwhile, the changes are applied to it and the result replaces
+// the file atomically. Changes that could not be written stay for the next write.
+bool Save(Store& s)
+{
+    if (s.pending.empty())
+        return true;
     QDir().mkpath(QFileInfo(s.path).absolutePath());
-    const bool ok = tvfile::WriteFileAtomic(s.path, QJsonDocument(root).toJson(QJsonDocument::Indented));
-    s.dirty = false;
-    const QFileInfo info(s.path);
-    s.loadedTime = info.exists() ? info.lastModified() : QDateTime();
-    s.loadedSize = info.exists() ? info.size() : -1;
+    const StoreWriteLock lock(s.path);
+    if (!s.loaded || s.damaged || !(StampOf(s.path) == s.stamp))
+        ReadFile(s);
+    if (s.damaged)
+        KeepDamaged(s);
+    // Settings hold scrambled passwords: a new store is the user's alone.
+    const bool ok = tvfile::SaveFileSafely(s.path, SerializeStore(s.keys), tvfile::kPrivateFileMode)
+                    == tvfile::TSaveStatus::Saved;
+    if (ok) {
+        s.pending.clear();
+        s.damaged = false;
+        s.stamp = StampOf(s.path);
+    }
     return ok;
 }
 
@@ -182,7 +345,7 @@ void TRegistry::ResetCache()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     for (Store& s : g_stores) {
-        if (s.dirty)
+        if (!s.pending.empty())
             Save(s);
         s = Store();
     }
@@ -216,10 +379,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate)
         if (!canCreate || s.readOnly)
             return false;
         // Parents exist implicitly: a key is present when it or a key below it is stored.
-        RegKey k;
-        k.name = path;
-        s.keys.insert(lower, k);
-        s.dirty = true;
+        Change(s, RegChange{RegChange::CreateKey, path, {}});
     }
     m_current = s.keys.value(lower).name;
     m_open = true;
@@ -247,7 +407,7 @@ void TRegistry::CloseKey()
         return;
     std::lock_guard<std::mutex> lock(g_mutex);
     Store& s = StoreOf(m_root);
-    if (s.dirty && !s.readOnly)
+    if (!s.pending.empty() && !s.readOnly)
         Save(s);
     m_open = false;
     m_current.clear();
@@ -265,22 +425,12 @@ bool TRegistry::DeleteKey(const QString& key)
     Store& s = Prepared(m_root);
     if (s.readOnly)
         return false;
-    const QString lower = Lower(Absolute(key));
-    const QString prefix = lower + QLatin1Char('\\');
-    bool removed = false;
-    for (auto it = s.keys.begin(); it != s.keys.end();) {
-        if (it.key() == lower || it.key().startsWith(prefix)) {
-            it = s.keys.erase(it);
-            removed = true;
-        } else {
-            ++it;
-        }
-    }
-    if (removed) {
-        s.dirty = true;
-        Save(s);
-    }
-    return removed;
+    const QString path = Absolute(key);
+    if (!KeyOrChildStored(s, Lower(path)))
+        return false;
+    Change(s, RegChange{RegChange::DeleteKey, path, {}});
+    Save(s);
+    return true;
 }
 
 QStringList TRegistry::GetKeyNames() const
@@ -332,10 +482,11 @@ bool TRegistry::DeleteValue(const QString& name)
         return false;
     std::lock_guard<std::mutex> lock(g_mutex);
     Store& s = Prepared(m_root);
-    auto k = s.keys.find(Lower(m_current));
-    if (k == s.keys.end() || k->values.remove(Lower(name)) == 0)
+    if (!FindValue(s, m_current, name))
         return false;
-    s.dirty = true;
+    RegValue value;
+    value.name = name;
+    Change(s, RegChange{RegChange::DeleteValue, m_current, value});
     return true;
 }
 
@@ -405,18 +556,7 @@ namespace {
 void Put(TRootKey root, const QString& keyPath, RegValue value)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Store& s = Prepared(root);
-    auto k = s.keys.find(Lower(keyPath));
-    if (k == s.keys.end()) {
-        RegKey key;
-        key.name = keyPath;
-        k = s.keys.insert(Lower(keyPath), key);
-    }
-    auto existing = k->values.find(Lower(value.name));
-    if (existing != k->values.end())
-        value.name = existing->name;
-    k->values.insert(Lower(value.name), value);
-    s.dirty = true;
+    Change(Prepared(root), RegChange{RegChange::SetValue, keyPath, std::move(value)});
 }
 }  // namespace
 

@@ -1,15 +1,17 @@
 // Loading a camera-sized photo and turning it into the 1-bit printer bitmap of an
-// image object.
+// image object; image objects whose picture is missing.
 #include <benchmark/benchmark.h>
 
 #include "core/Units.h"
 #include "model/BitmapHelper.h"
+#include "model/GraphBild.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -127,5 +129,45 @@ void BM_PhotoDisplayPicture(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PhotoDisplayPicture)->Unit(benchmark::kMillisecond);
+
+// A label of 1,000 image objects whose picture file is missing, turned in four ways:
+// each object loads its picture and makes its design-view picture. The placeholder
+// and its turned forms are shared.
+void BM_ObjectsWithMissingPictures(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.png"));
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<TGraphBild>> objects;
+        objects.reserve(1000);
+        for (int i = 0; i < 1000; ++i) {
+            auto image = std::make_unique<TGraphBild>(nullptr);
+            image->SetDrehen(double(i % 4) * 30.0, false);
+            image->SetFileName(missing, true);
+            benchmark::DoNotOptimize(image->GetDisplayImage());
+            objects.push_back(std::move(image));
+        }
+    }
+}
+BENCHMARK(BM_ObjectsWithMissingPictures)->Unit(benchmark::kMillisecond);
+
+// The same work without sharing: each object converts and turns a placeholder of its
+// own, as every object did before the placeholder was shared.
+void BM_MissingPicturesMadeEach(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<QImage> pictures;
+        pictures.reserve(1000);
+        for (int i = 0; i < 1000; ++i) {
+            const QImage own = TBitmapHelper::MissingPicture().copy();
+            QImage display;
+            TBitmapHelper::TransformGraphic(&own, &display, false, false, false, false, double(i % 4) * 30.0, false,
+                                            false);
+            pictures.push_back(display);
+        }
+        benchmark::DoNotOptimize(pictures.data());
+    }
+}
+BENCHMARK(BM_MissingPicturesMadeEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,6 +102,23 @@ void BM_ReadLabelTyped(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLabelTyped)->Unit(benchmark::kMillisecond);
 
+// The largest labels the program saves must load again: 64,127 objects (9,161 rounds)
+// make a file of about 60 MB, above the old 32 MiB load limit.
+void BM_LoadLargeLabel(benchmark::State& state)
+{
+    QByteArray bytes;
+    SaveLabelFile(BuildSampleLabel(9161), bytes);
+    for (auto _ : state) {
+        QString error;
+        const IXMLDocument doc = LoadLabelFile(bytes, &error);
+        if (!doc)
+            state.SkipWithError(error.toStdString().c_str());
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_LoadLargeLabel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

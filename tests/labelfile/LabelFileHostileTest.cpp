@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 QByteArray SampleBytes()
@@ -91,8 +93,19 @@ TEST(LabelFileHostile, DamagedAndHostileInputsAreRefused)
         {"external entity", "<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><labeldata><label folie=\"&x;\"/>"
                             "</labeldata>",
          "document type"},
+        {"more elements than the limit",
+         "<labeldata>" + QByteArray("<a/>").repeated(TXMLDocument::kMaxElements) + "</labeldata>", "elements"},
+        {"more attributes than the limit",
+         "<labeldata a=\"" + QByteArray(TXMLDocument::kMaxAttributes, '=') + "\"/>", "attributes"},
         {"larger than the file limit",
-         "<labeldata><label folie=\"" + QByteArray(TXMLDocument::kMaxFileBytes, 'x') + "\"/></labeldata>",
+         [] {
+             // Filled once and marked up in place: the input is large, its making should not be slow.
+             const QByteArray head = "<labeldata><label folie=\"", tail = "\"/></labeldata>";
+             QByteArray bytes(TXMLDocument::kMaxFileBytes + head.size() + tail.size(), 'x');
+             std::memcpy(bytes.data(), head.constData(), size_t(head.size()));
+             std::memcpy(bytes.data() + bytes.size() - tail.size(), tail.constData(), size_t(tail.size()));
+             return bytes;
+         }(),
          "larger than"},
     };
     for (const Case& c : cases) {

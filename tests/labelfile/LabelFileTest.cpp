@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray Saved(const IXMLDocument& doc)
@@ -293,7 +295,7 @@ TEST(LabelFile, SavesToAndLoadsFromFiles)
     QDir().mkpath(dir);
     const QString path = dir + "/sample.tv";
     QString error;
-    ASSERT_TRUE(SaveLabelFileToPath(BuildSampleLabel(), path, &error)) << error.toStdString();
+    ASSERT_EQ(SaveLabelFileToPath(BuildSampleLabel(), path, &error), tvfile::TSaveStatus::Saved) << error.toStdString();
     EXPECT_EQ(tvtest::ReadFileBytes(path), ToUtf16LeWithBom(SampleLabelText()));
     const IXMLDocument doc = LoadLabelFileFromPath(path, &error);
     ASSERT_NE(doc, nullptr) << error.toStdString();
@@ -303,5 +305,45 @@ TEST(LabelFile, SavesToAndLoadsFromFiles)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(LoadLabelFileFromPath(dir, &error), nullptr);  // a folder
     EXPECT_EQ(LoadLabelFileFromPath("/dev/zero", &error), nullptr);
-    EXPECT_FALSE(SaveLabelFileToPath(BuildSampleLabel(), dir + "/no/such/folder/x.tv", &error));
+    EXPECT_EQ(SaveLabelFileToPath(BuildSampleLabel(), dir + "/no/such/folder/x.tv", &error),
+              tvfile::TSaveStatus::FolderProtected);
+}
+
+// A label the program saves must load again: what the loader would refuse is not
+// written at all, and the file it would have replaced stays.
+TEST(LabelFile, SaveRefusesWhatCouldNotBeLoadedAgain)
+{
+    const QString dir = tvtest::TestHome() + "/limits";
+    QDir().mkpath(dir);
+    const QString path = dir + "/label.tv";
+    ASSERT_TRUE(tvtest::WriteFileBytes(path, "old"));
+    struct Case {
+        const char* name;
+        std::function<void(const IXMLDocument&)> spoil;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"value beyond the length limit",
+         [](const IXMLDocument& doc) {
+             GetLabelData(doc)->Get_label()->Set_bemerkung(QString(qsizetype(TXMLDocument::kMaxValueBytes) + 1, 'x'));
+         },
+         "longer than"},
+        {"nesting beyond the limit",
+         [](const IXMLDocument& doc) {
+             pugi::xml_node node = doc->Dom().document_element();
+             for (int i = 0; i < TXMLDocument::kMaxDepth; ++i)
+                 node = node.append_child("a");
+         },
+         "nested"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IXMLDocument doc = BuildSampleLabel();
+        c.spoil(doc);
+        QString error;
+        EXPECT_EQ(SaveLabelFileToPath(doc, path, &error), tvfile::TSaveStatus::Failed);
+        EXPECT_TRUE(error.contains(QLatin1String(c.errorPart))) << error.toStdString();
+        EXPECT_EQ(tvtest::ReadFileBytes(path), "old");
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"label.tv"});
+    }
 }

@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <functional>
 
 using imgfix::Art;
@@ -616,4 +618,48 @@ TEST(BitmapTransform, DitherKeepsTheGreyLevel)
     // Dither or not is chosen by the flag all through the transform.
     EXPECT_EQ(CountBlack(Transform(Grey(20, 20, 100), false, false, false, false, 0, false)), 400);
     EXPECT_NEAR(CountBlack(Transform(Grey(20, 20, 100), false, false, false, false, 0, true)), 400 * (155.0 / 255), 12);
+}
+
+// Every image object without its picture shows the same placeholder: each transformed
+// form is made once and shared, and looks exactly as a transform made anew.
+TEST(BitmapHelperStatic, MissingPictureFormsAreMadeOnceAndShared)
+{
+    const struct {
+        const char* name;
+        bool crop, invert, mirrorHorizontal, mirrorVertical;
+        double angle;
+        bool dither, quantise;
+        int width, height;
+    } cases[] = {
+        {"as it is", false, false, false, false, 0, false, false, 0, 0},
+        {"turned 45 degrees", false, false, false, false, 45, false, false, 0, 0},
+        {"turned a quarter, mirrored", false, false, true, false, 90, false, false, 0, 0},
+        {"negative, dithered, quantised", false, true, false, true, 0, true, true, 0, 0},
+        {"cropped to a print size", true, false, false, false, 0, false, false, 236, 118},
+        {"another print size", true, false, false, false, 0, false, false, 118, 236},
+    };
+    const QImage missing = TBitmapHelper::MissingPicture();
+    EXPECT_EQ(missing.cacheKey(), TBitmapHelper::MissingPicture().cacheKey());
+    std::vector<qint64> keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage first, second, fresh;
+        auto transform = [&c](const QImage& source, QImage& target) {
+            TBitmapHelper::TransformGraphicToSize(&source, &target, c.crop, c.invert, c.mirrorHorizontal,
+                                                  c.mirrorVertical, c.angle, c.dither, c.quantise, c.width, c.height);
+        };
+        transform(missing, first);
+        transform(missing, second);
+        transform(missing.copy(), fresh);  // a copy of its own is not the shared picture
+        EXPECT_EQ(first.cacheKey(), second.cacheKey());
+        EXPECT_NE(first.cacheKey(), fresh.cacheKey());
+        EXPECT_EQ(first, fresh);
+        if (c.width > 0) {
+            EXPECT_EQ(first.size(), QSize(c.width, c.height));
+        }
+        keys.push_back(first.cacheKey());
+    }
+    // Each size and orientation has a form of its own.
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
 }

@@ -163,6 +163,23 @@ TEST_F(GraphBildTest, UnreadablePictureIsTracedWithFileAndReason)
     QFile::remove(log);
 }
 
+TEST_F(GraphBildTest, ObjectsWithoutTheirPictureShareThePlaceholder)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone.png"));
+    auto a = Image(0, 0, 10, 10, gone);
+    auto b = Image(5, 5, 20, 20, gone);
+    ASSERT_NE(a->GetDisplayImage(), nullptr);
+    ASSERT_NE(b->GetDisplayImage(), nullptr);
+    EXPECT_EQ(a->GetLoadedImage()->cacheKey(), TBitmapHelper::MissingPicture().cacheKey());
+    EXPECT_EQ(a->GetDisplayImage()->cacheKey(), b->GetDisplayImage()->cacheKey());
+    // Turned, one object gets the turned form; the other keeps its own.
+    const QImage upright = *a->GetDisplayImage();
+    b->SetDrehen(90, true);
+    EXPECT_NE(b->GetDisplayImage()->cacheKey(), a->GetDisplayImage()->cacheKey());
+    EXPECT_EQ(*a->GetDisplayImage(), upright);
+    EXPECT_EQ(b->GetDisplayImage()->size(), QSize(100, 100));
+}
+
 TEST_F(GraphBildTest, TransformsApplyWhenAskedOrOnLoad)
 {
     auto image = Image(0, 0, 10, 5);

@@ -82,3 +82,21 @@ TEST(IniFile, WriteToProtectedFileThrowsAndKeepsContent)
     EXPECT_EQ(code, 0);
     QDir(dir).removeRecursively();
 }
+
+TEST(IniFile, NewFilesAreTheUsersAloneAndKeepTheirModeAfterwards)
+{
+    const QString path = tvtest::TestHome() + "/modes.ini";
+    const QByteArray native = QFile::encodeName(path);
+    auto mode = [&native] {
+        struct stat st {};
+        return ::stat(native.constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    TIniFile ini(path);
+    ini.WriteString("S", "a", "1");
+    EXPECT_EQ(mode(), 0600);  // exports hold scrambled passwords
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    ini.WriteString("S", "b", "2");
+    EXPECT_EQ(mode(), 0640);
+    EXPECT_EQ(ini.ReadString("S", "a", ""), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString("S", "b", ""), QStringLiteral("2"));
+}

@@ -1,12 +1,17 @@
 #include "platform/Registry.h"
 
 #include "common/TestUtil.h"
+#include "platform/TraceHook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Registry, ValuesKeepTheirTypesAcrossProcessesAndCase)
 {
@@ -23,7 +28,12 @@ TEST(Registry, ValuesKeepTheirTypesAcrossProcessesAndCase)
     }
     // Read back from the file as another process would.
     TRegistry::ResetCache();
-    EXPECT_TRUE(QFileInfo::exists(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    // It holds scrambled passwords: the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly("software\\zelvorn\\trivanta\\regtest"));
     EXPECT_EQ(reg.ReadString("name"), QStringLiteral("Größe"));
@@ -67,24 +77,100 @@ TEST(Registry, KeysValuesAndDeletion)
     EXPECT_TRUE(reg.KeyExists("SOFTWARE\\Zelvorn\\TrivaNTA\\Printer1"));
 }
 
-TEST(Registry, MachineStoreIsReadOnlyAndDamagedFilesReadEmpty)
+TEST(Registry, MachineStoreIsReadOnlyAndDamagedFilesAreKeptAside)
 {
     TRegistry machine(TRootKey::HKEY_LOCAL_MACHINE);
     EXPECT_FALSE(machine.OpenKey("SOFTWARE\\Zelvorn\\TrivaNTA", true));
 
+    QStringList traced;
+    SetPlatformTraceHook([&traced](int level, const QString& kind, const QString& source, const QString& text) {
+        traced << QStringLiteral("%1 %2 %3: %4").arg(level).arg(kind, source, text);
+    });
     const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
-    TRegistry::ResetCache();
+    const QString kept = path + ".damaged";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(tvtest::WriteFileBytes(path, "{ not json"));
+    // Each damage replaces the kept copy: the newest damaged file is the one kept.
+    for (const QByteArray& damage : {QByteArray("{ not json"), QByteArray("[1, 2]")}) {
+        SCOPED_TRACE(damage.constData());
+        traced.clear();
+        TRegistry::ResetCache();
+        ASSERT_TRUE(tvtest::WriteFileBytes(path, damage));
+        TRegistry::ResetCache();
+        TRegistry reg;
+        // A damaged store reads as empty: the program starts with its defaults.
+        EXPECT_FALSE(reg.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\RegTest"));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(kept) && tvtest::ReadFileBytes(kept) == damage);  // nothing kept before a write
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh", true));
+        reg.WriteInteger("x", 1);
+        reg.CloseKey();
+        EXPECT_EQ(tvtest::ReadFileBytes(kept), damage);
+        ASSERT_EQ(traced.size(), 1);
+        EXPECT_TRUE(traced[0].startsWith("1 E Registry: ")) << traced[0].toStdString();
+        EXPECT_TRUE(traced[0].contains(kept)) << traced[0].toStdString();
+        TRegistry::ResetCache();
+        TRegistry again;
+        ASSERT_TRUE(again.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh"));
+        EXPECT_EQ(again.ReadInteger("x"), 1);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    SetPlatformTraceHook({});
+}
+
+// Two program instances writing the store at the same time: each write applies only
+// its own changes to the newest file, so neither loses the other's.
+TEST(Registry, TwoProcessesChangingDifferentValuesKeepBoth)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Race";
+    constexpr int kRounds = 40;
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("Gone", "deleted by the first process");
+        reg.WriteString("Kept", "touched by neither");
+        reg.CloseKey();
+    }
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    auto spawn = [&](char id) {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        ::close(start[1]);
+        TRegistry::ResetCache();
+        char c = 0;
+        (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
+        for (int i = 0; i < kRounds; ++i) {
+            TRegistry reg;
+            if (!reg.OpenKey(key, true))
+                ::_exit(1);
+            reg.WriteInteger(QStringLiteral("%1%2").arg(QLatin1Char(id)).arg(i), i);
+            if (id == 'A' && i == kRounds / 2 && !reg.DeleteValue("Gone"))
+                ::_exit(2);
+            reg.CloseKey();
+        }
+        ::_exit(0);
+    };
+    const pid_t a = spawn('A');
+    const pid_t b = spawn('B');
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : {a, b}) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     TRegistry::ResetCache();
     TRegistry reg;
-    EXPECT_FALSE(reg.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\RegTest"));
-    // The next write replaces the damaged file with a valid store.
-    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh", true));
-    reg.WriteInteger("x", 1);
-    reg.CloseKey();
-    TRegistry::ResetCache();
-    TRegistry again;
-    ASSERT_TRUE(again.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh"));
-    EXPECT_EQ(again.ReadInteger("x"), 1);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    int missing = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        for (const char id : {'A', 'B'})
+            missing += reg.ValueExists(QStringLiteral("%1%2").arg(QLatin1Char(id)).arg(i)) ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_FALSE(reg.ValueExists("Gone"));
+    EXPECT_EQ(reg.ReadString("Kept"), QStringLiteral("touched by neither"));
 }

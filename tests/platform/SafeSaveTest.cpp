@@ -1,0 +1,311 @@
+// Saving a file so that a failure never loses the file it replaces. Permission cases
+// run in an unprivileged child, since root passes every permission check.
+#include "platform/FileUtil.h"
+
+#include "common/TestUtil.h"
+#include "core/SaveAccess.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using tvfile::TSaveStatus;
+
+namespace {
+
+const QByteArray kOld = "old content of the file";
+const QByteArray kNew = QByteArray(64 * 1024, 'n');
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+bool MakeFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    return tvtest::WriteFileBytes(path, bytes) && ::chmod(Native(path).constData(), mode) == 0;
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Removes a test folder that may hold read-only folders.
+void RemoveTree(const QString& dir)
+{
+    ::chmod(Native(dir).constData(), 0777);
+    QDirIterator it(dir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::chmod(Native(it.next()).constData(), 0777);
+    QDir(dir).removeRecursively();
+}
+
+// A child that sets a file size limit must see a write error, not die of the signal.
+void LimitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+class SafeSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = tvtest::MakeSharedTempDir();
+        ASSERT_FALSE(dir.isEmpty());
+    }
+    void TearDown() override { RemoveTree(dir); }
+    QString dir;
+};
+
+}  // namespace
+
+TEST_F(SafeSave, FailedSavesLoseNothing)
+{
+    struct Case {
+        const char* name;
+        // In the child, inside its own folder: makes what the case needs and returns the
+        // path to save to. "old.tv" is the file whose bytes and mode must stay.
+        std::function<QString(const QString& folder)> setup;
+        const char* key;
+        QStringList listing;  // the folder afterwards: nothing added, nothing lost
+        int oldMode;          // of "old.tv"; 0 when the case has none
+    };
+    const Case cases[] = {
+        {"new file in a read-only folder",
+         [](const QString& f) {
+             ::chmod(Native(f).constData(), 0555);
+             return f + "/new.tv";
+         },
+         "IDT_SAVEERRORDIRPROTFN", {}, 0},
+        {"read-only file",
+         [](const QString& f) {
+             MakeFile(f + "/old.tv", kOld, 0444);
+             return f + "/old.tv";
+         },
+         "IDT_SAVEERRORFILEPROTFN", {"old.tv"}, 0444},
+        {"size limit below the new size, writable folder",
+         [](const QString& f) {
+             MakeFile(f + "/old.tv", kOld, 0640);
+             LimitFileSize(4096);
+             return f + "/old.tv";
+         },
+         "IDT_SAVEERRORFN", {"old.tv"}, 0640},
+        {"size limit below the new size, in place in a read-only folder",
+         [](const QString& f) {
+             MakeFile(f + "/old.tv", kOld, 0640);
+             ::chmod(Native(f).constData(), 0555);
+             LimitFileSize(4096);
+             return f + "/old.tv";
+         },
+         "IDT_SAVEERRORFN", {"old.tv"}, 0640},
+        {"a FIFO",
+         [](const QString& f) {
+             ::mkfifo(Native(f + "/pipe.tv").constData(), 0600);
+             return f + "/pipe.tv";
+         },
+         "IDT_SAVEERRORFN", {"pipe.tv"}, 0},
+        {"a folder",
+         [](const QString& f) {
+             QDir().mkpath(f + "/sub.tv");
+             return f + "/sub.tv";
+         },
+         "IDT_SAVEERRORFN", {"sub.tv"}, 0},
+        {"a dangling link of the user's own",
+         [](const QString& f) {
+             ::symlink("nowhere.tv", Native(f + "/link.tv").constData());
+             return f + "/link.tv";
+         },
+         "IDT_SAVEERRORFN", {"link.tv"}, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir + QStringLiteral("/case%1").arg(index++);
+        const int status = tvtest::RunUnprivileged([&]() -> int {
+            if (!QDir().mkpath(folder))
+                return 100;
+            const QString target = c.setup(folder);
+            return int(tvfile::SaveFileSafely(target, kNew, tvfile::kDocumentFileMode));
+        });
+        ASSERT_GE(status, 0);
+        EXPECT_EQ(SaveErrorKey(TSaveStatus(status)), QLatin1String(c.key));
+        EXPECT_EQ(Listing(folder), c.listing);
+        if (c.oldMode != 0) {
+            EXPECT_EQ(tvtest::ReadFileBytes(folder + "/old.tv"), kOld);
+            EXPECT_EQ(ModeOf(folder + "/old.tv"), c.oldMode);
+        }
+    }
+    // Special files stay what they were.
+    struct stat st {};
+    ASSERT_EQ(::lstat(Native(dir + "/case4/pipe.tv").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(Native(dir + "/case6/link.tv").constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(SafeSave, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
+{
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        const QString path = dir + "/label.tv";
+        if (!MakeFile(path, kOld, 0640))
+            return 10;
+        if (tvfile::SaveFileSafely(path, kNew, tvfile::kDocumentFileMode) != TSaveStatus::Saved)
+            return 11;
+        if (tvtest::ReadFileBytes(path) != kNew || ModeOf(path) != 0640)
+            return 12;
+        // Shorter content replaces the longer whole.
+        if (tvfile::SaveFileSafely(path, "x", tvfile::kDocumentFileMode) != TSaveStatus::Saved)
+            return 13;
+        return tvtest::ReadFileBytes(path) == "x" ? 0 : 14;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Listing(dir), QStringList{"label.tv"});
+}
+
+TEST_F(SafeSave, NewFilesTakeTheirModeLessTheUmask)
+{
+    struct Case {
+        unsigned mode;
+        mode_t umask;
+        int expected;
+    };
+    const Case cases[] = {
+        {tvfile::kDocumentFileMode, 022, 0644},
+        {tvfile::kDocumentFileMode, 027, 0640},
+        {tvfile::kPrivateFileMode, 022, 0600},
+        {tvfile::kPrivateFileMode, 0, 0600},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const QString path = dir + QStringLiteral("/new%1.tv").arg(index++);
+        const int code = tvtest::RunUnprivileged([&]() -> int {
+            ::umask(c.umask);
+            return int(tvfile::SaveFileSafely(path, kNew, c.mode));
+        });
+        EXPECT_EQ(code, int(TSaveStatus::Saved));
+        EXPECT_EQ(ModeOf(path), c.expected) << path.toStdString();
+        EXPECT_EQ(tvtest::ReadFileBytes(path), kNew);
+    }
+}
+
+TEST_F(SafeSave, InPlaceInAReadOnlyFolder)
+{
+    const QString folder = dir + "/sealed";
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        QDir().mkpath(folder);
+        const QString path = folder + "/label.tv";
+        if (!MakeFile(path, kNew, 0660))
+            return 10;
+        struct stat before {};
+        ::stat(Native(path).constData(), &before);
+        ::chmod(Native(folder).constData(), 0555);
+        // Shorter than the old content: the rest is cut off.
+        if (tvfile::SaveFileSafely(path, kOld, tvfile::kDocumentFileMode) != TSaveStatus::Saved)
+            return 11;
+        struct stat after {};
+        ::stat(Native(path).constData(), &after);
+        if (after.st_ino != before.st_ino || ModeOf(path) != 0660)
+            return 12;
+        if (tvtest::ReadFileBytes(path) != kOld)
+            return 13;
+        if (tvfile::SaveFileSafely(path, kNew, tvfile::kDocumentFileMode) != TSaveStatus::Saved)
+            return 14;
+        return tvtest::ReadFileBytes(path) == kNew ? 0 : 15;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Listing(folder), QStringList{"label.tv"});
+}
+
+TEST_F(SafeSave, OwnLinksAreSavedThroughAndStayLinks)
+{
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        QDir().mkpath(dir + "/real");
+        const QString file = dir + "/real/label.tv";
+        if (!MakeFile(file, kOld, 0640))
+            return 10;
+        // A chain: a relative link to an absolute link to the file.
+        ::symlink(Native(file).constData(), Native(dir + "/abs.tv").constData());
+        ::symlink("abs.tv", Native(dir + "/rel.tv").constData());
+        if (tvfile::SaveFileSafely(dir + "/rel.tv", kNew, tvfile::kDocumentFileMode) != TSaveStatus::Saved)
+            return 11;
+        if (tvtest::ReadFileBytes(file) != kNew || ModeOf(file) != 0640)
+            return 12;
+        if (!QFileInfo(dir + "/rel.tv").isSymLink() || !QFileInfo(dir + "/abs.tv").isSymLink())
+            return 13;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Listing(dir), (QStringList{"abs.tv", "real", "rel.tv"}));
+    EXPECT_EQ(Listing(dir + "/real"), QStringList{"label.tv"});
+}
+
+TEST_F(SafeSave, LinksOfAnotherUserInAStickyFolderAreRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant a link owned by another user";
+    // A shared sticky folder of root's; another user (uid 4242) planted a link there
+    // that points at a file the saving user ("nobody") may write.
+    const QString sticky = dir + "/shared";
+    ASSERT_TRUE(QDir().mkpath(sticky));
+    ::chmod(Native(sticky).constData(), 01777);
+    const QString victim = dir + "/victim.tv";
+    ASSERT_TRUE(MakeFile(victim, kOld, 0666));
+    const QString link = sticky + "/label.tv";
+    ASSERT_EQ(::symlink(Native(victim).constData(), Native(link).constData()), 0);
+    ASSERT_EQ(::lchown(Native(link).constData(), 4242, 4242), 0);
+
+    const int status = tvtest::RunUnprivileged(
+        [&]() -> int { return int(tvfile::SaveFileSafely(link, kNew, tvfile::kDocumentFileMode)); });
+    EXPECT_EQ(SaveErrorKey(TSaveStatus(status)), QLatin1String("IDT_SAVEERRORFN"));
+    EXPECT_EQ(tvtest::ReadFileBytes(victim), kOld);
+    EXPECT_EQ(Listing(sticky), QStringList{"label.tv"});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(SafeSave, TheOldOwnerAndGroupStay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files of another user";
+    // Root saving another user's file: the replacement gets that user back.
+    const QString path = dir + "/theirs.tv";
+    ASSERT_TRUE(MakeFile(path, kOld, 0640));
+    ASSERT_EQ(::chown(Native(path).constData(), 65534, 65534), 0);
+    EXPECT_EQ(tvfile::SaveFileSafely(path, kNew, tvfile::kDocumentFileMode), TSaveStatus::Saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A user who may write a file of root's but not give a new file root as owner:
+    // the file is rewritten in place and stays root's.
+    const QString shared = dir + "/rootfile.tv";
+    ASSERT_TRUE(MakeFile(shared, kOld, 0666));
+    struct stat before {};
+    ASSERT_EQ(::stat(Native(shared).constData(), &before), 0);
+    const int status = tvtest::RunUnprivileged(
+        [&]() -> int { return int(tvfile::SaveFileSafely(shared, kNew, tvfile::kDocumentFileMode)); });
+    EXPECT_EQ(status, int(TSaveStatus::Saved));
+    struct stat after {};
+    ASSERT_EQ(::stat(Native(shared).constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(tvtest::ReadFileBytes(shared), kNew);
+    EXPECT_EQ(Listing(dir), (QStringList{"rootfile.tv", "theirs.tv"}));
+}
