@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -624,21 +625,21 @@ bool TRegistry::ReplaceKeys(TRootKey root, const QStringList& removed, const QLi
     if (s.readOnly)
         return false;
     const QMap<QString, RegKey> before = s.keys;
-    const bool wasDirty = s.dirty;
-    for (const QString& key : removed) {
-        const QString lower = Lower(CleanKey(key));
-        const QString prefix = lower + QLatin1Char('\\');
-        for (auto it = s.keys.begin(); it != s.keys.end();) {
-            if (it.key() == lower || it.key().startsWith(prefix))
-                it = s.keys.erase(it);
-            else
-                ++it;
-        }
-    }
+    const std::size_t pendingBefore = s.pending.size();
+    for (const QString& key : removed)
+        Change(s, RegChange{RegChange::DeleteKey, CleanKey(key), {}});
     for (const TRegKeyContent& content : written) {
         const QString path = CleanKey(content.key);
-        RegKey key;
-        key.name = s.keys.contains(Lower(path)) ? s.keys.value(Lower(path)).name : path;
+        // Exactly the given values: the key's other values go, its sub-keys stay.
+        QSet<QString> given;
+        for (const TRegKeyContent::Value& value : content.values)
+            given.insert(Lower(value.name));
+        if (auto k = s.keys.find(Lower(path)); k != s.keys.end()) {
+            for (const RegValue& old : std::as_const(k->values))
+                if (!given.contains(Lower(old.name)))
+                    Change(s, RegChange{RegChange::DeleteValue, path, old});
+        }
+        Change(s, RegChange{RegChange::CreateKey, path, {}});
         for (const TRegKeyContent::Value& value : content.values) {
             RegValue v;
             v.name = value.name;
@@ -646,14 +647,13 @@ bool TRegistry::ReplaceKeys(TRootKey root, const QStringList& removed, const QLi
             v.text = value.text;
             v.integer = qint64(quint32(value.integer));
             v.binary = value.binary;
-            key.values.insert(Lower(v.name), v);
+            Change(s, RegChange{RegChange::SetValue, path, v});
         }
-        s.keys.insert(Lower(path), key);
     }
-    s.dirty = true;
     if (Save(s))
         return true;
+    // A failed write changes nothing, neither on disk nor in what this process reads.
     s.keys = before;
-    s.dirty = wasDirty;
+    s.pending.resize(pendingBefore);
     return false;
 }

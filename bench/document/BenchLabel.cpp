@@ -95,7 +95,7 @@ TBenchLabel::TBenchLabel(int objects, int width, int height)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.tv"));
     std::uint8_t result = 0;
-    if (!SaveLabelFileToPath(xml, path) || !doc.LoadFromFile(path, result))
+    if (SaveLabelFileToPath(xml, path) != tvfile::TSaveStatus::Saved || !doc.LoadFromFile(path, result))
         throw std::runtime_error("benchmark label not made");
     doc.SetOwnerWindow(&window);
     doc.GetPaintInterface().SetBitmaps(&top, &left, &main);
