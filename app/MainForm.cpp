@@ -5,6 +5,8 @@
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 
+#include <QLocale>
+
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm()
@@ -13,6 +15,7 @@ TMainForm::TMainForm()
     SetServices(this);
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
+    m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
 }
 
 TMainForm::~TMainForm()

@@ -36,6 +36,7 @@ public:
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
     QString GetCaption() const override { return m_caption; }
+    bool IsRussianLocale() const override { return m_bRussianLocale; }
 
     // Resolution code 0..3 for new objects (2 = 300 dpi without a printer).
     int GetDpiCode(bool forPrinter) const override;
@@ -46,6 +47,7 @@ private:
     TTraceWriterOwner m_trace;
     bool m_bQuiet = false;
     QString m_caption = QStringLiteral("Trivanta");
+    bool m_bRussianLocale = false;  // the system locale's language, at start
 };
 
 // Valid from the start of the main window's construction until the program ends.

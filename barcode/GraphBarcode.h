@@ -1,22 +1,25 @@
 #pragma once
 // The barcode object: geometry and flags through TGraphAtom, its content through
 // TDataField, and its own symbology settings (symbology code, module width, ratio,
-// orientation, check digit, interpretation line, start and stop characters). It
-// writes and reads its "graphbarcode" element.
+// orientation, check digit, interpretation line, start and stop characters).
+// Everything that depends on the symbology is asked of its descriptor (TBarcodeBase),
+// which the object makes for its code on first use and drops when the code changes;
+// the descriptor also keeps the two additional settings. The object writes and reads
+// its "graphbarcode" element and writes one printer field per label.
 //
-// Not part of this class yet: the symbology descriptors (so GetBarcodeInfo has none to
-// give, and GetFixedRelation keeps the base answer), size fitting, drawing the
-// preview, the printer code, the print-job entries and the properties-bar texts.
-// Until descriptors exist the object keeps the two additional symbology settings
-// itself, so that a label file keeps them through loading and saving.
+// Not part of this class yet: size fitting and drawing the preview.
 
 #include "barcode/BarcodeBase.h"
 #include "model/DataField.h"
 #include "model/GraphAtom.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+
+class TPrintJob;
+class TZwPrinter;
 
 // Symbology code 0..25; 0 is "no symbology".
 using TBarcodeType = std::uint8_t;
@@ -31,7 +34,8 @@ TBarcodeType BarcodeTypeFromName(const QString& name);
 class TGraphBarcode : public TGraphAtom, public TDataField {
 public:
     explicit TGraphBarcode(TLabelContext* owner);
-    // Copies both bases and the settings; the copy makes its own descriptor.
+    // Copies both bases and the settings; the copy makes its own descriptor, which
+    // gets the additional settings of the original's when the original has one.
     TGraphBarcode(const TGraphBarcode& other);
     TGraphBarcode& operator=(const TGraphBarcode& other);
     ~TGraphBarcode() override;
@@ -45,8 +49,23 @@ public:
     bool OffersPropertiesDialog() const override;
     bool ShowPropertiesDialog() override;
     TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
+    // Nothing to check or fix.
+    bool CheckSize(bool fix) override;
     void SaveOwnXml(IXMLobjectType object) override;
+    // A module width outside 1..the symbology's largest (a hand-edited file) is clamped
+    // into that range and traced; a formula that does not parse still loads.
     bool LoadOwnXml(IXMLNode object, const QString& fileVersion) override;
+    // One field: origin, "^FWN", "^FR" unless covering in black, "^BY", the
+    // symbology's command and the field data or the printer-side counter. A counter
+    // value that cannot be printed gives the job an error instead.
+    void WriteZpl(TPrintJob* job, TZwPrinter* printer, int column) override;
+    void AddSerialNrInfo(TPrintJob* job) override;
+    void AddUserInputInfo(TPrintJob* job) override;
+    // Position, size, symbology name and current text.
+    bool GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4, QString& value1,
+                      QString& value2, QString& value3, QString& value4, bool tracking) const override;
+    // The square symbols keep their aspect.
+    bool GetFixedRelation() const override;
     void OnMouseEnter(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom) override;
     void OnMouseLeave(TBitmap* bitmap, TRect& dirty, int x, int y, int scrollX, int scrollY, double zoom) override;
     TParseNode* GetParseNode() override;
@@ -54,10 +73,13 @@ public:
     virtual void SaveSymbologyXml(IXMLgraphbarcodeType element);
     virtual bool LoadSymbologyXml(IXMLNode element);
 
-    // The descriptor of the current symbology, or null while none has been made.
-    TBarcodeBase* GetBarcodeInfo() const { return m_pBarcodeInfo; }
+    // The descriptor of the current symbology, made on first use. A code without one
+    // (0, or above 25) throws EInternalError ("m_pBarcodeInfo").
+    TBarcodeBase* GetBarcodeInfo() const;
+    // Whether the descriptor has been made (it is not made by asking this).
+    bool HasBarcodeInfo() const { return m_pBarcodeInfo != nullptr; }
     TBarcodeType GetBarcodeType() const { return m_BarcodeType; }
-    // A different code drops the current descriptor.
+    // A different code drops the current descriptor with its settings and caches.
     void SetBarcodeType(TBarcodeType code);
 
     int GetModuleWidth() const { return m_iModuleWidth; }
@@ -81,17 +103,45 @@ public:
     bool IsEditing() const { return m_bEditing; }
     void SetEditing(bool editing) { m_bEditing = editing; }
 
-    // The two additional symbology settings.
-    QString GetAddInfo1() const { return m_sAddInfo1; }
-    void SetAddInfo1(const QString& value) { m_sAddInfo1 = value; }
-    QString GetAddInfo2() const { return m_sAddInfo2; }
-    void SetAddInfo2(const QString& value) { m_sAddInfo2 = value; }
+    // The two additional symbology settings, kept by the descriptor (only Aztec keeps
+    // them); empty texts, and nothing stored, for a code without a descriptor.
+    QString GetAddInfo1() const;
+    void SetAddInfo1(const QString& value);
+    QString GetAddInfo2() const;
+    void SetAddInfo2(const QString& value);
+
+    // Forwarders to the descriptor.
+    QString GetEncodedText(const QString& text) const;
+    bool HasCounterInSubsetA() const;
+
+    // Parts of the printer field. The orientation letter of a printer orientation:
+    // 1 "N", 2 "R", 3 "I", 4 "B", anything else "N".
+    QString GetZplByCommand() const;
+    static QString GetZplOrientation(std::uint8_t orientation);
+    QString GetZplCheckDigitFlag() const;
+    QString GetZplInterpretationLine() const;
+    QString GetZplInterpretationLineAbove() const;
+    QString GetZplFieldData(const QString& text) const;
+    QString GetZplSerialMask(const QString& parameters, const QString& counterMask) const;
 
 private:
-    // Everything but the bases; a different symbology drops this object's descriptor.
+    // Everything but the bases; the descriptor is made anew with the original's settings.
     void CopyOwn(const TGraphBarcode& other);
+    // A loaded module width outside 1..GetMaxModuleWidth is clamped and traced.
+    void ClampLoadedModuleWidth();
+    // The interpretation line is printed (below or above the bars).
+    bool ShowsInterpretationLine() const { return m_InterpretationLine == 2 || m_InterpretationLine == 3; }
+    // Append the "^BY" command and the symbology's barcode command for the printer
+    // orientation and bar height.
+    void AppendZplByCommand(QByteArray& line) const;
+    void AppendZplBarcodeCommand(QByteArray& line, std::uint8_t printerOrientation, int barHeight) const;
+    // The start code of the fixed Code 128 and EAN 128 forms; empty for the others.
+    QString GetZplDataPrefix() const;
+    // The field data: the text, or the printer-side counter; false (job error) for a
+    // counter value that cannot be printed.
+    bool AppendZplFieldData(TPrintJob* job, QByteArray& line) const;
 
-    TBarcodeBase* m_pBarcodeInfo = nullptr;  // owned, made on first use
+    mutable TBarcodeBase* m_pBarcodeInfo = nullptr;  // owned, made on first use
     TBarcodeType m_BarcodeType = 1;          // ANSI Codabar
     double m_dPrintRatio = 2.0;              // wide-to-narrow bar ratio
     int m_iModuleWidth = 3;                  // narrow bar in printer dots
@@ -103,7 +153,4 @@ private:
     QString m_sStopChar;
     bool m_bTranslateData = false;
     bool m_bEditing = false;
-    // Kept here while there are no descriptors to hold them.
-    QString m_sAddInfo1;
-    QString m_sAddInfo2;
 };

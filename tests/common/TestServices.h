@@ -32,6 +32,8 @@ public:
     int GetDpiCode(bool /*forPrinter*/) const override { return m_dpiCode; }
     void SetDpiCode(int code) { m_dpiCode = code; }
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
+    bool IsRussianLocale() const override { return m_bRussianLocale; }
+    void SetRussianLocale(bool russian) { m_bRussianLocale = russian; }
 
 private:
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
@@ -39,6 +41,7 @@ private:
     TTraceWriterOwner m_trace;
     bool m_bQuiet = false;
     int m_dpiCode = 2;
+    bool m_bRussianLocale = false;
 };
 
 }  // namespace tvtest
