@@ -21,11 +21,6 @@ void TBarcodeBase::FreePreview()
     m_iPreviewResourceId = 0;
 }
 
-void TBarcodeBase::DrawPreview(TBitmap* /*bitmap*/, TRect& /*dirty*/, int /*scrollX*/, int /*scrollY*/,
-                               double /*zoom*/)
-{
-}
-
 bool TBarcodeBase::GetBarHeightRange(int& min, int& max) const
 {
     min = 0;
@@ -105,4 +100,13 @@ bool TBarcodeBase::CalcSymbolSize(int moduleWidth, double ratio, const QString& 
 {
     return CalcSymbolSize(moduleWidth, ratio, data, std::nullopt, std::nullopt, std::nullopt, std::nullopt, length,
                           height);
+}
+
+bool TBarcodeBase::MeasureData(int moduleWidth, double ratio, const QString& data, double& length, double& height)
+{
+    TV_ASSERT(m_pParent, "m_pParent");
+    length = 0.0;
+    height = 0.0;
+    return DoCalcSymbolSize(moduleWidth, ratio, data, GetDocumentDpi(), m_pParent->GetCheckDigit(),
+                            m_pParent->GetCheckDigitChar(), GetAddInfo1(), GetAddInfo2(), length, height);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class TBitmap;
+class TCanvas;
 class TGraphBarcode;
 
 class TBarcodeBase {
@@ -111,6 +112,8 @@ public:
                         const std::optional<QString>& addInfo2, double& length, double& height);
     // The same with all four settings from the owner.
     bool CalcSymbolSize(int moduleWidth, double ratio, const QString& data, double& length, double& height);
+    // Measures exactly this data, an empty text too, with the owner's four settings.
+    bool MeasureData(int moduleWidth, double ratio, const QString& data, double& length, double& height);
     // Height in mm of the human-readable line: module width x 0.5 + 1.0.
     static double CalcTextHeight(int moduleWidth) { return moduleWidth * 0.5 + 1.0; }
     // Drops the cached preview picture.
@@ -119,11 +122,21 @@ public:
     TGraphBarcode* GetParent() const { return m_pParent; }
     // The resolution CalcSymbolSize measures at.
     int GetDocumentDpi() const;
+    // How often the preview picture was made (it is kept while picture, orientation and
+    // printable flag stay).
+    int GetPreviewBuildCount() const { return m_iPreviewBuilds; }
 
 private:
+    // The sample picture copied, turned green when not printable, turned for the orientation.
+    void BuildPreview(int pictureId, std::uint8_t orientation, bool printable);
+    // The caption box with the symbology's name and the word for "sample", centred in
+    // the picture's area D; none when the box R is too narrow.
+    void DrawCaption(TCanvas* canvas, TRect& dirty, const TRect& R, const TRect& D, bool printable);
+
     std::uint8_t m_PreviewOrientation = 0;  // orientation the preview was made for; 0 none
     TGraphBarcode* m_pParent;               // the owning barcode object
     TBitmap* m_pPreviewBitmap = nullptr;    // owned; null until first drawn
     int m_iPreviewResourceId = 0;           // picture of the cache; 0 none
     std::uint8_t m_PreviewPrintable = 0;    // the owner's printable flag when cached
+    int m_iPreviewBuilds = 0;
 };

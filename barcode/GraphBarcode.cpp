@@ -42,9 +42,6 @@ constexpr std::array<const char*, kBarcodeTypeCount> kBarcodeTypeNames{{
     "UPC EAN Extensions",
 }};
 
-// Codes 1..25 have a descriptor.
-bool HasDescriptor(TBarcodeType code) { return code >= 1 && code < kBarcodeTypeCount; }
-
 QString Normalized(const QString& name) { return name.trimmed().toUpper(); }
 
 QString WithoutSeparators(const QString& name)
@@ -116,6 +113,7 @@ void TGraphBarcode::CopyOwn(const TGraphBarcode& other)
     m_sStopChar = other.m_sStopChar;
     m_bTranslateData = other.m_bTranslateData;
     m_bEditing = other.m_bEditing;
+    m_PendingFit = TPendingFit();
     // The descriptor holds the Aztec size and error correction: without them every
     // undo snapshot, paste and clone would fall back to the automatic size and 23 %.
     if (other.m_pBarcodeInfo) {
@@ -149,23 +147,23 @@ void TGraphBarcode::SetBarcodeType(TBarcodeType code)
 
 QString TGraphBarcode::GetAddInfo1() const
 {
-    return HasDescriptor(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo1() : QString();
+    return IsSymbologyCode(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo1() : QString();
 }
 
 void TGraphBarcode::SetAddInfo1(const QString& value)
 {
-    if (HasDescriptor(m_BarcodeType))
+    if (IsSymbologyCode(m_BarcodeType))
         GetBarcodeInfo()->SetAddInfo1(value);
 }
 
 QString TGraphBarcode::GetAddInfo2() const
 {
-    return HasDescriptor(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo2() : QString();
+    return IsSymbologyCode(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo2() : QString();
 }
 
 void TGraphBarcode::SetAddInfo2(const QString& value)
 {
-    if (HasDescriptor(m_BarcodeType))
+    if (IsSymbologyCode(m_BarcodeType))
         GetBarcodeInfo()->SetAddInfo2(value);
 }
 

@@ -7,7 +7,11 @@
 // the descriptor also keeps the two additional settings. The object writes and reads
 // its "graphbarcode" element and writes one printer field per label.
 //
-// Not part of this class yet: size fitting and drawing the preview.
+// Its box holds the whole symbol with its interpretation line; the symbol's length (its
+// extent along the bar sequence) runs along the width for orientations 1 and 3, along
+// the height for 2 and 4. Box and settings are kept consistent both ways: resizing
+// fits the module width and ratio, a change of data or resolution refits the box. The
+// design view shows the symbology's sample picture, never computed bars.
 
 #include "barcode/BarcodeBase.h"
 #include "model/DataField.h"
@@ -24,6 +28,8 @@ class TZwPrinter;
 // Symbology code 0..25; 0 is "no symbology".
 using TBarcodeType = std::uint8_t;
 constexpr TBarcodeType kBarcodeTypeCount = 26;
+// Codes 1..25 name a symbology and have a descriptor.
+constexpr bool IsSymbologyCode(TBarcodeType code) { return code >= 1 && code < kBarcodeTypeCount; }
 
 // The symbology's name as the label file stores it; "---" for 0 and any code above 25.
 QString BarcodeTypeName(TBarcodeType code);
@@ -40,6 +46,14 @@ public:
     TGraphBarcode& operator=(const TGraphBarcode& other);
     ~TGraphBarcode() override;
 
+    // While the box is dragged: the length is snapped to the largest symbol that fits
+    // (the settings stay); the other side passes unchanged.
+    void SetTrackingWidth(double mm) override;
+    void SetTrackingHeight(double mm) override;
+    // mode 0 the preview and the quick-input frame, 1 the mouse-over frame, 2 all.
+    void Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode) override;
+    void DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) override;
+
     // Both bases read and write label-file elements; their overloads differ in arguments.
     using TDataField::LoadFromXml;
     using TDataField::SaveToXml;
@@ -51,6 +65,12 @@ public:
     TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     // Nothing to check or fix.
     bool CheckSize(bool fix) override;
+    // Kind 3 (the tracking box changed): the nearest fit of module width and ratio for
+    // the tracking length is kept pending, when that length differs from the committed
+    // one. Kind 1 (a change committed, after the document's undo snapshot): a pending
+    // fit made for the length now committed is stored; any other is dropped. Selecting
+    // and moving thus never change the settings, and an abandoned resize leaves them.
+    void AdjustToSize(std::uint8_t kind) override;
     void SaveOwnXml(IXMLobjectType object) override;
     // A module width outside 1..the symbology's largest (a hand-edited file) is clamped
     // into that range and traced; a formula that does not parse still loads.
@@ -110,6 +130,35 @@ public:
     QString GetAddInfo2() const;
     void SetAddInfo2(const QString& value);
 
+    // The search of the size fitting: the module width (1 .. the symbology's largest)
+    // and ratio (2.0, 2.1, .. 3.0 where the symbology has one) whose symbol comes
+    // closest to the targets (nearest), or is the largest that fits them; a target of 0
+    // is not sought. Nothing found gives (1, 2.0); the current settings stay while the
+    // best symbol is within 0.1 mm of theirs. An empty data text is the current text.
+    void FitModuleWidthAndRatio(double across, double length, int& moduleWidth, double& ratio,
+                                int currentModuleWidth, double currentRatio, bool nearest, const QString& data);
+    // After the label's resolution changed: settings fitted to the committed box, the
+    // box's length set to the symbol's.
+    void RefitToSize();
+    // After loading a label converted from an older format: the line's height added
+    // across, the length set to the symbol's.
+    void RecalcSize();
+    // The content: the box refitted, then the text stored as the counter's start value
+    // (counter), not at all (database column) or as the data. SetMask changes only a
+    // counter's mask, and refits.
+    void SetData(const QString& text);
+    void SetMask(const QString& text);
+    // Sets the box's length (and for square symbols its other side) to the symbol of
+    // the text, keeping the corner where the turned symbol starts.
+    void RefitToData(const QString& text);
+    // The committed box in design pixels at the scroll offsets.
+    TRect GetPixelBox(int scrollX, int scrollY, double zoom) const
+    {
+        return PixelBox(GetBox(false), scrollX, scrollY, zoom);
+    }
+    // The document's quick-input object is this one.
+    bool IsQuickInputObject() const;
+
     // Forwarders to the descriptor.
     QString GetEncodedText(const QString& text) const;
     bool HasCounterInSubsetA() const;
@@ -127,6 +176,22 @@ public:
 private:
     // Everything but the bases; the descriptor is made anew with the original's settings.
     void CopyOwn(const TGraphBarcode& other);
+    // A fit for a tracking length, waiting for the length to be committed.
+    struct TPendingFit {
+        bool valid = false;
+        int moduleWidth = 0;
+        double ratio = 0.0;
+        double length = 0.0;
+    };
+
+    // The descriptor of the size operations ("pBarcodeInfo" when there is none).
+    TBarcodeBase* SizeInfo() const;
+    // The symbol's length for these settings and data (empty: the current text).
+    double SymbolLength(int moduleWidth, double ratio, const QString& data) const;
+    // The length of the largest symbol not longer than mm (the settings stay).
+    double LargestFittingLength(double mm);
+    // The length runs along the width (orientations 1 and 3), else along the height.
+    bool LengthAlongWidth() const { return m_Orientation == 1 || m_Orientation == 3; }
     // A loaded module width outside 1..GetMaxModuleWidth is clamped and traced.
     void ClampLoadedModuleWidth();
     // The interpretation line is printed (below or above the bars).
@@ -153,4 +218,5 @@ private:
     QString m_sStopChar;
     bool m_bTranslateData = false;
     bool m_bEditing = false;
+    TPendingFit m_PendingFit;  // not copied
 };

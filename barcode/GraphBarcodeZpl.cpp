@@ -3,10 +3,10 @@
 
 #include "barcode/GraphBarcode.h"
 
+#include "barcode/FieldDataCodePage.h"
 #include "barcode/symbologies/AztecSettings.h"
 #include "barcode/symbologies/Code128.h"
 #include "core/CodePages.h"
-#include "core/Services.h"
 #include "core/Units.h"
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
@@ -64,9 +64,6 @@ void AppendZplParameterText(QByteArray& line, const QString& parameter)
             kept += c;
     line += PrinterTextToBytes(kept);
 }
-
-// Conversion of FormatZplFieldData: code page 866 under a Russian system locale, else 850.
-int FieldDataConversion() { return ProgramIsRussianLocale() ? 2 : 1; }
 
 // The field data command of the text, as FormatZplFieldData makes it. Plain ASCII
 // without the printer's prefixes is the same in every code page and needs no switch of
@@ -182,7 +179,7 @@ void TGraphBarcode::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 
 bool TGraphBarcode::AppendZplFieldData(TPrintJob* job, QByteArray& line) const
 {
-    const int conversion = FieldDataConversion();
+    const int conversion = BarcodeFieldDataConversion();
     const QString prefix = GetZplDataPrefix();
     if (!IsSerialNumberField()) {
         const QString data = GetZplFieldData(GetText());

@@ -14,6 +14,10 @@ constexpr int kAztecDefaultPercent = 23;
 int ReadAztecSizeIndex(const QString& text);
 // The leading integer of the text when it is a percentage 1..99, else 23.
 int ReadAztecErrorCorrection(const QString& text);
+// A setting given while it is edited (the dialog measures before it stores): true with
+// the value when the text holds a leading integer in the setting's range.
+bool ReadAztecSizeOverride(const QString& text, int& sizeIndex);
+bool ReadAztecPercentOverride(const QString& text, int& percent);
 // The size parameter of "^B0": the percentage for the automatic size (23 outside
 // 1..99), "101".."104" compact, "201".."232" full-range, "300" the rune.
 QString AztecZplSizeCode(int sizeIndex, int percent);

@@ -353,7 +353,8 @@ TEST(GraphBarcode, ModuleWidthOutsideTheSymbologyIsClampedOnLoad)
         }
     }
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
-    EXPECT_TRUE(text.contains(QStringLiteral("BAR 1: module width 0 outside 1..50, loaded as 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BAR 1: module width 0 outside 1..50, loaded as 1")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("BAR 2: module width 500 outside 1..50, loaded as 50")));
     EXPECT_TRUE(text.contains(QStringLiteral("BAR 3: module width 11 outside 1..10, loaded as 10")));
     EXPECT_FALSE(text.contains(QStringLiteral("BAR 4:")));  // within the range: no line

@@ -105,6 +105,7 @@ TEST(Code128, SerialMaskAndSubsetACounters)
     // The object asks its descriptor with its own counter mask.
     TGraphBarcode b(&doc);
     b.SetBarcodeType(8);
+    b.SetDataFieldTyp(dftSerienummer);
     b.SetMask(QStringLiteral(">7##"));
     EXPECT_TRUE(b.HasCounterInSubsetA());
     b.SetBarcodeType(6);

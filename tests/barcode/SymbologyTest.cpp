@@ -55,7 +55,8 @@ TEST(Symbology, EveryClassAnswers)
         bool square;  // fixed height and fixed relation
     };
     const Row rows[] = {
-        {1, "ANSI Codabar", 501, true, false, false, "", "", "0..9", "1..-1", "none", true, true, true, false, 50, false},
+        {1, "ANSI Codabar", 501, true, false, false, "", "", "0..9", "1..-1", "none", true, true, true, false, 50,
+         false},
         {2, "Aztec", 528, false, false, false, "", "", "", "1..-1", "none", false, false, false, false, 10, true},
         {3, "Code 11", 503, true, false, true, "Y;N", "1 Check Digit;2 Check Digit", "0..9", "1..-1", "none", true,
          true, true, false, 50, false},
@@ -397,11 +398,11 @@ TEST(Symbology, InfoTexts)
     tvtest::TTestLabelContext doc;
     TGraphBarcode b(&doc);
     b.SetBarcodeType(25);
+    b.SetData(QStringLiteral("12"));
     b.SetXPos(10);
     b.SetYPos(5.5);
     b.SetWidth(40);
     b.SetHeight(12.25);
-    b.SetData(QStringLiteral("12"));
     b.BeginTracking();
     b.SetTrackingXPos(1);
     QString c1, c2, c3, c4, v1, v2, v3, v4;
