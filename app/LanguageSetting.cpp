@@ -42,8 +42,3 @@ int ReadLanguageSetting(QStringList* warnings)
         return user;
     return machine != 0 ? machine : 1;
 }
-
-bool IsRussianLocaleName(const QString& localeName)
-{
-    return localeName.left(2).compare(QLatin1String("RU"), Qt::CaseInsensitive) == 0;
-}

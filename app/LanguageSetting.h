@@ -12,7 +12,3 @@
 // a line for the trace saying so is appended to warnings (the trace writer does not run
 // yet when the language is chosen).
 int ReadLanguageSetting(QStringList* warnings = nullptr);
-
-// Whether a system locale name ("ru_RU.UTF-8", "de_DE", "C") is Russian: the first two
-// letters of its language are "RU" in any case.
-bool IsRussianLocaleName(const QString& localeName);

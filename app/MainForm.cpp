@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 
+#include <QLocale>
+
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm()
@@ -22,6 +24,7 @@ TMainForm::TMainForm()
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
     m_pPrinters = new TZwPrinters();  // loads itself from the registry
+    m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
 }
 
 TMainForm::~TMainForm()

@@ -44,6 +44,7 @@ public:
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
     QString GetCaption() const override { return m_caption; }
+    bool IsRussianLocale() const override { return m_bRussianLocale; }
 
     // Resolution code 0..3: the active label window's, or the default printer's when
     // asked for the printer or while no label window is open; 2 (300 dpi) without a
@@ -66,6 +67,7 @@ private:
     QStringList m_PendingTraceLines;
     bool m_bQuiet = false;
     QString m_caption = QStringLiteral("Trivanta");
+    bool m_bRussianLocale = false;  // the system locale's language, at start
 };
 
 // Valid from the start of the main window's construction until the program ends.

@@ -1,10 +1,14 @@
 #include "barcode/GraphBarcode.h"
 
+#include "barcode/BarcodeFactory.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "model/ObjectDialogs.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -96,7 +100,9 @@ TGraphBarcode& TGraphBarcode::operator=(const TGraphBarcode& other)
 
 void TGraphBarcode::CopyOwn(const TGraphBarcode& other)
 {
-    SetBarcodeType(other.m_BarcodeType);
+    delete m_pBarcodeInfo;
+    m_pBarcodeInfo = nullptr;
+    m_BarcodeType = other.m_BarcodeType;
     m_dPrintRatio = other.m_dPrintRatio;
     m_iModuleWidth = other.m_iModuleWidth;
     m_Orientation = other.m_Orientation;
@@ -107,14 +113,27 @@ void TGraphBarcode::CopyOwn(const TGraphBarcode& other)
     m_sStopChar = other.m_sStopChar;
     m_bTranslateData = other.m_bTranslateData;
     m_bEditing = other.m_bEditing;
-    m_sAddInfo1 = other.m_sAddInfo1;
-    m_sAddInfo2 = other.m_sAddInfo2;
+    m_PendingFit = TPendingFit();
+    // The descriptor holds the Aztec size and error correction: without them every
+    // undo snapshot, paste and clone would fall back to the automatic size and 23 %.
+    if (other.m_pBarcodeInfo) {
+        SetAddInfo1(other.m_pBarcodeInfo->GetAddInfo1());
+        SetAddInfo2(other.m_pBarcodeInfo->GetAddInfo2());
+    }
 }
 
 TGraphBarcode::~TGraphBarcode()
 {
     delete m_pBarcodeInfo;
     m_pBarcodeInfo = nullptr;
+}
+
+TBarcodeBase* TGraphBarcode::GetBarcodeInfo() const
+{
+    if (!m_pBarcodeInfo)
+        m_pBarcodeInfo = CreateBarcodeInfo(m_BarcodeType, const_cast<TGraphBarcode*>(this));
+    TV_ASSERT(m_pBarcodeInfo, "m_pBarcodeInfo");
+    return m_pBarcodeInfo;
 }
 
 void TGraphBarcode::SetBarcodeType(TBarcodeType code)
@@ -124,6 +143,48 @@ void TGraphBarcode::SetBarcodeType(TBarcodeType code)
         m_pBarcodeInfo = nullptr;
     }
     m_BarcodeType = code;
+}
+
+QString TGraphBarcode::GetAddInfo1() const
+{
+    return IsSymbologyCode(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo1() : QString();
+}
+
+void TGraphBarcode::SetAddInfo1(const QString& value)
+{
+    if (IsSymbologyCode(m_BarcodeType))
+        GetBarcodeInfo()->SetAddInfo1(value);
+}
+
+QString TGraphBarcode::GetAddInfo2() const
+{
+    return IsSymbologyCode(m_BarcodeType) ? GetBarcodeInfo()->GetAddInfo2() : QString();
+}
+
+void TGraphBarcode::SetAddInfo2(const QString& value)
+{
+    if (IsSymbologyCode(m_BarcodeType))
+        GetBarcodeInfo()->SetAddInfo2(value);
+}
+
+QString TGraphBarcode::GetEncodedText(const QString& text) const { return GetBarcodeInfo()->GetEncodedText(text); }
+
+bool TGraphBarcode::HasCounterInSubsetA() const { return GetBarcodeInfo()->HasCounterInSubsetA(); }
+
+bool TGraphBarcode::GetFixedRelation() const { return GetBarcodeInfo()->HasFixedRelation(); }
+
+bool TGraphBarcode::CheckSize(bool /*fix*/) { return true; }
+
+bool TGraphBarcode::GetInfoTexts(QString& caption1, QString& caption2, QString& caption3, QString& caption4,
+                                 QString& value1, QString& value2, QString& value3, QString& value4,
+                                 bool tracking) const
+{
+    GetPositionSizeInfo(tracking, caption1, caption2, value1, value2);
+    caption3 = GetTranslatedText("IDT_BARCODETYP");
+    value3 = GetBarcodeInfo()->GetName();
+    caption4 = GetTranslatedText("IDT_TEXT");
+    value4 = GetText();
+    return true;
 }
 
 bool TGraphBarcode::OffersPropertiesDialog() const { return true; }
@@ -188,14 +249,35 @@ bool TGraphBarcode::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
         m_sCheckDigitChar = UnescapeText(attr("checkdigitchar"));
         m_sStartChar = UnescapeText(attr("startchar"));
         m_sStopChar = UnescapeText(attr("stopchar"));
-        if (IsFormulaField())
-            ParseNode().SetFormula(GetData());
+        if (IsFormulaField()) {
+            // A formula that does not parse is reported when the label is calculated.
+            QString error;
+            ParseExpression(GetData(), error);
+        }
         SetAddInfo1(UnescapeText(attr("addinfo1")));
         SetAddInfo2(UnescapeText(attr("addinfo2")));
+        ClampLoadedModuleWidth();
         return true;
     } catch (...) {
         return false;
     }
+}
+
+void TGraphBarcode::ClampLoadedModuleWidth()
+{
+    // Only an edited file holds such a width; the printer and the size fitting need one
+    // of the symbology's range.
+    const int maxWidth = GetBarcodeInfo()->GetMaxModuleWidth();
+    if (m_iModuleWidth >= 1 && m_iModuleWidth <= maxWidth)
+        return;
+    const int clamped = std::clamp(m_iModuleWidth, 1, maxWidth);
+    WriteTrace(2, QStringLiteral("W"), QStringLiteral("LoadLabel"),
+               QStringLiteral("%1: module width %2 outside 1..%3, loaded as %4")
+                   .arg(GetName())
+                   .arg(m_iModuleWidth)
+                   .arg(maxWidth)
+                   .arg(clamped));
+    m_iModuleWidth = clamped;
 }
 
 void TGraphBarcode::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }

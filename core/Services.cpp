@@ -36,6 +36,14 @@ TZwEinstellungen* ProgramSettings()
     return services ? services->GetEinstellungen() : nullptr;
 }
 
+bool IsRussianLocaleName(const QString& localeName) { return localeName.left(2).toUpper() == QLatin1String("RU"); }
+
+bool ProgramIsRussianLocale()
+{
+    const TProgramServices* services = Services();
+    return services && services->IsRussianLocale();
+}
+
 int TProgramServices::ShowMessage(const QString& text, int icon, int buttons, const QString& quietSource)
 {
     if (GetQuiet()) {

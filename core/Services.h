@@ -37,6 +37,9 @@ public:
     virtual int GetDpiCode(bool forPrinter) const = 0;
     // The dots per inch of GetDpiCode.
     int GetDpi(bool forPrinter) const;
+    // The system locale's language is Russian (decided once at start): barcode field
+    // data then goes to the printer in code page 866.
+    virtual bool IsRussianLocale() const = 0;
     // Title of the program's message boxes.
     virtual QString GetCaption() const = 0;
     // Shows a message box with the program's caption, or writes the text to the trace
@@ -100,3 +103,9 @@ void SetServices(TProgramServices* services);
 
 // The settings of the registered services; null without services.
 TZwEinstellungen* ProgramSettings();
+
+// Whether a locale name ("ru_RU", "de_DE", ...) names the Russian language: its first
+// two letters, upper-cased, are "RU".
+bool IsRussianLocaleName(const QString& localeName);
+// IsRussianLocale of the registered services; false without services.
+bool ProgramIsRussianLocale();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
-#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser or document;
-#                                        seconds: default 60
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document or
+#                                        barcode; seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
 # TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
@@ -39,8 +39,15 @@ case "$target" in
     seeds="$root/tests/labelfile/corpus"
     extra=("$root/tests/document/corpus" -max_len=16384)
     ;;
+  barcode)
+    # The Data Matrix and Aztec size estimators on any bytes. The Aztec search is
+    # quadratic in binary-heavy data; a few thousand bytes reach every path.
+    exe="tests/barcode/barcode_size_fuzz"
+    seeds="$root/tests/barcode/size_corpus"
+    extra=(-max_len=4096)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, barcode)" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,5 @@
 #include "app/LanguageSetting.h"
+#include "core/Services.h"
 #include "app/MainForm.h"
 
 #include "common/TestUtil.h"

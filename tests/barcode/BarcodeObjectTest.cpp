@@ -2,9 +2,14 @@
 
 #include "barcode/GraphBarcode.h"
 #include "common/TestLabelContext.h"
+#include "common/TestServices.h"
+#include "common/TestUtil.h"
+#include "core/TraceThread.h"
 #include "core/XmlAttribute.h"
 #include "document/ObjectFactory.h"
 #include "labelfile/LabelFile.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -116,7 +121,7 @@ TEST(GraphBarcode, ConstructorDefaults)
     EXPECT_FALSE(b.GetCheckDigit());
     EXPECT_EQ(b.GetInterpretationLine(), 2);
     EXPECT_TRUE(b.GetPrintable());
-    EXPECT_EQ(b.GetBarcodeInfo(), nullptr);
+    EXPECT_FALSE(b.HasBarcodeInfo());
     EXPECT_EQ(b.GetDataFieldTyp(), dftFesterWert);
     EXPECT_TRUE(b.OffersPropertiesDialog());
     EXPECT_EQ(b.GetParseNode(), &b.ParseNode());
@@ -169,7 +174,9 @@ TEST(GraphBarcode, WritesItsElementsInOrder)
     EXPECT_EQ(attr("checkdigit"), QStringLiteral("TRUE"));
     EXPECT_EQ(attr("checkdigitchar"), QStringLiteral("A\\5c"));
     EXPECT_EQ(attr("stopchar"), QStringLiteral("\\01"));
-    EXPECT_EQ(attr("addinfo2"), QStringLiteral("x\\09y"));
+    // Aztec keeps a size index and a percentage: the tab text is no percentage.
+    EXPECT_EQ(attr("addinfo1"), QStringLiteral("12"));
+    EXPECT_EQ(attr("addinfo2"), QStringLiteral("23"));
 
     // A code outside the table is written as the table's first entry.
     TGraphBarcode odd(&doc);
@@ -206,7 +213,8 @@ TEST(GraphBarcode, RoundTripIsByteIdentical)
     EXPECT_EQ(lb->GetOrientation(), 3);
     EXPECT_EQ(lb->GetCheckDigitChar(), QStringLiteral("A\\"));
     EXPECT_EQ(lb->GetStopChar(), QStringLiteral("\x01"));
-    EXPECT_EQ(lb->GetAddInfo2(), QStringLiteral("x\ty"));
+    EXPECT_EQ(lb->GetAddInfo1(), QStringLiteral("12"));
+    EXPECT_EQ(lb->GetAddInfo2(), QStringLiteral("23"));
     EXPECT_EQ(lb->GetData(), b.GetData());
     EXPECT_EQ(lb->GetSerialNumberInc(), -2);
     EXPECT_EQ(lb->GetValidChars(), b.GetValidChars());
@@ -258,7 +266,7 @@ TEST(GraphBarcode, LoadsWhatItNeedsAndIgnoresTheRest)
     auto* s = dynamic_cast<TGraphBarcode*>(sparse.get());
     EXPECT_EQ(s->GetPrintRatio(), 0.0);
     EXPECT_FALSE(s->GetCheckDigit());
-    EXPECT_EQ(s->GetModuleWidth(), 0);
+    EXPECT_EQ(s->GetModuleWidth(), 1);  // no width reads as 0, which is clamped
 }
 
 TEST(GraphBarcode, RefusesIncompleteElements)
@@ -286,6 +294,9 @@ TEST(GraphBarcode, FormulaTextGoesToTheFormulaTree)
     auto* b = dynamic_cast<TGraphBarcode*>(atom.get());
     EXPECT_EQ(b->GetData(), QStringLiteral("CONCAT(\"A\",\r\n\"B\")"));
     EXPECT_EQ(b->ParseNode().GetFormula(), QStringLiteral("CONCAT(\"A\",\"B\")"));
+    // Parsed on load.
+    EXPECT_EQ(b->ParseNode().GetFunctionName(), QStringLiteral("CONCAT"));
+    EXPECT_FALSE(b->ParseNode().HasError());
 }
 
 TEST(GraphBarcode, CloneCopiesBothBasesIndependently)
@@ -312,4 +323,51 @@ TEST(GraphBarcode, CloneCopiesBothBasesIndependently)
     EXPECT_EQ(c->ParseNode().GetFormula(), QStringLiteral("X"));
     EXPECT_NE(c->GetData(), b.GetData());
     delete copy;
+}
+
+TEST(GraphBarcode, ModuleWidthOutsideTheSymbologyIsClampedOnLoad)
+{
+    const QString log = TTraceThread::LogFilePath();
+    QFile::remove(log);
+    struct Row {
+        const char* type;
+        const char* width;
+        int loaded;
+    } rows[] = {{"Code 39", "0", 1}, {"Code 39", "500", 50}, {"Aztec", "11", 10}, {"DataMatrix", "200", 200},
+                {"Code 39", "-4", 1},  {"Code 39", "50", 50}};
+    {
+        tvtest::TTestServices services;
+        services.FormCreate();
+        services.GetTraceThread()->SetLevel(2);
+        tvtest::TTestLabelContext doc;
+        int i = 0;
+        for (const Row& r : rows) {
+            const QString xml =
+                QStringLiteral("<object type=\"barcode\"><graphbase ysizemm=\"5\" name=\"BAR %1\"/><graphbarcode>"
+                               "<graphbarcodebase type=\"%2\" modulewidth=\"%3\"/>%4</graphbarcode></object>")
+                    .arg(++i)
+                    .arg(QString::fromLatin1(r.type), QString::fromLatin1(r.width), kDataField);
+            auto atom = LoadObjectText(xml, &doc);
+            ASSERT_TRUE(atom) << r.width;
+            EXPECT_EQ(dynamic_cast<TGraphBarcode*>(atom.get())->GetModuleWidth(), r.loaded) << r.type << r.width;
+        }
+    }
+    const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
+    EXPECT_TRUE(text.contains(QStringLiteral("BAR 1: module width 0 outside 1..50, loaded as 1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BAR 2: module width 500 outside 1..50, loaded as 50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("BAR 3: module width 11 outside 1..10, loaded as 10")));
+    EXPECT_FALSE(text.contains(QStringLiteral("BAR 4:")));  // within the range: no line
+    EXPECT_FALSE(text.contains(QStringLiteral("BAR 6:")));
+    QFile::remove(log);
+}
+
+TEST(GraphBarcode, FormulaThatDoesNotParseStillLoads)
+{
+    tvtest::TTestLabelContext doc;
+    auto atom = LoadObjectText(
+        BarcodeObjectXml(kFullBase + QStringLiteral("<datafield datafieldtyp=\"2\" data=\"CONCAT((\"/>")), &doc);
+    ASSERT_TRUE(atom);
+    EXPECT_EQ(dynamic_cast<TGraphBarcode*>(atom.get())->ParseNode().GetFormula(), QStringLiteral("CONCAT(("));
+    EXPECT_TRUE(dynamic_cast<TGraphBarcode*>(atom.get())->ParseNode().HasError());
 }

@@ -45,6 +45,8 @@ public:
     int GetDpiCode(bool /*forPrinter*/) const override { return m_dpiCode; }
     void SetDpiCode(int code) { m_dpiCode = code; }
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
+    bool IsRussianLocale() const override { return m_bRussianLocale; }
+    void SetRussianLocale(bool russian) { m_bRussianLocale = russian; }
 
     int GetTool() const override { return m_tool; }
     void SetTool(int tool) { m_tool = tool; }
@@ -97,6 +99,7 @@ private:
     int m_iBusyDepth = 0;
     int m_iBusyShown = 0;
     std::vector<int> m_aHelpContexts;
+    bool m_bRussianLocale = false;
 };
 
 }  // namespace tvtest
