@@ -39,7 +39,7 @@ public:
     int GetDpi(bool forPrinter) const;
     // The system locale's language is Russian (decided once at start): barcode field
     // data then goes to the printer in code page 866.
-    virtual bool IsRussianLocale() const = 0;
+    virtual bool IsRussianLocale() const { return false; }
     // Title of the program's message boxes.
     virtual QString GetCaption() const = 0;
     // Shows a message box with the program's caption, or writes the text to the trace
