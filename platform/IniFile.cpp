@@ -234,3 +234,32 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
         }
     }
 }
+
+void TIniFile::WriteGroup(const QList<TIniChange>& changes)
+{
+    QList<Section> sections = Load();
+    for (const TIniChange& c : changes) {
+        if (c.eraseSection) {
+            for (int i = int(sections.size()) - 1; i >= 0; --i)
+                if (sections[i].name.compare(c.section, Qt::CaseInsensitive) == 0)
+                    sections.removeAt(i);
+            continue;
+        }
+        Section* s = Find(sections, c.section);
+        if (!s) {
+            sections.append(Section{c.section, {}});
+            s = &sections.last();
+        }
+        bool found = false;
+        for (Entry& e : s->entries) {
+            if (e.key.compare(c.ident, Qt::CaseInsensitive) == 0) {
+                e.value = c.value;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            s->entries.append(Entry{c.ident, c.value});
+    }
+    Store(sections);
+}

@@ -14,6 +14,21 @@ public:
     explicit EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// One change of a grouped write (TIniFile::WriteGroup): a section erased, or a value
+// written.
+struct TIniChange {
+    bool eraseSection = false;
+    QString section;
+    QString ident;
+    QString value;
+
+    static TIniChange Erase(const QString& section) { return {true, section, {}, {}}; }
+    static TIniChange Write(const QString& section, const QString& ident, const QString& value)
+    {
+        return {false, section, ident, value};
+    }
+};
+
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
@@ -30,6 +45,10 @@ public:
     void WriteInteger(const QString& section, const QString& ident, int value);
     void WriteBool(const QString& section, const QString& ident, bool value);
     void WriteFloat(const QString& section, const QString& ident, double value);
+
+    // Makes the changes in order and stores them in one atomic write; throws
+    // EIniFileException, leaving the file as it was, when it cannot be written.
+    void WriteGroup(const QList<TIniChange>& changes);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;

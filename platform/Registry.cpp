@@ -402,10 +402,8 @@ void TRegistry::RequireWritable(const QString& name) const
 }
 
 namespace {
-void Put(TRootKey root, const QString& keyPath, RegValue value)
+void PutLocked(Store& s, const QString& keyPath, RegValue value)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    Store& s = Prepared(root);
     auto k = s.keys.find(Lower(keyPath));
     if (k == s.keys.end()) {
         RegKey key;
@@ -418,7 +416,62 @@ void Put(TRootKey root, const QString& keyPath, RegValue value)
     k->values.insert(Lower(value.name), value);
     s.dirty = true;
 }
+
+void Put(TRootKey root, const QString& keyPath, RegValue value)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    PutLocked(Prepared(root), keyPath, std::move(value));
+}
+
+void DeleteKeyLocked(Store& s, const QString& keyPath)
+{
+    const QString lower = Lower(keyPath);
+    const QString prefix = lower + QLatin1Char('\\');
+    for (auto it = s.keys.begin(); it != s.keys.end();) {
+        if (it.key() == lower || it.key().startsWith(prefix)) {
+            it = s.keys.erase(it);
+            s.dirty = true;
+        } else {
+            ++it;
+        }
+    }
+}
 }  // namespace
+
+bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Store& s = Prepared(root);
+    if (s.readOnly)
+        return false;
+    const QMap<QString, RegKey> before = s.keys;
+    const bool wasDirty = s.dirty;
+    for (const TRegistryChange& c : changes) {
+        const QString key = CleanKey(c.key);
+        RegValue v;
+        v.name = c.name;
+        switch (c.kind) {
+        case TRegistryChange::rcDeleteKey:
+            DeleteKeyLocked(s, key);
+            continue;
+        case TRegistryChange::rcWriteString:
+            v.type = TRegDataType::rdString;
+            v.text = c.text;
+            break;
+        case TRegistryChange::rcWriteInteger:
+            v.type = TRegDataType::rdInteger;
+            v.integer = qint64(quint32(c.integer));
+            break;
+        }
+        PutLocked(s, key, std::move(v));
+    }
+    s.dirty = true;
+    if (Save(s))
+        return true;
+    s.keys = before;
+    s.dirty = wasDirty;
+    return false;
+}
 
 void TRegistry::WriteString(const QString& name, const QString& value)
 {

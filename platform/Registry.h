@@ -19,6 +19,27 @@ enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
 enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
 
+// One change of a grouped write (TRegistry::WriteGroup); key paths are full paths
+// below the root key.
+struct TRegistryChange {
+    enum TKind { rcDeleteKey, rcWriteString, rcWriteInteger };
+    TKind kind = rcWriteString;
+    QString key;
+    QString name;
+    QString text;
+    int integer = 0;
+
+    static TRegistryChange DeleteKey(const QString& key) { return {rcDeleteKey, key, {}, {}, 0}; }
+    static TRegistryChange String(const QString& key, const QString& name, const QString& text)
+    {
+        return {rcWriteString, key, name, text, 0};
+    }
+    static TRegistryChange Integer(const QString& key, const QString& name, int value)
+    {
+        return {rcWriteInteger, key, name, {}, value};
+    }
+};
+
 class TRegistry {
 public:
     explicit TRegistry(TRootKey root = TRootKey::HKEY_CURRENT_USER);
@@ -58,6 +79,12 @@ public:
     void WriteFloat(const QString& name, double value);
     void WriteBool(const QString& name, bool value);
     void WriteBinaryData(const QString& name, const QByteArray& value);
+
+    // Makes the changes in order (a deleted key takes its sub-keys along; a written
+    // value creates its key) and stores them in one atomic write of the root's file.
+    // When that write fails none of them remains, in the file or in memory, and the
+    // result is false; a read-only root also gives false.
+    static bool WriteGroup(TRootKey root, const QList<TRegistryChange>& changes);
 
     // The file behind a root key (for tests and diagnostics).
     static QString StorePath(TRootKey root);
