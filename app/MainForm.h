@@ -11,9 +11,12 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class TZwEinstellungen;
 class TFontinfo;
+class TNetPorts;
+class TdmSocket;
 class TTraceThread;
 class TTranslator;
 
@@ -24,11 +27,19 @@ public:
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // The creation event: starts the trace writer at level 1.
+    // The creation event: starts the trace writer at level 1 and reads the port
+    // override map from the settings.
     void FormCreate();
+
+    // The socket module is made by the program entry right after the main window and
+    // destroyed after the event loop, before the main window.
+    void CreateDmSocket();
+    void DestroyDmSocket();
 
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen; }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo; }
+    TNetPorts* GetNetPorts() const override { return m_pNetPorts; }
+    std::shared_ptr<TdmSocket> GetDmSocket() const override;
     TTranslator& GetTranslator() const;
     TTraceThread* GetTraceThread() const;
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override;
@@ -41,9 +52,12 @@ public:
     int GetDpiCode(bool forPrinter) const override;
 
 private:
+    TNetPorts* m_pNetPorts = nullptr;
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
     TTraceWriterOwner m_trace;
+    std::shared_ptr<TdmSocket> m_pDmSocket;
+    mutable std::mutex m_dmSocketLock;
     bool m_bQuiet = false;
     QString m_caption = QStringLiteral("Trivanta");
 };

@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     });
 
     TMainForm mainForm;
+    mainForm.CreateDmSocket();
     mainForm.FormCreate();
     // The window frame with its MDI area; menus, tool bars and label windows are
     // added as the shell is built.
@@ -51,5 +52,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(new QMdiArea(&window));
     window.resize(1024, 768);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    mainForm.DestroyDmSocket();
+    return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the program's parts use of the one program object that owns the shared
-// services: settings, printer-font file table, trace writer, quiet flag, resolution
-// code and messages. The main window implements it and registers itself at start;
+// services: settings, printer-font file table, network ports, the TCP socket module,
+// trace writer, quiet flag, resolution code and messages. The main window implements it and registers itself at start;
 // everything below the program shell asks Services() and copes with its absence
 // (tools and tests without a main window).
 
@@ -10,8 +10,10 @@
 #include <memory>
 
 class TFontinfo;
+class TNetPorts;
 class TTraceThread;
 class TZwEinstellungen;
+class TdmSocket;
 
 class TProgramServices {
 public:
@@ -21,6 +23,11 @@ public:
     virtual TZwEinstellungen* GetEinstellungen() const = 0;
     // Download file names of the printer fonts ("fontinfo.txt").
     virtual TFontinfo* GetFontinfo() const = 0;
+    // The network port list; alive as long as the services.
+    virtual TNetPorts* GetNetPorts() const = 0;
+    // The one TCP socket module of the program; null before it is made and after it is
+    // gone. Shared, so that a port thread holds it while it runs.
+    virtual std::shared_ptr<TdmSocket> GetDmSocket() const = 0;
     // The trace writer; null before it is started and after it is stopped. Shared, so
     // that a line handed in while the writer stops never reaches a freed object.
     virtual std::shared_ptr<TTraceThread> GetTraceThreadShared() const = 0;

@@ -1,56 +1,71 @@
 #pragma once
-// The abstract printer port: three FIFO queues of texts (normal print data, priority
-// requests, received replies), byte counters, one lock and three events. The concrete
-// serial, parallel, USB and TCP ports derive from it and add their sender thread.
+// The abstract printer port: the one object through which a printer talks to its
+// device. Producers queue texts (the print job's normal queue, the status monitor's
+// priority queue); the port's sender thread writes them, priority first; its receiver
+// cuts the printer's answers into replies for the status monitor. The queues, counters
+// and events live in a TZwComState that the port's threads share (see there for the
+// queue rules).
 //
-// This header holds the port's data; the queue operations and the concrete ports come
-// with the port classes.
+// The concrete serial, parallel, USB and TCP ports add their sender thread. The owner
+// sets the port name (and the parameters of serial and TCP ports), calls Open, later
+// Close, and then deletes the port; a port's destructor closes it first.
 
-#include "platform/Threads.h"
+#include "printing/ports/ZwComState.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
-#include <deque>
-#include <mutex>
+#include <memory>
 
 class TZwPrinter;
 
 class TZwComBase {
 public:
-    explicit TZwComBase(TZwPrinter* pOwner) : m_pOwner(pOwner) {}
-    virtual ~TZwComBase() = default;
+    explicit TZwComBase(TZwPrinter* pOwner);
+    virtual ~TZwComBase();
     TZwComBase(const TZwComBase&) = delete;
     TZwComBase& operator=(const TZwComBase&) = delete;
 
     // The base port opens and closes nothing.
     virtual bool Open() { return false; }
     virtual bool Close() { return false; }
-    virtual bool IsOpen() { return m_bOpen.load(); }
+    virtual bool IsOpen() const { return m_pState->IsOpen(); }
 
-    // Set by the owner before Open (the parameters for serial and TCP ports only).
+    TZwPrinter* GetOwner() const { return m_pOwner; }
     void SetPortName(const QString& name) { m_portName = name; }
     const QString& GetPortName() const { return m_portName; }
     void SetPortParameters(const QString& parameters) { m_portParameters = parameters; }
     const QString& GetPortParameters() const { return m_portParameters; }
 
-protected:
-    TAutoResetEvent m_readyEvent;
+    bool Enqueue(const QByteArray& text, bool priority, bool force) { return m_pState->Enqueue(text, priority, force); }
+    bool Send(const QByteArray& text) { return Enqueue(text, false, false); }
+    bool SendPriority(const QByteArray& text) { return Enqueue(text, true, false); }
+    bool GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs)
+    {
+        return m_pState->GetNextToSend(text, isPriority, timeoutMs);
+    }
+    void AccountSent(int count, bool isPriority) { m_pState->AccountSent(count, isPriority); }
+    // One consistent snapshot, in this argument order.
+    void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
+                     int& pendingPriority) const
+    {
+        m_pState->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
+    }
+    void PutReceived(const QByteArray& text) { m_pState->PutReceived(text); }
+    bool GetReceived(QByteArray& text, int timeoutMs) { return m_pState->GetReceived(text, timeoutMs); }
+    void Cancel() { m_pState->Cancel(); }
+    void SignalReady() { m_pState->SignalReady(); }
+    void SignalSend() { m_pState->SignalSend(); }
+    void SignalReceived() { m_pState->SignalReceived(); }
+    void SetOpen(bool open) { m_pState->SetOpen(open); }
+    // True while the port writes into a file: nothing can answer.
+    bool IsUnidirectional() const { return m_pState->IsUnidirectional(); }
+
+    const std::shared_ptr<TZwComState>& GetState() const { return m_pState; }
+
+private:
     TZwPrinter* m_pOwner = nullptr;
     QString m_portName;
     QString m_portParameters;
-    std::atomic<bool> m_bOpen{false};
-    int m_pendingNormalBytes = 0;
-    int m_sentBytes = 0;
-    int m_receivedBytes = 0;
-    int m_pendingReceivedBytes = 0;
-    int m_pendingPriorityBytes = 0;
-    std::atomic<bool> m_bCancelling{false};
-    std::deque<QByteArray> m_normalQueue;
-    std::deque<QByteArray> m_priorityQueue;
-    std::deque<QByteArray> m_receiveQueue;
-    std::mutex m_lock;
-    TAutoResetEvent m_sendEvent;
-    TAutoResetEvent m_receiveEvent;
+    std::shared_ptr<TZwComState> m_pState;
 };

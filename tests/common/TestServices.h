@@ -9,7 +9,9 @@
 #include <memory>
 
 class TFontinfo;
+class TNetPorts;
 class TZwEinstellungen;
+class TdmSocket;
 
 namespace tvtest {
 
@@ -26,6 +28,9 @@ public:
 
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen.get(); }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo.get(); }
+    // Made (loading from the registry) when first asked for; saved when the services go.
+    TNetPorts* GetNetPorts() const override;
+    std::shared_ptr<TdmSocket> GetDmSocket() const override { return m_pDmSocket; }
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override { return m_trace.GetShared(); }
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -36,6 +41,8 @@ public:
 private:
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
     std::unique_ptr<TFontinfo> m_pFontinfo;
+    mutable std::unique_ptr<TNetPorts> m_pNetPorts;
+    std::shared_ptr<TdmSocket> m_pDmSocket;
     TTraceWriterOwner m_trace;
     bool m_bQuiet = false;
     int m_dpiCode = 2;

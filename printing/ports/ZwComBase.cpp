@@ -1,0 +1,7 @@
+#include "printing/ports/ZwComBase.h"
+
+TZwComBase::TZwComBase(TZwPrinter* pOwner) : m_pOwner(pOwner), m_pState(std::make_shared<TZwComState>()) {}
+
+// The concrete ports close themselves in their own destructors (a base destructor
+// cannot reach them); the queues go with the last owner of the state.
+TZwComBase::~TZwComBase() = default;
