@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
-#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser or document;
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document or
+#                                        replies (what a printer sends to a port);
 #                                        seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
@@ -39,8 +40,14 @@ case "$target" in
     seeds="$root/tests/labelfile/corpus"
     extra=("$root/tests/document/corpus" -max_len=16384)
     ;;
+  replies)
+    # Bytes from a printer: reply framing, joining and the status parsers.
+    exe="tests/printing/reply_fuzz"
+    seeds="$root/tests/printing/reply_corpus"
+    extra=(-max_len=131072)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, replies)" >&2
     exit 2
     ;;
 esac

@@ -38,7 +38,7 @@ bool TdmSocket::SetPort(const std::shared_ptr<TZwComState>& port)
     return true;
 }
 
-bool TdmSocket::Connect(const QString& host, const TPortThread& caller, int port)
+bool TdmSocket::Connect(const QString& host, const TPortThread& caller)
 {
     m_bConnected.store(false);
     m_bBusy.store(true);
@@ -47,7 +47,7 @@ bool TdmSocket::Connect(const QString& host, const TPortThread& caller, int port
     const auto deadline = TClock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
 
     std::vector<THostAddress> addresses;
-    const int lookup = LookupHost(host, port, deadline, [&caller] { return caller.Terminated(); }, caller.StopFd(),
+    const int lookup = LookupHost(host, kPrinterPort, deadline, [&caller] { return caller.Terminated(); }, caller.StopFd(),
                                   addresses);
     if (lookup != 0) {
         PortTrace(1, "E", QStringLiteral("TCP-DNS"), PortMessage("IDT_ERRCOMNET03", {QString::number(lookup)}));

@@ -43,9 +43,9 @@ public:
     // Binds the port that gets the replies (null unbinds). The module serves one port
     // at a time: binding while another is bound fails.
     bool SetPort(const std::shared_ptr<TZwComState>& port);
-    // Connects to host (an IP address text or a DNS name) on port 9100 (another port
-    // only for tests); true when the connection is up.
-    bool Connect(const QString& host, const TPortThread& caller, int port = kPrinterPort);
+    // Connects to host (an IP address text or a DNS name) on port 9100; true when the
+    // connection is up.
+    bool Connect(const QString& host, const TPortThread& caller);
     // Writes text from offset on; true when every byte is out. On false offset tells
     // how far it came (the caller retries the rest); a stop request also ends it.
     bool Send(const QByteArray& text, qsizetype& offset, const TPortThread& caller);

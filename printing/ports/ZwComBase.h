@@ -10,6 +10,7 @@
 // sets the port name (and the parameters of serial and TCP ports), calls Open, later
 // Close, and then deletes the port; a port's destructor closes it first.
 
+#include "platform/Threads.h"
 #include "printing/ports/ZwComState.h"
 
 #include <QByteArray>
@@ -63,7 +64,25 @@ public:
 
     const std::shared_ptr<TZwComState>& GetState() const { return m_pState; }
 
+protected:
+    // Close of the concrete ports: asks the sender to stop, wakes it through the send
+    // event and joins it within ms (a sender that does not end is traced and left to
+    // end by itself); then forgets it. False without a sender.
+    template <class TSender>
+    bool StopSender(std::shared_ptr<TSender>& sender, int ms)
+    {
+        if (!sender)
+            return false;
+        sender->Terminate();
+        SignalSend();
+        StopSenderThread(sender, ms);
+        sender.reset();
+        return true;
+    }
+
 private:
+    static void StopSenderThread(const std::shared_ptr<TThread>& sender, int ms);
+
     TZwPrinter* m_pOwner = nullptr;
     QString m_portName;
     QString m_portParameters;

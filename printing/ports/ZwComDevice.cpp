@@ -1,6 +1,5 @@
 #include "printing/ports/ZwComDevice.h"
 
-#include "core/TraceThread.h"
 #include "printing/ports/DevicePortThreads.h"
 
 // Each concrete port's destructor ends here before the base: the port closes itself.
@@ -19,13 +18,4 @@ bool TZwComDevice::Open()
     return false;
 }
 
-bool TZwComDevice::Close()
-{
-    if (!m_pSenderThread)
-        return false;
-    m_pSenderThread->Terminate();
-    SignalSend();
-    StopThreadWithTimeout(m_pSenderThread, kSenderStopMs);
-    m_pSenderThread.reset();
-    return true;
-}
+bool TZwComDevice::Close() { return StopSender(m_pSenderThread, kSenderStopMs); }

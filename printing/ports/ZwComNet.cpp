@@ -1,7 +1,6 @@
 #include "printing/ports/ZwComNet.h"
 
 #include "core/Services.h"
-#include "core/TraceThread.h"
 #include "printing/ports/DmSocket.h"
 #include "printing/ports/NetPort.h"
 #include "printing/ports/PortTrace.h"
@@ -130,13 +129,4 @@ bool TZwComNet::Open()
     return false;
 }
 
-bool TZwComNet::Close()
-{
-    if (!m_pSenderThread)
-        return false;
-    m_pSenderThread->Terminate();
-    SignalSend();
-    StopThreadWithTimeout(m_pSenderThread, kSenderStopMs);
-    m_pSenderThread.reset();
-    return true;
-}
+bool TZwComNet::Close() { return StopSender(m_pSenderThread, kSenderStopMs); }

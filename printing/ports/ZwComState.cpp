@@ -2,10 +2,30 @@
 
 #include "printing/ports/PortTrace.h"
 
+#include <chrono>
+
 namespace {
 
 // Counters are 32-bit and wrap like the unsigned sums they are.
 int AddWrapped(int a, qsizetype b) { return int(quint32(a) + quint32(b)); }
+
+// Waits on the event until look() finds something or timeoutMs have passed. A signal
+// left from an element that was taken without waiting wakes the wait once more; the
+// wait then goes on for the rest of the time instead of giving up early.
+template <class Look>
+bool WaitAndLook(TPollEvent& event, int timeoutMs, Look look)
+{
+    using TClock = std::chrono::steady_clock;
+    const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0)
+            return look();
+        event.WaitFor(int(left));
+        if (look())
+            return true;
+    }
+}
 
 }  // namespace
 
@@ -43,15 +63,10 @@ bool TZwComState::GetNextToSend(QByteArray& text, bool& isPriority, int timeoutM
 {
     text.clear();
     isPriority = false;
-    bool any = LookAtSendQueues(true);
-    if (!any) {
-        if (timeoutMs <= 0)
+    if (!LookAtSendQueues(true)) {
+        if (timeoutMs <= 0 || !WaitAndLook(m_sendEvent, timeoutMs, [this] { return LookAtSendQueues(false); }))
             return false;
-        m_sendEvent.WaitFor(timeoutMs);
-        any = LookAtSendQueues(false);
     }
-    if (!any)
-        return false;
     std::lock_guard<std::mutex> lock(m_lock);
     std::deque<QByteArray>& queue = m_priorityQueue.empty() ? m_normalQueue : m_priorityQueue;
     if (queue.empty())
@@ -122,15 +137,10 @@ bool TZwComState::LookAtReceiveQueue(bool resetPendingReceived)
 bool TZwComState::GetReceived(QByteArray& text, int timeoutMs)
 {
     text.clear();
-    bool any = LookAtReceiveQueue(true);
-    if (!any) {
-        if (timeoutMs <= 0)
+    if (!LookAtReceiveQueue(true)) {
+        if (timeoutMs <= 0 || !WaitAndLook(m_receiveEvent, timeoutMs, [this] { return LookAtReceiveQueue(false); }))
             return false;
-        m_receiveEvent.WaitFor(timeoutMs);
-        any = LookAtReceiveQueue(false);
     }
-    if (!any)
-        return false;
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_receiveQueue.empty())
         return false;  // another reader took it in between

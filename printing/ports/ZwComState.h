@@ -30,7 +30,8 @@ public:
     // Cancel an unforced text is dropped and true returned.
     bool Enqueue(const QByteArray& text, bool priority, bool force);
     // Takes the next text, priority first; waits up to timeoutMs on the send event
-    // when both queues are empty (0: just look).
+    // when both queues are empty (0: just look). A wait that wakes without a text goes
+    // on for the rest of its time.
     bool GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs);
     // After a text (or a part of one) was written.
     void AccountSent(int count, bool isPriority);

@@ -1,8 +1,12 @@
 #include "SimParser.h"
 
+#include <algorithm>
+
 namespace printersim {
 
 namespace {
+
+constexpr qsizetype kMaxParams = 1024 * 1024;
 
 bool TakesNothing(char prefix, const QByteArray& name)
 {
@@ -24,8 +28,25 @@ bool TakesNothing(char prefix, const QByteArray& name)
 
 void TParser::Feed(const char* data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i)
+    for (qsizetype i = 0; i < size; ++i) {
+        if (m_state == TState::Params) {
+            // Parameters run to the next prefix: take them in one piece.
+            qsizetype end = i;
+            while (end < size && data[end] != '^' && data[end] != '~')
+                ++end;
+            for (qsizetype from = i; from < end;) {
+                qsizetype to = from;
+                while (to < end && data[to] != '\r' && data[to] != '\n')
+                    ++to;
+                m_params.append(data + from, std::min(to - from, std::max<qsizetype>(0, kMaxParams - m_params.size())));
+                from = to + 1;
+            }
+            i = end;
+            if (i >= size)
+                return;
+        }
         Take(data[i]);
+    }
 }
 
 void TParser::Reset()
@@ -146,7 +167,7 @@ void TParser::Take(char c)
             StartCommand(c);
             return;
         }
-        if (c != '\r' && c != '\n' && m_params.size() < 1024 * 1024)
+        if (c != '\r' && c != '\n' && m_params.size() < kMaxParams)
             m_params.append(c);
         return;
     }

@@ -286,7 +286,8 @@ void TSimPrinter::TImpl::OnCommand(char prefix, const QByteArray& name, const QB
     }
     if (!inFormat)
         return;  // caret commands outside a format do nothing here
-    current.text += '^' + name + params;
+    if (state.modes.keepRaw)
+        current.text += '^' + name + params;
     if (name == "XZ") {
         CompleteFormat();
         return;
@@ -378,7 +379,9 @@ void TSimPrinter::TImpl::EngineStep(TClock::time_point now)
 
 void TSimPrinter::TImpl::OnBytes(TLink& link, const char* data, qsizetype size)
 {
-    state.raw.append(data, size);
+    state.bytesReceived += size;
+    if (state.modes.keepRaw)
+        state.raw.append(data, size);
     if (rawLog) {
         std::fwrite(data, 1, std::size_t(size), rawLog);
         std::fflush(rawLog);

@@ -84,6 +84,7 @@ struct TModes {
     int hiFields = 4;             // 5 or 6: "~HI" with extra fields
     bool modelWithBlank = false;  // "~HI" names a model with a blank
     int msPerLabel = 0;           // engine speed; 0 prints a format's labels at once
+    bool keepRaw = true;          // false: count the bytes received, keep neither them nor format texts
 };
 
 struct TFormat {
@@ -125,7 +126,8 @@ struct TEvent {
 
 // Everything recorded, read under the simulator's lock.
 struct TState {
-    QByteArray raw;                  // every byte received, in order
+    QByteArray raw;                  // every byte received, in order (unless keepRaw is off)
+    qint64 bytesReceived = 0;
     QStringList requests;            // "~HI", "~HM", "HW E:", "HW B:", "~HS", "~DN", "~JA", "FORMAT <n>"
     QList<TFormat> formats;          // printing formats, in the order completed
     QMap<QString, TGraphic> graphics;

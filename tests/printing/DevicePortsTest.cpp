@@ -115,10 +115,8 @@ TEST_F(DevicePorts, EachKindOpensSendsReceivesAndCloses)
         const QByteArray raw = m_sim.Snapshot().raw.mid(rawBefore);
         EXPECT_LT(raw.indexOf(format), raw.indexOf(second)) << raw.toStdString();
         EXPECT_TRUE(porttest::WaitUntil([&] {
-            bool open;
-            int sent, normal, received, pendingReceived, priority;
-            port->GetCounters(open, sent, normal, received, pendingReceived, priority);
-            return normal == 0 && priority == 0 && sent == format.size() + second.size() + 3;
+            const porttest::TCounters c = porttest::CountersOf(*port);
+            return c.pendingNormal == 0 && c.pendingPriority == 0 && c.sent == format.size() + second.size() + 3;
         }, 3000));
 
         QElapsedTimer timer;
@@ -180,10 +178,8 @@ TEST_F(DevicePorts, UsbWritesInChunksEachAccounted)
     ASSERT_TRUE(port.Send(text));
     ASSERT_TRUE(RawArrived(text));
     ASSERT_TRUE(porttest::WaitUntil([&] {
-        bool open;
-        int sent, normal, received, pendingReceived, priority;
-        port.GetCounters(open, sent, normal, received, pendingReceived, priority);
-        return sent == 10000 && normal == 0;
+        const porttest::TCounters c = porttest::CountersOf(port);
+        return c.sent == 10000 && c.pendingNormal == 0;
     }, 3000));
     port.Close();
     const QString log = FinishTrace();
@@ -208,12 +204,7 @@ TEST_F(DevicePorts, BackPressureLosesNothing)
         ASSERT_TRUE(port.Send(text));
     }
     // The terminal's buffer fills; the writer waits for room.
-    ASSERT_TRUE(porttest::WaitUntil([&] {
-        bool open;
-        int sent, normal, received, pendingReceived, priority;
-        port.GetCounters(open, sent, normal, received, pendingReceived, priority);
-        return sent > 0;
-    }, 3000));
+    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 3000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(m_sim.Snapshot().raw.size(), all.size());
     m_sim.SetModes([](printersim::TModes& m) { m.stopReading = false; });
@@ -264,12 +255,7 @@ TEST_F(DevicePorts, AFilePortTakesEveryTextInOrderAndStartsEmpty)
             expected += text;
             ASSERT_TRUE(port.Send(text));
         }
-        ASSERT_TRUE(porttest::WaitUntil([&] {
-            bool open;
-            int sent, normal, received, pendingReceived, priority;
-            port.GetCounters(open, sent, normal, received, pendingReceived, priority);
-            return sent == expected.size();
-        }, 5000));
+        ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent == expected.size(); }, 5000));
         EXPECT_TRUE(port.Close());
     }
     EXPECT_TRUE(tvtest::ReadFileBytes(path) == expected);

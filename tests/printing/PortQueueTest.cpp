@@ -16,17 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-struct TCounters {
-    bool open = false;
-    int sent = 0, pendingNormal = 0, received = 0, pendingReceived = 0, pendingPriority = 0;
-    bool operator==(const TCounters& o) const
-    {
-        return open == o.open && sent == o.sent && pendingNormal == o.pendingNormal && received == o.received &&
-               pendingReceived == o.pendingReceived && pendingPriority == o.pendingPriority;
-    }
-};
+namespace porttest {
 
 std::ostream& operator<<(std::ostream& os, const TCounters& c)
 {
@@ -34,12 +24,12 @@ std::ostream& operator<<(std::ostream& os, const TCounters& c)
               << c.received << " pendingReceived " << c.pendingReceived << " pendingPriority " << c.pendingPriority;
 }
 
-TCounters CountersOf(const TZwComBase& port)
-{
-    TCounters c;
-    port.GetCounters(c.open, c.sent, c.pendingNormal, c.received, c.pendingReceived, c.pendingPriority);
-    return c;
-}
+}  // namespace porttest
+
+namespace {
+
+using porttest::CountersOf;
+using porttest::TCounters;
 
 // One step of a queue case. op: 'o' open the port; 'n' Send, 'p' SendPriority (flag: the
 // result expected); 't' GetNextToSend without waiting (text: expected, null for none;
@@ -155,20 +145,15 @@ TEST(PortQueues, AFloodOfRepliesStaysBounded)
         const QByteArray reply(64 * 1024, 'r');
         for (int i = 0; i < 16; ++i)
             port.PutReceived(reply);  // 1 MiB queued
-        bool open;
-        int sent, pendingNormal, received, pendingReceived, pendingPriority;
-        port.GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
-        EXPECT_EQ(received, 16 * 64 * 1024);
+        EXPECT_EQ(CountersOf(port).received, 16 * 64 * 1024);
         for (int i = 0; i < 150; ++i)
             port.PutReceived("dropped");
-        port.GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
-        EXPECT_EQ(received, 16 * 64 * 1024) << "replies beyond 1 MiB are dropped";
+        EXPECT_EQ(CountersOf(port).received, 16 * 64 * 1024) << "replies beyond 1 MiB are dropped";
         // Once a reader takes replies the queue accepts again.
         QByteArray taken;
         ASSERT_TRUE(port.GetReceived(taken, 0));
         port.PutReceived("accepted");
-        port.GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
-        EXPECT_EQ(received, 16 * 64 * 1024 + 8);
+        EXPECT_EQ(CountersOf(port).received, 16 * 64 * 1024 + 8);
     }
     // 150 drops: the first and the hundred-and-first are traced.
     EXPECT_EQ(porttest::TraceLog().count(QStringLiteral("Antwort verworfen")), 2);

@@ -12,6 +12,19 @@
 
 namespace porttest {
 
+bool TCounters::operator==(const TCounters& o) const
+{
+    return open == o.open && sent == o.sent && pendingNormal == o.pendingNormal && received == o.received &&
+           pendingReceived == o.pendingReceived && pendingPriority == o.pendingPriority;
+}
+
+TCounters CountersOf(const TZwComBase& port)
+{
+    TCounters c;
+    port.GetCounters(c.open, c.sent, c.pendingNormal, c.received, c.pendingReceived, c.pendingPriority);
+    return c;
+}
+
 QStringList ThreadNames()
 {
     QStringList names;

@@ -13,6 +13,14 @@ class TZwComBase;
 
 namespace porttest {
 
+// One snapshot of a port's counters (GetCounters).
+struct TCounters {
+    bool open = false;
+    int sent = 0, pendingNormal = 0, received = 0, pendingReceived = 0, pendingPriority = 0;
+    bool operator==(const TCounters& o) const;
+};
+TCounters CountersOf(const TZwComBase& port);
+
 // The names of this process's threads (as /proc shows them).
 QStringList ThreadNames();
 // How many threads carry one of these names.

@@ -44,13 +44,7 @@ protected:
         port.SetPortParameters(parameter);
         ASSERT_TRUE(port.Open());
     }
-    int SentBytes(const TZwComBase& port) const
-    {
-        bool open;
-        int sent, normal, received, pendingReceived, priority;
-        port.GetCounters(open, sent, normal, received, pendingReceived, priority);
-        return sent;
-    }
+    static int SentBytes(const TZwComBase& port) { return porttest::CountersOf(port).sent; }
 
     std::unique_ptr<tvtest::TTestServices> m_services;
     printersim::TSimPrinter m_sim;
