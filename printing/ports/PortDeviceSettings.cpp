@@ -8,7 +8,7 @@ namespace {
 
 const QString kKey = QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Portgeraete");
 
-void Warn(const QString& text) { WriteTrace(2, QStringLiteral("W"), QStringLiteral("Portgeraete"), text); }
+void Warn(const QString& text) { WriteTrace(2, QStringLiteral("W"), QStringLiteral("Ports"), text); }
 
 }  // namespace
 

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
         {"bytes-free", "free bytes in directory listings", "n"},
         {"split", "split replies: bytes or random", "how"},
         {"drop-after", "drop a TCP connection after this many bytes", "n"},
+        {"no-keep", "keep neither the bytes received nor format texts in memory (long runs)"},
     });
     for (const TFlag& f : kFlags)
         cli.addOption({QString::fromLatin1(f.name), QString::fromLatin1(f.help)});
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
             m.split = TSplit::Random;
         if (cli.isSet("drop-after"))
             m.dropAfterBytes = cli.value("drop-after").toLongLong();
+        m.keepRaw = !cli.isSet("no-keep");
     });
 
     if (!cli.isSet("tcp") && !cli.isSet("pty")) {

@@ -126,7 +126,8 @@ TEST_F(TcpPort, BackPressureLosesNothing)
     OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
     m_sim.SetModes([](TModes& m) { m.stopReading = true; });
     QByteArray all;
-    for (int i = 0; i < 12; ++i) {
+    // More than the socket buffers of both sides can hold (4 MiB for sending here).
+    for (int i = 0; i < 40; ++i) {
         const QByteArray text = porttest::CountingBytes(400000, i);
         all += text;
         ASSERT_TRUE(port.Send(text));
