@@ -1,6 +1,6 @@
 #pragma once
 // The parallel port: the device as it is, written whole (a write waits as long as the
-// printer takes, in slices that look at the stop request), read in pieces of up to
+// printer takes, in slices that look at the stop request), read in chunks of up to
 // 32000 bytes. Whether the printer is asked for its status ("BI" or "UNI") is the
 // printer's decision, not the port's: its receiver always runs.
 

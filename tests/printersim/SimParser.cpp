@@ -30,7 +30,7 @@ void TParser::Feed(const char* data, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
         if (m_state == TState::Params) {
-            // Parameters run to the next prefix: take them in one piece.
+            // Parameters run to the next prefix: take them at once.
             qsizetype end = i;
             while (end < size && data[end] != '^' && data[end] != '~')
                 ++end;

@@ -205,15 +205,15 @@ void TSimPrinter::TImpl::Reply(const QByteArray& body, const QString& what)
         Queue(link, framed, what, delay);
         return;
     }
-    // In pieces a millisecond apart, so that the host reads them apart.
+    // In chunks a millisecond apart, so that the host reads them apart.
     qsizetype at = 0;
     while (at < framed.size()) {
         const qsizetype size = m.split == TSplit::Bytes ? 1 : 1 + random.bounded(8);
-        QByteArray piece = framed.mid(at, size);
+        QByteArray chunk = framed.mid(at, size);
         if (m.split == TSplit::Random && random.bounded(4) == 0)
-            piece.insert(random.bounded(int(piece.size()) + 1), random.bounded(2) ? '\n' : '\0');
+            chunk.insert(random.bounded(int(chunk.size()) + 1), random.bounded(2) ? '\n' : '\0');
         at += size;
-        Queue(link, piece, at >= framed.size() ? what : QString(), delay++);
+        Queue(link, chunk, at >= framed.size() ? what : QString(), delay++);
     }
 }
 
@@ -316,23 +316,23 @@ void TSimPrinter::TImpl::OnCommand(char prefix, const QByteArray& name, const QB
 void TSimPrinter::TImpl::CompleteFormat()
 {
     for (const QByteArray& what : currentListings) {
-        const QString spec = QString::fromLatin1(what).trimmed();
-        Request(QStringLiteral("HW ") + spec.left(2).toUpper());
+        const QString listing = QString::fromLatin1(what).trimmed();
+        Request(QStringLiteral("HW ") + listing.left(2).toUpper());
         Reply(DirectoryListing(state.status, what), QStringLiteral("HW"));
     }
     for (const QByteArray& what : currentDeletes) {
-        const QString spec = QString::fromLatin1(what).trimmed().toUpper();
-        if (spec == QLatin1String("R:*.GRF")) {
+        const QString target = QString::fromLatin1(what).trimmed().toUpper();
+        if (target == QLatin1String("R:*.GRF")) {
             state.graphics.clear();
         } else {
             for (auto it = state.graphics.begin(); it != state.graphics.end();) {
-                if (it.key().toUpper() == spec)
+                if (it.key().toUpper() == target)
                     it = state.graphics.erase(it);
                 else
                     ++it;
             }
         }
-        Event(QStringLiteral("delete"), spec);
+        Event(QStringLiteral("delete"), target);
     }
     state.blankFeeds += current.blankFeeds;
     if (currentPrints) {

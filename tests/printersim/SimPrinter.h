@@ -73,7 +73,7 @@ struct TModes {
     bool silent = false;          // no replies at all
     bool noHiReply = false;       // "~HI" goes unanswered
     int latencyMs = 0;            // replies leave this much later
-    TSplit split = TSplit::None;  // replies in single bytes, or random pieces with LF and NUL added
+    TSplit split = TSplit::None;  // replies in single bytes, or random chunks with LF and NUL added
     bool garbage = false;         // "hello" CR LF before every reply
     bool wrongFieldCount = false; // every reply one field short
     int floods = 0;               // replies still to be preceded by STX and 1 MiB without ETX

@@ -51,13 +51,13 @@ QList<QByteArray> HostStatus(const TStatus& s, int formatsInBuffer, int labelsRe
 
 QByteArray DirectoryListing(const TStatus& status, const QByteArray& what)
 {
-    const QString spec = QString::fromLatin1(what).trimmed();
-    const QChar drive = spec.isEmpty() ? QLatin1Char('E') : spec.at(0).toUpper();
-    const QString pattern = spec.section(QLatin1Char(':'), 1);
+    const QString listing = QString::fromLatin1(what).trimmed();
+    const QChar drive = listing.isEmpty() ? QLatin1Char('E') : listing.at(0).toUpper();
+    const QString pattern = listing.section(QLatin1Char(':'), 1);
     const QRegularExpression match(
         QRegularExpression::wildcardToRegularExpression(pattern.isEmpty() ? QStringLiteral("*") : pattern),
         QRegularExpression::CaseInsensitiveOption);
-    QByteArray out = "\r\n- DIR " + spec.toLatin1() + "\r\n";
+    QByteArray out = "\r\n- DIR " + listing.toLatin1() + "\r\n";
     for (const TFont& f : status.fonts) {
         if (f.drive.toUpper() != drive || !match.match(f.name).hasMatch())
             continue;

@@ -5,13 +5,13 @@
 
 namespace {
 
-QList<QByteArray> FrameInPieces(const QByteArray& bytes)
+QList<QByteArray> FrameInChunks(const QByteArray& bytes)
 {
     TReplyFramer framer;
     QList<QByteArray> replies;
     qsizetype at = 0;
     while (at < bytes.size()) {
-        // Piece sizes come from the input itself, so a finding replays.
+        // Chunk sizes come from the input itself, so a finding replays.
         const qsizetype size = std::min<qsizetype>(1 + uchar(bytes[at]) % 7, bytes.size() - at);
         replies += framer.Feed(bytes.constData() + at, size);
         at += size;
@@ -42,14 +42,14 @@ TReplyRunResult RunReplyInput(const QByteArray& bytes)
         result.violation = QStringLiteral("the pending reply outgrew its bound");
         return result;
     }
-    if (FrameInPieces(bytes) != replies) {
+    if (FrameInChunks(bytes) != replies) {
         result.violation = QStringLiteral("framing depends on how the bytes were read");
         return result;
     }
     result.replies = int(replies.size());
 
     TZwPrinterStatus status;
-    QString pending;  // pieces joined until the reply ends, as the status monitor joins them
+    QString pending;  // parts joined until the reply ends, as the status monitor joins them
     for (const QByteArray& reply : replies) {
         result.violation = CheckReply(reply);
         if (!result.violation.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 // One input through what a printer's bytes meet in the program: the reply framing of
-// the ports (fed at once and in pieces), the joining of pieces as the status monitor
+// the ports (fed at once and in chunks), the joining of parts as the status monitor
 // does it, the reply kinds and parsers of the status record and the trace form of a
 // reply. Shared by the libFuzzer target and the unit test that runs its seed corpus.
 
