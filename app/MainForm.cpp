@@ -7,9 +7,11 @@
 #include "printing/Fontinfo.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
+#include "printing/ports/DmSocket.h"
+#include "printing/ports/NetPorts.h"
+#include "printing/ports/PortDeviceSettings.h"
 
 #include <QGuiApplication>
-
 #include <QLocale>
 
 TMainForm* MainForm = nullptr;
@@ -21,6 +23,7 @@ TMainForm::TMainForm()
     // The language comes before the settings: a fresh account's information-field
     // captions default to translated texts, and the settings save what they got.
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
+    m_pNetPorts = new TNetPorts();  // loads itself from the registry
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
     m_pPrinters = new TZwPrinters();  // loads itself from the registry
@@ -32,11 +35,14 @@ TMainForm::~TMainForm()
     // Saved while the trace still runs, so that a failed save is logged.
     delete m_pPrinters;
     m_pPrinters = nullptr;
+    DestroyDmSocket();
     m_trace.Stop();
     delete m_pFontinfo;
     m_pFontinfo = nullptr;
     delete m_pEinstellungen;  // saves itself to the registry
     m_pEinstellungen = nullptr;
+    delete m_pNetPorts;  // saves itself to the registry
+    m_pNetPorts = nullptr;
     if (Services() == this)
         SetServices(nullptr);
     if (MainForm == this)
@@ -49,9 +55,30 @@ void TMainForm::FormCreate()
     for (const QString& line : std::as_const(m_PendingTraceLines))
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("MainForm"), line);
     m_PendingTraceLines.clear();
+    // Read once the trace runs, so that a refused override reaches the log.
+    LoadPortDeviceOverrides();
 }
 
 int TMainForm::ReadLanguageSetting() { return ::ReadLanguageSetting(&m_PendingTraceLines); }
+
+void TMainForm::CreateDmSocket()
+{
+    std::lock_guard<std::mutex> lock(m_dmSocketLock);
+    if (!m_pDmSocket)
+        m_pDmSocket = std::make_shared<TdmSocket>();
+}
+
+void TMainForm::DestroyDmSocket()
+{
+    std::lock_guard<std::mutex> lock(m_dmSocketLock);
+    m_pDmSocket.reset();
+}
+
+std::shared_ptr<TdmSocket> TMainForm::GetDmSocket() const
+{
+    std::lock_guard<std::mutex> lock(m_dmSocketLock);
+    return m_pDmSocket;
+}
 
 TTranslator& TMainForm::GetTranslator() const { return TTranslator::Instance(); }
 

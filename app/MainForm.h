@@ -12,9 +12,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 class TZwEinstellungen;
 class TFontinfo;
+class TNetPorts;
+class TdmSocket;
 class TTraceThread;
 class TTranslator;
 class TZwPrinters;
@@ -26,17 +29,24 @@ public:
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // The creation event: starts the trace writer at level 1 and writes the lines the
-    // construction kept for it.
+    // The creation event: starts the trace writer at level 1, writes the lines the
+    // construction kept for it and reads the port override map from the settings.
     void FormCreate();
 
     // The user-interface language 1 German, 2 Russian, 3 English from the registry.
     int ReadLanguageSetting();
 
+    // The socket module is made by the program entry right after the main window and
+    // destroyed after the event loop, before the main window.
+    void CreateDmSocket();
+    void DestroyDmSocket();
+
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen; }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo; }
     // Loaded from the registry when the main window is built, saved when it is destroyed.
     TZwPrinters* GetPrinters() const override { return m_pPrinters; }
+    TNetPorts* GetNetPorts() const override { return m_pNetPorts; }
+    std::shared_ptr<TdmSocket> GetDmSocket() const override;
     TTranslator& GetTranslator() const;
     TTraceThread* GetTraceThread() const;
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override;
@@ -59,12 +69,15 @@ private:
     // The resolution code of the active label window's label; -1 while there is none.
     int GetActiveLabelDpiCode() const;
 
+    TNetPorts* m_pNetPorts = nullptr;
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
     TZwPrinters* m_pPrinters = nullptr;
     TTraceWriterOwner m_trace;
     // Warnings met while constructing, before the trace writer runs.
     QStringList m_PendingTraceLines;
+    std::shared_ptr<TdmSocket> m_pDmSocket;
+    mutable std::mutex m_dmSocketLock;
     bool m_bQuiet = false;
     QString m_caption = QStringLiteral("Trivanta");
     bool m_bRussianLocale = false;  // the system locale's language, at start

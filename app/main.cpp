@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     InstallDatabaseDialogs();
 
     TMainForm mainForm;
+    mainForm.CreateDmSocket();
     mainForm.FormCreate();
     // The window frame with its MDI area; menus, tool bars and label windows are
     // added as the shell is built.
@@ -58,5 +59,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(new QMdiArea(&window));
     window.resize(1024, 768);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    mainForm.DestroyDmSocket();
+    return result;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the program's parts use of the one program object that owns the shared
-// services: settings, printer-font file table, printer list, trace writer, quiet flag,
-// resolution code and messages. The main window implements it and registers itself at
-// start; everything below the program shell asks Services() and copes with its
-// absence (tools and tests without a main window).
+// services: settings, printer-font file table, printer list, network ports, the TCP
+// socket module, trace writer, quiet flag, resolution code and messages. The main
+// window implements it and registers itself at start; everything below the program
+// shell asks Services() and copes with its absence (tools and tests without a main
+// window).
 
 #include "core/SelectionCriteria.h"
 
@@ -12,9 +13,11 @@
 #include <memory>
 
 class TFontinfo;
+class TNetPorts;
 class TTraceThread;
 class TZwEinstellungen;
 class TZwPrinters;
+class TdmSocket;
 
 class TProgramServices {
 public:
@@ -26,6 +29,11 @@ public:
     virtual TFontinfo* GetFontinfo() const = 0;
     // The configured printers; may be null (tools, tests that set none).
     virtual TZwPrinters* GetPrinters() const { return nullptr; }
+    // The network port list; alive as long as the services.
+    virtual TNetPorts* GetNetPorts() const { return nullptr; }
+    // The one TCP socket module of the program; null before it is made and after it is
+    // gone. Shared, so that a port thread holds it while it runs.
+    virtual std::shared_ptr<TdmSocket> GetDmSocket() const { return nullptr; }
     // The trace writer; null before it is started and after it is stopped. Shared, so
     // that a line handed in while the writer stops never reaches a freed object.
     virtual std::shared_ptr<TTraceThread> GetTraceThreadShared() const = 0;

@@ -236,20 +236,35 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
     }
 }
 
-void TIniFile::ReplaceSections(const QStringList& removed, const QList<TIniSectionContent>& written)
+void TIniFile::WriteGroup(const QList<TIniChange>& changes)
 {
     QList<Section> sections = Load();
-    for (const QString& name : removed)
-        sections.removeIf([&](const Section& s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
-    for (const TIniSectionContent& content : written) {
-        Section* s = Find(sections, content.name);
+    for (const TIniChange& c : changes) {
+        if (c.kind == TIniChange::icEraseSection) {
+            for (int i = int(sections.size()) - 1; i >= 0; --i)
+                if (sections[i].name.compare(c.section, Qt::CaseInsensitive) == 0)
+                    sections.removeAt(i);
+            continue;
+        }
+        Section* s = Find(sections, c.section);
         if (!s) {
-            sections.append(Section{content.name, {}});
+            sections.append(Section{c.section, {}});
             s = &sections.last();
         }
-        s->entries.clear();
-        for (const auto& [key, value] : content.keys)
-            s->entries.append(Entry{key, value});
+        if (c.kind == TIniChange::icClearSection) {
+            s->entries.clear();
+            continue;
+        }
+        bool found = false;
+        for (Entry& e : s->entries) {
+            if (e.key.compare(c.ident, Qt::CaseInsensitive) == 0) {
+                e.value = c.value;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            s->entries.append(Entry{c.ident, c.value});
     }
     Store(sections);
 }

@@ -15,10 +15,21 @@ public:
     explicit EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The whole content of one section, for TIniFile::ReplaceSections.
-struct TIniSectionContent {
-    QString name;
-    QList<std::pair<QString, QString>> keys;  // key and value, in file order
+// One change of a grouped write (TIniFile::WriteGroup): a section erased, a section
+// emptied where it stands, or a value written.
+struct TIniChange {
+    enum TKind { icEraseSection, icClearSection, icWrite };
+    TKind kind = icWrite;
+    QString section;
+    QString ident;
+    QString value;
+
+    static TIniChange Erase(const QString& section) { return {icEraseSection, section, {}, {}}; }
+    static TIniChange Clear(const QString& section) { return {icClearSection, section, {}, {}}; }
+    static TIniChange Write(const QString& section, const QString& ident, const QString& value)
+    {
+        return {icWrite, section, ident, value};
+    }
 };
 
 class TIniFile {
@@ -38,18 +49,16 @@ public:
     void WriteBool(const QString& section, const QString& ident, bool value);
     void WriteFloat(const QString& section, const QString& ident, double value);
 
+    // Makes the changes in order and stores them in one atomic write; throws
+    // EIniFileException, leaving the file as it was, when it cannot be written.
+    void WriteGroup(const QList<TIniChange>& changes);
+
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
     QStringList ReadSection(const QString& section) const;  // the keys of a section
     QStringList ReadSections() const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& ident);
-
-    // Several sections changed in one atomic write of the file: the sections of
-    // removed are erased, then each section of written gets exactly the keys given (in
-    // its place when it exists, else appended). Throws EIniFileException when the file
-    // cannot be written; the file is then as it was.
-    void ReplaceSections(const QStringList& removed, const QList<TIniSectionContent>& written);
 
 private:
     struct Entry {

@@ -561,6 +561,41 @@ void Put(TRootKey root, const QString& keyPath, RegValue value)
 }
 }  // namespace
 
+bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Store& s = Prepared(root);
+    if (s.readOnly)
+        return false;
+    const QMap<QString, RegKey> before = s.keys;
+    const std::size_t pendingBefore = s.pending.size();
+    for (const TRegistryChange& c : changes) {
+        const QString key = CleanKey(c.key);
+        RegValue v;
+        v.name = c.name;
+        switch (c.kind) {
+        case TRegistryChange::rcDeleteKey:
+            Change(s, RegChange{RegChange::DeleteKey, key, {}});
+            continue;
+        case TRegistryChange::rcWriteString:
+            v.type = TRegDataType::rdString;
+            v.text = c.text;
+            break;
+        case TRegistryChange::rcWriteInteger:
+            v.type = TRegDataType::rdInteger;
+            v.integer = qint64(quint32(c.integer));
+            break;
+        }
+        Change(s, RegChange{RegChange::SetValue, key, std::move(v)});
+    }
+    if (Save(s))
+        return true;
+    // A failed write changes nothing, neither on disk nor in what this process reads.
+    s.keys = before;
+    s.pending.resize(pendingBefore);
+    return false;
+}
+
 void TRegistry::WriteString(const QString& name, const QString& value)
 {
     RequireWritable(name);
@@ -600,60 +635,3 @@ void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value)
     Put(m_root, m_current, v);
 }
 
-void TRegKeyContent::AddString(const QString& name, const QString& value)
-{
-    Value v;
-    v.name = name;
-    v.type = TRegDataType::rdString;
-    v.text = value;
-    values.append(v);
-}
-
-void TRegKeyContent::AddInteger(const QString& name, int value)
-{
-    Value v;
-    v.name = name;
-    v.type = TRegDataType::rdInteger;
-    v.integer = value;
-    values.append(v);
-}
-
-bool TRegistry::ReplaceKeys(TRootKey root, const QStringList& removed, const QList<TRegKeyContent>& written)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    Store& s = Prepared(root);
-    if (s.readOnly)
-        return false;
-    const QMap<QString, RegKey> before = s.keys;
-    const std::size_t pendingBefore = s.pending.size();
-    for (const QString& key : removed)
-        Change(s, RegChange{RegChange::DeleteKey, CleanKey(key), {}});
-    for (const TRegKeyContent& content : written) {
-        const QString path = CleanKey(content.key);
-        // Exactly the given values: the key's other values go, its sub-keys stay.
-        QSet<QString> given;
-        for (const TRegKeyContent::Value& value : content.values)
-            given.insert(Lower(value.name));
-        if (auto k = s.keys.find(Lower(path)); k != s.keys.end()) {
-            for (const RegValue& old : std::as_const(k->values))
-                if (!given.contains(Lower(old.name)))
-                    Change(s, RegChange{RegChange::DeleteValue, path, old});
-        }
-        Change(s, RegChange{RegChange::CreateKey, path, {}});
-        for (const TRegKeyContent::Value& value : content.values) {
-            RegValue v;
-            v.name = value.name;
-            v.type = value.type;
-            v.text = value.text;
-            v.integer = qint64(quint32(value.integer));
-            v.binary = value.binary;
-            Change(s, RegChange{RegChange::SetValue, path, v});
-        }
-    }
-    if (Save(s))
-        return true;
-    // A failed write changes nothing, neither on disk nor in what this process reads.
-    s.keys = before;
-    s.pending.resize(pendingBefore);
-    return false;
-}

@@ -19,20 +19,25 @@ enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
 enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
 
-// The whole content of one key, for TRegistry::ReplaceKeys.
-struct TRegKeyContent {
-    struct Value {
-        QString name;
-        TRegDataType type = TRegDataType::rdString;
-        QString text;
-        int integer = 0;
-        QByteArray binary;
-    };
-    QString key;  // full path below the root
-    QList<Value> values;
+// One change of a grouped write (TRegistry::WriteGroup); key paths are full paths
+// below the root key.
+struct TRegistryChange {
+    enum TKind { rcDeleteKey, rcWriteString, rcWriteInteger };
+    TKind kind = rcWriteString;
+    QString key;
+    QString name;
+    QString text;
+    int integer = 0;
 
-    void AddString(const QString& name, const QString& value);
-    void AddInteger(const QString& name, int value);
+    static TRegistryChange DeleteKey(const QString& key) { return {rcDeleteKey, key, {}, {}, 0}; }
+    static TRegistryChange String(const QString& key, const QString& name, const QString& text)
+    {
+        return {rcWriteString, key, name, text, 0};
+    }
+    static TRegistryChange Integer(const QString& key, const QString& name, int value)
+    {
+        return {rcWriteInteger, key, name, {}, value};
+    }
 };
 
 class TRegistry {
@@ -75,12 +80,11 @@ public:
     void WriteBool(const QString& name, bool value);
     void WriteBinaryData(const QString& name, const QByteArray& value);
 
-    // Several keys changed in one atomic write of the store, so that a reader never
-    // sees half of a change: the keys of removed are deleted (with their subkeys),
-    // then each key of written gets exactly the values given (created when missing).
-    // False when the root is read-only or the file cannot be written; nothing is
-    // changed then, on disk or in memory.
-    static bool ReplaceKeys(TRootKey root, const QStringList& removed, const QList<TRegKeyContent>& written);
+    // Makes the changes in order (a deleted key takes its sub-keys along; a written
+    // value creates its key) and stores them in one atomic write of the root's file.
+    // When that write fails none of them remains, in the file or in memory, and the
+    // result is false; a read-only root also gives false.
+    static bool WriteGroup(TRootKey root, const QList<TRegistryChange>& changes);
 
     // The file behind a root key (for tests and diagnostics).
     static QString StorePath(TRootKey root);

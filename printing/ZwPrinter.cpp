@@ -4,7 +4,7 @@
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "printing/PortNames.h"
-#include "printing/ZwComBase.h"
+#include "printing/ports/ZwComBase.h"
 
 #include <QFile>
 

@@ -237,20 +237,20 @@ private:
     QString m_where;
 };
 
-TRegKeyContent RegistryContent(const QString& name, const TStoredPrinter& s)
+// The changes that give the entry's key exactly the printer's values.
+void AddRegistryContent(QList<TRegistryChange>& changes, const QString& name, const TStoredPrinter& s)
 {
-    TRegKeyContent key;
-    key.key = RegistryKey(name);
+    const QString key = RegistryKey(name);
+    changes << TRegistryChange::DeleteKey(key);
     TStoredPrinter::ForEachValue(s, [&](QLatin1String value, const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, QString>)
-            key.AddString(value, v);
+            changes << TRegistryChange::String(key, value, v);
         else if constexpr (std::is_same_v<T, TFlag>)
-            key.AddInteger(value, v.on ? 1 : 0);
+            changes << TRegistryChange::Integer(key, value, v.on ? 1 : 0);
         else
-            key.AddInteger(value, v);
+            changes << TRegistryChange::Integer(key, value, v);
     });
-    return key;
 }
 
 // The names of the keys below the product key.
@@ -277,10 +277,10 @@ private:
     QString m_section;
 };
 
-TIniSectionContent IniContent(const QString& name, const TStoredPrinter& s)
+// The changes that give the entry's section exactly the printer's values, in its place.
+void AddIniContent(QList<TIniChange>& changes, const QString& name, const TStoredPrinter& s)
 {
-    TIniSectionContent section;
-    section.name = name;
+    changes << TIniChange::Clear(name);
     TStoredPrinter::ForEachValue(s, [&](QLatin1String value, const auto& v) {
         using T = std::decay_t<decltype(v)>;
         QString text;
@@ -290,9 +290,8 @@ TIniSectionContent IniContent(const QString& name, const TStoredPrinter& s)
             text = v.on ? QStringLiteral("1") : QStringLiteral("0");
         else
             text = QString::number(v);
-        section.keys.append({QLatin1String(value), text});
+        changes << TIniChange::Write(name, value, text);
     });
-    return section;
 }
 
 }  // namespace
@@ -361,18 +360,17 @@ void TZwPrinters::LoadFromRegistry()
 
 bool TZwPrinters::SaveToRegistry() const
 {
-    QStringList removed;
+    // One atomic write: every numbered entry goes, the list's own key and the entries
+    // written are made anew.
+    QList<TRegistryChange> changes;
     for (int n : EntryNumbers(ProductSubkeys(), std::numeric_limits<int>::max()))
-        removed << RegistryKey(EntryName(n));
-    QList<TRegKeyContent> written;
-    TRegKeyContent list;
-    list.key = RegistryKey(kListName);
-    list.AddInteger(kCountName, GetCount());
-    list.AddString(kVersionName, QString::fromLatin1(kVersion));
-    written << list;
+        changes << TRegistryChange::DeleteKey(RegistryKey(EntryName(n)));
+    const QString listKey = RegistryKey(kListName);
+    changes << TRegistryChange::DeleteKey(listKey) << TRegistryChange::Integer(listKey, kCountName, GetCount())
+            << TRegistryChange::String(listKey, kVersionName, QString::fromLatin1(kVersion));
     for (int i = 0; i < GetCount(); ++i)
-        written << RegistryContent(EntryName(i + 1), FromPrinter(*GetPrinter(i)));
-    if (TRegistry::ReplaceKeys(TRootKey::HKEY_CURRENT_USER, removed, written))
+        AddRegistryContent(changes, EntryName(i + 1), FromPrinter(*GetPrinter(i)));
+    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes))
         return true;
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
                QStringLiteral("The printer list could not be written to %1; the stored list is unchanged")
@@ -402,16 +400,16 @@ bool TZwPrinters::SaveToIni(const QString& path) const
 {
     TIniFile ini(path);
     try {
-        QStringList removed;
+        // One atomic write: every numbered entry goes and the entries written follow the
+        // list's own section, which keeps its place.
+        QList<TIniChange> changes;
         for (int n : EntryNumbers(ini.ReadSections(), std::numeric_limits<int>::max()))
-            removed << EntryName(n);
-        QList<TIniSectionContent> written;
-        written << TIniSectionContent{kListName,
-                                      {{kCountName, QString::number(GetCount())},
-                                       {kVersionName, QString::fromLatin1(kVersion)}}};
+            changes << TIniChange::Erase(EntryName(n));
+        changes << TIniChange::Clear(kListName) << TIniChange::Write(kListName, kCountName, QString::number(GetCount()))
+                << TIniChange::Write(kListName, kVersionName, QString::fromLatin1(kVersion));
         for (int i = 0; i < GetCount(); ++i)
-            written << IniContent(EntryName(i + 1), FromPrinter(*GetPrinter(i)));
-        ini.ReplaceSections(removed, written);
+            AddIniContent(changes, EntryName(i + 1), FromPrinter(*GetPrinter(i)));
+        ini.WriteGroup(changes);
     } catch (const std::exception&) {
         ShowProgramMessage(GetTranslatedText(SaveErrorKey(path)).replace(QLatin1String("%s"), path),
                            TMsgIcon::Warning);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
-#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document or
-#                                        barcode; seconds: default 60
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document,
+#                                        barcode or replies (what a printer sends to a
+#                                        port); seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
 # TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
@@ -46,8 +47,14 @@ case "$target" in
     seeds="$root/tests/barcode/size_corpus"
     extra=(-max_len=4096)
     ;;
+  replies)
+    # Bytes from a printer: reply framing, joining and the status parsers.
+    exe="tests/printing/reply_fuzz"
+    seeds="$root/tests/printing/reply_corpus"
+    extra=(-max_len=131072)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document, barcode)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, barcode, replies)" >&2
     exit 2
     ;;
 esac

@@ -18,8 +18,10 @@
 #include <vector>
 
 class TFontinfo;
+class TNetPorts;
 class TZwEinstellungen;
 class TZwPrinters;
+class TdmSocket;
 
 namespace tvtest {
 
@@ -39,6 +41,9 @@ public:
     // None unless the test sets one (not owned).
     TZwPrinters* GetPrinters() const override { return m_pPrinters; }
     void SetPrinters(TZwPrinters* printers) { m_pPrinters = printers; }
+    // Made (loading from the registry) when first asked for; saved when the services go.
+    TNetPorts* GetNetPorts() const override;
+    std::shared_ptr<TdmSocket> GetDmSocket() const override { return m_pDmSocket; }
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override { return m_trace.GetShared(); }
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -87,6 +92,8 @@ private:
 
     std::unique_ptr<TZwEinstellungen> m_pEinstellungen;
     std::unique_ptr<TFontinfo> m_pFontinfo;
+    mutable std::unique_ptr<TNetPorts> m_pNetPorts;
+    std::shared_ptr<TdmSocket> m_pDmSocket;
     TTraceWriterOwner m_trace;
     TZwPrinters* m_pPrinters = nullptr;
     bool m_bQuiet = false;

@@ -38,14 +38,14 @@ TEST(GroupedWrite, RegistryKeysAreRemovedAndReplacedTogether)
     Write("A\\Sub", "x", 1);
     Write("A1", "y", 1);  // a sibling whose name begins like A
     Write("B", "old", 1);
-    TRegKeyContent b;
-    b.key = kBase + "b";  // keys are found whatever their case
-    b.AddString("Name", "neu");
-    b.AddInteger("Count", -2);
-    TRegKeyContent c;
-    c.key = kBase + "C";
-    c.AddInteger("n", 7);
-    ASSERT_TRUE(TRegistry::ReplaceKeys(TRootKey::HKEY_CURRENT_USER, {kBase + "a"}, {b, c}));
+    const QList<TRegistryChange> changes = {
+        TRegistryChange::DeleteKey(kBase + "a"),  // keys are found whatever their case
+        TRegistryChange::DeleteKey(kBase + "b"),
+        TRegistryChange::String(kBase + "b", "Name", "neu"),
+        TRegistryChange::Integer(kBase + "b", "Count", -2),
+        TRegistryChange::Integer(kBase + "C", "n", 7),
+    };
+    ASSERT_TRUE(TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes));
 
     TRegistry::ResetCache();  // as another process reads the file
     TRegistry reg;
@@ -59,7 +59,7 @@ TEST(GroupedWrite, RegistryKeysAreRemovedAndReplacedTogether)
     reg.CloseKey();
     EXPECT_EQ(ValueNames("C"), QStringList({"n"}));
 
-    EXPECT_FALSE(TRegistry::ReplaceKeys(TRootKey::HKEY_LOCAL_MACHINE, {}, {c}));
+    EXPECT_FALSE(TRegistry::WriteGroup(TRootKey::HKEY_LOCAL_MACHINE, {TRegistryChange::Integer(kBase + "C", "n", 7)}));
 }
 
 TEST(GroupedWrite, IniSectionsAreErasedAndReplacedInOneWrite)
@@ -68,9 +68,10 @@ TEST(GroupedWrite, IniSectionsAreErasedAndReplacedInOneWrite)
     ASSERT_TRUE(tvtest::WriteFileBytes(path, "[Keep]\na=1\n\n[List]\nAnzahl=3\nExtra=x\n\n[Item1]\nv=1\n\n"
                                              "[item2]\nv=2\n\n[Tail]\nz=9\n"));
     TIniFile ini(path);
-    ini.ReplaceSections({"ITEM1", "Item2", "Missing"},
-                        {{"list", {{"Anzahl", "1"}}}, {"Item1", {{"v", "new"}, {"w", ""}}}});
-    // The replaced section stays in its place with exactly its new keys; new ones follow.
+    ini.WriteGroup({TIniChange::Erase("ITEM1"), TIniChange::Erase("Item2"), TIniChange::Erase("Missing"),
+                    TIniChange::Clear("list"), TIniChange::Write("list", "Anzahl", "1"), TIniChange::Clear("Item1"),
+                    TIniChange::Write("Item1", "v", "new"), TIniChange::Write("Item1", "w", "")});
+    // An emptied section stays in its place with exactly its new keys; new ones follow.
     EXPECT_EQ(tvtest::ReadFileBytes(path),
               QByteArray("[Keep]\na=1\n\n[List]\nAnzahl=1\n\n[Tail]\nz=9\n\n[Item1]\nv=new\nw=\n"));
 }
@@ -83,16 +84,11 @@ TEST(GroupedWrite, FailedRegistryWriteChangesNothing)
     const int code = tvtest::RunUnprivileged([&]() -> int {
         qputenv("XDG_CONFIG_HOME", dir.toLocal8Bit());
         TRegistry::ResetCache();
-        TRegKeyContent k;
-        k.key = kBase + "K";
-        k.AddInteger("v", 1);
-        if (!TRegistry::ReplaceKeys(TRootKey::HKEY_CURRENT_USER, {}, {k}))
+        if (!TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, {TRegistryChange::Integer(kBase + "K", "v", 1)}))
             return 3;
         const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
         chmod(QFile::encodeName(store).constData(), 0444);
-        k.values.clear();
-        k.AddInteger("v", 2);
-        if (TRegistry::ReplaceKeys(TRootKey::HKEY_CURRENT_USER, {}, {k}))
+        if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, {TRegistryChange::Integer(kBase + "K", "v", 2)}))
             return 4;
         TRegistry reg;
         if (!reg.OpenKeyReadOnly(kBase + "K") || reg.ReadInteger("v") != 1)

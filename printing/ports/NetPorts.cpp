@@ -1,0 +1,217 @@
+#include "printing/ports/NetPorts.h"
+
+#include "core/ProgramMessage.h"
+#include "core/RegistryValues.h"
+#include "core/SaveAccess.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProgramKey = QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA");
+const QString kListName = QStringLiteral("Netport");
+const QString kCount = QStringLiteral("Anzahl");
+const QString kName = QStringLiteral("Name");
+const QString kDescription = QStringLiteral("Beschreibung");
+const QString kParameter = QStringLiteral("Parameter");
+
+QString EntryName(int i) { return kListName + QString::number(i); }
+QString RegistryKey(const QString& name) { return kProgramKey + QLatin1Char('\\') + name; }
+
+// The numbers of the entries stored ("Netport1", "netport12", ...) among these names.
+std::vector<int> EntryNumbers(const QStringList& names)
+{
+    static const QRegularExpression entry(QStringLiteral("^netport([1-9][0-9]{0,8})$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    std::vector<int> numbers;
+    for (const QString& n : names) {
+        const QRegularExpressionMatch m = entry.match(n);
+        if (m.hasMatch())
+            numbers.push_back(m.captured(1).toInt());
+    }
+    return numbers;
+}
+
+// The last entry worth reading: a count beyond the stored entries reads nothing more.
+int LastEntryToRead(int count, const std::vector<int>& stored)
+{
+    const int highest = stored.empty() ? 0 : *std::max_element(stored.begin(), stored.end());
+    return std::min(count, highest);
+}
+
+}  // namespace
+
+TNetPorts::TNetPorts() { LoadFromRegistry(); }
+
+TNetPorts::~TNetPorts()
+{
+    SaveToRegistry();
+    Clear();
+}
+
+TNetPort* TNetPorts::GetPort(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_ports[std::size_t(index)] : nullptr;
+}
+
+TNetPort* TNetPorts::FindByName(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (TNetPort* p : m_ports)
+        if (p->GetName().trimmed() == wanted)
+            return p;
+    return nullptr;
+}
+
+TNetPort* TNetPorts::FindByAddress(const QString& ipAddress) const
+{
+    const QString wanted = ipAddress.trimmed();
+    for (TNetPort* p : m_ports) {
+        QString ip, dns, server;
+        bool useIp = false;
+        p->GetParameterParts(ip, dns, server, useIp);
+        if (ip.trimmed() == wanted)
+            return p;
+    }
+    return nullptr;
+}
+
+void TNetPorts::Add(TNetPort* port)
+{
+    if (port)
+        m_ports.push_back(port);
+}
+
+bool TNetPorts::DeleteByName(const QString& name)
+{
+    TNetPort* port = FindByName(name);
+    if (!port)
+        return false;
+    m_ports.erase(std::find(m_ports.begin(), m_ports.end(), port));
+    delete port;
+    return true;
+}
+
+bool TNetPorts::NewPortName(QString& name) const
+{
+    for (int i = 1; i <= 998; ++i) {
+        const QString candidate = QString::asprintf("NET%03d", i);
+        if (!FindByName(candidate)) {
+            name = candidate;
+            return true;
+        }
+    }
+    name.clear();
+    return false;
+}
+
+void TNetPorts::Clear()
+{
+    for (TNetPort* p : m_ports)
+        delete p;
+    m_ports.clear();
+}
+
+void TNetPorts::LoadFromRegistry()
+{
+    Clear();
+    try {
+        TRegistry reg;
+        if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+            return;
+        const int count = ReadRegistryInteger(reg, kCount, 0);
+        reg.CloseKey();
+        if (!reg.OpenKeyReadOnly(kProgramKey))
+            return;
+        const int last = LastEntryToRead(count, EntryNumbers(reg.GetKeyNames()));
+        reg.CloseKey();
+        for (int i = 1; i <= last; ++i) {
+            const QString key = RegistryKey(EntryName(i));
+            if (!reg.KeyExists(key))
+                continue;
+            if (!reg.OpenKeyReadOnly(key))
+                return;
+            const QString name = ReadRegistryString(reg, kName, QString());
+            const QString description = ReadRegistryString(reg, kDescription, QString());
+            const QString parameter = ReadRegistryString(reg, kParameter, QString());
+            reg.CloseKey();
+            if (!name.isEmpty())
+                Add(new TNetPort(name, description, parameter));
+        }
+    } catch (const ERegistryException& e) {
+        // An entry that cannot be read ends the loading; what was read stays.
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
+                   QStringLiteral("Netzwerkports nicht vollständig gelesen: %1").arg(QString::fromStdString(e.what())));
+    }
+}
+
+bool TNetPorts::SaveToRegistry()
+{
+    QList<TRegistryChange> changes;
+    {
+        TRegistry reg;
+        if (reg.OpenKeyReadOnly(kProgramKey))
+            for (int n : EntryNumbers(reg.GetKeyNames()))
+                changes.append(TRegistryChange::DeleteKey(RegistryKey(EntryName(n))));
+    }
+    changes.append(TRegistryChange::Integer(RegistryKey(kListName), kCount, GetCount()));
+    for (int i = 0; i < GetCount(); ++i) {
+        const QString key = RegistryKey(EntryName(i + 1));
+        changes.append(TRegistryChange::String(key, kName, m_ports[std::size_t(i)]->GetName()));
+        changes.append(TRegistryChange::String(key, kDescription, m_ports[std::size_t(i)]->GetDescription()));
+        changes.append(TRegistryChange::String(key, kParameter, m_ports[std::size_t(i)]->GetParameter()));
+    }
+    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes))
+        return true;
+    WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
+               QStringLiteral("Netzwerkports konnten nicht gespeichert werden: %1")
+                   .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
+    return false;
+}
+
+bool TNetPorts::LoadFromIni(const QString& path)
+{
+    Clear();
+    if (!QFileInfo::exists(path))
+        return false;
+    TIniFile ini(path);
+    const int count = ini.ReadInteger(kListName, kCount, 0);
+    const int last = LastEntryToRead(count, EntryNumbers(ini.ReadSections()));
+    for (int i = 1; i <= last; ++i) {
+        const QString section = EntryName(i);
+        const QString name = ini.ReadString(section, kName, QString());
+        if (!name.isEmpty())
+            Add(new TNetPort(name, ini.ReadString(section, kDescription, QString()),
+                             ini.ReadString(section, kParameter, QString())));
+    }
+    return true;
+}
+
+bool TNetPorts::SaveToIni(const QString& path)
+{
+    TIniFile ini(path);
+    QList<TIniChange> changes;
+    for (int n : EntryNumbers(ini.ReadSections()))
+        changes.append(TIniChange::Erase(EntryName(n)));
+    changes.append(TIniChange::Write(kListName, kCount, QString::number(GetCount())));
+    for (int i = 0; i < GetCount(); ++i) {
+        const QString section = EntryName(i + 1);
+        changes.append(TIniChange::Write(section, kName, m_ports[std::size_t(i)]->GetName()));
+        changes.append(TIniChange::Write(section, kDescription, m_ports[std::size_t(i)]->GetDescription()));
+        changes.append(TIniChange::Write(section, kParameter, m_ports[std::size_t(i)]->GetParameter()));
+    }
+    try {
+        ini.WriteGroup(changes);
+        return true;
+    } catch (const EIniFileException&) {
+        ShowProgramMessage(FormatTranslatedText(SaveErrorKey(path), {path}), TMsgIcon::Warning);
+        return false;
+    }
+}

@@ -1,0 +1,126 @@
+#include "printing/ports/PortDevice.h"
+
+#include "printing/PortNames.h"
+#include "printing/ports/PortTrace.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kFileMarker("file:");
+
+int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
+{
+    if (!path.startsWith(QLatin1Char('/'))) {
+        error = QStringLiteral("%1: kein absoluter Pfad").arg(path);
+        return nullptr;
+    }
+    const int fd = OpenNoIntr(QFile::encodeName(path), O_WRONLY | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("%1: keine gewöhnliche Datei").arg(path);
+        return nullptr;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<TDeviceHandle>(fd, path, true);
+}
+
+}  // namespace
+
+TDeviceHandle::TDeviceHandle(int fd, const QString& path, bool filePort, bool fifo)
+    : m_fd(fd), m_path(path), m_bFilePort(filePort), m_bFifo(fifo)
+{
+}
+
+TDeviceHandle::~TDeviceHandle()
+{
+    if (m_fd < 0)
+        return;
+    if (m_bExclusive)
+        ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+}
+
+bool TDeviceHandle::SetExclusive(int& error)
+{
+    if (::ioctl(m_fd, TIOCEXCL) != 0) {
+        error = errno;
+        return false;
+    }
+    m_bExclusive = true;
+    error = 0;
+    return true;
+}
+
+bool ResolvePortDevice(const QString& portName, QString& path, bool& overridden, bool& filePort, QString& error)
+{
+    path.clear();
+    overridden = false;
+    filePort = false;
+    error.clear();
+    int kind = 0;
+    int number = 0;
+    if (!ParseDevicePortName(portName, kind, number) || !GetPortDevicePath(portName, path, overridden)) {
+        error = QStringLiteral("ungültiger Portname >%1<").arg(portName);
+        return false;
+    }
+    if (kind == pkUsb && !overridden && !GetUsbDevicePath(portName, path, error))
+        return false;
+    if (overridden && path.startsWith(kFileMarker)) {
+        filePort = true;
+        path = path.mid(kFileMarker.size());
+    }
+    return true;
+}
+
+std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& error)
+{
+    QString path;
+    bool overridden = false;
+    bool filePort = false;
+    if (!ResolvePortDevice(portName, path, overridden, filePort, error))
+        return nullptr;
+    if (filePort)
+        return OpenFilePort(path, error);
+
+    const int fd = OpenNoIntr(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !(S_ISCHR(st.st_mode) || (overridden && S_ISFIFO(st.st_mode)))) {
+        ::close(fd);
+        error = overridden ? QStringLiteral("%1: kein Gerät (eine Datei braucht den Eintrag \"file:\")").arg(path)
+                           : QStringLiteral("%1: kein Gerät").arg(path);
+        return nullptr;
+    }
+    return std::make_shared<TDeviceHandle>(fd, path, false, S_ISFIFO(st.st_mode));
+}

@@ -1,0 +1,132 @@
+#include "printing/ports/ZwComNet.h"
+
+#include "core/Services.h"
+#include "printing/ports/DmSocket.h"
+#include "printing/ports/NetPort.h"
+#include "printing/ports/PortTrace.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <poll.h>
+
+namespace {
+
+constexpr int kRetryMs = 500;
+constexpr int kCancelDeliveryMs = 500;
+
+}  // namespace
+
+TNetSenderThread::TNetSenderThread(std::shared_ptr<TZwComState> state, const QString& portName,
+                                   const QString& parameters, std::shared_ptr<TdmSocket> socketModule)
+    : TPortThread("NET-TX", std::move(state)), m_portName(portName), m_parameters(parameters),
+      m_pSocket(std::move(socketModule))
+{
+}
+
+void TNetSenderThread::Execute()
+{
+    BeginExecute();
+    QString ipAddress, dnsName, printServer;
+    bool useIp = false;
+    TNetPort::ParseParameter(m_parameters, ipAddress, dnsName, printServer, useIp);
+    const QString host = useIp ? ipAddress : dnsName;
+
+    bool connected = false;
+    const bool bound = m_pSocket->SetPort(m_pState);
+    if (!bound)
+        Trace(1, "E", QStringLiteral("Die TCP-Verbindung ist von einem anderen Port belegt"));
+    else
+        connected = m_pSocket->Connect(host, *this);
+
+    if (connected) {
+        m_pState->SetOpen(true);
+        m_pState->SignalReady();
+        const bool ok = SendLoop();
+        m_pState->SetOpen(false);
+        if (!ok)
+            Trace(1, "E", PortMessage("IDT_ERRCOMNET01"));
+        DeliverCancelCommands();
+        m_pSocket->Close();
+    } else {
+        m_pState->SignalOpenFailed();
+    }
+    if (bound)
+        m_pSocket->SetPort(nullptr);
+    EndExecute();
+}
+
+bool TNetSenderThread::SendLoop()
+{
+    while (!Terminated() && m_pState->IsOpen()) {
+        QByteArray text;
+        bool isPriority = false;
+        if (m_pState->GetNextToSend(text, isPriority, 0)) {
+            qsizetype offset = 0;
+            while (!m_pSocket->Send(text, offset, *this))
+                if (Terminated() || !Pause(kRetryMs))
+                    return false;
+            m_pState->AccountSent(int(text.size()), isPriority);
+            continue;
+        }
+        pollfd fds[2] = {{m_pState->SendEventFd(), POLLIN, 0}, {m_pSocket->ReadableFd(), POLLIN, 0}};
+        if (!PollOrStop(fds, 2, kWaitSlice))
+            break;
+        if (fds[0].revents)
+            m_pState->TakeSendEvent();
+        if (fds[1].revents)
+            m_pSocket->ReadAvailable();
+    }
+    return true;
+}
+
+void TNetSenderThread::DeliverCancelCommands()
+{
+    if (!m_pState->IsCancelling())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelDeliveryMs);
+    QByteArray text;
+    while (m_pState->TakeCancelCommand(text)) {
+        qsizetype offset = 0;
+        if (!m_pSocket->SendUntil(text, offset, deadline))
+            return;
+        m_pState->AccountSent(int(text.size()), true);
+    }
+}
+
+TZwComNet::~TZwComNet() { Close(); }
+
+bool TZwComNet::Open()
+{
+    if (m_pSenderThread)
+        return false;
+    TProgramServices* services = Services();
+    const std::shared_ptr<TdmSocket> socketModule = services ? services->GetDmSocket() : nullptr;
+    if (!socketModule) {
+        PortTrace(1, "E", QStringLiteral("NET-TX"), QStringLiteral("Kein Socket-Modul vorhanden"));
+        return false;
+    }
+    GetState()->BeginOpen();
+    m_pSenderThread = std::make_shared<TNetSenderThread>(GetState(), GetPortName(), GetPortParameters(), socketModule);
+    m_pSenderThread->Start();
+
+    // The application's events keep running while the connection comes up.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool pumpEvents = app && QThread::currentThread() == app->thread();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kOpenWaitMs && !QCoreApplication::closingDown()) {
+        if (GetState()->WaitReady(kOpenStepMs)) {
+            if (!GetState()->OpenFailed())
+                return true;
+            break;
+        }
+        if (pumpEvents)
+            QCoreApplication::processEvents();
+    }
+    Close();
+    return false;
+}
+
+bool TZwComNet::Close() { return StopSender(m_pSenderThread, kSenderStopMs); }

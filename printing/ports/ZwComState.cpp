@@ -1,0 +1,187 @@
+#include "printing/ports/ZwComState.h"
+
+#include "printing/ports/PortTrace.h"
+
+#include <chrono>
+
+namespace {
+
+// Counters are 32-bit and wrap like the unsigned sums they are.
+int AddWrapped(int a, qsizetype b) { return int(quint32(a) + quint32(b)); }
+
+// Waits on the event until look() finds something or timeoutMs have passed. A signal
+// left from an element that was taken without waiting wakes the wait once more; the
+// wait then goes on for the rest of the time instead of giving up early.
+template <class Look>
+bool WaitAndLook(TPollEvent& event, int timeoutMs, Look look)
+{
+    using TClock = std::chrono::steady_clock;
+    const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0)
+            return look();
+        event.WaitFor(int(left));
+        if (look())
+            return true;
+    }
+}
+
+}  // namespace
+
+bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
+{
+    if (!m_bOpen.load())
+        return false;
+    if (m_bCancelling.load() && !force)
+        return true;
+    QByteArray copy(text);
+    copy.detach();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (priority) {
+            m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, copy.size());
+            m_priorityQueue.push_back(std::move(copy));
+        } else {
+            m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, copy.size());
+            m_normalQueue.push_back(std::move(copy));
+        }
+    }
+    m_sendEvent.Set();
+    return true;
+}
+
+bool TZwComState::LookAtSendQueues(bool resetPendingNormal)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (resetPendingNormal && m_normalQueue.empty())
+        m_pendingNormalBytes = 0;
+    return !m_normalQueue.empty() || !m_priorityQueue.empty();
+}
+
+bool TZwComState::GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs)
+{
+    text.clear();
+    isPriority = false;
+    if (!LookAtSendQueues(true)) {
+        if (timeoutMs <= 0 || !WaitAndLook(m_sendEvent, timeoutMs, [this] { return LookAtSendQueues(false); }))
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::deque<QByteArray>& queue = m_priorityQueue.empty() ? m_normalQueue : m_priorityQueue;
+    if (queue.empty())
+        return false;  // taken by Cancel in between
+    isPriority = &queue == &m_priorityQueue;
+    text = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+void TZwComState::AccountSent(int count, bool isPriority)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (isPriority)
+        m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, -qsizetype(count));
+    else
+        m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(count));
+    m_sentBytes = AddWrapped(m_sentBytes, count);
+}
+
+void TZwComState::GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
+                              int& pendingPriority)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    open = m_bOpen.load();
+    sent = m_sentBytes;
+    pendingNormal = m_pendingNormalBytes;
+    received = m_receivedBytes;
+    pendingReceived = m_pendingReceivedBytes;
+    pendingPriority = m_pendingPriorityBytes;
+}
+
+void TZwComState::PutReceived(const QByteArray& text)
+{
+    bool dropped = false;
+    unsigned droppedCount = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_queuedReplyBytes >= kMaxQueuedReplyBytes) {
+            dropped = true;
+            droppedCount = ++m_droppedReplies;
+        } else {
+            QByteArray copy(text);
+            copy.detach();
+            m_queuedReplyBytes += copy.size();
+            m_receivedBytes = AddWrapped(m_receivedBytes, copy.size());
+            m_pendingReceivedBytes = AddWrapped(m_pendingReceivedBytes, copy.size());
+            m_receiveQueue.push_back(std::move(copy));
+        }
+    }
+    // Repeats of a full queue are traced once per hundred.
+    if (dropped && droppedCount % 100 == 1)
+        PortTrace(2, "W", QStringLiteral("Port"),
+                  QStringLiteral("Empfangspuffer voll (%1 Bytes), Antwort verworfen (%2 verworfen)")
+                      .arg(kMaxQueuedReplyBytes)
+                      .arg(droppedCount));
+    m_receiveEvent.Set();
+}
+
+bool TZwComState::LookAtReceiveQueue(bool resetPendingReceived)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (resetPendingReceived && m_receiveQueue.empty())
+        m_pendingReceivedBytes = 0;
+    return !m_receiveQueue.empty();
+}
+
+bool TZwComState::GetReceived(QByteArray& text, int timeoutMs)
+{
+    text.clear();
+    if (!LookAtReceiveQueue(true)) {
+        if (timeoutMs <= 0 || !WaitAndLook(m_receiveEvent, timeoutMs, [this] { return LookAtReceiveQueue(false); }))
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_receiveQueue.empty())
+        return false;  // another reader took it in between
+    text = std::move(m_receiveQueue.front());
+    m_receiveQueue.pop_front();
+    m_queuedReplyBytes -= text.size();
+    return true;
+}
+
+void TZwComState::Cancel()
+{
+    m_bCancelling.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_normalQueue.clear();
+        m_priorityQueue.clear();
+    }
+    Enqueue(QByteArrayLiteral("~DN"), true, true);
+    Enqueue(QByteArrayLiteral("~JA"), true, true);
+}
+
+bool TZwComState::TakeCancelCommand(QByteArray& text)
+{
+    if (!m_bCancelling.load())
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_priorityQueue.empty())
+        return false;
+    text = std::move(m_priorityQueue.front());
+    m_priorityQueue.pop_front();
+    return true;
+}
+
+void TZwComState::BeginOpen()
+{
+    m_bOpenFailed.store(false);
+    m_readyEvent.Reset();
+}
+
+void TZwComState::SignalOpenFailed()
+{
+    m_bOpenFailed.store(true);
+    m_readyEvent.Set();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// What a printer port and its threads share: the three queues of texts (normal print
+// data, priority requests, received replies), the byte counters, the lock and the
+// ready, send and receive events. The port and each of its threads hold it shared, so
+// that a thread left running after its stop bound never reaches freed memory.
+//
+// Queue rules: a pending count covers texts queued or in flight and falls only through
+// AccountSent; the pending normal count returns to 0 when GetNextToSend finds the
+// normal queue empty, the pending received count when GetReceived finds the receive
+// queue empty. The lock is never held while waiting.
+
+#include "platform/PollEvent.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+class TZwComState {
+public:
+    // Replies are dropped while the receive queue holds this many bytes.
+    static constexpr qsizetype kMaxQueuedReplyBytes = 1024 * 1024;
+
+    TZwComState() = default;
+    TZwComState(const TZwComState&) = delete;
+    TZwComState& operator=(const TZwComState&) = delete;
+
+    // Queues a copy of text; false (nothing queued) while the port is not open. After
+    // Cancel an unforced text is dropped and true returned.
+    bool Enqueue(const QByteArray& text, bool priority, bool force);
+    // Takes the next text, priority first; waits up to timeoutMs on the send event
+    // when both queues are empty (0: just look). A wait that wakes without a text goes
+    // on for the rest of its time.
+    bool GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs);
+    // After a text (or a part of one) was written.
+    void AccountSent(int count, bool isPriority);
+    void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
+                     int& pendingPriority);
+    // Queues one reply (dropped while the queue is full) and sets the receive event.
+    void PutReceived(const QByteArray& text);
+    bool GetReceived(QByteArray& text, int timeoutMs);
+    // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force.
+    void Cancel();
+    // Takes the next priority text of a cancelled port, for delivery while it closes.
+    bool TakeCancelCommand(QByteArray& text);
+
+    void SignalReady() { m_readyEvent.Set(); }
+    void SignalSend() { m_sendEvent.Set(); }
+    void SignalReceived() { m_receiveEvent.Set(); }
+    void SetOpen(bool open) { m_bOpen.store(open); }
+    bool IsOpen() const { return m_bOpen.load(); }
+    bool IsCancelling() const { return m_bCancelling.load(); }
+
+    // Open's side of the start: the ready event is set by the port's threads when the
+    // device works, or by the sender after SignalOpenFailed when it gave up.
+    void BeginOpen();
+    bool WaitReady(int ms) { return m_readyEvent.WaitFor(ms); }
+    void SignalOpenFailed();
+    bool OpenFailed() const { return m_bOpenFailed.load(); }
+
+    // The sender waits on this beside its device.
+    int SendEventFd() const { return m_sendEvent.Fd(); }
+    bool TakeSendEvent() { return m_sendEvent.TryTake(); }
+
+    // A port without a way back (a file): the printer's status is synthesised.
+    void SetUnidirectional(bool value) { m_bUnidirectional.store(value); }
+    bool IsUnidirectional() const { return m_bUnidirectional.load(); }
+
+private:
+    bool LookAtSendQueues(bool resetPendingNormal);
+    bool LookAtReceiveQueue(bool resetPendingReceived);
+
+    TPollEvent m_readyEvent;
+    std::atomic<bool> m_bOpen{false};
+    int m_pendingNormalBytes = 0;
+    int m_sentBytes = 0;
+    int m_receivedBytes = 0;
+    int m_pendingReceivedBytes = 0;
+    int m_pendingPriorityBytes = 0;
+    std::atomic<bool> m_bCancelling{false};
+    std::deque<QByteArray> m_normalQueue;
+    std::deque<QByteArray> m_priorityQueue;
+    std::deque<QByteArray> m_receiveQueue;
+    qsizetype m_queuedReplyBytes = 0;
+    unsigned m_droppedReplies = 0;
+    std::mutex m_lock;
+    TPollEvent m_sendEvent;
+    TPollEvent m_receiveEvent;
+    std::atomic<bool> m_bOpenFailed{false};
+    std::atomic<bool> m_bUnidirectional{false};
+};

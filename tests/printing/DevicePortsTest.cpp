@@ -1,0 +1,331 @@
+// The serial, parallel and USB ports against the printer simulator's pseudo-terminal,
+// reached through the port override map; the file port; and the inputs a port must
+// refuse.
+
+#include "PortTestUtil.h"
+#include "SimPrinter.h"
+
+#include "common/TestServices.h"
+#include "common/TestUtil.h"
+#include "core/TraceThread.h"
+#include "platform/Registry.h"
+#include "printing/PortNames.h"
+#include "printing/ports/PortDeviceSettings.h"
+#include "printing/ports/ZwComParallel.h"
+#include "printing/ports/ZwComSerial.h"
+#include "printing/ports/ZwComUsb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+using printersim::TState;
+
+namespace {
+
+const QStringList kPortThreads = {"SER-TX", "SER-RX", "PAR-TX", "PAR-RX", "USB-TX", "USB-RX"};
+
+class DevicePorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(TTraceThread::LogFilePath());
+        m_services = std::make_unique<tvtest::TTestServices>();
+        m_services->FormCreate();
+        ClearPortDeviceOverrides();
+        ASSERT_TRUE(m_sim.StartPty(m_pty));
+    }
+    void TearDown() override
+    {
+        ClearPortDeviceOverrides();
+        m_services.reset();
+    }
+    void SetTraceLevel(int level) { m_services->GetTraceThread()->SetLevel(level); }
+    // Stops the trace writer, so that everything traced is in the log.
+    QString FinishTrace()
+    {
+        m_services.reset();
+        return porttest::TraceLog();
+    }
+    static std::unique_ptr<TZwComBase> MakePort(const QString& name)
+    {
+        switch (GetPortKind(name)) {
+        case pkSerial: return std::make_unique<TZwComSerial>(nullptr);
+        case pkParallel: return std::make_unique<TZwComParallel>(nullptr);
+        default: return std::make_unique<TZwComUsb>(nullptr);
+        }
+    }
+    bool RawArrived(const QByteArray& bytes, int timeoutMs = 5000)
+    {
+        return m_sim.WaitFor([&](const TState& s) { return s.raw.contains(bytes); }, timeoutMs);
+    }
+
+    std::unique_ptr<tvtest::TTestServices> m_services;
+    printersim::TSimPrinter m_sim;
+    QString m_pty;
+};
+
+}  // namespace
+
+TEST_F(DevicePorts, EachKindOpensSendsReceivesAndCloses)
+{
+    struct Case {
+        const char* port;
+        const char* sender;
+        const char* receiver;
+    };
+    const Case cases[] = {{"COM3", "SER-TX", "SER-RX"}, {"LPT2", "PAR-TX", "PAR-RX"}, {"USB004", "USB-TX", "USB-RX"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        const QString name = QString::fromLatin1(c.port);
+        ASSERT_TRUE(SetPortDeviceOverride(name, m_pty));
+        std::unique_ptr<TZwComBase> port = MakePort(name);
+        port->SetPortName(name);
+        const int rawBefore = int(m_sim.Snapshot().raw.size());
+        ASSERT_TRUE(port->Open());
+        EXPECT_TRUE(port->IsOpen());
+        EXPECT_FALSE(port->IsUnidirectional());
+        const QStringList threads = porttest::ThreadNames();
+        EXPECT_TRUE(threads.contains(QLatin1String(c.sender))) << threads.join(',').toStdString();
+        EXPECT_TRUE(threads.contains(QLatin1String(c.receiver))) << threads.join(',').toStdString();
+
+        // The first texts after Open are taken, written in order; the status request
+        // overtakes nothing that was already written.
+        const QByteArray format = "^XA^FO10,10^FD" + QByteArray(c.port) + "^FS^XZ";
+        const QByteArray second = "^XA^FO1,1^FD2nd" + QByteArray(c.port) + "^FS^XZ";
+        EXPECT_TRUE(port->Send(format));
+        EXPECT_TRUE(port->Send(second));
+        EXPECT_TRUE(port->SendPriority("~HS"));
+        int empty = 0;
+        const QList<QByteArray> replies = porttest::TakeReplies(*port, 3, 5000, &empty);
+        ASSERT_EQ(replies.size(), 3);
+        EXPECT_TRUE(replies[0].startsWith("\x02" "030,") && replies[0].endsWith('\x03')) << replies[0].toStdString();
+        EXPECT_TRUE(replies[2].startsWith("\x02" "1234,0\x03"));
+        EXPECT_GE(empty, 2) << "each framed reply is followed by an empty one for its CR";
+        ASSERT_TRUE(RawArrived(second));
+        const QByteArray raw = m_sim.Snapshot().raw.mid(rawBefore);
+        EXPECT_LT(raw.indexOf(format), raw.indexOf(second)) << raw.toStdString();
+        EXPECT_TRUE(porttest::WaitUntil([&] {
+            const porttest::TCounters c = porttest::CountersOf(*port);
+            return c.pendingNormal == 0 && c.pendingPriority == 0 && c.sent == format.size() + second.size() + 3;
+        }, 3000));
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(port->Close());
+        EXPECT_LT(timer.elapsed(), 2000 + 1000 + 500) << "sender and receiver stop bounds";
+        EXPECT_FALSE(port->IsOpen());
+        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+        EXPECT_FALSE(port->Close()) << "a closed port has nothing to close";
+    }
+}
+
+TEST_F(DevicePorts, SerialLineSetUpOnThePseudoTerminal)
+{
+    struct Case {
+        const char* parameter;
+        unsigned speed;
+        bool otherRate;
+        bool twoStops, rtsCts, xonXoff;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"9600,E,7,2,X", 9600, false, true, false, true, false},
+        {"19200,N,8,1,N", 19200, false, false, false, false, false},
+        {"250000,N,8,1,N", 250000, true, false, false, false, false},
+        {"0,N,8,1,H", 38400, false, false, true, false, true},
+        {"5", 38400, false, false, true, false, true},
+    };
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("COM1"), m_pty));
+    SetTraceLevel(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        TZwComSerial port(nullptr);
+        port.SetPortName(QStringLiteral("COM1"));
+        port.SetPortParameters(QString::fromLatin1(c.parameter));
+        ASSERT_TRUE(port.Open());
+        const printersim::TLineSettings line = m_sim.ReadLineSettings();
+        ASSERT_TRUE(line.valid);
+        EXPECT_EQ(line.speed, c.speed);
+        EXPECT_EQ(line.otherRate, c.otherRate);
+        EXPECT_EQ(line.twoStopBits, c.twoStops);
+        EXPECT_EQ(line.rtsCts, c.rtsCts);
+        EXPECT_EQ(line.ixon && line.ixoff, c.xonXoff);
+        EXPECT_TRUE(line.raw);
+        port.Close();
+    }
+    const QString log = FinishTrace();
+    EXPECT_EQ(log.count(QStringLiteral("Ungültiger Wert")), 2) << log.toStdString();
+}
+
+TEST_F(DevicePorts, UsbWritesInChunksEachAccounted)
+{
+    SetTraceLevel(7);
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("USB001"), m_pty));
+    TZwComUsb port(nullptr);
+    port.SetPortName(QStringLiteral("USB001"));
+    ASSERT_TRUE(port.Open());
+    const QByteArray text = porttest::CountingBytes(10000, 1);
+    ASSERT_TRUE(port.Send(text));
+    ASSERT_TRUE(RawArrived(text));
+    ASSERT_TRUE(porttest::WaitUntil([&] {
+        const porttest::TCounters c = porttest::CountersOf(port);
+        return c.sent == 10000 && c.pendingNormal == 0;
+    }, 3000));
+    port.Close();
+    const QString log = FinishTrace();
+    QStringList chunks;
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("USB-TX")) && line.contains(QStringLiteral("Bytes geschrieben")))
+            chunks << line.section(QStringLiteral("USB-TX"), 1).trimmed();
+    EXPECT_EQ(chunks, (QStringList{"4096 Bytes geschrieben", "4096 Bytes geschrieben", "1808 Bytes geschrieben"}));
+}
+
+TEST_F(DevicePorts, BackPressureLosesNothing)
+{
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("USB002"), m_pty));
+    TZwComUsb port(nullptr);
+    port.SetPortName(QStringLiteral("USB002"));
+    ASSERT_TRUE(port.Open());
+    m_sim.SetModes([](printersim::TModes& m) { m.stopReading = true; });
+    QByteArray all;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray text = porttest::CountingBytes(25000, i);
+        all += text;
+        ASSERT_TRUE(port.Send(text));
+    }
+    // The terminal's buffer fills; the writer waits for room.
+    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(m_sim.Snapshot().raw.size(), all.size());
+    m_sim.SetModes([](printersim::TModes& m) { m.stopReading = false; });
+    ASSERT_TRUE(m_sim.WaitFor([&](const TState& s) { return s.raw.size() >= all.size(); }, 10000));
+    EXPECT_TRUE(m_sim.Snapshot().raw == all) << "every byte once and in order";
+    port.Close();
+}
+
+TEST_F(DevicePorts, OverrideMapFromTheRegistry)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Portgeraete"), true));
+        reg.WriteString(QStringLiteral("COM7"), m_pty);
+        reg.WriteString(QStringLiteral("COM07"), m_pty);
+        reg.WriteString(QStringLiteral("NET001"), m_pty);
+        reg.WriteInteger(QStringLiteral("LPT1"), 3);
+        reg.CloseKey();
+    }
+    SetTraceLevel(2);
+    EXPECT_EQ(LoadPortDeviceOverrides(), 1);
+    EXPECT_EQ(GetPortDeviceOverrideNames(), QStringList{QStringLiteral("COM7")});
+    TZwComSerial port(nullptr);
+    port.SetPortName(QStringLiteral("COM7"));
+    port.SetPortParameters(QStringLiteral("9600,N,8,1,N"));
+    ASSERT_TRUE(port.Open());
+    EXPECT_TRUE(port.Send("^XA^FDregistry^FS^XZ"));
+    EXPECT_TRUE(RawArrived("^FDregistry"));
+    port.Close();
+    const QString log = FinishTrace();
+    EXPECT_EQ(log.count(QStringLiteral("übergangen")), 3) << log.toStdString();
+}
+
+TEST_F(DevicePorts, AFilePortTakesEveryTextInOrderAndStartsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.prn"));
+    tvtest::WriteFileBytes(path, "old content");
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT1"), QStringLiteral("file:") + path));
+    QByteArray expected;
+    {
+        TZwComParallel port(nullptr);
+        port.SetPortName(QStringLiteral("LPT1"));
+        ASSERT_TRUE(port.Open());
+        EXPECT_TRUE(port.IsUnidirectional());
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray text = "^XA^FO0,0^FD" + QByteArray::number(i) + "^FS^XZ\r\n" + porttest::CountingBytes(997, i);
+            expected += text;
+            ASSERT_TRUE(port.Send(text));
+        }
+        ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent == expected.size(); }, 5000));
+        EXPECT_TRUE(port.Close());
+    }
+    EXPECT_TRUE(tvtest::ReadFileBytes(path) == expected);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask) << "created 0644 less the umask";
+    {
+        TZwComParallel port(nullptr);
+        port.SetPortName(QStringLiteral("LPT1"));
+        ASSERT_TRUE(port.Open());
+        EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray()) << "emptied on open";
+        port.Close();
+    }
+}
+
+TEST_F(DevicePorts, RefusedInputsLeaveATraceAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    const QString regular = dir.filePath(QStringLiteral("regular"));
+    tvtest::WriteFileBytes(target, "target");
+    tvtest::WriteFileBytes(regular, "regular");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("COM2"), link));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT3"), regular));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("USB009"), dir.filePath(QStringLiteral("missing"))));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT4"), QStringLiteral("file:relative/path")));
+    SetTraceLevel(1);
+
+    struct Case {
+        const char* port;
+        const char* trace;  // in the open error's line
+    };
+    const Case cases[] = {
+        {"COM0", "ungültiger Portname >COM0<"},
+        {"LPTX", "ungültiger Portname >LPTX<"},
+        {"COM2", "/link: "},
+        {"LPT3", "/regular: kein Gerät"},
+        {"USB009", "/missing: "},
+        {"LPT4", "kein absoluter Pfad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        std::unique_ptr<TZwComBase> port = MakePort(QString::fromLatin1(c.port));
+        port->SetPortName(QString::fromLatin1(c.port));
+        EXPECT_FALSE(port->Open());
+        EXPECT_FALSE(port->IsOpen());
+        EXPECT_FALSE(port->Send("^XA^XZ"));
+        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+    }
+    const QString log = FinishTrace();
+    for (const Case& c : cases)
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.trace))) << c.trace << "\n" << log.toStdString();
+    EXPECT_EQ(tvtest::ReadFileBytes(target), QByteArray("target"));
+    EXPECT_EQ(tvtest::ReadFileBytes(regular), QByteArray("regular"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing")))) << "a missing device is never created";
+}
+
+TEST_F(DevicePorts, ADeviceThatGoesAwayEndsTheReceiverAndClearsOpen)
+{
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("COM4"), m_pty));
+    TZwComSerial port(nullptr);
+    port.SetPortName(QStringLiteral("COM4"));
+    ASSERT_TRUE(port.Open());
+    m_sim.Stop();  // the pseudo-terminal's master closes: reads fail with EIO
+    EXPECT_TRUE(porttest::WaitUntil([&] { return !port.IsOpen(); }, 3000));
+    EXPECT_FALSE(port.Send("late"));
+    EXPECT_TRUE(port.Close());
+    EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+}

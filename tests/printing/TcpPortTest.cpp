@@ -1,0 +1,201 @@
+// The TCP port and the socket module against the printer simulator on a loopback
+// address of its own.
+
+#include "PortTestUtil.h"
+#include "SimPrinter.h"
+
+#include "common/TestServices.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "printing/ports/DmSocket.h"
+#include "printing/ports/ZwComNet.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <memory>
+
+#include <netdb.h>
+
+using printersim::TModes;
+using printersim::TState;
+
+namespace {
+
+class TcpPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(TTraceThread::LogFilePath());
+        m_services = std::make_unique<tvtest::TTestServices>();
+        m_services->FormCreate();
+        ASSERT_TRUE(m_sim.StartTcpOnFreeLoopback(m_address));
+    }
+    QString FinishTrace()
+    {
+        m_services.reset();
+        return porttest::TraceLog();
+    }
+    void OpenPort(TZwComNet& port, const QString& parameter)
+    {
+        port.SetPortName(QStringLiteral("NET001"));
+        port.SetPortParameters(parameter);
+        ASSERT_TRUE(port.Open());
+    }
+    static int SentBytes(const TZwComBase& port) { return porttest::CountersOf(port).sent; }
+
+    std::unique_ptr<tvtest::TTestServices> m_services;
+    printersim::TSimPrinter m_sim;
+    QString m_address;
+};
+
+}  // namespace
+
+TEST_F(TcpPort, ConnectsByAddressAndExchangesTextsAndReplies)
+{
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    EXPECT_TRUE(porttest::ThreadNames().contains(QStringLiteral("NET-TX")));
+    // Replies that come a byte at a time are joined before they are framed.
+    m_sim.SetModes([](TModes& m) { m.split = printersim::TSplit::Bytes; });
+    EXPECT_TRUE(port.Send("^XA^FO5,5^FDnet^FS^PQ2^XZ"));
+    EXPECT_TRUE(port.SendPriority("~HI"));
+    EXPECT_TRUE(port.SendPriority("~HS"));
+    const QList<QByteArray> replies = porttest::TakeReplies(port, 4, 5000);
+    ASSERT_EQ(replies.size(), 4);
+    EXPECT_EQ(replies[0], QByteArray("\x02SIM-203,V60.13.0,8,8192KB\x03"));
+    EXPECT_TRUE(replies[1].startsWith("\x02" "030,"));
+    EXPECT_EQ(replies[3], QByteArray("\x02" "1234,0\x03"));
+    EXPECT_TRUE(m_sim.WaitFor([](const TState& s) { return s.labelsPrinted == 2; }, 5000));
+    EXPECT_TRUE(port.Close());
+    EXPECT_EQ(porttest::CountThreads({QStringLiteral("NET-TX")}), 0);
+}
+
+TEST_F(TcpPort, ReadsAreBoundedAndJoined)
+{
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.connections == 1; }, 3000));
+    QByteArray burst;
+    QList<QByteArray> expected;
+    for (int i = 0; i < 500; ++i) {
+        const QByteArray reply = "\x02" + QByteArray::number(i).rightJustified(48, '0') + "\x03";
+        expected << reply;
+        burst += reply + "\r\n";
+    }
+    ASSERT_GT(burst.size(), 25000);
+    const int readsBefore = m_services->GetDmSocket()->GetReadCount();
+    m_sim.SendRaw(burst);
+    EXPECT_EQ(porttest::TakeReplies(port, 500, 5000), expected);
+    EXPECT_LE(m_services->GetDmSocket()->GetLargestRead(), TdmSocket::kReceiveBufferSize);
+    EXPECT_GE(m_services->GetDmSocket()->GetReadCount() - readsBefore, 3);
+    port.Close();
+}
+
+TEST_F(TcpPort, NoHostNoConnection)
+{
+    struct Case {
+        const char* why;
+        QString parameter;
+    };
+    const Case cases[] = {
+        {"use-IP FALSE with an empty DNS name", m_address + QStringLiteral(",,,FALSE")},
+        {"use-IP TRUE with an empty IP address", QStringLiteral(",localhost,,TRUE")},
+        {"nothing listens on that loopback address", QStringLiteral("127.0.0.1,,,TRUE")},
+    };
+    m_services->GetTraceThread()->SetLevel(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TZwComNet port(nullptr);
+        port.SetPortName(QStringLiteral("NET001"));
+        port.SetPortParameters(c.parameter);
+        EXPECT_FALSE(port.Open());
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(porttest::CountThreads({QStringLiteral("NET-TX")}), 0);
+    }
+    const QString lookupFailed = FormatTranslatedText(QStringLiteral("IDT_ERRCOMNET03"), {QString::number(EAI_NONAME)});
+    const QString log = FinishTrace();
+    EXPECT_EQ(log.count(lookupFailed), 2) << log.toStdString();
+}
+
+TEST_F(TcpPort, BackPressureLosesNothing)
+{
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    m_sim.SetModes([](TModes& m) { m.stopReading = true; });
+    QByteArray all;
+    // More than the socket buffers of both sides can hold (4 MiB for sending here).
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray text = porttest::CountingBytes(400000, i);
+        all += text;
+        ASSERT_TRUE(port.Send(text));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(SentBytes(port), all.size()) << "the socket's buffers are full";
+    m_sim.SetModes([](TModes& m) { m.stopReading = false; });
+    ASSERT_TRUE(m_sim.WaitFor([&](const TState& s) { return s.raw.size() >= all.size(); }, 15000));
+    EXPECT_TRUE(m_sim.Snapshot().raw == all) << "every byte once and in order";
+    EXPECT_TRUE(porttest::WaitUntil([&] { return SentBytes(port) == all.size(); }, 3000));
+    port.Close();
+}
+
+TEST_F(TcpPort, ADroppedConnectionIsRetriedUntilCloseWhichEndsAtOnce)
+{
+    m_services->GetTraceThread()->SetLevel(1);
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    m_sim.SetModes([](TModes& m) { m.dropAfterBytes = 100; });
+    ASSERT_TRUE(port.Send(porttest::CountingBytes(4 * 1024 * 1024, 3)));
+    ASSERT_TRUE(porttest::WaitForTrace(GetTranslatedText("IDT_ERRCOMNET02").left(5), 5000));
+    EXPECT_TRUE(port.IsOpen()) << "no reconnect, but the loop goes on";
+    EXPECT_TRUE(port.Send("^XA^XZ"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(port.Close());
+    EXPECT_LT(timer.elapsed(), 500 + 100) << "the retry wait ends on the stop request";
+    EXPECT_EQ(m_sim.Snapshot().connections, 1);
+}
+
+TEST_F(TcpPort, CancelThenCloseDeliversTheCancelCommandsWhole)
+{
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    ASSERT_TRUE(port.Send("^XA^FO1,1^FDa^FS^XZ"));
+    port.Cancel();
+    EXPECT_TRUE(port.Send("dropped after the cancel"));
+    EXPECT_TRUE(port.Close());
+    ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.raw.endsWith("~DN~JA"); }, 3000))
+        << m_sim.Snapshot().raw.toStdString();
+    const TState s = m_sim.Snapshot();
+    EXPECT_FALSE(s.raw.contains("dropped"));
+    EXPECT_EQ(s.requests.mid(s.requests.size() - 2), (QStringList{"~DN", "~JA"}));
+    EXPECT_EQ(s.cancels, 1);
+}
+
+TEST_F(TcpPort, AFloodWithoutEndIsDroppedAndTheNextReplyArrives)
+{
+    m_services->GetTraceThread()->SetLevel(2);
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    m_sim.SetModes([](TModes& m) { m.floods = 1; });
+    EXPECT_TRUE(port.SendPriority("~HM"));
+    EXPECT_EQ(porttest::TakeReplies(port, 1, 5000), QList<QByteArray>{"\x02" "8192,8000,7936\x03"});
+    port.Close();
+    EXPECT_TRUE(FinishTrace().contains(QStringLiteral("ohne Ende verworfen")));
+}
+
+TEST_F(TcpPort, TheSocketModuleServesOnePortAtATime)
+{
+    TZwComNet first(nullptr);
+    OpenPort(first, m_address + QStringLiteral(",,,TRUE"));
+    TZwComNet second(nullptr);
+    second.SetPortName(QStringLiteral("NET002"));
+    second.SetPortParameters(m_address + QStringLiteral(",,,TRUE"));
+    EXPECT_FALSE(second.Open());
+    EXPECT_TRUE(first.IsOpen());
+    EXPECT_TRUE(first.Close());
+    EXPECT_TRUE(second.Open()) << "free again once the first closed";
+    second.Close();
+}
