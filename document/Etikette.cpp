@@ -537,14 +537,25 @@ void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
 // ---------------------------------------------------------------------------------
 // View state
 
-void TEtikette::SetScrollX(int scrollX)
-{
-    m_iScrollX = scrollX;
-    RedrawAll();
-}
+void TEtikette::SetScrollX(int scrollX) { ScrollTo(scrollX, m_iScrollY); }
 
-void TEtikette::SetScrollY(int scrollY)
+void TEtikette::SetScrollY(int scrollY) { ScrollTo(m_iScrollX, scrollY); }
+
+void TEtikette::ScrollTo(int scrollX, int scrollY)
 {
+    // The view may scroll in the middle of a drag (the mouse wheel): figures drawn at the
+    // old offsets are erased before the repaint and drawn again at the new ones.
+    HideSnapCursor();
+    const bool feedback = m_Interaction.FeedbackShown() && m_PaintInterface.GetMainBitmap();
+    if (feedback)
+        m_Interaction.ToggleFeedback();
+    m_iScrollX = scrollX;
     m_iScrollY = scrollY;
-    RedrawAll();
+    if (!feedback) {
+        RedrawAll();
+        return;
+    }
+    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+    Paint(m_Interaction.IsPressed());
+    m_Interaction.ToggleFeedback();
 }

@@ -407,6 +407,8 @@ private:
     // view repainted, the main window's actions following the restored label.
     void ForgetObjectsBeforeRestore();
     void AfterRestore(int changeCountStep);
+    // Both scroll offsets, the view repainted around the feedback of a gesture.
+    void ScrollTo(int scrollX, int scrollY);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
 

@@ -727,7 +727,7 @@ void TInteraction::ToggleFeedback()
 
 void TInteraction::PaintAfterEvent()
 {
-    const bool pressed = m_bMoving || m_bResizing;
+    const bool pressed = IsPressed();
     if (m_doc.m_bRepaintMain && FeedbackShown() && m_doc.m_PaintInterface.GetMainBitmap()) {
         ToggleFeedback();
         m_doc.Paint(pressed);

@@ -61,6 +61,11 @@ public:
     // Every object is replaced (undo, redo, loading): any gesture ends; the repaint that
     // follows wipes its feedback.
     void CancelGestures();
+    // Feedback on the bitmap now; drawing it toggles it (shown or erased).
+    bool FeedbackShown() const;
+    void ToggleFeedback();
+    // An object or grip is pressed: the label area is painted plainly, without grips.
+    bool IsPressed() const { return m_bMoving || m_bResizing; }
 
 private:
     friend class TEtiketteTestAccess;
@@ -107,9 +112,6 @@ private:
     void ToolMouseMove(const TPoint& design, int x, int y, int scrollX, int scrollY);
     void ToolMouseUp(const TPoint& design, int x, int y, int scrollX, int scrollY);
 
-    // Feedback on the bitmap now; drawing it toggles it (shown or erased).
-    bool FeedbackShown() const;
-    void ToggleFeedback();
     // The paint that ends an event: plain while something is pressed, around the
     // feedback when the label area must be repainted under it.
     void PaintAfterEvent();

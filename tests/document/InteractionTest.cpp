@@ -362,7 +362,7 @@ TEST(Interaction, ErasingFeedbackRestoresTheBitmapDuringGestures)
     }
 }
 
-TEST(Interaction, ARepaintDuringAGestureKeepsTheFeedbackInStep)
+TEST(Interaction, RepaintsAndScrollingDuringAGestureKeepTheFeedbackInStep)
 {
     TEditFixture f;
     f.Play({Move(225, 185), Down(225, 185), Move(240, 200)});
@@ -375,7 +375,16 @@ TEST(Interaction, ARepaintDuringAGestureKeepsTheFeedbackInStep)
     f.doc.Paint(true);
     EXPECT_EQ(Pixels(f.main), erased);
     TEtiketteTestAccess::ToggleFeedback(f.doc);
-    f.Play({Up(260, 220)});
+    // The view scrolls (the mouse wheel) while the frames are shown.
+    f.doc.SetScrollY(30);
+    f.doc.SetScrollX(12);
+    TEtiketteTestAccess::ToggleFeedback(f.doc);
+    const QByteArray scrolled = Pixels(f.main);
+    f.doc.InvalidateMain();
+    f.doc.Paint(true);
+    EXPECT_EQ(Pixels(f.main), scrolled);
+    TEtiketteTestAccess::ToggleFeedback(f.doc);
+    f.Play({Move(270, 200), Up(270, 200)});
     const QByteArray closing = Pixels(f.main);
     f.doc.RedrawAll();
     EXPECT_EQ(closing, Pixels(f.main));
