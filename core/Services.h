@@ -90,6 +90,31 @@ public:
     virtual void EndBusyCursor() {}
     // Opens the help topic of a context number; nothing by default.
     virtual void ShowHelpContext(int /*context*/) {}
+
+    // Shows up to four caption/value pairs on the properties bar.
+    virtual void ShowPropertyInfo(const QString& /*caption1*/, const QString& /*caption2*/,
+                                  const QString& /*caption3*/, const QString& /*caption4*/,
+                                  const QString& /*value1*/, const QString& /*value2*/, const QString& /*value3*/,
+                                  const QString& /*value4*/)
+    {
+    }
+    // Switches between the pointer and the last design tool (the space key).
+    virtual void ToggleLastTool() {}
+    // The font bar: alignment, direction (1..4), font, size in mm, style index 0..3.
+    virtual void SetTextAlignment(int /*alignment*/) {}
+    virtual void SetTextOrientation(int /*orientation*/) {}
+    virtual void SetFontName(const QString& /*name*/) {}
+    virtual void SetFontSize(double /*mm*/) {}
+    virtual void SetFontStyle(int /*styleIndex*/) {}
+    // The data entry box: its text (read-only unless editable), the content kind of the
+    // edited object and the characters a counter accepts (8: any).
+    virtual void SetDataText(const QString& /*text*/, bool /*editable*/) {}
+    virtual void SetDataFieldType(int /*kind*/) {}
+    virtual void SetDataCharacterSet(int /*characterSet*/) {}
+    // Moves the focus into the data entry box at the next chance.
+    virtual void RequestDataEntryFocus() {}
+    // Opens the label context menu at the mouse cursor.
+    virtual void PopupLabelMenu() {}
 };
 
 // Shows the busy cursor of the registered services while it lives.

@@ -283,7 +283,7 @@ TRect TEtikette::DrawSnapMarker(const TRect& designRect)
     const int midX = L + (R - L) / 2;
     const int midY = T + (B - T) / 2;
     std::vector<TTriangle> triangles;
-    switch (m_cSnapHandle) {
+    switch (m_Interaction.GetSnapHandle()) {
     case 0: triangles = {{{L + 2, T + 2}, 7, 11}}; break;
     case 1: triangles = {{{midX, T + 2}, 0, 8}}; break;
     case 2: triangles = {{{R - 3, T + 2}, 1, 11}}; break;

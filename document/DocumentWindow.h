@@ -19,4 +19,13 @@ public:
 
     // Shows a text in the window's status bar with icon 1..3 (any other: none).
     virtual void SetStatus(int icon, const QString& text) = 0;
+
+    // Keyboard focus of the window.
+    virtual bool HasFocus() const = 0;
+    virtual void TakeFocus() = 0;
+    // The label image's cursor (ids as the program services number them).
+    virtual int GetImageCursor() const = 0;
+    virtual void SetImageCursor(int cursor) = 0;
+    // Whether Shift is held in the mouse event being delivered to the document.
+    virtual bool IsShiftDown() const = 0;
 };

@@ -60,8 +60,6 @@ void TEtikette::Init()
     ClearRedo();
 
     m_dZoomFactor = 1.0;
-    m_bCreating = false;
-    m_bResizing = false;
     m_iOpenDialogs = 0;
 
     m_aTopObjectVect.push_back(MakeFixed<TGraphRuler>(this, TGraphAtomType::eXRuler, QStringLiteral("HLineal")));
@@ -80,22 +78,10 @@ void TEtikette::Init()
     m_pCurrentObject = nullptr;
     m_pPinnedObject = nullptr;
     m_pEditObject = nullptr;
-    m_cGrip = 255;
-    m_cSnapHandle = 255;
-    m_bMoving = false;
-    m_bFirstMove = false;
-    m_bRubberBand = false;
-    m_bFirstDraw = false;
-    m_CreateStartPoint = m_CreateCurrentPoint = TPoint();
-    m_BandStartPoint = m_BandEndPoint = TPoint();
-    m_ResizePressPoint = m_MovePressPoint = m_SnapCursorPoint = TPoint();
-    m_ResizeStartRect = m_ResizeRect = m_MoveStartRect = m_LastSnapMarkerRect = TRect();
-    m_bNewTextSelected = false;
-    m_bNewBarcodeSelected = false;
-    m_bRenderingForReport = false;
-    m_bDoubleClicked = false;
+    m_Interaction.Reset();
+    m_SnapCursorPoint = TPoint();
     m_bSnapCursorShown = false;
-    m_bKeyMoveRun = false;
+    m_bRenderingForReport = false;
     m_bReadOnly = false;
     m_iSavedChangeCount = 0;
     m_iChangeCount = 0;
@@ -106,7 +92,7 @@ void TEtikette::Init()
 
 void TEtikette::PushUndo()
 {
-    m_bKeyMoveRun = false;
+    m_Interaction.EndKeyMoveRun();
     m_pQuickInputObject = nullptr;
     m_UndoStack.Push(m_aMainObjectVect);
     ++m_iChangeCount;
@@ -133,14 +119,15 @@ void TEtikette::Redo()
 
 void TEtikette::ForgetObjectsBeforeRestore()
 {
-    m_bKeyMoveRun = false;
+    // Every object is replaced: nothing may point to one of them afterwards.
+    m_Interaction.EndKeyMoveRun();
+    m_Interaction.CancelGestures();
     DeselectAll();
     m_pCurrentObject = nullptr;
     m_pPinnedObject = nullptr;
     m_pEditObject = nullptr;
     m_pQuickInputObject = nullptr;
-    if (TProgramServices* services = Services())
-        services->ClearPropertyInfo();
+    ShowSelectionInfo(false);
 }
 
 void TEtikette::AfterRestore(int changeCountStep)
@@ -155,7 +142,7 @@ void TEtikette::AfterRestore(int changeCountStep)
 }
 
 // ---------------------------------------------------------------------------------
-// Modified state, caption and selection
+// Modified state and caption
 
 QString TEtikette::GetTitle() const
 {
@@ -175,27 +162,6 @@ void TEtikette::UpdateCaption()
     if (IsModified())
         caption += QLatin1Char('*');
     m_pMDIChild->SetCaption(caption);
-}
-
-void TEtikette::DeselectAll()
-{
-    for (TGraphAtom* atom : m_aSelObjectVect)
-        atom->SetInSelection(false);
-    m_aSelObjectVect.clear();
-    if (TProgramServices* services = Services())
-        services->ClearPropertyInfo();
-}
-
-bool TEtikette::SelectionHasText() const
-{
-    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
-                       [](const TGraphAtom* atom) { return atom->GetType() == TGraphAtomType::eText; });
-}
-
-bool TEtikette::SelectionHasFixedRelation() const
-{
-    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
-                       [](const TGraphAtom* atom) { return atom->GetFixedRelation(); });
 }
 
 // ---------------------------------------------------------------------------------
@@ -219,6 +185,7 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
     try {
         m_aSelObjectVect.clear();
         m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
+        m_Interaction.CancelGestures();
         DeleteObjects(m_aMainObjectVect);
         ClearUndo();
         ClearRedo();
@@ -570,14 +537,25 @@ void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
 // ---------------------------------------------------------------------------------
 // View state
 
-void TEtikette::SetScrollX(int scrollX)
-{
-    m_iScrollX = scrollX;
-    RedrawAll();
-}
+void TEtikette::SetScrollX(int scrollX) { ScrollTo(scrollX, m_iScrollY); }
 
-void TEtikette::SetScrollY(int scrollY)
+void TEtikette::SetScrollY(int scrollY) { ScrollTo(m_iScrollX, scrollY); }
+
+void TEtikette::ScrollTo(int scrollX, int scrollY)
 {
+    // The view may scroll in the middle of a drag (the mouse wheel): figures drawn at the
+    // old offsets are erased before the repaint and drawn again at the new ones.
+    HideSnapCursor();
+    const bool feedback = m_Interaction.FeedbackShown() && m_PaintInterface.GetMainBitmap();
+    if (feedback)
+        m_Interaction.ToggleFeedback();
+    m_iScrollX = scrollX;
     m_iScrollY = scrollY;
-    RedrawAll();
+    if (!feedback) {
+        RedrawAll();
+        return;
+    }
+    m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
+    Paint(m_Interaction.IsPressed());
+    m_Interaction.ToggleFeedback();
 }

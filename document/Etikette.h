@@ -12,6 +12,7 @@
 #include "data/Startwert.h"
 #include "data/ZwDatabase.h"
 #include "document/DocumentWindow.h"
+#include "document/Interaction.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
 #include "model/GraphAtom.h"
@@ -205,16 +206,76 @@ public:
     // The title, with "*" while the label is modified.
     void UpdateCaption();
 
-    // --- Selection.
+    // --- Mouse and keyboard editing, as the label window passes the events on (areas
+    // and coordinates as TInteraction says).
+    void MouseDown(TMouseButton button, int x, int y, int scrollX, int scrollY, int area)
+    {
+        m_Interaction.MouseDown(button, x, y, scrollX, scrollY, area);
+    }
+    void MouseMove(int x, int y, int scrollX, int scrollY, int area)
+    {
+        m_Interaction.MouseMove(x, y, scrollX, scrollY, area);
+    }
+    void MouseUp(TMouseButton button, int x, int y, int scrollX, int scrollY, int area)
+    {
+        m_Interaction.MouseUp(button, x, y, scrollX, scrollY, area);
+    }
+    void DoubleClick() { m_Interaction.DoubleClick(); }
+    void MouseLeaveArea(int area) { m_Interaction.MouseLeaveArea(area); }
+    void KeyPress(int character, int x, int y, int scrollX, int scrollY, int area)
+    {
+        m_Interaction.KeyPress(character, x, y, scrollX, scrollY, area);
+    }
+    void MoveSelectionByKey(int key, bool shift) { m_Interaction.MoveSelectionByKey(key, shift); }
+    // Print-module mode (setting "DruckModul"): only the sync mark moves, only fields
+    // filled at print time are edited.
+    bool IsDruckModul() const;
+
+    // --- Selection, in the order the objects were selected.
+    // False for a locked or already selected object; otherwise appended, its tracking
+    // copy begun with the whole selection's, and the properties bar refreshed.
+    bool Select(TGraphAtom* atom);
     // Clears every selected object's marker, empties the selection and blanks the
     // properties bar.
     void DeselectAll();
+    bool IsSelected(const TGraphAtom* atom) const;
+    // The selection is the sync mark (which is only ever selected alone).
+    bool IsSyncMarkSelected() const;
+    void ClearSelectionAndRedraw();
     bool SelectionHasText() const;
     // A selected object keeps its aspect ratio.
     bool SelectionHasFixedRelation() const;
     // The union of the selected objects' pixel rectangles (design pixels without the
     // scroll offsets); all zero without a selection.
     TRect GetSelectionPixelRect() const;
+    // Drops every pointer to an object that leaves the label area's list: its
+    // selection entry and marker, the current, pinned, edited and quick-input object,
+    // and a move or resize of a selection that holds it. Every path that removes
+    // objects calls it before the object goes.
+    void ForgetObject(TGraphAtom* atom);
+    // The selected objects' tracking copies: begun (adjusted with kind 3), committed
+    // (adjusted with kind 1), their sizes checked and fixed.
+    void BeginTrackingSelection();
+    void EndTrackingSelection();
+    void CheckSizeSelection();
+
+    // --- The object whose data the main window's data entry box edits.
+    // The edited object is in its edit mode.
+    bool IsEditObjectEditing() const;
+    // The font bar and data entry box show a text's or barcode's settings and content.
+    void SyncToolbarFromObject(TGraphAtom* atom);
+    // The main window moves the focus into its data entry box.
+    void RequestDataEntryFocus();
+
+    // --- Properties bar and moving by values (mm); tracking reads the tracking copies.
+    // The object's own four captions and values, or a blank bar.
+    void ShowObjectInfo(const TGraphAtom* atom, bool tracking);
+    // None: blank; one: its own texts; several: position, size and count.
+    void ShowSelectionInfo(bool tracking);
+    // The selection's bounds; false and all 0 without a selection.
+    bool GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const;
+    // Adds to the own position of every selected object.
+    void MoveSelection(double dx, double dy);
 
     // --- Design view: the three work bitmaps. Only marked bitmaps are painted.
     void InvalidateTop() override { m_bRepaintTop = true; }
@@ -360,6 +421,7 @@ public:
 
 private:
     friend class TEtiketteTestAccess;
+    friend class TInteraction;
 
     void ReportLoadError(bool textMode) const;
     // Empties the print list, print history and database definition.
@@ -368,38 +430,21 @@ private:
     // view repainted, the main window's actions following the restored label.
     void ForgetObjectsBeforeRestore();
     void AfterRestore(int changeCountStep);
+    // Both scroll offsets, the view repainted around the feedback of a gesture.
+    void ScrollTo(int scrollX, int scrollY);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
 
     TPaintInterface m_PaintInterface;
     double m_dZoomFactor = 1.0;
-    bool m_bDoubleClicked = false;
     bool m_bRepaintTop = false;
     bool m_bRepaintLeft = false;
     bool m_bRepaintMain = false;
-    bool m_bKeyMoveRun = false;
     int m_iScrollX = 0;
     int m_iScrollY = 0;
 
-    // Interaction state of the mouse operation under way.
-    bool m_bCreating = false;
-    TPoint m_CreateStartPoint;
-    TPoint m_CreateCurrentPoint;
-    bool m_bRubberBand = false;
-    bool m_bFirstDraw = false;
-    TPoint m_BandStartPoint;
-    TPoint m_BandEndPoint;
-    bool m_bResizing = false;
-    TRect m_ResizeStartRect;
-    TRect m_ResizeRect;
-    TPoint m_ResizePressPoint;
-    std::uint8_t m_cGrip = 255;   // 0..7, 255 none
-    bool m_bMoving = false;
-    bool m_bFirstMove = false;
-    TPoint m_MovePressPoint;
-    TRect m_MoveStartRect;
-    TRect m_LastSnapMarkerRect;
-    int m_cSnapHandle = 255;      // 0..7, -2 centre, 255 none
+    // The gesture under way and the snap cursor's ring.
+    TInteraction m_Interaction{*this};
     TPoint m_SnapCursorPoint;
     bool m_bSnapCursorShown = false;
 
@@ -415,8 +460,6 @@ private:
     TGraphObjPtrVectType m_aMainObjectVect;
     TUndoStack m_UndoStack;
     TGraphAtom* m_pEditObject = nullptr;
-    bool m_bNewTextSelected = false;
-    bool m_bNewBarcodeSelected = false;
     bool m_bRenderingForReport = false;
     bool m_bReadOnly = false;
     TStartwert m_Startwert;

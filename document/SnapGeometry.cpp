@@ -177,3 +177,18 @@ TFlatResize FlatEdgeResize(int grip, const TResizeFrame& frame, const TRect& n, 
     }
     return out;
 }
+
+double KeyMoveTarget(double v, bool towardsLarger, bool wholeMillimetres)
+{
+    const double step = wholeMillimetres ? 1.0 : 0.1;
+    if (towardsLarger) {
+        double g = wholeMillimetres ? std::ceil(v) : std::ceil(v * 10) / 10;
+        if (g - v < 0.01)
+            g += step;
+        return g;
+    }
+    double g = wholeMillimetres ? std::floor(v) : std::floor(v * 10) / 10;
+    if (v - g < 0.01)
+        g -= step;
+    return g;
+}

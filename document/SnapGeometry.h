@@ -81,3 +81,8 @@ struct TFlatResize {
 // True when R is flat on the axis of edge grip 1, 3, 4 or 6.
 bool IsFlatForGrip(const TRect& r, int grip);
 TFlatResize FlatEdgeResize(int grip, const TResizeFrame& frame, const TRect& n, double zoom, double leftMargin);
+
+// Where an arrow key moves an edge at v mm: the next grid value (tenths of a
+// millimetre, or whole ones) towards smaller or larger values, one step further when
+// v lies within 0.01 mm of it.
+double KeyMoveTarget(double v, bool towardsLarger, bool wholeMillimetres);

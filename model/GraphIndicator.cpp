@@ -145,6 +145,7 @@ void TGraphIndicator::OnMouseDown(TBitmap*, TRect&, int, int, int, int, double, 
     if (GetDragState() != dsPressed)
         return;
     m_dStartValue = GetValue();
+    m_bPressed = true;
     SetDocumentHint(GetHintText());
 }
 
@@ -175,9 +176,11 @@ void TGraphIndicator::OnDragEnd(TBitmap*, TRect&, int, int, int, int, double)
 
 void TGraphIndicator::OnMouseUp(TBitmap*, TRect&, int, int, int, int, double, TMouseButton button)
 {
-    // Only the release of the press that began the drag (the left button).
-    if (button != mbLeft || !GetEtikette())
+    // Only the release of the press that began the drag (the left button): a release
+    // over the indicator after a press elsewhere changed nothing.
+    if (button != mbLeft || !GetEtikette() || !m_bPressed)
         return;
+    m_bPressed = false;
     const double value = GetValue();
     if (value == m_dStartValue)
         return;

@@ -46,4 +46,5 @@ private:
     void SetDocumentHint(const QString& text);
 
     double m_dStartValue = 0.0;  // the dimension's value (mm) when the mouse went down
+    bool m_bPressed = false;     // a left press on this indicator awaits its release
 };

@@ -2,8 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
 #   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document,
-#                                        barcode or replies (what a printer sends to a
-#                                        port); seconds: default 60
+#                                        editing, barcode or replies (what a printer
+#                                        sends to a port); seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
 # TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
@@ -53,8 +53,14 @@ case "$target" in
     seeds="$root/tests/printing/reply_corpus"
     extra=(-max_len=131072)
     ;;
+  editing)
+    # Presses, moves, releases, double clicks, keys, undo and redo on the test labels.
+    exe="tests/document/editing_fuzz"
+    seeds="$root/tests/document/editing_corpus"
+    extra=(-max_len=2048)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document, barcode, replies)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, editing, barcode, replies)" >&2
     exit 2
     ;;
 esac
@@ -70,6 +76,8 @@ if [[ "$target" == "document" ]]; then
   dict="$(cd "$build" && pwd)/document.dict"
   cat "$root/tests/labelfile/labelfile.dict" "$root/tests/document/document.dict" >"$dict"
   extra+=("-dict=$dict")
+fi
+if [[ "$target" == "document" || "$target" == "editing" ]]; then
   export LSAN_OPTIONS="suppressions=$root/tests/document/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 cd "$build"

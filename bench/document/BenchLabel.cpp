@@ -9,7 +9,11 @@
 #include "model/GraphSync.h"
 #include "model/GraphText.h"
 
+#include "core/ZwEinstellungen.h"
+
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include <memory>
 #include <stdexcept>
@@ -75,6 +79,25 @@ private:
 };
 
 }  // namespace
+
+TBenchServices::TBenchServices() { SetServices(this); }
+
+TBenchServices::~TBenchServices()
+{
+    m_settings.reset();
+    SetServices(nullptr);
+}
+
+TZwEinstellungen* TBenchServices::UseSettings()
+{
+    if (!m_settings) {
+        static QTemporaryDir home;
+        setenv("XDG_CONFIG_HOME", home.path().toLocal8Bit().constData(), 1);
+        setenv("XDG_CONFIG_DIRS", home.path().toLocal8Bit().constData(), 1);
+        m_settings = std::make_unique<TZwEinstellungen>();
+    }
+    return m_settings.get();
+}
 
 TBenchLabel::TBenchLabel(int objects, int width, int height)
     : window(width, height), top(width, 30), left(30, height), main(width, height)

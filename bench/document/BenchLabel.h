@@ -16,9 +16,11 @@ namespace bench {
 // the benchmark's choice.
 class TBenchServices : public TProgramServices {
 public:
-    TBenchServices() { SetServices(this); }
-    ~TBenchServices() override { SetServices(nullptr); }
-    TZwEinstellungen* GetEinstellungen() const override { return nullptr; }
+    TBenchServices();
+    ~TBenchServices() override;
+    // Settings of their own (kept in a temporary folder, never the user's).
+    TZwEinstellungen* UseSettings();
+    TZwEinstellungen* GetEinstellungen() const override { return m_settings.get(); }
     TFontinfo* GetFontinfo() const override { return nullptr; }
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override { return nullptr; }
     bool GetQuiet() const override { return true; }
@@ -26,6 +28,9 @@ public:
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
     bool IsMainWindowShown() const override { return shown; }
     bool shown = true;
+
+private:
+    std::unique_ptr<TZwEinstellungen> m_settings;
 };
 
 class TBenchWindow : public TDocumentWindow {
@@ -36,6 +41,11 @@ public:
     int GetImageWidth() const override { return m_width; }
     int GetImageHeight() const override { return m_height; }
     void SetStatus(int, const QString&) override {}
+    bool HasFocus() const override { return true; }
+    void TakeFocus() override {}
+    int GetImageCursor() const override { return 0; }
+    void SetImageCursor(int) override {}
+    bool IsShiftDown() const override { return false; }
 
 private:
     QString m_caption = QStringLiteral("Label1");

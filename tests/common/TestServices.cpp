@@ -35,6 +35,26 @@ TTestServices::~TTestServices()
         SetServices(nullptr);
 }
 
+void TTestServices::ShowPropertyInfo(const QString& c1, const QString& c2, const QString& c3, const QString& c4,
+                                     const QString& v1, const QString& v2, const QString& v3, const QString& v4)
+{
+    const QChar bar(QLatin1Char('|'));
+    Record(QStringLiteral("ShowPropertyInfo ") + QStringList({c1, c2, c3, c4}).join(bar) + QStringLiteral(" = ") +
+           QStringList({v1, v2, v3, v4}).join(bar));
+}
+
+void TTestServices::ToggleLastTool()
+{
+    Record(QStringLiteral("ToggleLastTool"));
+    // As the main window does: the pointer remembers the tool it replaced.
+    if (m_tool != 0) {
+        m_lastTool = m_tool;
+        m_tool = 0;
+    } else if (m_lastTool != 0) {
+        m_tool = m_lastTool;
+    }
+}
+
 QStringList TTestServices::Calls(const QString& prefix) const
 {
     QStringList out;

@@ -64,6 +64,30 @@ public:
     void SetToolSyncChecked(bool on) override { Record(QStringLiteral("SetToolSyncChecked %1").arg(on ? 1 : 0)); }
     void SetToolBorderChecked(bool on) override { Record(QStringLiteral("SetToolBorderChecked %1").arg(on ? 1 : 0)); }
     void ClearPropertyInfo() override { Record(QStringLiteral("ClearPropertyInfo")); }
+    // "ShowPropertyInfo caption1|caption2|caption3|caption4 = value1|value2|value3|value4"
+    void ShowPropertyInfo(const QString& c1, const QString& c2, const QString& c3, const QString& c4,
+                          const QString& v1, const QString& v2, const QString& v3, const QString& v4) override;
+    void ToggleLastTool() override;
+    void SetTextAlignment(int alignment) override { Record(QStringLiteral("SetTextAlignment %1").arg(alignment)); }
+    void SetTextOrientation(int orientation) override
+    {
+        Record(QStringLiteral("SetTextOrientation %1").arg(orientation));
+    }
+    void SetFontName(const QString& name) override { Record(QStringLiteral("SetFontName ") + name); }
+    void SetFontSize(double mm) override { Record(QStringLiteral("SetFontSize %1").arg(mm)); }
+    void SetFontStyle(int style) override { Record(QStringLiteral("SetFontStyle %1").arg(style)); }
+    // "SetDataText <text> editable" or "... read-only"
+    void SetDataText(const QString& text, bool editable) override
+    {
+        Record(QStringLiteral("SetDataText ") + text +
+               (editable ? QStringLiteral(" editable") : QStringLiteral(" read-only")));
+    }
+    void SetDataFieldType(int kind) override { Record(QStringLiteral("SetDataFieldType %1").arg(kind)); }
+    void SetDataCharacterSet(int set) override { Record(QStringLiteral("SetDataCharacterSet %1").arg(set)); }
+    void RequestDataEntryFocus() override { Record(QStringLiteral("RequestDataEntryFocus")); }
+    void PopupLabelMenu() override { Record(QStringLiteral("PopupLabelMenu")); }
+    // The tool the space key switches to (the last design tool); 0 until set.
+    void SetLastTool(int tool) { m_lastTool = tool; }
 
     // The recorded calls, oldest first.
     const QStringList& Calls() const { return m_calls; }
@@ -99,6 +123,7 @@ private:
     bool m_bQuiet = false;
     int m_dpiCode = 2;
     int m_tool = 0;
+    int m_lastTool = 0;
     int m_toolCursor = Qt::ArrowCursor;
     bool m_bShown = true;
     QStringList m_calls;

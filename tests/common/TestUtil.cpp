@@ -1,6 +1,10 @@
 #include "common/TestUtil.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <clocale>
 #include <cstdlib>
 
 namespace tvtest {
@@ -79,6 +83,14 @@ QString MakeSharedTempDir()
         return QString();
     chmod(tmpl.constData(), 0777);
     return QString::fromLocal8Bit(tmpl);
+}
+
+void InitFuzzProcess(int* argc, char*** argv)
+{
+    static QTemporaryDir home;
+    IsolateHome(home.path());
+    static QGuiApplication app(*argc, *argv);
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace tvtest

@@ -34,4 +34,9 @@ int RunUnprivileged(const std::function<int()>& fn);
 // A fresh folder below /tmp that every user may write to; removed by the caller.
 QString MakeSharedTempDir();
 
+// The set-up of a fuzz target's process: a home of its own in a temporary folder for
+// the whole run (settings, registry and log), the GUI application that text needs for
+// its fonts, and the "C" number locale the program runs in.
+void InitFuzzProcess(int* argc, char*** argv);
+
 }  // namespace tvtest

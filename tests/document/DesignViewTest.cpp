@@ -10,42 +10,16 @@
 
 #include <Qt>
 
-#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
 
+using tvtest::AddBox;
+using tvtest::AddText;
 using tvtest::Pixels;
 using tvtest::TViewFixture;
 
 namespace {
-
-const QString kFont = QStringLiteral("DejaVu Sans");
-
-// A box at (x, y) mm of w x h mm; filled when asked.
-TGraphRechteck* AddBox(TEtikette& doc, double x, double y, double w, double h, bool filled = false)
-{
-    auto* box = TEtiketteTestAccess::Add(doc, new TGraphRechteck(&doc));
-    box->SetType(TGraphAtomType::eBox);
-    box->SetXPos(x);
-    box->SetYPos(y);
-    box->SetWidth(w);
-    box->SetHeight(h);
-    box->SetSolidFilled(filled);
-    return box;
-}
-
-TGraphText* AddText(TEtikette& doc, double x, double y, const QString& content)
-{
-    auto* text = TEtiketteTestAccess::Add(doc, new TGraphText(&doc));
-    text->StoreFontName(kFont);
-    text->StoreFontSize(5.0);
-    text->StoreFontSizeX(5.0);
-    text->SetXPos(x);
-    text->SetYPos(y);
-    text->SetData(content);
-    return text;
-}
 
 TGraphLinie* AddLine(TEtikette& doc, double x1, double y1, double x2, double y2)
 {
@@ -384,14 +358,7 @@ TEST(DesignView, HintTextsInTheLabelUnit)
     };
     check("C");
     // A German locale of the process and of Qt must not turn the points into commas.
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    const QLocale oldQt;
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8")) {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        check("de_DE");
-        QLocale::setDefault(oldQt);
-    }
-    std::setlocale(LC_ALL, old.c_str());
+    tvtest::InGermanLocale([&check] { check("de_DE"); });
 }
 
 TEST(DesignView, ScrollingRepaintsEverything)

@@ -5,20 +5,12 @@
 #include "common/TestUtil.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
-#include <clocale>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Text needs the font system of a GUI application; the settings, the registry and
-    // the log go to a folder of the run's own.
-    static QTemporaryDir home;
-    tvtest::IsolateHome(home.path());
-    static QGuiApplication app(*argc, *argv);
-    std::setlocale(LC_NUMERIC, "C");
+    tvtest::InitFuzzProcess(argc, argv);
     return 0;
 }
 

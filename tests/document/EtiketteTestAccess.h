@@ -22,7 +22,10 @@ public:
     static TGraphAtom*& Pinned(TEtikette& d) { return d.m_pPinnedObject; }
     static TGraphAtom*& Edited(TEtikette& d) { return d.m_pEditObject; }
     static TGraphAtom*& QuickInput(TEtikette& d) { return d.m_pQuickInputObject; }
-    static void SetSnapHandle(TEtikette& d, int handle) { d.m_cSnapHandle = handle; }
+    static void SetSnapHandle(TEtikette& d, int handle) { d.m_Interaction.m_cSnapHandle = handle; }
+    // Draws the feedback of the gesture under way once more: erases or shows it.
+    static void ToggleFeedback(TEtikette& d) { d.m_Interaction.ToggleFeedback(); }
+    static bool FeedbackShown(const TEtikette& d) { return d.m_Interaction.FeedbackShown(); }
     static bool RepaintTop(const TEtikette& d) { return d.m_bRepaintTop; }
     static bool RepaintLeft(const TEtikette& d) { return d.m_bRepaintLeft; }
     static void SetRenderingForReport(TEtikette& d, bool on) { d.m_bRenderingForReport = on; }

@@ -11,7 +11,11 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include <functional>
 #include <ostream>
+
+class TGraphRechteck;
+class TGraphText;
 
 namespace tvtest {
 
@@ -22,11 +26,29 @@ public:
     int GetImageWidth() const override { return imageWidth; }
     int GetImageHeight() const override { return imageHeight; }
     void SetStatus(int icon, const QString& text) override { statuses << QStringLiteral("%1 %2").arg(icon).arg(text); }
+    bool HasFocus() const override { return focused; }
+    void TakeFocus() override
+    {
+        focused = true;
+        ++focusTaken;
+    }
+    int GetImageCursor() const override { return cursor; }
+    void SetImageCursor(int id) override
+    {
+        cursor = id;
+        ++cursorSet;
+    }
+    bool IsShiftDown() const override { return shift; }
 
     QString caption = QStringLiteral("Label1");
     int imageWidth = 400;
     int imageHeight = 300;
     QStringList statuses;
+    bool focused = true;
+    int focusTaken = 0;
+    int cursor = 0;  // Qt::ArrowCursor
+    int cursorSet = 0;
+    bool shift = false;
 };
 
 struct TViewFixture {
@@ -48,8 +70,17 @@ struct TViewFixture {
     TEtikette doc;
 };
 
+// User objects appended to a document (which owns them): a box at (x, y) mm of w x h mm,
+// filled when asked; a text in a 5 mm screen font sized to its content.
+TGraphRechteck* AddBox(TEtikette& doc, double x, double y, double w, double h, bool filled = false);
+TGraphText* AddText(TEtikette& doc, double x, double y, const QString& content);
+
 // The bitmap's pixels, for comparing pictures byte for byte.
 QByteArray Pixels(const TBitmap& bitmap);
+
+// Runs check with the process and Qt set to a German locale (when the system has one,
+// which writes numbers with a decimal comma), then restores both.
+void InGermanLocale(const std::function<void()>& check);
 
 }  // namespace tvtest
 

@@ -1,0 +1,244 @@
+// The label document's selection: selecting and forgetting objects, the tracking
+// copies of the selected objects, the font bar and data entry box of an edited object,
+// and the properties bar texts.
+
+#include "document/Etikette.h"
+
+#include "barcode/GraphBarcode.h"
+#include "core/FontStyles.h"
+#include "core/Services.h"
+#include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
+#include "model/DataField.h"
+#include "model/GraphText.h"
+
+#include <algorithm>
+
+namespace {
+
+QString MmText(double mm) { return QString::asprintf("%6.2f mm", mm).trimmed(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Selection
+
+bool TEtikette::Select(TGraphAtom* atom)
+{
+    if (atom->GetLocked() || IsSelected(atom))
+        return false;
+    m_aSelObjectVect.push_back(atom);
+    atom->SetInSelection(true);
+    BeginTrackingSelection();
+    m_Interaction.NoteNewlySelected(atom);
+    ShowSelectionInfo(false);
+    return true;
+}
+
+void TEtikette::DeselectAll()
+{
+    for (TGraphAtom* atom : m_aSelObjectVect)
+        atom->SetInSelection(false);
+    m_aSelObjectVect.clear();
+    if (TProgramServices* services = Services())
+        services->ClearPropertyInfo();
+}
+
+bool TEtikette::IsSelected(const TGraphAtom* atom) const
+{
+    return std::find(m_aSelObjectVect.begin(), m_aSelObjectVect.end(), atom) != m_aSelObjectVect.end();
+}
+
+bool TEtikette::IsSyncMarkSelected() const
+{
+    return !m_aSelObjectVect.empty() && m_aSelObjectVect.front()->GetType() == TGraphAtomType::eSync;
+}
+
+void TEtikette::ClearSelectionAndRedraw()
+{
+    DeselectAll();
+    InvalidateMain();
+    Paint(false);
+}
+
+bool TEtikette::SelectionHasText() const
+{
+    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
+                       [](const TGraphAtom* atom) { return atom->GetType() == TGraphAtomType::eText; });
+}
+
+bool TEtikette::SelectionHasFixedRelation() const
+{
+    return std::any_of(m_aSelObjectVect.begin(), m_aSelObjectVect.end(),
+                       [](const TGraphAtom* atom) { return atom->GetFixedRelation(); });
+}
+
+void TEtikette::ForgetObject(TGraphAtom* atom)
+{
+    if (!atom)
+        return;
+    m_Interaction.ForgetObject(atom);
+    const auto it = std::find(m_aSelObjectVect.begin(), m_aSelObjectVect.end(), atom);
+    if (it != m_aSelObjectVect.end()) {
+        atom->SetInSelection(false);
+        m_aSelObjectVect.erase(it);
+    }
+    for (TGraphAtom** held : {&m_pCurrentObject, &m_pPinnedObject, &m_pEditObject, &m_pQuickInputObject})
+        if (*held == atom)
+            *held = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Tracking copies
+
+void TEtikette::BeginTrackingSelection()
+{
+    for (TGraphAtom* atom : m_aSelObjectVect) {
+        atom->BeginTracking();
+        atom->AdjustToSize(3);
+    }
+}
+
+void TEtikette::EndTrackingSelection()
+{
+    for (TGraphAtom* atom : m_aSelObjectVect) {
+        atom->EndTracking();
+        atom->AdjustToSize(1);
+    }
+}
+
+void TEtikette::CheckSizeSelection()
+{
+    for (TGraphAtom* atom : m_aSelObjectVect)
+        atom->CheckSize(true);
+}
+
+// ---------------------------------------------------------------------------------
+// Data editing
+
+bool TEtikette::IsEditObjectEditing() const
+{
+    if (!m_pEditObject)
+        return false;
+    if (m_pEditObject->GetType() == TGraphAtomType::eText)
+        return static_cast<const TGraphText*>(m_pEditObject)->IsEditing();
+    if (m_pEditObject->GetType() == TGraphAtomType::eBarcode)
+        return static_cast<const TGraphBarcode*>(m_pEditObject)->IsEditing();
+    return false;
+}
+
+bool TEtikette::IsDruckModul() const
+{
+    const TZwEinstellungen* settings = ProgramSettings();
+    return settings && settings->GetDruckModul();
+}
+
+void TEtikette::RequestDataEntryFocus()
+{
+    if (TProgramServices* services = Services())
+        services->RequestDataEntryFocus();
+}
+
+void TEtikette::SyncToolbarFromObject(TGraphAtom* atom)
+{
+    TProgramServices* services = Services();
+    if (!services || !atom)
+        return;
+    const TDataField* field = nullptr;
+    if (atom->GetType() == TGraphAtomType::eText) {
+        const auto* text = static_cast<const TGraphText*>(atom);
+        services->SetTextAlignment(text->GetAlign());
+        services->SetTextOrientation(text->GetOrientation());
+        services->SetFontName(text->GetFontName());
+        services->SetFontSize(text->GetFontSize());
+        int style = 0;
+        GetFontStyleIndex(text->GetBold(), text->GetItalic(), style);
+        services->SetFontStyle(style);
+        field = text;
+    } else if (atom->GetType() == TGraphAtomType::eBarcode) {
+        field = static_cast<const TGraphBarcode*>(atom);
+    }
+    if (!field)
+        return;
+    const TDataFieldTyp kind = field->GetDataFieldTyp();
+    QString text;
+    if (kind == dftSerienummer) {
+        text = field->GetSerialNumberStart();
+        services->SetDataCharacterSet(field->GetCharacterSetTyp());
+    } else if (kind == dftDatenbank) {
+        text = field->GetText();
+    } else {
+        text = field->GetData();
+        services->SetDataCharacterSet(cstAnyChar);
+    }
+    services->SetDataText(text, kind != dftDatenbank);
+    services->SetDataFieldType(kind);
+}
+
+// ---------------------------------------------------------------------------------
+// Properties bar and moving by values
+
+void TEtikette::ShowObjectInfo(const TGraphAtom* atom, bool tracking)
+{
+    TProgramServices* services = Services();
+    if (!services)
+        return;
+    QString c1, c2, c3, c4, v1, v2, v3, v4;
+    if (atom->GetInfoTexts(c1, c2, c3, c4, v1, v2, v3, v4, tracking))
+        services->ShowPropertyInfo(c1, c2, c3, c4, v1, v2, v3, v4);
+    else
+        services->ClearPropertyInfo();
+}
+
+void TEtikette::ShowSelectionInfo(bool tracking)
+{
+    TProgramServices* services = Services();
+    if (!services)
+        return;
+    if (m_aSelObjectVect.empty()) {
+        services->ClearPropertyInfo();
+        return;
+    }
+    if (m_aSelObjectVect.size() == 1) {
+        ShowObjectInfo(m_aSelObjectVect.front(), tracking);
+        return;
+    }
+    double left = 0, top = 0, width = 0, height = 0;
+    GetSelectionBounds(left, top, width, height, tracking);
+    const QChar slash(QLatin1Char('/'));
+    services->ShowPropertyInfo(GetTranslatedText("IDT_POSITION"), GetTranslatedText("IDT_GROESSE"),
+                               GetTranslatedText("IDT_NUMOBJ"), QString(), MmText(left) + slash + MmText(top),
+                               MmText(width) + slash + MmText(height),
+                               QString::asprintf("%d", int(m_aSelObjectVect.size())), QString());
+}
+
+bool TEtikette::GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const
+{
+    if (m_aSelObjectVect.empty()) {
+        left = top = width = height = 0.0;
+        return false;
+    }
+    left = top = 999.0;
+    double right = -999.0, bottom = -999.0;
+    for (const TGraphAtom* atom : m_aSelObjectVect) {
+        const double x = tracking ? atom->GetTrackingXPos() : atom->GetXPos();
+        const double y = tracking ? atom->GetTrackingYPos() : atom->GetYPos();
+        const double w = tracking ? atom->GetTrackingWidth() : atom->GetWidth();
+        const double h = tracking ? atom->GetTrackingHeight() : atom->GetHeight();
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + w);
+        bottom = std::max(bottom, y + h);
+    }
+    width = right - left;
+    height = bottom - top;
+    return true;
+}
+
+void TEtikette::MoveSelection(double dx, double dy)
+{
+    for (TGraphAtom* atom : m_aSelObjectVect) {
+        atom->SetXPos(atom->GetXPos() + dx);
+        atom->SetYPos(atom->GetYPos() + dy);
+    }
+}
