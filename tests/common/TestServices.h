@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "core/TraceWriterOwner.h"
 
+#include <functional>
 #include <memory>
 
 class TFontinfo;
@@ -40,5 +41,10 @@ private:
     bool m_bQuiet = false;
     int m_dpiCode = 2;
 };
+
+// Runs fn with a trace writer of its own at the given level and returns the text it
+// wrote to the log (the log file is removed before and after). Services registered
+// before are registered again afterwards.
+QString CaptureTrace(int level, const std::function<void()>& fn);
 
 }  // namespace tvtest
