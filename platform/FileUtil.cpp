@@ -4,16 +4,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tvfile {
 
-bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error, TNewFileMode mode)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0) {
+    const bool exists = ::access(native.constData(), F_OK) == 0;
+    if (exists && ::access(native.constData(), W_OK) != 0) {
         if (error)
             *error = QStringLiteral("file is write-protected");
         return false;
@@ -23,6 +26,13 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    // The temporary file is renamed into place: made private before anything is in it.
+    if (!exists && mode == TNewFileMode::Private && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        if (error)
+            *error = QStringLiteral("cannot restrict the file's mode");
+        file.cancelWriting();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
@@ -81,6 +91,38 @@ bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QS
     bytes.resize(qsizetype(done));
     ::close(fd);
     return true;
+}
+
+bool MakePrivateFolders(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    QString probe = clean;
+    while (!QFileInfo(probe).isDir()) {
+        missing.prepend(probe);
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return false;
+        probe = parent;
+    }
+    for (const QString& level : std::as_const(missing)) {
+        // EEXIST: another process made it in the meantime.
+        if (::mkdir(QFile::encodeName(level).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
+}
+
+std::FILE* OpenPrivateForAppend(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 QString NormalizeStoredPath(const QString& path)
