@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -20,6 +21,7 @@ struct RegValue {
     TRegDataType type = TRegDataType::rdUnknown;
     QString text;
     qint64 integer = 0;
+    bool outOfRange = false;  // an integer the file holds beyond 32 bits: read as missing
     QByteArray binary;
 };
 
@@ -86,7 +88,14 @@ void Load(Store& s)
                 val.text = o.value(QLatin1String("sz")).toString();
             } else if (o.contains(QLatin1String("dword"))) {
                 val.type = TRegDataType::rdInteger;
-                val.integer = qint64(o.value(QLatin1String("dword")).toDouble());
+                // Written as 0 .. 2^32-1; a hand-edited file may hold any JSON number,
+                // and converting one beyond 64 bits would be undefined.
+                const QJsonValue number = o.value(QLatin1String("dword"));
+                const double d = number.toDouble();
+                if (number.isDouble() && d >= -2147483648.0 && d <= 4294967295.0 && d == std::trunc(d))
+                    val.integer = qint64(d);
+                else
+                    val.outOfRange = true;
             } else if (o.contains(QLatin1String("binary"))) {
                 val.type = TRegDataType::rdBinary;
                 val.binary = QByteArray::fromHex(o.value(QLatin1String("binary")).toString().toLatin1());
@@ -118,8 +127,10 @@ bool Save(Store& s)
         }
         root.insert(key.name, vals);
     }
-    QDir().mkpath(QFileInfo(s.path).absolutePath());
-    const bool ok = tvfile::WriteFileAtomic(s.path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    // The store holds scrambled passwords: for its owner alone.
+    tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
+    const bool ok = tvfile::WriteFileAtomic(s.path, QJsonDocument(root).toJson(QJsonDocument::Indented), nullptr,
+                                            tvfile::TNewFileMode::Private);
     s.dirty = false;
     const QFileInfo info(s.path);
     s.loadedTime = info.exists() ? info.lastModified() : QDateTime();
@@ -370,6 +381,8 @@ int TRegistry::ReadInteger(const QString& name) const
     const RegValue* v = m_open ? FindValue(Prepared(m_root), m_current, name) : nullptr;
     if (!v || v->type != TRegDataType::rdInteger)
         throw InvalidType(name);
+    if (v->outOfRange)
+        throw ERegistryException(QStringLiteral("Value '%1' is out of range").arg(name));
     return int(quint32(v->integer));
 }
 
