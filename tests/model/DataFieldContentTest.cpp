@@ -325,6 +325,45 @@ TEST(DataFieldCounter, ValueThatIsNoCounterNeverReachesThePrinter)
     EXPECT_EQ(job.GetMessageCount(), 0);
 }
 
+TEST(DataFieldCounter, MaskWithControlCharactersNeverReachesThePrinter)
+{
+    struct Case {
+        QString mask;
+        const char* shown;  // the mask as the message shows it
+    };
+    const Case cases[] = {
+        {QStringLiteral("ABC\n###"), "ABC\\0a###"},  // the plain "^SN" form
+        {QStringLiteral("A\r\n#-##"), "A\\0d\\0a#-##"},  // the mask form "^SF"
+        {QStringLiteral("###\t"), "###\\09"},
+        {QStringLiteral("\x1b###"), "\\1b###"},
+        {QStringLiteral("##") + QChar(0x7F), "##\x7f"},
+        {QStringLiteral("##") + QChar(0x85), "##\xc2\x85"},
+    };
+    for (const Case& c : cases) {
+        TDataField f = Counter("", "12");
+        f.SetMask(c.mask);
+        QString data = QStringLiteral("kept");
+        QString parameters;
+        QString error;
+        EXPECT_FALSE(f.GetZplSerialization(data, parameters, 1, QString(), &error)) << c.shown;
+        EXPECT_EQ(error, FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKINVALID"), {QString::fromUtf8(c.shown)}));
+        EXPECT_TRUE(parameters.isEmpty());
+        EXPECT_EQ(data, QStringLiteral("kept"));
+
+        TPrintJob job(nullptr, TPrintJobDescription());
+        QString command = QStringLiteral("^FO1,1");
+        EXPECT_FALSE(f.WriteZplSerialization(&job, QStringLiteral("Nr"), 0, command));
+        EXPECT_EQ(command, QStringLiteral("^FO1,1"));
+        ASSERT_EQ(job.GetMessageCount(), 1);
+        EXPECT_TRUE(job.HasErrorMessages());
+    }
+    // Printable characters outside ASCII are no control characters.
+    TDataField f = Counter("", "12");
+    f.SetMask(QStringLiteral("Nr. ### \u00e4\u20ac"));
+    QString data, parameters;
+    EXPECT_TRUE(f.GetZplSerialization(data, parameters, 1, QString()));
+}
+
 TEST(DataFieldCounter, WritesTheCommandOfEitherForm)
 {
     TPrintJobDescription description;
