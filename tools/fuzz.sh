@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
-#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser or document;
+#   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document or
+#                                        picture;
 #                                        seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
@@ -39,8 +40,15 @@ case "$target" in
     seeds="$root/tests/labelfile/corpus"
     extra=("$root/tests/document/corpus" -max_len=16384)
     ;;
+  picture)
+    # PCX, DCX, TGA and BMP through our picture loader, then the image object's
+    # transforms on what was read.
+    exe="tests/model/picture_fuzz"
+    seeds="$root/tests/model/picture_corpus"
+    extra=(-max_len=65536)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, picture)" >&2
     exit 2
     ;;
 esac
