@@ -13,28 +13,37 @@
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
-namespace {
+size_t TIniFile::Name::Hash(const QString& text, size_t seed) noexcept
+{
+    // Code point by code point, folded as QString::compare(Qt::CaseInsensitive) folds
+    // them, so that names equal there hash alike.
+    size_t h = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        h = h * 31 + QChar::toCaseFolded(c);
+    }
+    return qHash(h, seed);
+}
 
-// Windows compares section and key names without regard to case.
-QString Folded(const QString& name) { return name.toCaseFolded(); }
-
-}  // namespace
 
 TIniFile::Section* TIniFile::Content::Find(const QString& name)
 {
-    const auto it = sectionIndex.constFind(Folded(name));
+    const auto it = sectionIndex.constFind(Name(name));
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
 const TIniFile::Section* TIniFile::Content::Find(const QString& name) const
 {
-    const auto it = sectionIndex.constFind(Folded(name));
+    const auto it = sectionIndex.constFind(Name(name));
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
 TIniFile::Section& TIniFile::Content::Add(const QString& name)
 {
-    sectionIndex.insert(Folded(name), sections.size());
+    sectionIndex.insert(Name(name), sections.size());
     sections.append(Section{name, {}, {}});
     return sections.last();
 }
@@ -44,10 +53,10 @@ void TIniFile::Content::Reindex()
     sectionIndex.clear();
     for (qsizetype i = 0; i < sections.size(); ++i) {
         Section& section = sections[i];
-        sectionIndex.insert(Folded(section.name), i);
+        sectionIndex.insert(Name(section.name), i);
         section.keyIndex.clear();
         for (qsizetype k = 0; k < section.entries.size(); ++k)
-            section.keyIndex.insert(Folded(section.entries[k].key), k);
+            section.keyIndex.insert(Name(section.entries[k].key), k);
     }
 }
 
@@ -84,7 +93,7 @@ TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
         if (e.value.size() >= 2 && e.value.startsWith(QLatin1Char('"')) && e.value.endsWith(QLatin1Char('"')))
             e.value = e.value.mid(1, e.value.size() - 2);
         // The first occurrence of a key counts.
-        const QString folded = Folded(e.key);
+        const Name folded(e.key);
         if (current->keyIndex.contains(folded))
             continue;
         current->keyIndex.insert(folded, current->entries.size());
@@ -142,7 +151,7 @@ bool TIniFile::Lookup(const QString& section, const QString& ident, QString& val
     const Section* s = Load().Find(section);
     if (!s)
         return false;
-    const auto it = s->keyIndex.constFind(Folded(ident));
+    const auto it = s->keyIndex.constFind(Name(ident));
     if (it == s->keyIndex.cend())
         return false;
     value = s->entries[*it].value;
@@ -194,7 +203,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     Section* s = content.Find(section);
     if (!s)
         s = &content.Add(section);
-    const QString folded = Folded(ident);
+    const Name folded(ident);
     const auto it = s->keyIndex.constFind(folded);
     if (it != s->keyIndex.cend()) {
         s->entries[*it].value = value;
@@ -248,7 +257,7 @@ QStringList TIniFile::ReadSections() const
 void TIniFile::EraseSection(const QString& section)
 {
     Content content = Load();
-    const auto it = content.sectionIndex.constFind(Folded(section));
+    const auto it = content.sectionIndex.constFind(Name(section));
     if (it == content.sectionIndex.cend())
         return;
     content.sections.removeAt(*it);
@@ -262,7 +271,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
     Section* s = content.Find(section);
     if (!s)
         return;
-    const auto it = s->keyIndex.constFind(Folded(ident));
+    const auto it = s->keyIndex.constFind(Name(ident));
     if (it == s->keyIndex.cend())
         return;
     s->entries.removeAt(*it);

@@ -43,6 +43,17 @@ public:
     void DeleteKey(const QString& section, const QString& ident);
 
 private:
+    // A section or key name as an index key: compared and hashed without regard to
+    // case, as Windows does, without a lower-case copy of every name.
+    struct Name {
+        QString text;
+        friend bool operator==(const Name& a, const Name& b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const Name& name, size_t seed) noexcept { return Hash(name.text, seed); }
+        static size_t Hash(const QString& text, size_t seed) noexcept;
+    };
     struct Entry {
         QString key;
         QString value;
@@ -50,12 +61,12 @@ private:
     struct Section {
         QString name;
         QList<Entry> entries;
-        QHash<QString, qsizetype> keyIndex;  // case-folded key -> position in entries
+        QHash<Name, qsizetype> keyIndex;  // key -> position in entries
     };
     // The parsed file: sections in the order written, and an index of their names.
     struct Content {
         QList<Section> sections;
-        QHash<QString, qsizetype> sectionIndex;  // case-folded name -> position in sections
+        QHash<Name, qsizetype> sectionIndex;  // name -> position in sections
         Section* Find(const QString& name);
         const Section* Find(const QString& name) const;
         Section& Add(const QString& name);
