@@ -31,19 +31,19 @@ size_t TIniFile::Name::Hash(const QString& text, size_t seed) noexcept
 
 TIniFile::Section* TIniFile::Content::Find(const QString& name)
 {
-    const auto it = sectionIndex.constFind(Name(name));
+    const auto it = sectionIndex.constFind(Name{name});
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
 const TIniFile::Section* TIniFile::Content::Find(const QString& name) const
 {
-    const auto it = sectionIndex.constFind(Name(name));
+    const auto it = sectionIndex.constFind(Name{name});
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
 TIniFile::Section& TIniFile::Content::Add(const QString& name)
 {
-    sectionIndex.insert(Name(name), sections.size());
+    sectionIndex.insert(Name{name}, sections.size());
     sections.append(Section{name, {}, {}});
     return sections.last();
 }
@@ -53,10 +53,10 @@ void TIniFile::Content::Reindex()
     sectionIndex.clear();
     for (qsizetype i = 0; i < sections.size(); ++i) {
         Section& section = sections[i];
-        sectionIndex.insert(Name(section.name), i);
+        sectionIndex.insert(Name{section.name}, i);
         section.keyIndex.clear();
         for (qsizetype k = 0; k < section.entries.size(); ++k)
-            section.keyIndex.insert(Name(section.entries[k].key), k);
+            section.keyIndex.insert(Name{section.entries[k].key}, k);
     }
 }
 
@@ -93,7 +93,7 @@ TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
         if (e.value.size() >= 2 && e.value.startsWith(QLatin1Char('"')) && e.value.endsWith(QLatin1Char('"')))
             e.value = e.value.mid(1, e.value.size() - 2);
         // The first occurrence of a key counts.
-        const Name folded(e.key);
+        const Name folded{e.key};
         if (current->keyIndex.contains(folded))
             continue;
         current->keyIndex.insert(folded, current->entries.size());
@@ -151,7 +151,7 @@ bool TIniFile::Lookup(const QString& section, const QString& ident, QString& val
     const Section* s = Load().Find(section);
     if (!s)
         return false;
-    const auto it = s->keyIndex.constFind(Name(ident));
+    const auto it = s->keyIndex.constFind(Name{ident});
     if (it == s->keyIndex.cend())
         return false;
     value = s->entries[*it].value;
@@ -203,7 +203,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     Section* s = content.Find(section);
     if (!s)
         s = &content.Add(section);
-    const Name folded(ident);
+    const Name folded{ident};
     const auto it = s->keyIndex.constFind(folded);
     if (it != s->keyIndex.cend()) {
         s->entries[*it].value = value;
@@ -257,7 +257,7 @@ QStringList TIniFile::ReadSections() const
 void TIniFile::EraseSection(const QString& section)
 {
     Content content = Load();
-    const auto it = content.sectionIndex.constFind(Name(section));
+    const auto it = content.sectionIndex.constFind(Name{section});
     if (it == content.sectionIndex.cend())
         return;
     content.sections.removeAt(*it);
@@ -271,7 +271,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
     Section* s = content.Find(section);
     if (!s)
         return;
-    const auto it = s->keyIndex.constFind(Name(ident));
+    const auto it = s->keyIndex.constFind(Name{ident});
     if (it == s->keyIndex.cend())
         return;
     s->entries.removeAt(*it);
