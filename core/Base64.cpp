@@ -1,5 +1,6 @@
 #include "core/Base64.h"
 
+#include "core/TraceThread.h"
 #include "platform/Registry.h"
 
 #include <cstring>
@@ -78,8 +79,9 @@ static int Base64Value(char c)
     return 63;  // "/" and "=" alike
 }
 
-std::vector<std::uint8_t> Base64DecodeBytes(const QString& text)
+bool Base64DecodeChecked(const QString& text, std::vector<std::uint8_t>& out)
 {
+    out.clear();
     std::string chars;
     chars.reserve(size_t(text.size()));
     for (const QChar qc : text) {
@@ -87,11 +89,21 @@ std::vector<std::uint8_t> Base64DecodeBytes(const QString& text)
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/' || u == '=')
             chars += char(u);
     }
-    std::vector<std::uint8_t> out;
     if (chars.empty())
-        return out;
+        return true;
+    // Padding closes the text: at most two "=", only at its end, and only in the last
+    // two places of a group ("====" or "A===" would make bytes out of nothing).
+    const size_t firstPad = chars.find('=');
+    if (firstPad != std::string::npos) {
+        const size_t pads = chars.size() - firstPad;
+        if (pads > 2 || chars.find_first_not_of('=', firstPad) != std::string::npos || firstPad % 4 < 2)
+            return false;
+    }
+    // A short last group is completed with "A" (value 0), or with "=" when the text
+    // already ends in padding.
+    const char fill = firstPad != std::string::npos ? '=' : 'A';
     while (chars.size() % 4 != 0)
-        chars += 'A';
+        chars += fill;
     out.reserve(chars.size() / 4 * 3);
     for (size_t i = 0; i < chars.size(); i += 4) {
         const int v0 = Base64Value(chars[i]);
@@ -104,6 +116,14 @@ std::vector<std::uint8_t> Base64DecodeBytes(const QString& text)
         if (chars[i + 3] != '=')
             out.push_back(std::uint8_t(v2 * 64 + v3));
     }
+    return true;
+}
+
+std::vector<std::uint8_t> Base64DecodeBytes(const QString& text)
+{
+    std::vector<std::uint8_t> out;
+    if (!Base64DecodeChecked(text, out))
+        out.clear();
     return out;
 }
 
@@ -191,10 +211,24 @@ QString StorePassword(const QString& plain)
     return Base64Encode(XorScramble(filled));
 }
 
+bool DecodeStoredBytes(const QString& stored, QByteArray& raw)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!Base64DecodeChecked(stored, bytes)) {
+        raw.clear();
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Password"),
+                   QStringLiteral("Stored password is not valid Base64; read as empty"));
+        return false;
+    }
+    raw = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return true;
+}
+
 QString ReadStoredPassword(const QString& stored)
 {
-    const std::vector<std::uint8_t> bytes = Base64DecodeBytes(stored);
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QByteArray raw;
+    if (!DecodeStoredBytes(stored, raw))
+        return QString();
     raw = XorScramble(raw);
     const qsizetype zero = raw.indexOf('\0');
     if (zero >= 0)

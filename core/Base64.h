@@ -27,8 +27,12 @@ private:
 
 QString Base64Encode(const QByteArray& bytes);
 QString Base64EncodeBytes(const std::uint8_t* data, int count);
+// Characters outside the Base64 alphabet are skipped; a short last group counts its
+// missing characters as "A". The decoders give nothing for a text whose padding is not
+// at most two "=" closing its last group; Base64DecodeChecked reports that as false.
 TMemory Base64Decode(const QString& text);
 std::vector<std::uint8_t> Base64DecodeBytes(const QString& text);
+bool Base64DecodeChecked(const QString& text, std::vector<std::uint8_t>& bytes);
 
 // out[i] = in[i] XOR key[i mod key length]; the same call scrambles and unscrambles.
 QByteArray XorScramble(const QByteArray& bytes);
@@ -42,6 +46,10 @@ void AddPasswordFiller(QByteArray& text);
 // Replaces a filled text by the password it carries (empty when the form does not fit).
 void RemovePasswordFiller(QByteArray& text);
 
-// The stored form of a password, and the password of a stored form.
+// The bytes of a stored password's Base64 text; a malformed text gives false, no bytes
+// and a warning in the trace.
+bool DecodeStoredBytes(const QString& stored, QByteArray& raw);
+// The stored form of a password, and the password of a stored form (empty for a
+// malformed one).
 QString StorePassword(const QString& plain);
 QString ReadStoredPassword(const QString& stored);

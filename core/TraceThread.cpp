@@ -1,10 +1,11 @@
 #include "core/TraceThread.h"
 
 #include "core/Services.h"
+#include "platform/FileUtil.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -123,8 +124,9 @@ void TTraceThread::Execute()
     NameCurrentThread("TRACE");
     const QString path = LogFilePath();
     std::FILE* file = nullptr;
-    if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath()))
-        file = std::fopen(QFile::encodeName(path).constData(), "a");
+    // The log may show what the program was given: for its owner alone.
+    if (!path.isEmpty() && tvfile::MakePrivateFolders(QFileInfo(path).absolutePath()))
+        file = tvfile::OpenPrivateForAppend(path);
     if (!file) {
         m_writerEnded.store(true);
         return;
@@ -143,7 +145,7 @@ void TTraceThread::Execute()
             std::fclose(file);
             file = nullptr;
             if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(oldPath).constData()) != 0
-                || !(file = std::fopen(QFile::encodeName(path).constData(), "a"))) {
+                || !(file = tvfile::OpenPrivateForAppend(path))) {
                 failed = true;
                 break;
             }

@@ -32,7 +32,18 @@ int MmToDesignPixels(double mm, double zoom, int scroll)
     return TruncToCoordinate(pixels - double(scroll));
 }
 
-double DesignPixelsToMm(int pixel, double zoom, int scroll) { return (double(pixel) + scroll) / zoom * 0.1; }
+namespace {
+
+// A computed length: one that is not finite (a zoom or resolution of 0, a damaged
+// file's value) is 0, so that no caller goes on with it.
+double FiniteOrZero(long double value) { return std::isfinite(value) ? double(value) : 0.0; }
+
+}  // namespace
+
+double DesignPixelsToMm(int pixel, double zoom, int scroll)
+{
+    return FiniteOrZero((double(pixel) + scroll) / zoom * 0.1);
+}
 
 int MmToDots(double mm, int dpi)
 {
@@ -46,18 +57,24 @@ int MmToDots(double mm, int dpi)
 double ConvertDotsToMm(int dots, int dpi)
 {
     const long double factor = (long double)dpi / 25.4L;
-    return double((long double)dots / factor);
+    return FiniteOrZero((long double)dots / factor);
 }
 
-double DotsToMm(int dots, int dpi) { return double(25.4L / dpi * dots); }
+double DotsToMm(int dots, int dpi) { return FiniteOrZero(25.4L / dpi * dots); }
 
 double MmToInch(double mm) { return RoundDecimals(mm / 25.4, 3); }
 
 double RoundDecimals(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return 0.0;
     const long double a = std::fabs((long double)value);
     const long double scale = std::pow(10.0L, decimals);
     long double d = a * scale + 0.5L;
+    // From 2^63 on, every long double is a whole number: nothing is left to round (and
+    // the digit count below would leave the int range for an infinite product).
+    if (!std::isfinite(d) || d >= 0x1p63L || scale == 0.0L)
+        return value;
     const int k = int(std::floor(std::log10(d)));
     // One unit in the sixteenth significant digit, so that 2.675 (held as 2.67499..) rounds up.
     d = d + std::pow(10.0L, k - 15);

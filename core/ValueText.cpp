@@ -201,7 +201,11 @@ double TextToDouble(const QString& text)
     const QStringView fracText = t.mid(sep + 1);
     if (fracText.isEmpty())
         return ParseDecimalPrefix(intText);
-    return ParseDecimalPrefix(intText) + ParseDecimalPrefix(fracText) / std::pow(10.0, double(fracText.size()));
+    // Each part is finite, their sum need not be ("1.7976931348623157e308,1e308"); a
+    // value that is not finite reads as 0, as DoubleToText writes one.
+    const double value =
+        ParseDecimalPrefix(intText) + ParseDecimalPrefix(fracText) / std::pow(10.0, double(fracText.size()));
+    return std::isfinite(value) ? value : 0.0;
 }
 
 bool TextToBool(const QString& text, bool def)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 
 namespace {
 
@@ -51,7 +52,11 @@ TColor FromRegistry<TColor>(TRegistry& reg, const QString& name, Kind, const TCo
 template <>
 double FromRegistry<double>(TRegistry& reg, const QString& name, Kind, const double& def)
 {
-    return ReadRegistryFloat(reg, name, def);
+    // Lengths and sizes: a value that is not finite would reach every new label.
+    const double value = ReadRegistryFloat(reg, name, def);
+    if (!std::isfinite(value))
+        throw ERegistryException(QStringLiteral("Value '%1' is not a finite number").arg(name));
+    return value;
 }
 
 void ToRegistry(TRegistry& reg, const QString& name, Kind kind, const QString& v)
@@ -140,15 +145,17 @@ void TZwEinstellungen::LoadFromRegistry()
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey)))
         return;
-    // A value stored with another type than expected takes its default, with a trace
-    // line, instead of stopping the program at start.
+    // A value stored with another type than expected, an integer out of range or a
+    // number that is not finite takes its default, with a trace line, instead of
+    // stopping the program at start or reaching the labels.
 #define TV_SETTING_LOAD(name, type, kind, def)                                                              \
     try {                                                                                                   \
         m_##name = FromRegistry<type>(reg, QStringLiteral(#name), Kind::kind, type(def));                  \
-    } catch (const std::exception&) {                                                                       \
+    } catch (const std::exception& e) {                                                                     \
         m_##name = type(def);                                                                               \
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("Settings"),                                      \
-                   QStringLiteral("Registry value %1 has the wrong type; default used").arg(QStringLiteral(#name))); \
+                   QStringLiteral("Registry value %1 is not valid (%2); default used")                      \
+                       .arg(QStringLiteral(#name), QString::fromUtf8(e.what())));                           \
     }
     TV_SETTINGS_LIST(TV_SETTING_LOAD)
 #undef TV_SETTING_LOAD
@@ -231,7 +238,8 @@ QString TZwEinstellungen::EncodeUnlockPwd(const QString& plain)
 
 QString TZwEinstellungen::DecodeUnlockPwd(const QString& stored)
 {
-    const std::vector<std::uint8_t> bytes = Base64DecodeBytes(stored);
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QByteArray raw;
+    if (!DecodeStoredBytes(stored, raw))
+        return QString();
     return QString::fromUtf8(UnpadUnlockPwd(XorScramble(raw)));
 }

@@ -291,6 +291,23 @@ bool TParseNode::ParseAt(QString& error, int depth)
 
 bool TParseNode::Evaluate(TFieldReader* fields, QString& error)
 {
+    qsizetype spent = 0;
+    return EvaluateAt(fields, error, spent);
+}
+
+bool TParseNode::Spend(qsizetype& spent, QString& error)
+{
+    spent += m_sValue.size();
+    if (spent <= kMaxEvaluationLength)
+        return true;
+    // The values already made stay bounded by the limit; this one goes at once.
+    m_sValue = GetTranslatedText("IDT_CALC_ERROR");
+    m_bEvaluated = false;
+    return Fail(error, "IDT_CALC_TOOLONG", {QString::number(spent)});
+}
+
+bool TParseNode::EvaluateAt(TFieldReader* fields, QString& error, qsizetype& spent)
+{
     error.clear();
     if (m_bError) {
         error = GetTranslatedText("IDT_CALC_NOCALCERROR");
@@ -307,7 +324,7 @@ bool TParseNode::Evaluate(TFieldReader* fields, QString& error)
     QStringList arguments;
     arguments.reserve(qsizetype(m_aChildren.size()));
     for (TParseNode* child : m_aChildren) {
-        if (!child->Evaluate(fields, error)) {
+        if (!child->EvaluateAt(fields, error, spent)) {
             m_bError = true;
             return false;
         }
@@ -327,7 +344,7 @@ bool TParseNode::Evaluate(TFieldReader* fields, QString& error)
             return Fail(error, "IDT_CALC_WRONGFIELDTYPE", {objectName});
         m_sValue = text;
         m_bEvaluated = true;
-        return true;
+        return Spend(spent, error);
     }
 
     std::string result;
@@ -347,7 +364,7 @@ bool TParseNode::Evaluate(TFieldReader* fields, QString& error)
     if (ok) {
         m_sValue = QString::fromStdString(result);
         m_bEvaluated = true;
-        return true;
+        return Spend(spent, error);
     }
 
     m_sValue = GetTranslatedText("IDT_CALC_ERROR");

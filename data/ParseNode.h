@@ -22,6 +22,10 @@ public:
     // Function calls nest at most this deep; deeper formulas are refused when parsed,
     // so that no formula can exhaust the stack.
     static constexpr int kMaxNesting = 100;
+    // The values one evaluation computes (function results and FIELD texts) come to at
+    // most this many characters in all; the evaluation stops at the call that passes it
+    // (IDT_CALC_TOOLONG), so no formula can take more memory or time than that.
+    static constexpr qsizetype kMaxEvaluationLength = 1000000;
 
     TParseNode() = default;
     virtual ~TParseNode();
@@ -41,7 +45,8 @@ public:
     bool Parse(QString& error);
     // Computes the values; FIELD reads through fields (null: no object is found).
     // False with the translated message; a failing node keeps the calculation-error
-    // text as its value. A tree already evaluated keeps its values.
+    // text as its value. A tree already evaluated keeps its values. See
+    // kMaxEvaluationLength for the limit of one evaluation.
     bool Evaluate(TFieldReader* fields, QString& error);
     // The translated calculation-error text when the node has an error or is part of a
     // cycle; the value when evaluated; else an empty text.
@@ -77,6 +82,10 @@ public:
 
 private:
     bool ParseAt(QString& error, int depth);
+    // spent: characters of the values this evaluation made so far.
+    bool EvaluateAt(TFieldReader* fields, QString& error, qsizetype& spent);
+    // Counts this node's new value; fails the node when it passes the limit.
+    bool Spend(qsizetype& spent, QString& error);
     // Sets the error flag and the message of key with its arguments; always false.
     bool Fail(QString& error, const char* key, const QStringList& arguments = {});
 

@@ -43,9 +43,40 @@ QString OrDefault(const QString& text, const QString& fallback)
 
 QString TStartwertZeile::GetValue(int index) const
 {
-    if (index < 0 || std::size_t(index) >= m_aValues.size())
+    if (index < 0 || index >= m_iValueCount)
         return QString();
-    return m_aValues[std::size_t(index)];
+    const auto it = std::lower_bound(m_aFilled.begin(), m_aFilled.end(), index,
+                                     [](const std::pair<int, QString>& v, int entry) { return v.first < entry; });
+    return it != m_aFilled.end() && it->first == index ? it->second : QString();
+}
+
+std::vector<QString> TStartwertZeile::GetValues() const
+{
+    std::vector<QString> values(static_cast<std::size_t>(m_iValueCount));
+    for (const auto& [entry, value] : m_aFilled)
+        values[std::size_t(entry)] = value;
+    return values;
+}
+
+void TStartwertZeile::AddValue(const QString& value)
+{
+    if (!value.isEmpty())
+        m_aFilled.emplace_back(m_iValueCount, value);
+    ++m_iValueCount;
+}
+
+void TStartwertZeile::PadValues(int count) { m_iValueCount = std::max(m_iValueCount, count); }
+
+void TStartwertZeile::AssignValues(const TStartwertZeile& other)
+{
+    m_aFilled = other.m_aFilled;
+    m_iValueCount = other.m_iValueCount;
+}
+
+void TStartwertZeile::ClearValues()
+{
+    m_aFilled.clear();
+    m_iValueCount = 0;
 }
 
 // ---------------------------------------------------------------------------------
@@ -57,13 +88,22 @@ void TStartwert::Assign(const TStartwert& other)
         return;
     m_bDialogMode = other.m_bDialogMode;
     m_aZeilen = other.m_aZeilen;
+    m_RowIndex = other.m_RowIndex;
     m_bPadded = false;
 }
 
 void TStartwert::Clear()
 {
     m_aZeilen.clear();
+    m_RowIndex.clear();
     m_bPadded = true;
+}
+
+void TStartwert::RebuildIndex()
+{
+    m_RowIndex.clear();
+    for (std::size_t i = 0; i < m_aZeilen.size(); ++i)
+        m_RowIndex.insert(m_aZeilen[i].GetFieldName(), int(i));  // keeps the first of equal names
 }
 
 TStartwertZeile* TStartwert::Zeile(const QString& fieldName)
@@ -76,6 +116,7 @@ bool TStartwert::AddZeile(const QString& fieldName, int sortNumber, int kind, bo
 {
     if (FindZeile(fieldName) >= 0)
         return false;
+    m_RowIndex.insert(fieldName, int(m_aZeilen.size()));
     m_aZeilen.emplace_back(fieldName, sortNumber, kind, countRow, owner);
     m_bPadded = false;
     return true;
@@ -86,8 +127,7 @@ bool TStartwert::AddValue(const QString& fieldName, const QString& value, int en
     TStartwertZeile* zeile = Zeile(fieldName);
     if (!zeile || entry < zeile->GetValueCount())
         return false;
-    while (zeile->GetValueCount() < entry)
-        zeile->AddValue(QString());
+    zeile->PadValues(entry);
     zeile->AddValue(value);
     m_bPadded = false;
     return true;
@@ -103,8 +143,10 @@ void TStartwert::ClearValues(const QString& fieldName)
 
 void TStartwert::RenameZeile(const QString& oldName, const QString& newName)
 {
-    if (TStartwertZeile* zeile = Zeile(oldName))
+    if (TStartwertZeile* zeile = Zeile(oldName)) {
         zeile->SetFieldName(newName);
+        RebuildIndex();
+    }
 }
 
 void TStartwert::Sort()
@@ -122,6 +164,7 @@ void TStartwert::Sort()
     m_aZeilen.clear();
     for (Keyed& k : keyed)
         m_aZeilen.push_back(std::move(k.zeile));
+    RebuildIndex();
 }
 
 void TStartwert::Pad()
@@ -132,8 +175,7 @@ void TStartwert::Pad()
     for (const TStartwertZeile& z : m_aZeilen)
         longest = std::max(longest, z.GetValueCount());
     for (TStartwertZeile& z : m_aZeilen)
-        while (z.GetValueCount() < longest)
-            z.AddValue(QString());
+        z.PadValues(longest);
     m_bPadded = true;
 }
 
@@ -152,13 +194,7 @@ int TStartwert::FindZeileByKind(int kind) const
     return -1;
 }
 
-int TStartwert::FindZeile(const QString& fieldName) const
-{
-    for (std::size_t i = 0; i < m_aZeilen.size(); ++i)
-        if (m_aZeilen[i].GetFieldName() == fieldName)
-            return int(i);
-    return -1;
-}
+int TStartwert::FindZeile(const QString& fieldName) const { return m_RowIndex.value(fieldName, -1); }
 
 bool TStartwert::GetZeile(int index, QString& fieldName, int& kind, bool& countRow, TGraphAtom*& owner,
                           std::vector<QString>& values) const
@@ -208,13 +244,17 @@ void TStartwert::MergeStoredValues(const TStartwert& stored)
         }
         if (!source)
             continue;
-        // An empty number of labels or copies means one; an empty number of blank
-        // labels means none, so it stays empty.
-        const bool emptyIsOne =
-            source->GetKind() == TStartwertZeile::kLabels || source->GetKind() == TStartwertZeile::kCopies;
-        z.ClearValues();
-        for (const QString& v : source->GetValues())
-            z.AddValue(v.isEmpty() && emptyIsOne ? QStringLiteral("1") : v);
+        if (source->GetKind() == TStartwertZeile::kField) {
+            z.AssignValues(*source);
+        } else {
+            // An empty number of labels or copies means one; an empty number of blank
+            // labels means none, so it stays empty.
+            const bool emptyIsOne =
+                source->GetKind() == TStartwertZeile::kLabels || source->GetKind() == TStartwertZeile::kCopies;
+            z.ClearValues();
+            for (const QString& v : source->GetValues())
+                z.AddValue(v.isEmpty() && emptyIsOne ? QStringLiteral("1") : v);
+        }
         m_bPadded = false;
     }
 }

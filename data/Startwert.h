@@ -5,8 +5,10 @@
 
 #include "labelfile/XmlBinding.h"
 
+#include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class TGraphAtom;
@@ -27,6 +29,8 @@ public:
     virtual ~TStartwertZeile() = default;
     TStartwertZeile(const TStartwertZeile&) = default;
     TStartwertZeile& operator=(const TStartwertZeile&) = default;
+    TStartwertZeile(TStartwertZeile&&) noexcept = default;
+    TStartwertZeile& operator=(TStartwertZeile&&) noexcept = default;
 
     QString GetFieldName() const { return m_sFieldName; }
     void SetFieldName(const QString& name) { m_sFieldName = name; }
@@ -41,10 +45,15 @@ public:
 
     // Value i; empty outside the values.
     QString GetValue(int index) const;
-    const std::vector<QString>& GetValues() const { return m_aValues; }
-    void AddValue(const QString& value) { m_aValues.push_back(value); }
-    void ClearValues() { m_aValues.clear(); }
-    int GetValueCount() const { return int(m_aValues.size()); }
+    // Every value, in entry order.
+    std::vector<QString> GetValues() const;
+    void AddValue(const QString& value);
+    // Appends empty values until the row holds count values.
+    void PadValues(int count);
+    // Takes the other row's values.
+    void AssignValues(const TStartwertZeile& other);
+    void ClearValues();
+    int GetValueCount() const { return m_iValueCount; }
 
 private:
     QString m_sFieldName;
@@ -52,7 +61,11 @@ private:
     int m_iKind = 0;           // 0 object field, 1 labels, 2 copies, 3 blank labels
     bool m_bCountRow = false;  // a count row of the program, not of an object
     TGraphAtom* m_pOwner = nullptr;  // not owned; may be null
-    std::vector<QString> m_aValues;
+    // Only the values that are not empty are kept, with their entry, in entry order:
+    // a row that a long list names late (or seldom) costs nothing for the entries it
+    // leaves empty, so a list takes memory in proportion to its text.
+    std::vector<std::pair<int, QString>> m_aFilled;
+    int m_iValueCount = 0;
 };
 
 class TStartwert {
@@ -104,8 +117,10 @@ public:
 private:
     TStartwertZeile* Zeile(const QString& fieldName);
     void Pad();
+    void RebuildIndex();
 
     std::vector<TStartwertZeile> m_aZeilen;
+    QHash<QString, int> m_RowIndex;  // row name -> its first row, so lookups do not scan
     bool m_bDialogMode = false;  // true: print list; false: start values
     bool m_bPadded = true;       // every row holds the same number of values
 };

@@ -2,10 +2,13 @@
 
 #include "core/TraceThread.h"
 #include "model/PictureFormats.h"
+#include "platform/Bitmap.h"
 #include "platform/FileUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -158,28 +161,37 @@ TDibGraphic* TBitmapHelper::LoadGraphic(const QString& path)
 bool TBitmapHelper::ReadPictureFile(const QString& path, QImage& picture, QString* reason)
 {
     QString why;
-    bool ok = false;
-    const TGraphicFormat format = FormatOf(ExtensionOf(path));
     QByteArray bytes;
-    if (format == gfNone) {
+    if (FormatOf(ExtensionOf(path)) == gfNone) {
         why = QStringLiteral("unknown picture format");
-    } else if (!tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, &why)) {
-        // why says what was wrong with the file
-    } else {
-        switch (format) {
-        case gfBmp: ok = tvpicture::ReadWithQt(bytes, "bmp", picture, why); break;
-        case gfDcx: ok = tvpicture::ReadDcx(bytes, picture, why); break;
-        case gfEps: ok = tvpicture::ReadEpsPreview(bytes, picture, why); break;
-        case gfIco: ok = tvpicture::ReadWithQt(bytes, "ico", picture, why); break;
-        case gfJpeg: ok = tvpicture::ReadWithQt(bytes, "jpeg", picture, why); break;
-        case gfPcx: ok = tvpicture::ReadPcx(bytes, picture, why); break;
-        case gfPng: ok = tvpicture::ReadWithQt(bytes, "png", picture, why); break;
-        case gfPpm: ok = tvpicture::ReadWithQt(bytes, "ppm", picture, why); break;
-        case gfTga: ok = tvpicture::ReadTga(bytes, picture, why); break;
-        case gfTiff: ok = tvpicture::ReadWithQt(bytes, "tiff", picture, why); break;
-        case gfWmf: ok = tvpicture::ReadWmf(bytes, picture, why); break;
-        default: break;
-        }
+    } else if (tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, &why)) {
+        return ReadPictureData(bytes, ExtensionOf(path), picture, reason);
+    }
+    // why says what was wrong with the file
+    picture = QImage();
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+bool TBitmapHelper::ReadPictureData(const QByteArray& bytes, const QString& extension, QImage& picture,
+                                    QString* reason)
+{
+    QString why;
+    bool ok = false;
+    switch (FormatOf(extension.toLower())) {
+    case gfBmp: ok = tvpicture::ReadWithQt(bytes, "bmp", picture, why); break;
+    case gfDcx: ok = tvpicture::ReadDcx(bytes, picture, why); break;
+    case gfEps: ok = tvpicture::ReadEpsPreview(bytes, picture, why); break;
+    case gfIco: ok = tvpicture::ReadWithQt(bytes, "ico", picture, why); break;
+    case gfJpeg: ok = tvpicture::ReadWithQt(bytes, "jpeg", picture, why); break;
+    case gfPcx: ok = tvpicture::ReadPcx(bytes, picture, why); break;
+    case gfPng: ok = tvpicture::ReadWithQt(bytes, "png", picture, why); break;
+    case gfPpm: ok = tvpicture::ReadWithQt(bytes, "ppm", picture, why); break;
+    case gfTga: ok = tvpicture::ReadTga(bytes, picture, why); break;
+    case gfTiff: ok = tvpicture::ReadWithQt(bytes, "tiff", picture, why); break;
+    case gfWmf: ok = tvpicture::ReadWmf(bytes, picture, why); break;
+    default: why = QStringLiteral("unknown picture format"); break;
     }
     if (!ok)
         picture = QImage();
@@ -246,7 +258,7 @@ QImage TransformedMissingPicture(bool crop, bool invert, bool mirrorHorizontal, 
     const QImage source = TBitmapHelper::MissingPicture().copy();
     QImage made;
     TBitmapHelper::TransformGraphicToSize(&source, &made, crop, invert, mirrorHorizontal, mirrorVertical, angle, dither,
-                                          quantise, width, height);
+                                          quantise, width, height, nullptr);
     if (cache.size() >= 64)
         cache.clear();
     cache.emplace(key, made);
@@ -255,24 +267,38 @@ QImage TransformedMissingPicture(bool crop, bool invert, bool mirrorHorizontal, 
 
 }  // namespace
 
-void TBitmapHelper::TransformGraphicToSize(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
+bool TBitmapHelper::TransformGraphicToSize(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
                                            bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither,
-                                           bool quantise, int width, int height)
+                                           bool quantise, int width, int height, QString* reason)
 {
     if (!source || !target)
-        return;
+        return false;
     if (source->cacheKey() == MissingPicture().cacheKey() && std::isfinite(angle)) {
         *target = TransformedMissingPicture(crop, invert, mirrorHorizontal, mirrorVertical, angle, dither, quantise,
                                             width, height);
-        return;
+        if (target->isNull() && reason)
+            *reason = QStringLiteral("transformed picture is too large");
+        return !target->isNull();
     }
+    auto refuse = [&](const QSize& size) {
+        *target = QImage();
+        if (reason)
+            *reason = QStringLiteral("transformed picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height());
+        return false;
+    };
     QImage picture = tvpicture::Normalize(*source);
     if (picture.isNull()) {
         *target = QImage();
-        return;
+        if (reason)
+            *reason = QStringLiteral("no picture");
+        return false;
     }
-    if (angle != 0)
+    if (angle != 0) {
+        const QSize turned = TurnedSize(picture.size(), angle);
         picture = Rotate(picture, angle);
+        if (picture.isNull())
+            return refuse(turned);
+    }
     if (mirrorHorizontal)
         picture = Mirror(picture, true);
     if (mirrorVertical)
@@ -287,21 +313,31 @@ void TBitmapHelper::TransformGraphicToSize(const TDibGraphic* source, TDibGraphi
     }
     // Resizing takes single pixels, so the negative of the resized picture is the
     // resized negative: it is made on the smaller picture.
-    if (width > 0 && height > 0)
+    if (width > 0 && height > 0) {
         picture = ResizePart(picture, part, width, height);
-    else if (part != picture.rect())
+        if (picture.isNull())
+            return refuse(QSize(width, height));
+    } else if (part != picture.rect()) {
         picture = picture.copy(part);
+    }
     if (invert)
         picture = Negative(picture);
     if (!IsBlackAndWhite(picture))
         picture = ToBlackAndWhite(picture, dither, quantise);
     *target = picture;
+    if (picture.isNull())
+        return refuse(part.size());
+    if (reason)
+        reason->clear();
+    return true;
 }
 
-void TBitmapHelper::TransformGraphic(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
-                                     bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither, bool quantise)
+bool TBitmapHelper::TransformGraphic(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
+                                     bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither, bool quantise,
+                                     QString* reason)
 {
-    TransformGraphicToSize(source, target, crop, invert, mirrorHorizontal, mirrorVertical, angle, dither, quantise, 0, 0);
+    return TransformGraphicToSize(source, target, crop, invert, mirrorHorizontal, mirrorVertical, angle, dither,
+                                  quantise, 0, 0, reason);
 }
 
 bool TBitmapHelper::IsBlackAndWhite(const QImage& picture)
@@ -309,30 +345,67 @@ bool TBitmapHelper::IsBlackAndWhite(const QImage& picture)
     return picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB;
 }
 
-QImage TBitmapHelper::Rotate(const QImage& picture, double angle)
+namespace {
+
+// The angle in [0, 360), and the number of quarter turns it is (-1: none).
+double NormalAngle(double angle, int& quarter)
 {
     double a = std::fmod(angle, 360.0);
     if (a < 0)
         a += 360.0;
-    if (picture.isNull() || std::abs(a) < 1e-9 || std::abs(a - 360.0) < 1e-9)
+    quarter = -1;
+    for (int k = 0; k <= 4; ++k) {
+        if (std::abs(a - 90.0 * k) < 1e-9)
+            quarter = k % 4;
+    }
+    return a;
+}
+
+}  // namespace
+
+QSize TBitmapHelper::TurnedSize(const QSize& size, double angle)
+{
+    int quarter = -1;
+    const double a = NormalAngle(angle, quarter);
+    const qint64 w = size.width(), h = size.height();
+    if (quarter == 0 || !std::isfinite(a))
+        return size;
+    if (quarter == 1 || quarter == 3)
+        return QSize(size.height(), size.width());
+    if (quarter == 2)
+        return size;
+    const double rad = a * M_PI / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // Beyond any allowed size the exact figure does not matter: kept within int.
+    const double ow = std::ceil(std::abs(double(w) * c) + std::abs(double(h) * s) - 1e-9);
+    const double oh = std::ceil(std::abs(double(w) * s) + std::abs(double(h) * c) - 1e-9);
+    return QSize(int(std::clamp(ow, 1.0, double(INT_MAX))), int(std::clamp(oh, 1.0, double(INT_MAX))));
+}
+
+bool TBitmapHelper::SizeAllowed(const QSize& size) { return TBitmap::SizeAllowed(size.width(), size.height()); }
+
+QImage TBitmapHelper::Rotate(const QImage& picture, double angle)
+{
+    int quarter = -1;
+    const double a = NormalAngle(angle, quarter);
+    if (picture.isNull() || quarter == 0 || !std::isfinite(a))
         return picture;
+    // Measured before anything is made: a thin picture turned by 45 degrees covers a
+    // square of its length.
+    const QSize turned = TurnedSize(picture.size(), angle);
+    if (!SizeAllowed(turned))
+        return QImage();
     const bool blackAndWhite = IsBlackAndWhite(picture);
     // Both forms turn as colour pictures; a black-and-white one has only black and white
     // pixels afterwards and goes back without loss.
     const QImage src = picture.convertToFormat(QImage::Format_RGB32);
     const int w = src.width(), h = src.height();
-    QImage out;
+    const int ow = turned.width(), oh = turned.height();
+    QImage out(ow, oh, QImage::Format_RGB32);
+    if (out.isNull() || src.isNull())
+        return QImage();
 
-    int quarter = -1;
-    for (int k = 1; k <= 3; ++k) {
-        if (std::abs(a - 90.0 * k) < 1e-9)
-            quarter = k;
-    }
     if (quarter >= 1) {
-        const int ow = quarter == 2 ? w : h, oh = quarter == 2 ? h : w;
-        out = QImage(ow, oh, QImage::Format_RGB32);
-        if (out.isNull())
-            return picture;
         for (int y = 0; y < oh; ++y) {
             auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
             for (int x = 0; x < ow; ++x) {
@@ -353,11 +426,6 @@ QImage TBitmapHelper::Rotate(const QImage& picture, double angle)
     } else {
         const double rad = a * M_PI / 180.0;
         const double c = std::cos(rad), s = std::sin(rad);
-        const int ow = std::max(1, int(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-9)));
-        const int oh = std::max(1, int(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-9)));
-        out = QImage(ow, oh, QImage::Format_RGB32);
-        if (out.isNull())
-            return picture;
         const QRgb white = qRgb(255, 255, 255);
         for (int y = 0; y < oh; ++y) {
             auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -531,6 +599,8 @@ QImage TBitmapHelper::ResizePart(const QImage& picture, const QRect& part, int w
 {
     if (picture.isNull() || width <= 0 || height <= 0)
         return picture;
+    if (!SizeAllowed(QSize(width, height)))
+        return QImage();
     const QRect r = part.intersected(picture.rect());
     if (r.isEmpty())
         return picture;

@@ -47,13 +47,16 @@ public:
     // target becomes source transformed in this order: rotate by angle, mirror
     // left-right, mirror top-bottom, crop to the ink, negative, resize to width x height
     // (only when both are above 0), reduce to black and white. Null source or target:
-    // nothing happens.
-    static void TransformGraphicToSize(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
+    // nothing happens. A step that would make a picture beyond the bitmap limit
+    // (TBitmap::SizeAllowed) is refused before it is made: target becomes null, the
+    // result is false and reason says why.
+    static bool TransformGraphicToSize(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
                                        bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither,
-                                       bool quantise, int width, int height);
+                                       bool quantise, int width, int height, QString* reason = nullptr);
     // The same without resizing.
-    static void TransformGraphic(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
-                                 bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither, bool quantise);
+    static bool TransformGraphic(const TDibGraphic* source, TDibGraphic* target, bool crop, bool invert,
+                                 bool mirrorHorizontal, bool mirrorVertical, double angle, bool dither, bool quantise,
+                                 QString* reason = nullptr);
 
     // The picture file extensions, joined by separator.
     static QString GetExtensionList(QChar separator);
@@ -62,6 +65,9 @@ public:
     // most kMaxFileBytes); false with a short reason when that fails or the extension
     // is unknown.
     static bool ReadPictureFile(const QString& path, QImage& picture, QString* reason = nullptr);
+    // The same for bytes already read, of the format the extension names ("pcx").
+    static bool ReadPictureData(const QByteArray& bytes, const QString& extension, QImage& picture,
+                                QString* reason = nullptr);
 
     // The picture shown for a file that cannot be read: 100 x 100 pixels, a red square
     // outline and both its diagonals on white. One picture, shared by every caller;
@@ -70,6 +76,11 @@ public:
 
     // The single steps (on pictures of either form).
     static bool IsBlackAndWhite(const QImage& picture);
+    // The size of the picture turned by angle; and whether a picture of a size may be
+    // made at all (the bitmap limit).
+    static QSize TurnedSize(const QSize& size, double angle);
+    static bool SizeAllowed(const QSize& size);
+    // Null when the turned picture would pass the bitmap limit.
     static QImage Rotate(const QImage& picture, double angle);
     // leftRight false: top to bottom.
     static QImage Mirror(const QImage& picture, bool leftRight);
@@ -78,7 +89,7 @@ public:
     static bool FindInk(const QImage& picture, bool dither, bool quantise, QRect& ink);
     static QImage Negative(const QImage& picture);
     static QImage Resize(const QImage& picture, int width, int height);
-    // Resizes the part of the picture inside part.
+    // Resizes the part of the picture inside part; null for a size beyond the limit.
     static QImage ResizePart(const QImage& picture, const QRect& part, int width, int height);
 
 private:

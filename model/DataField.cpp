@@ -8,6 +8,8 @@
 #include "printing/PrintJob.h"
 #include "printing/ZplHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 const QLatin1Char kCountPosition('#');
@@ -286,6 +288,15 @@ bool TDataField::GetZplSerialization(QString& data, QString& parameters, int fac
     parameters.clear();
     if (m_DataFieldTyp != dftSerienummer)
         return false;
+    // The mask goes into the command as it stands: a line break or another control
+    // character would split it (and repeat it per text line) or end it early.
+    const bool controls = std::any_of(m_sMask.cbegin(), m_sMask.cend(),
+                                      [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (controls) {
+        if (error)
+            *error = FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKINVALID"), {EscapeText(m_sMask)});
+        return false;
+    }
     // Only a number of its character set may become printer parameters.
     long double value = 0;
     if (!ParseCounterValue(m_sSerialNumberStart, m_CharacterSetTyp, value)) {

@@ -172,8 +172,14 @@ void TGraphBild::ApplyTransforms()
         return;
     if (!m_pDisplayImage)
         m_pDisplayImage = std::make_unique<TDibGraphic>();
-    TBitmapHelper::TransformGraphic(m_pLoadedImage.get(), m_pDisplayImage.get(), m_bStutzen, m_bInvertieren,
-                                    m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither, m_bQuantisieren);
+    QString reason;
+    if (!TBitmapHelper::TransformGraphic(m_pLoadedImage.get(), m_pDisplayImage.get(), m_bStutzen, m_bInvertieren,
+                                         m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither,
+                                         m_bQuantisieren, &reason)) {
+        // As for a file that cannot be read: the missing picture, and the reason traced.
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"), QStringLiteral("%1: %2").arg(m_sFileName, reason));
+        *m_pDisplayImage = TBitmapHelper::ToBlackAndWhite(TBitmapHelper::MissingPicture(), false, false);
+    }
 }
 
 void TGraphBild::PreparePrintImage(int dpi, bool rotated)
@@ -208,8 +214,13 @@ void TGraphBild::PreparePrintImage(int dpi, bool rotated)
     }
     if (!m_pPrintImage)
         m_pPrintImage = std::make_unique<TDibGraphic>();
-    TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), m_pPrintImage.get(), m_bStutzen, m_bInvertieren,
-                                          mirrorHorizontal, mirrorVertical, angle, m_bDither, m_bQuantisieren, w, h);
+    QString reason;
+    if (!TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), m_pPrintImage.get(), m_bStutzen, m_bInvertieren,
+                                               mirrorHorizontal, mirrorVertical, angle, m_bDither, m_bQuantisieren, w,
+                                               h, &reason)) {
+        m_pPrintImage.reset();
+        throw EOutOfResources(QStringLiteral("Print picture: %1").arg(reason));
+    }
 }
 
 // ---------------------------------------------------------------------------------

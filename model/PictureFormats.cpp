@@ -74,6 +74,12 @@ bool ReadPcxPage(Bytes d, qsizetype size, QImage& picture, QString& reason)
     const qint64 total = lineBytes * height;
     if (total > 8 * kMaxPixels)
         return Fail(reason, "picture too large");
+    // Before anything is made: the file must be able to hold the declared picture. A
+    // run stands for at most 63 bytes and takes at least one, so a header alone cannot
+    // make this reader allocate more than 63 times what follows it.
+    const qint64 minimumData = encoding == 1 ? (total + 62) / 63 : total;
+    if (size - 128 < minimumData)
+        return Fail(reason, "picture data ends early");
 
     // The run-length stream may carry a run over the end of a line, so the whole
     // picture is unpacked in one go.
@@ -96,8 +102,6 @@ bool ReadPcxPage(Bytes d, qsizetype size, QImage& picture, QString& reason)
             }
         }
     } else {
-        if (size - 128 < total)
-            return Fail(reason, "picture data ends early");
         std::memcpy(data.data(), d + 128, size_t(total));
     }
 
@@ -274,6 +278,14 @@ bool ReadTga(const QByteArray& bytes, QImage& picture, QString& reason)
         pos += qsizetype(mapLength) * entryBytes;
     }
 
+    // Before the picture is made: the file must be able to hold it. A packet of the
+    // run-length form stands for at most 128 pixels and takes a header byte and at
+    // least one pixel.
+    const qint64 count = qint64(width) * height;
+    const qint64 minimumData = rle ? (count + 127) / 128 * (1 + pixelBytes) : count * pixelBytes;
+    if (size - pos < minimumData)
+        return Fail(reason, "picture data ends early");
+
     const bool useAlpha = bits == 32 && (descriptor & 0x0F) != 0;
     QImage image(width, height, useAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
@@ -291,7 +303,6 @@ bool ReadTga(const QByteArray& bytes, QImage& picture, QString& reason)
         const int x = rightToLeft ? width - 1 - col : col;
         reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
     };
-    const qint64 count = qint64(width) * height;
     qint64 done = 0;
     if (!rle) {
         if (pos + count * pixelBytes > size)
@@ -412,14 +423,61 @@ bool ReadEpsPreview(const QByteArray& bytes, QImage& picture, QString& reason)
     return Fail(reason, "EPS file without a preview picture");
 }
 
+namespace {
+
+// A buffer that remembers whether a reader ever asked for more than was left. Qt's
+// readers of exact-size records (BMP, ICO, PPM, TIFF, PNG) do that only for a file
+// whose data ends early, and some of them then return the picture anyway, with the
+// rest of its pixels never written.
+class TEndWatchingBuffer : public QBuffer {
+public:
+    bool RanShort() const { return m_ranShort; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        if (n < maxSize)
+            m_ranShort = true;
+        return n;
+    }
+
+private:
+    bool m_ranShort = false;
+};
+
+// A JPEG file ends with the end-of-image marker behind its last scan; the JPEG library
+// makes up the rest of a file cut short, so it is checked here. Inside a scan a 0xFF
+// byte is always followed by 0x00 or a restart marker, and a thumbnail lies before the
+// scans of the picture, so the last start-of-scan marker is the picture's own.
+bool JpegEndsWithItsImage(const QByteArray& bytes)
+{
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan + 2) >= 0;
+}
+
+}  // namespace
+
 bool ReadWithQt(const QByteArray& bytes, const char* format, QImage& picture, QString& reason)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    const bool jpeg = std::strcmp(format, "jpeg") == 0;
+    QByteArray data = bytes;
+    // The text forms of PPM may end with their last number; a line end behind it keeps
+    // the reader from running into the end of a complete file.
+    if (std::strcmp(format, "ppm") == 0 && data.size() >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '3')
+        data.append('\n');
+    TEndWatchingBuffer buffer;
+    buffer.setData(data);
+    // Unbuffered: every read of the reader reaches readData with the size it asked for.
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QImageReader reader(&buffer, format);
     // The file name's extension chooses the format, as for every other format.
     reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(int(kMaxPixels * 4 >> 20));
+    // The declared size is refused before the reader allocates anything.
+    const QSize declared = reader.size();
+    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height()))
+        return Fail(reason, "picture too large");
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         reason = reader.errorString();
@@ -427,6 +485,8 @@ bool ReadWithQt(const QByteArray& bytes, const char* format, QImage& picture, QS
             reason = QStringLiteral("unreadable picture");
         return false;
     }
+    if (buffer.RanShort() || (jpeg && !JpegEndsWithItsImage(bytes)))
+        return Fail(reason, "picture data ends early");
     if (!SizeAllowed(image.width(), image.height()))
         return Fail(reason, "picture too large");
     picture = Normalize(image);

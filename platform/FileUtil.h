@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdio>
+
 namespace tvfile {
 
 // Mode of a file that a save creates, before the umask: documents may be read by
@@ -33,6 +35,13 @@ enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed };
 // restored bytes. error, when given, receives a short reason for a failure.
 TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigned newFileMode,
                            QString* error = nullptr);
+
+// Creates the folder and its missing parents, each new one for its owner alone (0700);
+// folders that exist keep their mode. True when the folder exists afterwards.
+bool MakePrivateFolders(const QString& folder);
+
+// Opens a file for appending, creating it for its owner alone (0600); null on failure.
+std::FILE* OpenPrivateForAppend(const QString& path);
 
 // Reads a regular file of at most maxBytes; false for a missing, special or too large file.
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error = nullptr);

@@ -4,104 +4,158 @@
 #include "platform/Types.h"
 
 #include <QFile>
+#include <QStringTokenizer>
 
 #include <charconv>
 #include <cmath>
 
+#include <sys/stat.h>
+
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
-QList<TIniFile::Section> TIniFile::Load() const
+size_t TIniFile::Name::Hash(const QString& text, size_t seed) noexcept
 {
-    QList<Section> sections;
-    QByteArray bytes;
-    if (!tvfile::ReadRegularFile(m_fileName, bytes, 16 * 1024 * 1024))
-        return sections;
+    // Code point by code point, folded as QString::compare(Qt::CaseInsensitive) folds
+    // them, so that names equal there hash alike.
+    size_t h = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        h = h * 31 + QChar::toCaseFolded(c);
+    }
+    return qHash(h, seed);
+}
+
+
+TIniFile::Section* TIniFile::Content::Find(const QString& name)
+{
+    const auto it = sectionIndex.constFind(Name{name});
+    return it == sectionIndex.cend() ? nullptr : &sections[*it];
+}
+
+const TIniFile::Section* TIniFile::Content::Find(const QString& name) const
+{
+    const auto it = sectionIndex.constFind(Name{name});
+    return it == sectionIndex.cend() ? nullptr : &sections[*it];
+}
+
+TIniFile::Section& TIniFile::Content::Add(const QString& name)
+{
+    sectionIndex.insert(Name{name}, sections.size());
+    sections.append(Section{name, {}, {}});
+    return sections.last();
+}
+
+void TIniFile::Content::Reindex()
+{
+    sectionIndex.clear();
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        Section& section = sections[i];
+        sectionIndex.insert(Name{section.name}, i);
+        section.keyIndex.clear();
+        for (qsizetype k = 0; k < section.entries.size(); ++k)
+            section.keyIndex.insert(Name{section.entries[k].key}, k);
+    }
+}
+
+TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
+{
+    Content content;
+    QByteArrayView bytes(fileBytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+        bytes = bytes.sliced(3);
+    const QString text = QString::fromUtf8(bytes);
     Section* current = nullptr;
-    for (QString line : lines) {
+    for (const QStringView rawLine : QStringTokenizer(text, QLatin1Char('\n'))) {
+        QStringView line = rawLine;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
             continue;
         if (trimmed.startsWith(QLatin1Char('['))) {
-            const int close = int(trimmed.indexOf(QLatin1Char(']')));
-            const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = Find(sections, name);
-            if (!current) {
-                sections.append(Section{name, {}});
-                current = &sections.last();
-            }
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toString();
+            current = content.Find(name);
+            if (!current)
+                current = &content.Add(name);
             continue;
         }
         if (!current)
             continue;
-        const int eq = int(line.indexOf(QLatin1Char('=')));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        Entry e{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
+        Entry e{line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()};
         // A value enclosed in one pair of double quotes is read without them.
         if (e.value.size() >= 2 && e.value.startsWith(QLatin1Char('"')) && e.value.endsWith(QLatin1Char('"')))
             e.value = e.value.mid(1, e.value.size() - 2);
-        bool replaced = false;
-        for (Entry& old : current->entries) {
-            if (old.key.compare(e.key, Qt::CaseInsensitive) == 0) {
-                replaced = true;  // the first occurrence counts
-                break;
-            }
-        }
-        if (!replaced)
-            current->entries.append(e);
+        // The first occurrence of a key counts.
+        const Name folded{e.key};
+        if (current->keyIndex.contains(folded))
+            continue;
+        current->keyIndex.insert(folded, current->entries.size());
+        current->entries.append(std::move(e));
     }
-    return sections;
+    return content;
 }
 
-void TIniFile::Store(const QList<Section>& sections)
+TIniFile::Stamp TIniFile::CurrentStamp() const
+{
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.inode = qint64(st.st_ino);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+const TIniFile::Content& TIniFile::Load() const
+{
+    const Stamp stamp = CurrentStamp();
+    if (m_loaded && stamp == m_stamp)
+        return m_content;
+    QByteArray bytes;
+    m_content = tvfile::ReadRegularFile(m_fileName, bytes, 16 * 1024 * 1024) ? Parse(bytes) : Content();
+    m_stamp = stamp;
+    m_loaded = true;
+    return m_content;
+}
+
+void TIniFile::Store(const Content& content)
 {
     QByteArray out;
-    for (int i = 0; i < sections.size(); ++i) {
+    for (qsizetype i = 0; i < content.sections.size(); ++i) {
         if (i > 0)
             out += '\n';
-        out += '[' + sections[i].name.toUtf8() + "]\n";
-        for (const Entry& e : sections[i].entries)
+        out += '[' + content.sections[i].name.toUtf8() + "]\n";
+        for (const Entry& e : content.sections[i].entries)
             out += e.key.toUtf8() + '=' + e.value.toUtf8() + '\n';
     }
     // INI exports hold scrambled passwords: a new file is the user's alone.
     if (tvfile::SaveFileSafely(m_fileName, out, tvfile::kPrivateFileMode) != tvfile::TSaveStatus::Saved)
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
-}
-
-TIniFile::Section* TIniFile::Find(QList<Section>& sections, const QString& name)
-{
-    for (Section& s : sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
-}
-
-const TIniFile::Section* TIniFile::Find(const QList<Section>& sections, const QString& name)
-{
-    for (const Section& s : sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    m_content = content;
+    m_stamp = CurrentStamp();
+    m_loaded = true;
 }
 
 bool TIniFile::Lookup(const QString& section, const QString& ident, QString& value) const
 {
-    const QList<Section> sections = Load();
-    const Section* s = Find(sections, section);
+    const Section* s = Load().Find(section);
     if (!s)
         return false;
-    for (const Entry& e : s->entries) {
-        if (e.key.compare(ident, Qt::CaseInsensitive) == 0) {
-            value = e.value;
-            return true;
-        }
-    }
-    return false;
+    const auto it = s->keyIndex.constFind(Name{ident});
+    if (it == s->keyIndex.cend())
+        return false;
+    value = s->entries[*it].value;
+    return true;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const
@@ -145,23 +199,19 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
-    QList<Section> sections = Load();
-    Section* s = Find(sections, section);
-    if (!s) {
-        sections.append(Section{section, {}});
-        s = &sections.last();
-    }
-    bool found = false;
-    for (Entry& e : s->entries) {
-        if (e.key.compare(ident, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            found = true;
-            break;
-        }
-    }
-    if (!found)
+    Content content = Load();
+    Section* s = content.Find(section);
+    if (!s)
+        s = &content.Add(section);
+    const Name folded{ident};
+    const auto it = s->keyIndex.constFind(folded);
+    if (it != s->keyIndex.cend()) {
+        s->entries[*it].value = value;
+    } else {
+        s->keyIndex.insert(folded, s->entries.size());
         s->entries.append(Entry{ident, value});
-    Store(sections);
+    }
+    Store(content);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
@@ -179,11 +229,7 @@ void TIniFile::WriteFloat(const QString& section, const QString& ident, double v
     WriteString(section, ident, QString::number(value, 'g', 15));
 }
 
-bool TIniFile::SectionExists(const QString& section) const
-{
-    const QList<Section> sections = Load();
-    return Find(sections, section) != nullptr;
-}
+bool TIniFile::SectionExists(const QString& section) const { return Load().Find(section) != nullptr; }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 {
@@ -194,8 +240,7 @@ bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
-    const QList<Section> sections = Load();
-    if (const Section* s = Find(sections, section))
+    if (const Section* s = Load().Find(section))
         for (const Entry& e : s->entries)
             keys << e.key;
     return keys;
@@ -204,36 +249,34 @@ QStringList TIniFile::ReadSection(const QString& section) const
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
-    for (const Section& s : Load())
+    for (const Section& s : Load().sections)
         names << s.name;
     return names;
 }
 
 void TIniFile::EraseSection(const QString& section)
 {
-    QList<Section> sections = Load();
-    for (int i = 0; i < sections.size(); ++i) {
-        if (sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
-            sections.removeAt(i);
-            Store(sections);
-            return;
-        }
-    }
+    Content content = Load();
+    const auto it = content.sectionIndex.constFind(Name{section});
+    if (it == content.sectionIndex.cend())
+        return;
+    content.sections.removeAt(*it);
+    content.Reindex();
+    Store(content);
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident)
 {
-    QList<Section> sections = Load();
-    Section* s = Find(sections, section);
+    Content content = Load();
+    Section* s = content.Find(section);
     if (!s)
         return;
-    for (int i = 0; i < s->entries.size(); ++i) {
-        if (s->entries[i].key.compare(ident, Qt::CaseInsensitive) == 0) {
-            s->entries.removeAt(i);
-            Store(sections);
-            return;
-        }
-    }
+    const auto it = s->keyIndex.constFind(Name{ident});
+    if (it == s->keyIndex.cend())
+        return;
+    s->entries.removeAt(*it);
+    content.Reindex();
+    Store(content);
 }
 
 void TIniFile::WriteGroup(const QList<TIniChange>& changes)

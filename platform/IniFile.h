@@ -2,8 +2,12 @@
 // Windows-style INI files: "[section]" headers and "key=value" lines, sections and
 // keys looked up case-insensitively and kept in the order written, values unquoted.
 // Every write goes straight to the file (read, change, write back atomically), so a
-// failure leaves what was written before it in the file.
+// failure leaves what was written before it in the file. The file is parsed once into
+// an index and parsed again only when it changed on disk, so a lookup takes constant
+// time however large the file is.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +65,17 @@ public:
     void DeleteKey(const QString& section, const QString& ident);
 
 private:
+    // A section or key name as an index key: compared and hashed without regard to
+    // case, as Windows does, without a lower-case copy of every name.
+    struct Name {
+        QString text;
+        friend bool operator==(const Name& a, const Name& b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const Name& name, size_t seed) noexcept { return Hash(name.text, seed); }
+        static size_t Hash(const QString& text, size_t seed) noexcept;
+    };
     struct Entry {
         QString key;
         QString value;
@@ -68,12 +83,33 @@ private:
     struct Section {
         QString name;
         QList<Entry> entries;
+        QHash<Name, qsizetype> keyIndex;  // key -> position in entries
     };
-    QList<Section> Load() const;
-    void Store(const QList<Section>& sections);
-    static Section* Find(QList<Section>& sections, const QString& name);
-    static const Section* Find(const QList<Section>& sections, const QString& name);
+    // The parsed file: sections in the order written, and an index of their names.
+    struct Content {
+        QList<Section> sections;
+        QHash<Name, qsizetype> sectionIndex;  // name -> position in sections
+        Section* Find(const QString& name);
+        const Section* Find(const QString& name) const;
+        Section& Add(const QString& name);
+        void Reindex();
+    };
+    // Identifies one state of the file on disk; a change makes the next read parse again.
+    struct Stamp {
+        bool exists = false;
+        qint64 size = 0, inode = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    // The file's content, parsed once and kept while the file stays unchanged.
+    const Content& Load() const;
+    static Content Parse(const QByteArray& bytes);
+    Stamp CurrentStamp() const;
+    void Store(const Content& content);
     bool Lookup(const QString& section, const QString& ident, QString& value) const;
 
     QString m_fileName;
+    mutable Content m_content;
+    mutable Stamp m_stamp;
+    mutable bool m_loaded = false;
 };

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -29,6 +30,7 @@ struct RegValue {
     TRegDataType type = TRegDataType::rdUnknown;
     QString text;
     qint64 integer = 0;
+    bool outOfRange = false;  // an integer the file holds beyond 32 bits: read as missing
     QByteArray binary;
 };
 
@@ -121,7 +123,14 @@ bool ParseStore(const QByteArray& bytes, QMap<QString, RegKey>& keys)
                 val.text = o.value(QLatin1String("sz")).toString();
             } else if (o.contains(QLatin1String("dword"))) {
                 val.type = TRegDataType::rdInteger;
-                val.integer = qint64(o.value(QLatin1String("dword")).toDouble());
+                // Written as 0 .. 2^32-1; a hand-edited file may hold any JSON number,
+                // and converting one beyond 64 bits would be undefined.
+                const QJsonValue number = o.value(QLatin1String("dword"));
+                const double d = number.toDouble();
+                if (number.isDouble() && d >= -2147483648.0 && d <= 4294967295.0 && d == std::trunc(d))
+                    val.integer = qint64(d);
+                else
+                    val.outOfRange = true;
             } else if (o.contains(QLatin1String("binary"))) {
                 val.type = TRegDataType::rdBinary;
                 val.binary = QByteArray::fromHex(o.value(QLatin1String("binary")).toString().toLatin1());
@@ -274,7 +283,8 @@ bool Save(Store& s)
 {
     if (s.pending.empty())
         return true;
-    QDir().mkpath(QFileInfo(s.path).absolutePath());
+    // The store holds scrambled passwords: its folders are for its owner alone.
+    tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
     const StoreWriteLock lock(s.path);
     if (!s.loaded || s.damaged || !(StampOf(s.path) == s.stamp))
         ReadFile(s);
@@ -522,6 +532,8 @@ int TRegistry::ReadInteger(const QString& name) const
     const RegValue* v = m_open ? FindValue(Prepared(m_root), m_current, name) : nullptr;
     if (!v || v->type != TRegDataType::rdInteger)
         throw InvalidType(name);
+    if (v->outOfRange)
+        throw ERegistryException(QStringLiteral("Value '%1' is out of range").arg(name));
     return int(quint32(v->integer));
 }
 

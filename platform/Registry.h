@@ -66,7 +66,8 @@ public:
     bool DeleteValue(const QString& name);
     TRegDataType GetDataType(const QString& name) const;
 
-    // The readers throw ERegistryException for a missing value or one of another type.
+    // The readers throw ERegistryException for a missing value or one of another type,
+    // and ReadInteger for an integer the file holds beyond 32 bits.
     QString ReadString(const QString& name) const;
     int ReadInteger(const QString& name) const;
     double ReadFloat(const QString& name) const;  // 8-byte binary, IEEE little-endian

@@ -195,8 +195,28 @@ void TPrintJob::AddToByteTotal(long long n)
     }
 }
 
+void TPrintJob::ClampHeaderValues()
+{
+    // A label file may hold any number here; the printer would take "~SD-2147483648"
+    // or a cutter count of 10^9 as it stands.
+    TPrintJobDescription& d = m_description;
+    auto clamp = [](const char* what, long long value, long long low, long long high) {
+        const long long clamped = std::clamp(value, low, high);
+        if (clamped != value)
+            WriteTrace(1, QStringLiteral("W"), QStringLiteral("PrintJob"),
+                       QString::asprintf("%s %lld outside %lld..%lld; %lld used", what, value, low, high, clamped));
+        return clamped;
+    };
+    d.SetDarkness(int(clamp("Darkness", d.GetDarkness(), kMinDarkness, kMaxDarkness)));
+    d.SetCutterCount(int(clamp("Cutter count", d.GetCutterCount(), 0, kMaxCutterCount)));
+    d.SetPrintSpeed(std::uint8_t(clamp("Print speed", d.GetPrintSpeed(), 0, kMaxSpeedIndex)));
+    d.SetSlewSpeed(std::uint8_t(clamp("Slew speed", d.GetSlewSpeed(), 0, kMaxSpeedIndex)));
+    d.SetBackfeedSpeed(std::uint8_t(clamp("Backfeed speed", d.GetBackfeedSpeed(), 0, kMaxSpeedIndex)));
+}
+
 void TPrintJob::BeginItem()
 {
+    ClampHeaderValues();
     m_items.push_back(std::make_unique<TPrintJobItem>());
     const TPrintJobDescription& d = m_description;
 
@@ -228,8 +248,7 @@ void TPrintJob::BeginItem()
     static constexpr const char* kModes[5] = {"^MMT", "^MMP", "^MMR", "^MMC", "^MMA"};
     if (d.GetPrintMode() < 5)
         AddLine(kModes[d.GetPrintMode()]);
-    // In 64 bits: a damaged label's darkness may be any int.
-    AddLine(QString::asprintf("^MD%lld", (long long)d.GetDarkness() - 20));
+    AddLine(QString::asprintf("^MD%d", d.GetDarkness() - 20));
     AddLine(QString::asprintf("~SD%02d", d.GetDarkness()));
     AddLine(QString::asprintf("^PR%s,%s,%s", PrintSpeedCode(d.GetPrintSpeed()), PrintSpeedCode(d.GetSlewSpeed()),
                               PrintSpeedCode(d.GetBackfeedSpeed())));

@@ -233,8 +233,13 @@ public:
     bool GetHorizMirror() const { return m_description.GetHorizMirror(); }
     TEtikette* GetEtikette() const { return m_pEtikette; }
 
-    // Starts a new label format with the job header.
+    // Starts a new label format with the job header. Darkness, cutter count and the
+    // three speeds are first brought into the ranges the print dialogs offer (kept in
+    // the job's description, with a warning trace when one had to move).
     void BeginItem();
+    static constexpr int kMinDarkness = 10, kMaxDarkness = 30;
+    static constexpr int kMaxCutterCount = 99999999;
+    static constexpr int kMaxSpeedIndex = 9;
     // Appends one line of printer language to the last format (started with its header
     // when there is none). The line is printer text: its characters U+0000..U+00FF are
     // the bytes (FormatZplFieldData gives field data in this form), others go as cp1252.
@@ -304,6 +309,7 @@ public:
     bool Send();
 
 private:
+    void ClampHeaderValues();
     TPrintJobItem* CurrentItem();
     void AddToByteTotal(long long n);
     bool HasMessageKind(int kind) const;
@@ -322,5 +328,6 @@ private:
     const TFontinfo* m_pFontinfo = nullptr;
 };
 
-// The speed code of "^PR" for a speed index 0..9 ("2" for any other index).
+// The speed code of "^PR" for a speed index 0..9 ("2" for any other index; the job
+// header only asks for indexes 0..9).
 const char* PrintSpeedCode(int index);

@@ -125,26 +125,73 @@ bool TZwPrinterStatus::IsValid() const
     return m_HiReceived && m_HmReceived && m_HsReceived && m_DirReceived;
 }
 
+namespace {
+
+// Where the first field of text ends by the splitting rule (after its closing quote or
+// its last character); a NUL counts as an ordinary character here, so nothing behind
+// one can escape the mask.
+qsizetype FirstFieldEnd(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsBlankOrControl(text[i].unicode()))
+        ++i;
+    if (i < n && text[i] == QLatin1Char('"')) {
+        for (++i; i < n; ++i) {
+            if (text[i] != QLatin1Char('"'))
+                continue;
+            if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return n;
+    }
+    while (i < n && (text[i].unicode() > 32 || text[i].unicode() == 0) && text[i] != QLatin1Char(','))
+        ++i;
+    return i;
+}
+
+// Hides the first field of every framed reply in piece that has at most two fields
+// (the shape of the third "~HS" line, whose first field is the printer's password). A
+// piece may hold several replies, or parts of them: it is cut at every STX and ETX,
+// as the parser frames replies, and each part is judged on its own.
+void MaskPasswordFields(QString& piece)
+{
+    qsizetype start = 0;
+    while (start <= piece.size()) {
+        qsizetype end = start;
+        while (end < piece.size() && piece[end].unicode() != kStx && piece[end].unicode() != kEtx)
+            ++end;
+        QString part = piece.mid(start, end - start);
+        part.replace(QChar(u'\0'), QLatin1Char('?'));  // counted as the parser would see it without the NUL
+        if (SplitCommaText(part.left(TZwPrinterStatus::kMaxReplyLength)).size() <= 2) {
+            const qsizetype fieldEnd = start + FirstFieldEnd(QStringView(piece).mid(start, end - start));
+            for (qsizetype i = start; i < fieldEnd; ++i)
+                if (!IsBlankOrControl(piece[i].unicode()))
+                    piece[i] = QLatin1Char('*');
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 QString TZwPrinterStatus::ReplyForTrace(const QString& reply)
 {
     constexpr int kShown = 200;
     QString body = reply;
-    if (body.startsWith(QChar(kStx)))
+    MaskPasswordFields(body);
+    const bool framedStart = body.startsWith(QChar(kStx));
+    const bool framedEnd = body.size() >= 2 && body.endsWith(QChar(kEtx));
+    if (framedStart)
         body.remove(0, 1);
-    if (body.endsWith(QChar(kEtx)))
+    if (framedEnd)
         body.chop(1);
-    // The third line of "~HS" is the printer's password and one more field: a reply of
-    // that shape (or a piece of one) never shows its first field.
-    if (SplitCommaText(body.left(kMaxReplyLength)).size() <= 2) {
-        const qsizetype comma = body.indexOf(QLatin1Char(','));
-        const qsizetype end = comma < 0 ? body.size() : comma;
-        for (qsizetype i = 0; i < end; ++i)
-            if (body[i].unicode() > 32)
-                body[i] = QLatin1Char('*');
-    }
     QString out;
     out.reserve(std::min<qsizetype>(reply.size(), kShown) + 16);
-    if (reply.startsWith(QChar(kStx)))
+    if (framedStart)
         out += QLatin1String("<STX>");
     for (qsizetype i = 0; i < body.size() && out.size() < kShown; ++i) {
         const char16_t c = body[i].unicode();
@@ -155,7 +202,7 @@ QString TZwPrinterStatus::ReplyForTrace(const QString& reply)
     }
     if (out.size() >= kShown)
         out += QLatin1String("...");
-    else if (reply.size() >= 2 && reply.endsWith(QChar(kEtx)))
+    else if (framedEnd)
         out += QLatin1String("<ETX>");
     return out;
 }
@@ -172,6 +219,13 @@ int TZwPrinterStatus::GetZebStaT(const QString& reply)
     if (reply.size() < 2 || reply[reply.size() - 1].unicode() != kEtx)
         return zsIncomplete;
     const QString body = reply.mid(1, reply.size() - 2);
+    // The splitting rule ends a text at a NUL: counted that way, a damaged line 1 of
+    // "~HS" could pass for the password line. No reply holds one.
+    if (body.contains(QChar(u'\0'))) {
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("GetZebStaT"),
+                   QStringLiteral("Antwort mit NUL-Zeichen verworfen. Daten: %1").arg(ReplyForTrace(reply)));
+        return zsUnknown;
+    }
     if (body.contains(QLatin1String("DIR ")))
         return zsDirListing;
     const qsizetype count = SplitCommaText(body).size();
@@ -218,7 +272,7 @@ bool TZwPrinterStatus::SetFromReply(const QString& reply)
 
 QStringList TZwPrinterStatus::FramedFields(const QString& reply)
 {
-    if (reply.size() < 2 || reply.size() > kMaxReplyLength)
+    if (reply.size() < 2 || reply.size() > kMaxReplyLength || reply.contains(QChar(u'\0')))
         return QStringList();
     return SplitCommaText(reply.mid(1, reply.size() - 2));
 }
@@ -384,6 +438,16 @@ QString TZwPrinterStatus::ParseFontFileName(const QString& listing, const QStrin
         const qsizetype blank = work.indexOf(QLatin1Char(' '), dot + 1);
         if (blank < 0)
             return QString();
-        return TrimBlanks(work.mid(colon + 1, dot - colon - 1)) + work.mid(dot, blank - dot);
+        // An entry ends at the first blank after its extension: in a listing whose
+        // entries stand side by side, the colon may lie in an earlier entry, and the
+        // name then starts behind the last blank before this one's extension.
+        QString name = TrimBlanks(work.mid(colon + 1, dot - colon - 1));
+        for (qsizetype i = name.size() - 1; i >= 0; --i) {
+            if (IsBlankOrControl(name[i].unicode())) {
+                name = name.mid(i + 1);
+                break;
+            }
+        }
+        return name + work.mid(dot, blank - dot);
     }
 }

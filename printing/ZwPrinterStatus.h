@@ -4,8 +4,9 @@
 // The status monitor thread writes the record while the user-interface thread reads
 // it, so every access goes through the record's own lock.
 //
-// Replies come from outside: the parser accepts any text, bounds its length and never
-// traces the password field of the third "~HS" line.
+// Replies come from outside: the parser accepts any text, bounds its length, refuses
+// a framed reply that holds a NUL and never traces the password field of the third
+// "~HS" line.
 
 #include <QString>
 #include <QStringList>
@@ -93,10 +94,13 @@ public:
     // Takes a directory listing (kind 7) and returns true.
     bool SetFromDirListing(const QString& reply);
     // The file name of the font kit prefix + suffix in a listing ("TRIN.FNT"), or "".
+    // The name never reaches back over a blank into an earlier entry.
     static QString ParseFontFileName(const QString& listing, const QString& prefix, const QString& suffix);
-    // A reply as the trace may show it: control characters as <xx>, cut to 200
-    // characters, and the first field hidden when the reply has at most two fields (the
-    // shape of the third "~HS" line, whose first field is the printer's password).
+    // Received data as the trace may show it: control characters as <xx>, cut to 200
+    // characters. The data may hold several replies or parts of them: cut at every STX
+    // and ETX, each part of at most two fields (the shape of the third "~HS" line,
+    // whose first field is the printer's password) has its whole first field hidden,
+    // quotes and all. Everything that traces received data goes through here.
     static QString ReplyForTrace(const QString& reply);
 
     bool SetFromHostIdentification(const QString& reply);

@@ -8,6 +8,10 @@
 
 namespace quorbex {
 
+// No function result is longer than this many characters (IDT_CALC_TOOLONG): a text
+// built in memory beyond it would let one formula exhaust the program's memory.
+constexpr long long kMaxResultLength = 1000000;
+
 class TCalcBase {
 public:
     virtual ~TCalcBase();

@@ -11,10 +11,6 @@ namespace quorbex {
 
 namespace {
 
-// LPAD and RPAD build their result in memory; a length beyond this would let one
-// formula exhaust the program's memory.
-constexpr long long kMaxPadLength = 1000000;
-
 // The first n characters (n >= 0).
 std::string FirstChars(const std::string& text, long long n)
 {
@@ -47,7 +43,7 @@ bool Pad(TPadSide side, const std::vector<std::string>& params, std::string& res
         result = side == TPadSide::Left ? LastChars(text, length, n) : FirstChars(text, n);
         return true;
     }
-    if (n > kMaxPadLength) {
+    if (n > kMaxResultLength) {
         error = "IDT_CALC_TOOLONG/" + params[2];
         return false;
     }
@@ -177,8 +173,16 @@ bool TCalcConcat::Calculate(std::vector<std::string> params, std::string& result
     if (!BeginCalculate(params.size(), kClassName, result, error))
         return false;
     std::size_t size = 0;
-    for (const std::string& p : params)
+    std::size_t length = 0;
+    for (const std::string& p : params) {
         size += p.size();
+        length += Utf8Count(p);
+    }
+    // Refused before the result is built.
+    if (length > static_cast<std::size_t>(kMaxResultLength)) {
+        error = "IDT_CALC_TOOLONG/" + std::to_string(length);
+        return false;
+    }
     result.reserve(size);
     for (const std::string& p : params)
         result += p;

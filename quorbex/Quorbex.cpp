@@ -7,6 +7,7 @@
 
 #include "quorbex/CalcFunctions.h"
 #include "quorbex/CalcNumber.h"
+#include "quorbex/Utf8.h"
 
 namespace quorbex {
 
@@ -78,8 +79,17 @@ bool Calculate(const std::string& name, std::vector<std::string>& params, std::s
         found = true;
         TCalcBase* const function = g_functions[i];
         const int maxParams = function->GetMaxParams();
-        if (count >= function->GetMinParams() && (maxParams == -1 || count <= maxParams))
-            return function->Calculate(std::move(params), result, error);
+        if (count >= function->GetMinParams() && (maxParams == -1 || count <= maxParams)) {
+            if (!function->Calculate(std::move(params), result, error))
+                return false;
+            const std::size_t length = Utf8Count(result);
+            if (length > static_cast<std::size_t>(kMaxResultLength)) {
+                result.clear();
+                error = "IDT_CALC_TOOLONG/" + std::to_string(length);
+                return false;
+            }
+            return true;
+        }
     }
     error = (found ? "IDT_CALC_WRONGPARAMCOUNT/" : "IDT_CALC_UNBEKANNTERBEFEHL/") + name;
     return false;

@@ -2,8 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs
 # it for a bounded time on its seed corpus.
 #   tools/fuzz.sh [target] [seconds]     target: labelfile (default), parser, document,
-#                                        editing, barcode or replies (what a printer
-#                                        sends to a port); seconds: default 60
+#                                        editing, barcode, replies (what a printer sends
+#                                        to a port) or picture; seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
 # TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
@@ -59,8 +59,15 @@ case "$target" in
     seeds="$root/tests/document/editing_corpus"
     extra=(-max_len=2048)
     ;;
+  picture)
+    # PCX, DCX, TGA and BMP through our picture loader, then the image object's
+    # transforms on what was read.
+    exe="tests/model/picture_fuzz"
+    seeds="$root/tests/model/picture_corpus"
+    extra=(-max_len=65536)
+    ;;
   *)
-    echo "unknown fuzz target '$target' (labelfile, parser, document, editing, barcode, replies)" >&2
+    echo "unknown fuzz target '$target' (labelfile, parser, document, editing, barcode, replies, picture)" >&2
     exit 2
     ;;
 esac

@@ -114,4 +114,27 @@ void BM_ParseLabelFormulas(benchmark::State& state)
 }
 BENCHMARK(BM_ParseLabelFormulas);
 
+// A formula of 600 and 6000 calls that each make a million characters (13 and 130 KB
+// of text): the evaluation stops at the second, so only the parse grows with the text.
+void BM_EvaluateOversizedFormula(benchmark::State& state)
+{
+    const QString pad = QStringLiteral("LPAD(\"x\",\"0\",1000000)");
+    QString formula = QStringLiteral("CONCAT(");
+    for (int i = 0; i < state.range(0); ++i)
+        formula += (i ? QStringLiteral(",") : QString()) + pad;
+    formula += QLatin1Char(')');
+    TDataField field;
+    field.SetDataFieldTyp(dftFormel);
+    field.SetData(formula);
+    QString result;
+    QString error;
+    for (auto _ : state) {
+        field.ParseData(error);
+        const bool ok = field.Calculate(nullptr, result, error);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["formula_KB"] = double(formula.size()) / 1024.0;
+}
+BENCHMARK(BM_EvaluateOversizedFormula)->Arg(600)->Arg(6000)->ArgName("calls")->Unit(benchmark::kMillisecond);
+
 }  // namespace

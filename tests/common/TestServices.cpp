@@ -1,11 +1,15 @@
 #include "common/TestServices.h"
 
+#include "common/TestUtil.h"
+#include "core/TraceThread.h"
 #include "core/ZwEinstellungen.h"
 #include "printing/Fontinfo.h"
 #include "printing/ports/DmSocket.h"
 #include "printing/ports/NetPorts.h"
 
 #include <stdexcept>
+
+#include <QFile>
 
 namespace tvtest {
 
@@ -67,6 +71,23 @@ QStringList TTestServices::Calls(const QString& prefix) const
 TSelectionCriteria TTestServices::GetSelectionCriteria(int index) const
 {
     return m_aSelectionCriteria.at(std::size_t(index));
+}
+
+QString CaptureTrace(int level, const std::function<void()>& fn)
+{
+    const QString log = TTraceThread::LogFilePath();
+    QFile::remove(log);
+    TProgramServices* const previous = Services();
+    {
+        TTestServices form;
+        form.FormCreate();
+        form.GetTraceThread()->SetLevel(level);
+        fn();
+    }
+    SetServices(previous);
+    const QString text = QString::fromUtf8(ReadFileBytes(log));
+    QFile::remove(log);
+    return text;
 }
 
 }  // namespace tvtest

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,5 +134,10 @@ private:
     std::vector<int> m_aHelpContexts;
     bool m_bRussianLocale = false;
 };
+
+// Runs fn with a trace writer of its own at the given level and returns the text it
+// wrote to the log (the log file is removed before and after). Services registered
+// before are registered again afterwards.
+QString CaptureTrace(int level, const std::function<void()>& fn);
 
 }  // namespace tvtest

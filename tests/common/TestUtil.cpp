@@ -94,3 +94,58 @@ void InitFuzzProcess(int* argc, char*** argv)
 }
 
 }  // namespace tvtest
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_SANITIZED 1
+#endif
+#endif
+
+namespace tvtest {
+
+namespace {
+
+#ifdef TV_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A field of /proc/self/status in bytes ("VmHWM:  1234 kB"), or -1.
+qint64 StatusKilobytes(const char* field)
+{
+    const QList<QByteArray> lines = ReadFileBytes(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+}  // namespace
+
+qint64 PeakMemoryGrowth(const std::function<void()>& fn)
+{
+    if (kSanitized) {
+        fn();
+        return -1;
+    }
+    // The high-water mark is set back to the present size first (Linux 4.0 on), so the
+    // growth is fn's own even when the process was larger before.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const qint64 before = reset ? StatusKilobytes("VmRSS:") : StatusKilobytes("VmHWM:");
+    fn();
+    const qint64 after = StatusKilobytes("VmHWM:");
+    if (before < 0 || after < 0)
+        return -1;
+    return std::max<qint64>(0, after - before);
+}
+
+}  // namespace tvtest

@@ -40,3 +40,12 @@ QString MakeSharedTempDir();
 void InitFuzzProcess(int* argc, char*** argv);
 
 }  // namespace tvtest
+
+namespace tvtest {
+
+// Runs fn and returns how far it raised the process's resident memory above what it
+// held before, in bytes; -1 where that cannot be measured (a sanitizer build, whose
+// allocator keeps freed memory back).
+qint64 PeakMemoryGrowth(const std::function<void()>& fn);
+
+}  // namespace tvtest

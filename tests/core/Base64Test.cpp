@@ -1,4 +1,6 @@
+#include "common/TestServices.h"
 #include "core/Base64.h"
+#include "core/ZwEinstellungen.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,52 @@ TEST(Base64, EncodeAndDecode)
     EXPECT_EQ(copy.GetSize(), 3);
     EXPECT_NE(copy.GetData(), m.GetData());
     EXPECT_EQ(Base64Decode("").GetData(), nullptr);
+}
+
+TEST(Base64, PaddingOnlyClosesTheText)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        QByteArray bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"YWI=", true, "ab", "one pad closing the last group"},
+        {"YQ==", true, "a", "two pads"},
+        {"YQ=", true, "a", "a short padded group is completed with padding, not with A"},
+        {"YW\nI =", true, "ab", "skipped characters around the padding"},
+        {"====", false, "", "padding alone made a byte 0xFF"},
+        {"A===", false, "", "three pads"},
+        {"=YWJj", false, "", "padding first"},
+        {"YQ==YWJj", false, "", "padding in the middle"},
+        {"YWJj=", false, "", "a pad as the first character of a group"},
+        {"YWJjY=", false, "", "a pad as the second character of a group"},
+        {"YW=j", false, "", "a character after the padding"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(Base64DecodeChecked(QString::fromLatin1(c.text), bytes), c.ok) << c.why;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), c.bytes) << c.why;
+        EXPECT_EQ(Base64DecodeBytes(QString::fromLatin1(c.text)), bytes) << c.why;
+        EXPECT_EQ(Base64Decode(QString::fromLatin1(c.text)).GetSize(), int(c.bytes.size())) << c.why;
+    }
+}
+
+TEST(Scrambler, MalformedStoredPasswordReadsAsEmptyWithAWarning)
+{
+    // Both stores: a label's database password and the settings' unlock password.
+    const QString good = StorePassword(QStringLiteral("pw"));
+    const QString bad = good + QStringLiteral("==");
+    QString database, settings;
+    const QString trace = tvtest::CaptureTrace(1, [&] {
+        database = ReadStoredPassword(bad);
+        settings = TZwEinstellungen::DecodeUnlockPwd(QStringLiteral("===="));
+    });
+    EXPECT_EQ(database, QString());
+    EXPECT_EQ(settings, QString());
+    EXPECT_EQ(trace.count(QStringLiteral("Stored password is not valid Base64; read as empty")), 2) << trace.toStdString();
+    EXPECT_EQ(ReadStoredPassword(good), QStringLiteral("pw"));
 }
 
 TEST(Scrambler, XorIsItsOwnInverseAndRepeatsTheKey)

@@ -52,6 +52,36 @@ TEST(Units, RoundDecimalsHalvesAwayFromZero)
     EXPECT_DOUBLE_EQ(MmToInch(10.0), 0.394);
 }
 
+TEST(Units, NonFiniteAndHugeValuesStayDefined)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    struct Case { double value; int decimals; double result; const char* why; };
+    const std::vector<Case> cases = {
+        {inf, 3, 0.0, "not finite: 0"},
+        {-inf, 3, 0.0, "not finite: 0"},
+        {nan, 2, 0.0, "not finite: 0"},
+        {big, 3, big, "no fraction left to round"},
+        {-1e300, 3, -1e300, "no fraction left to round"},
+        {1e17, 3, 1e17, "the scaled value passes 2^63"},
+        {2.675, 400, 2.675, "a scale beyond double"},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RoundDecimals(c.value, c.decimals), c.result) << c.why;
+    EXPECT_DOUBLE_EQ(MmToInch(inf), 0.0);
+    EXPECT_DOUBLE_EQ(MmToInch(big), big / 25.4);
+    // A zoom or resolution of 0 makes no infinite length.
+    EXPECT_DOUBLE_EQ(DesignPixelsToMm(10, 0.0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(DesignPixelsToMm(0, 0.0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(ConvertDotsToMm(10, 0), 0.0);
+    EXPECT_DOUBLE_EQ(DotsToMm(10, 0), 0.0);
+    EXPECT_DOUBLE_EQ(DesignPixelsToMm(INT_MAX, 1.0, INT_MAX), (double(INT_MAX) * 2) * 0.1);
+    EXPECT_EQ(MmToDots(nan, 300), 0);
+    EXPECT_EQ(MmToDesignPixels(inf, 1.0, 0), 0);
+    EXPECT_EQ(MmToDesignPixels(1e300, 1.0, 0), kMaxUnitCoordinate);
+}
+
 TEST(Units, RectangleHelpers)
 {
     TRect t(0, 0, 0, 0);

@@ -48,6 +48,9 @@ TEST(ValueText, TextToDoubleAddsFractionToIntegerPart)
         {"12.500", 12.5}, {"-2.500", -1.5}, {"-1.750", -0.25}, {"1,25", 1.25}, {"7", 7}, {" 3.5 ", 3.5},
         {"", 0}, {"2.", 2}, {"-0.5", 0.5}, {"1.234,5", 1.734}, {"abc", 0}, {"nan", 0}, {"inf", 0},
         {"0x10", 0}, {"1e3", 1000}, {"12abc.5", 12.5},
+        // Two finite parts whose sum is not finite read as 0.
+        {"1.7976931348623157e308,1e308", 0}, {"-1.7976931348623157e308,-1e308", 0},
+        {"1e308,1e308", 1e308 + 1e303},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TextToDouble(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -1,3 +1,5 @@
+#include "common/TestServices.h"
+#include "core/PrintDefaults.h"
 #include "core/ZwEinstellungen.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -7,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -118,6 +124,52 @@ TEST_F(SettingsTest, MissingValuesTakeDefaultsAndBytesTheLowByte)
     EXPECT_EQ(s.GetSchwaerzung(), 20);  // the default, not the value held before
     EXPECT_EQ(s.GetRasterDarstellung(), 2);
     EXPECT_DOUBLE_EQ(s.GetRasterX(), 1.0);
+}
+
+TEST_F(SettingsTest, OutOfRangeIntegersAndNonFiniteNumbersTakeTheirDefaults)
+{
+    {
+        TZwEinstellungen s;
+        s.SaveToRegistry();
+    }
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    QJsonObject store = QJsonDocument::fromJson(tvtest::ReadFileBytes(path)).object();
+    QJsonObject values = store.value(kKey).toObject();
+    ASSERT_FALSE(values.isEmpty());
+    // Hand-edited integers: beyond 64 bits, beyond 32 bits, a fraction, a text.
+    const std::pair<const char*, QJsonValue> integers[] = {
+        {"Schwaerzung", 1e300}, {"Druckmodus", 4294967296.0}, {"RasterFarbe", 1.5}, {"Etikettenmaterial", "3"}};
+    for (const auto& [name, value] : integers) {
+        ASSERT_TRUE(values.contains(QLatin1String(name)));
+        values.insert(QLatin1String(name), QJsonObject{{QStringLiteral("dword"), value}});
+    }
+    store.insert(kKey, values);
+    ASSERT_TRUE(tvtest::WriteFileBytes(path, QJsonDocument(store).toJson()));
+    TRegistry::ResetCache();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, false));
+        reg.WriteFloat("EtikettenBreite", std::numeric_limits<double>::quiet_NaN());
+        reg.WriteFloat("EtikettenHoehe", std::numeric_limits<double>::infinity());
+        reg.WriteFloat("RasterX", -std::numeric_limits<double>::infinity());
+        reg.WriteInteger("Vorschubgeschwindigkeit", -1);  // in range: taken as it is
+        reg.CloseKey();
+    }
+    TZwEinstellungen s;
+    const QString trace = tvtest::CaptureTrace(1, [&] { s.LoadFromRegistry(); });
+    EXPECT_EQ(s.GetSchwaerzung(), 20);
+    EXPECT_EQ(s.GetDruckmodus(), 0);
+    EXPECT_EQ(s.GetRasterFarbe(), TColor(0xFF0000));
+    EXPECT_EQ(s.GetEtikettenmaterial(), 1);
+    EXPECT_DOUBLE_EQ(s.GetEtikettenBreite(), 60.0);
+    EXPECT_DOUBLE_EQ(s.GetEtikettenHoehe(), TPrintDefaults::EtikettenHoehe);
+    EXPECT_DOUBLE_EQ(s.GetRasterX(), 1.0);
+    EXPECT_EQ(s.GetVorschubgeschwindigkeit(), 0xFF);
+    for (const char* name : {"Schwaerzung", "Druckmodus", "RasterFarbe", "Etikettenmaterial", "EtikettenBreite",
+                             "EtikettenHoehe", "RasterX"})
+        EXPECT_TRUE(trace.contains(QStringLiteral("Registry value %1 is not valid").arg(QLatin1String(name))))
+            << name << "\n" << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("Vorschubgeschwindigkeit")));
 }
 
 TEST_F(SettingsTest, IniExportImport)

@@ -100,6 +100,53 @@ TEST(ParseNodeHostile, HugeArgumentLists)
     ExpectSound("LEFT(" + QByteArray("\"x\",").repeated(m) + "1)", "left with many arguments");
 }
 
+TEST(ParseNodeHostile, OneEvaluationMakesAtMostAMillionCharacters)
+{
+    ASSERT_EQ(TParseNode::kMaxEvaluationLength, 1000000);
+    struct Case {
+        QByteArray formula;
+        qsizetype resultLength;  // -1: refused
+        QString spent;           // the count in the message when refused
+        const char* why;
+    };
+    const QByteArray pad = "LPAD(\"x\",\"0\",1000000)";
+    const Case cases[] = {
+        {pad, 1000000, {}, "one result of exactly the limit"},
+        {"LEFT(" + pad + ",3)", -1, "1000003", "the limit is for the whole evaluation"},
+        {"CONCAT(LPAD(\"x\",\"0\",600000),LPAD(\"y\",\"0\",400000))", -1, "2000000",
+         "each part fits, parts and result together do not"},
+        {"CONCAT(LPAD(\"x\",\"0\",300000),LPAD(\"y\",\"0\",200000))", 500000, {}, "within the limit"},
+        {"CONCAT(" + (pad + ",").repeated(59) + pad + ")", -1, "2000000", "stops at the second of sixty"},
+        {"LPAD(\"x\",\"0\",1000001)", -1, "1000001", "the library's own limit"},
+    };
+    for (const Case& c : cases) {
+        const TParserRunResult r = RunParserInput(c.formula);
+        EXPECT_TRUE(r.violation.isEmpty()) << c.why;
+        if (c.resultLength >= 0) {
+            EXPECT_TRUE(r.evaluated) << c.why << ": " << r.error.toStdString();
+            EXPECT_EQ(r.result.size(), c.resultLength) << c.why;
+        } else {
+            EXPECT_FALSE(r.evaluated) << c.why;
+            EXPECT_EQ(r.result, GetTranslatedText("IDT_CALC_ERROR")) << c.why;
+            EXPECT_EQ(r.error, Msg("IDT_CALC_TOOLONG", {c.spent})) << c.why;
+        }
+    }
+}
+
+TEST(ParseNodeHostile, ARefusedEvaluationStaysSmall)
+{
+    // Sixty calls of a million characters each: refused at the second, so the memory
+    // stays near that of one value (all sixty would take some 300 MB).
+    const QByteArray pad = "LPAD(\"x\",\"0\",1000000)";
+    const QByteArray formula = "CONCAT(" + (pad + ",").repeated(59) + pad + ")";
+    TParserRunResult r;
+    const qint64 growth = tvtest::PeakMemoryGrowth([&] { r = RunParserInput(formula); });
+    EXPECT_FALSE(r.evaluated);
+    if (growth >= 0) {
+        EXPECT_LT(growth, qint64(48) << 20);
+    }
+}
+
 TEST(ParseNodeHostile, BinaryBytes)
 {
     QByteArray all;

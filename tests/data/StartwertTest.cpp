@@ -4,11 +4,14 @@
 
 #include "LabelDataTestUtil.h"
 
+#include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "core/XmlAttribute.h"
 #include "data/Startwert.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace labeldata;
 
@@ -423,4 +426,64 @@ TEST(Startwert, CountRowsSurviveALanguageSwitch)
     target.MergeStoredValues(withSource);
     EXPECT_EQ(Values(target, "Menge"), V({"1"}));
     EXPECT_TRUE(Values(target, GetTranslatedText("IDT_KOPIEN")).empty());
+}
+
+TEST(Startwert, AListOfDistinctRowsTakesMemoryInProportionToItsText)
+{
+    // Each entry names a field of its own: the table has as many rows as entries, and
+    // a table that kept every empty value would hold rows x entries of them (some
+    // 400 MB here).
+    const int n = 4000;
+    QString body = QStringLiteral("<printlist>");
+    for (int i = 0; i < n; ++i)
+        body += QStringLiteral(R"(<printlistitem><printlistitemfielddata fieldname="F%1" value="v%1"/></printlistitem>)")
+                    .arg(i);
+    body += QStringLiteral("</printlist>");
+    const IXMLDocument doc = LoadText(body);
+    TStartwert t;
+    int rows = 0, entries = 0;
+    const qint64 growth = tvtest::PeakMemoryGrowth([&] {
+        EXPECT_TRUE(t.LoadFromXml(Element(doc, "printlist"), QStringLiteral("1.8")));
+        t.GetDimensions(rows, entries);
+        t.RenameZeile(QStringLiteral("F7"), QStringLiteral("G7"));
+    });
+    if (growth >= 0) {
+        EXPECT_LT(growth, qint64(48) << 20);
+    }
+    EXPECT_EQ(rows, n + 2);  // and the two count rows
+    EXPECT_EQ(entries, n);
+    EXPECT_EQ(t.FindZeile(QStringLiteral("F7")), -1);
+    EXPECT_EQ(t.FindZeile(QStringLiteral("G7")), 9);  // behind F0 and the two count rows
+    EXPECT_EQ(t.FindZeile(QStringLiteral("F3999")), 4001);
+    const std::vector<QString> values = Values(t, QStringLiteral("F3999"));
+    ASSERT_EQ(values.size(), std::size_t(n));
+    EXPECT_EQ(values.back(), QStringLiteral("v3999"));
+    EXPECT_EQ(std::count_if(values.begin(), values.end(), [](const QString& v) { return !v.isEmpty(); }), 1);
+    EXPECT_EQ(Values(t, GetTranslatedText("IDT_ANZAHL"))[3999], QStringLiteral("1"));
+}
+
+TEST(Startwert, EntriesFarApartCostNothingBetween)
+{
+    TStartwert t;
+    for (const char* name : {"A", "B", "C"})
+        t.AddZeile(QString::fromLatin1(name), 0, 0, false, nullptr);
+    int rows = 0, entries = 0;
+    const qint64 growth = tvtest::PeakMemoryGrowth([&] {
+        EXPECT_TRUE(t.AddValue("A", "first", 0));
+        EXPECT_TRUE(t.AddValue("A", "far", 3000000));
+        EXPECT_FALSE(t.AddValue("A", "again", 2999999));
+        EXPECT_TRUE(t.AddValue("B", "", 5));
+        t.GetDimensions(rows, entries);
+    });
+    // Three rows of three million empty texts would take 200 MB.
+    if (growth >= 0) {
+        EXPECT_LT(growth, qint64(16) << 20);
+    }
+    EXPECT_EQ(entries, 3000001);
+    const std::vector<QString> a = Values(t, "A");
+    ASSERT_EQ(a.size(), 3000001u);
+    EXPECT_EQ(a.front(), QStringLiteral("first"));
+    EXPECT_EQ(a.back(), QStringLiteral("far"));
+    EXPECT_EQ(a[1500000], QString());
+    EXPECT_EQ(Values(t, "C").size(), 3000001u);
 }

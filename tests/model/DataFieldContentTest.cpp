@@ -35,6 +35,27 @@ QStringList JobMessages(const TPrintJob& job)
     return texts;
 }
 
+// A counter that must not reach the printer: neither form gives printer text, and the
+// job gets the one counter error. Returns the error.
+QString ExpectNoPrinterText(const TDataField& f, const char* what)
+{
+    QString data = QStringLiteral("kept");
+    QString parameters = QStringLiteral("old");
+    QString error;
+    EXPECT_FALSE(f.GetZplSerialization(data, parameters, 1, QString(), &error)) << what;
+    EXPECT_TRUE(parameters.isEmpty()) << what;
+    EXPECT_EQ(data, QStringLiteral("kept")) << what;
+
+    TPrintJob job(nullptr, TPrintJobDescription());
+    QString command = QStringLiteral("^FO1,1");
+    EXPECT_FALSE(f.WriteZplSerialization(&job, QStringLiteral("Nr"), 0, command)) << what;
+    EXPECT_EQ(command, QStringLiteral("^FO1,1")) << what;
+    const QString expected =
+        GetTranslatedText("IDT_COUNTERERRORFIELD").replace(QLatin1String("%s: %s"), QStringLiteral("Nr: ") + error);
+    EXPECT_EQ(JobMessages(job), QStringList{QStringLiteral("3:") + expected}) << what;
+    return error;
+}
+
 }  // namespace
 
 TEST(DataFieldText, EachTypeGivesItsCurrentText)
@@ -297,24 +318,8 @@ TEST(DataFieldCounter, ValueThatIsNoCounterNeverReachesThePrinter)
 {
     const char* hostile[] = {"1^XZ^XA^FDx", "12,99,Y^FS~JA", "~DN", "12 ", "-3", "1.5"};
     for (const char* value : hostile) {
-        const TDataField f = Counter("ABC ###", value);
-        QString data = QStringLiteral("kept");
-        QString parameters = QStringLiteral("old");
-        QString error;
-        EXPECT_FALSE(f.GetZplSerialization(data, parameters, 1, QString(), &error)) << value;
-        EXPECT_TRUE(parameters.isEmpty());
-        EXPECT_EQ(data, QStringLiteral("kept"));
+        const QString error = ExpectNoPrinterText(Counter("ABC ###", value), value);
         EXPECT_TRUE(error.contains(QString::fromUtf8(value))) << error.toStdString();
-
-        TPrintJob job(nullptr, TPrintJobDescription());
-        QString command = QStringLiteral("^FO1,1");
-        EXPECT_FALSE(f.WriteZplSerialization(&job, QStringLiteral("Nr"), 0, command));
-        EXPECT_EQ(command, QStringLiteral("^FO1,1"));
-        ASSERT_EQ(job.GetMessageCount(), 1);
-        EXPECT_TRUE(job.HasErrorMessages());
-        const QString expected = GetTranslatedText("IDT_COUNTERERRORFIELD")
-                                     .replace(QLatin1String("%s: %s"), QStringLiteral("Nr: ") + error);
-        EXPECT_EQ(JobMessages(job).front(), QStringLiteral("3:") + expected);
     }
     // Not a counter: nothing produced, no message.
     TDataField fixed;
@@ -323,6 +328,33 @@ TEST(DataFieldCounter, ValueThatIsNoCounterNeverReachesThePrinter)
     TPrintJob job(nullptr, TPrintJobDescription());
     EXPECT_FALSE(fixed.WriteZplSerialization(&job, QStringLiteral("T"), 0, command));
     EXPECT_EQ(job.GetMessageCount(), 0);
+}
+
+TEST(DataFieldCounter, MaskWithControlCharactersNeverReachesThePrinter)
+{
+    struct Case {
+        QString mask;
+        const char* shown;  // the mask as the message shows it
+    };
+    const Case cases[] = {
+        {QStringLiteral("ABC\n###"), "ABC\\0a###"},  // the plain "^SN" form
+        {QStringLiteral("A\r\n#-##"), "A\\0d\\0a#-##"},  // the mask form "^SF"
+        {QStringLiteral("###\t"), "###\\09"},
+        {QStringLiteral("\x1b###"), "\\1b###"},
+        {QStringLiteral("##") + QChar(0x7F), "##\x7f"},
+        {QStringLiteral("##") + QChar(0x85), "##\xc2\x85"},
+    };
+    for (const Case& c : cases) {
+        TDataField f = Counter("", "12");
+        f.SetMask(c.mask);
+        EXPECT_EQ(ExpectNoPrinterText(f, c.shown),
+                  FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKINVALID"), {QString::fromUtf8(c.shown)}));
+    }
+    // Printable characters outside ASCII are no control characters.
+    TDataField f = Counter("", "12");
+    f.SetMask(QStringLiteral("Nr. ### \u00e4\u20ac"));
+    QString data, parameters;
+    EXPECT_TRUE(f.GetZplSerialization(data, parameters, 1, QString()));
 }
 
 TEST(DataFieldCounter, WritesTheCommandOfEitherForm)

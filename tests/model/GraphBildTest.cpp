@@ -180,6 +180,40 @@ TEST_F(GraphBildTest, ObjectsWithoutTheirPictureShareThePlaceholder)
     EXPECT_EQ(b->GetDisplayImage()->size(), QSize(100, 100));
 }
 
+TEST_F(GraphBildTest, APictureTurnedBeyondTheLimitIsMissingAndCannotBePrinted)
+{
+    QImage thin(65535, 512, QImage::Format_Mono);
+    thin.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    thin.fill(0);
+    const QString path = Write(QStringLiteral("thin.png"), imgfix::QtBytes(thin, "png"));
+    auto image = Image(0, 0, 20, 20, path);
+    ASSERT_NE(image->GetLoadedImage(), nullptr);
+    ASSERT_EQ(image->GetLoadedImage()->size(), QSize(65535, 512));
+    const QString trace = tvtest::CaptureTrace(1, [&] {
+        image->SetDrehen(45.0, true);
+    });
+    ASSERT_NE(image->GetDisplayImage(), nullptr);
+    EXPECT_EQ(image->GetDisplayImage()->size(), QSize(100, 100));  // the missing picture
+    EXPECT_TRUE(trace.contains(path + QStringLiteral(": transformed picture of ")) &&
+                trace.contains(QStringLiteral(" is too large")))
+        << trace.toStdString();
+
+    Job job(&doc, 1);
+    job.job->BeginItem();
+    image->WriteZpl(job.job.get(), &job.printer, 1);
+    EXPECT_TRUE(job.RecallLines().isEmpty());
+    EXPECT_EQ(job.job->GetJobGraphicCount(), 0);
+    ASSERT_EQ(job.job->GetMessageCount(), 1);
+    TPrintJobMessage message;
+    job.job->GetMessage(0, message);
+    EXPECT_EQ(message.GetKind(), TPrintJobMessage::pmError);
+    EXPECT_EQ(message.GetText(), FormatTranslatedText(QStringLiteral("IDT_DRUCKGRAFIKZUGROSS"), {image->GetName()}));
+
+    // Back to no turn: the picture shows again.
+    image->SetDrehen(0.0, true);
+    EXPECT_EQ(image->GetDisplayImage()->size(), QSize(65535, 512));
+}
+
 TEST_F(GraphBildTest, TransformsApplyWhenAskedOrOnLoad)
 {
     auto image = Image(0, 0, 10, 5);

@@ -222,6 +222,25 @@ TEST_F(GraphTextZplTest, CountersAreCountedByThePrinter)
     }
 }
 
+TEST_F(GraphTextZplTest, CounterMaskWithALineBreakStopsTheJob)
+{
+    // Two text lines from the mask: the counter must not go out once per line.
+    auto text = std::make_unique<TGraphText>(&doc);
+    text->SetName(QStringLiteral("TXT 0001"));
+    text->StoreFontName(QStringLiteral("$ZebraFontA$"));
+    text->SetDataFieldTyp(dftSerienummer);
+    text->TDataField::SetMask(QStringLiteral("AB\n###"));
+    text->SetData(QStringLiteral("12"));
+    text->StoreFontSize(2.25);
+    text->StoreFontSizeX(1.25);
+    text->SetXPos(10);
+    text->SetYPos(5);
+    Job job(&doc, 203, 1, false);
+    EXPECT_EQ(job.Write(*text, 1), QStringList());
+    ASSERT_EQ(job.job->GetMessageCount(), 1);
+    EXPECT_TRUE(job.job->HasErrorMessages());
+}
+
 TEST_F(GraphTextZplTest, MissingKitStopsTheJob)
 {
     const QString first = GetTranslatedText("IDT_MISSINGFONTS1");

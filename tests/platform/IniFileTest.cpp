@@ -50,6 +50,47 @@ TEST(IniFile, DefaultsForMissingOrUnconvertibleValues)
     EXPECT_EQ(ini.ReadString("Nope", "a", "d"), QStringLiteral("d"));
 }
 
+TEST(IniFile, FirstOccurrencesCountAndChangesOnDiskAreSeen)
+{
+    const QString path = tvtest::TestHome() + "/index.ini";
+    tvtest::WriteFileBytes(path, "[S]\nKey=1\nkey=2\n[Other]\na=x\n[s]\nKEY=3\nmore=4\n[\xc3\x84rger]\n\xc3\xa4=5\n");
+    TIniFile ini(path);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;  // null: missing
+    };
+    const Case cases[] = {
+        {"S", "KEY", "1"},           // the first of three spellings
+        {"s", "more", "4"},          // a section named again continues the first
+        {"OTHER", "A", "x"},
+        {"\xc3\xa4rger", "\xc3\x84", "5"},  // case beyond ASCII
+        {"S", "a", nullptr},
+        {"Nope", "Key", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+        EXPECT_EQ(ini.ValueExists(section, key), c.value != nullptr) << c.section << " " << c.key;
+        EXPECT_EQ(ini.ReadString(section, key, QStringLiteral("-")), c.value ? QString::fromUtf8(c.value) : QStringLiteral("-"))
+            << c.section << " " << c.key;
+    }
+    EXPECT_EQ(ini.ReadSections(), QStringList({"S", "Other", QString::fromUtf8("\xc3\x84rger")}));
+    EXPECT_EQ(ini.ReadSection("S"), QStringList({"Key", "more"}));
+
+    // Another writer of the same file: the next read sees its value.
+    TIniFile other(path);
+    other.WriteString("s", "KEY", "changed");
+    other.WriteString("New", "k", "v");
+    EXPECT_EQ(ini.ReadString("S", "Key", ""), QStringLiteral("changed"));
+    EXPECT_EQ(ini.ReadString("new", "K", ""), QStringLiteral("v"));
+    // So does a file replaced from outside.
+    tvtest::WriteFileBytes(path, "[S]\nKey=outside\n");
+    EXPECT_EQ(ini.ReadString("S", "Key", ""), QStringLiteral("outside"));
+    EXPECT_FALSE(ini.SectionExists("New"));
+    QFile::remove(path);
+    EXPECT_FALSE(ini.SectionExists("S"));
+}
+
 TEST(IniFile, FloatsAreWrittenInCForm)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);

@@ -6,11 +6,14 @@
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
+#include "common/TestServices.h"
 #include "common/TestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <climits>
 
 namespace {
 
@@ -128,7 +131,7 @@ TEST(PrintJob, HeaderVariants)
          },
          {"^XA", "^CI13", "^MTD", "^MNW", "^MNN", "^MMP", "^MD-10", "~SD10", "^PR12,8,3", "^PQ9,4,3,N", "^PMY",
           "^POI"}},
-        {"values without a command, single print jobs, head first",
+        {"values without a command, speeds beyond the table, single print jobs, head first",
          [](TPrintJobDescription& d) {
              d.SetPrintType(2);
              d.SetLabelMaterial(4);
@@ -142,8 +145,8 @@ TEST(PrintJob, HeaderVariants)
              d.SetNumCopies(3);
              d.SetOrientation(3);
          },
-         {"^XA", "^CI13", "^MD10", "~SD30", "^PR2,2,2", "^PQ3,0,3,Y", "^PMN", "^POI"}},
-        {"transmissive sensor, rewind, left edge first",
+         {"^XA", "^CI13", "^MD10", "~SD30", "^PR12,12,2", "^PQ3,0,3,Y", "^PMN", "^POI"}},
+        {"transmissive sensor, rewind, left edge first, darkness below the range",
          [](TPrintJobDescription& d) {
              d.SetLabelMaterial(2);
              d.SetPrintMode(2);
@@ -151,7 +154,7 @@ TEST(PrintJob, HeaderVariants)
              d.SetDarkness(5);
              d.SetPrintSpeed(3);
          },
-         {"^XA", "^CI13", "^MTT", "^MNW", "^MMR", "^MD-15", "~SD05", "^PR5,6,2", "^PQ0,0,0,Y", "^PMN", "^PON"}},
+         {"^XA", "^CI13", "^MTT", "^MNW", "^MMR", "^MD-10", "~SD10", "^PR5,6,2", "^PQ0,0,0,Y", "^PMN", "^PON"}},
         {"reflective sensor, cutter", [](TPrintJobDescription& d) {
              d.SetLabelMaterial(3);
              d.SetPrintMode(3);
@@ -181,6 +184,63 @@ TEST(PrintJob, HeaderVariants)
         EXPECT_STREQ(PrintSpeedCode(i), codes[i]);
     EXPECT_STREQ(PrintSpeedCode(-1), "2");
     EXPECT_STREQ(PrintSpeedCode(10), "2");
+}
+
+TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TPrintJobDescription&)> set;
+        QByteArray darkness, speeds, quantity;
+        QStringList traces;
+    };
+    const Case cases[] = {
+        {"in range: unchanged",
+         [](TPrintJobDescription& d) {
+             d.SetDarkness(10);
+             d.SetCutterCount(99999999);
+             d.SetPrintSpeed(9);
+         },
+         "^MD-10~SD10", "^PR12,6,2", "^PQ0,99999999,0,Y", {}},
+        {"the smallest int",
+         [](TPrintJobDescription& d) { d.SetDarkness(INT_MIN); },
+         "^MD-10~SD10", "^PR2,6,2", "^PQ0,0,0,Y", {"Darkness -2147483648 outside 10..30; 10 used"}},
+        {"the largest int and a negative count",
+         [](TPrintJobDescription& d) {
+             d.SetDarkness(INT_MAX);
+             d.SetCutterCount(-1);
+         },
+         "^MD10~SD30", "^PR2,6,2", "^PQ0,0,0,Y",
+         {"Darkness 2147483647 outside 10..30; 30 used", "Cutter count -1 outside 0..99999999; 0 used"}},
+        {"a cutter count of a billion and speeds beyond the table",
+         [](TPrintJobDescription& d) {
+             d.SetCutterCount(1000000000);
+             d.SetPrintSpeed(10);
+             d.SetSlewSpeed(200);
+             d.SetBackfeedSpeed(255);
+         },
+         "^MD0~SD20", "^PR12,12,12", "^PQ0,99999999,0,Y",
+         {"Cutter count 1000000000 outside 0..99999999; 99999999 used", "Print speed 10 outside 0..9; 9 used",
+          "Slew speed 200 outside 0..9; 9 used", "Backfeed speed 255 outside 0..9; 9 used"}},
+    };
+    for (const Case& c : cases) {
+        TPrintJobDescription d;
+        c.set(d);
+        QByteArrayList header;
+        const QString trace = tvtest::CaptureTrace(1, [&] {
+            TPrintJob job(nullptr, d);
+            job.BeginItem();
+            job.BeginItem();  // a second format: the values were set right once
+            header = Lines(job.GetItem(1));
+        });
+        ASSERT_GE(header.size(), 9) << c.what;
+        EXPECT_EQ(header[5] + header[6], c.darkness) << c.what;
+        EXPECT_EQ(header[7], c.speeds) << c.what;
+        EXPECT_EQ(header[8], c.quantity) << c.what;
+        for (const QString& line : c.traces)
+            EXPECT_EQ(trace.count(line), 1) << c.what << ": " << line.toStdString() << "\n" << trace.toStdString();
+        EXPECT_EQ(trace.count(QStringLiteral(" W PrintJob ")), c.traces.size()) << c.what;
+    }
 }
 
 TEST(PrintJob, ItemsLinesAndByteTotal)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -59,7 +60,11 @@ QString NaiveParseFontFileName(const QString& listing, const QString& prefix, co
         const qsizetype blank = work.indexOf(QLatin1Char(' '), dot) + 1;
         if (!blank)
             return QString();
-        return trim(work.mid(colon, dot - colon - 1)) + work.mid(dot - 1, blank - dot);
+        // The one change to the scan as written down: the name starts behind the last
+        // blank before the extension (an entry never reaches into the one before).
+        QString name = trim(work.mid(colon, dot - colon - 1));
+        const qsizetype cut = name.lastIndexOf(QRegularExpression(QStringLiteral("[\\x01- ]")));
+        return name.mid(cut + 1) + work.mid(dot - 1, blank - dot);
     }
 }
 
@@ -243,6 +248,32 @@ TEST(StatusReply, FontFileNamesFromAListing)
     EXPECT_EQ(TZwPrinterStatus::ParseFontFileName("*E: TRIN .FNT 1", "TRI", "N"), QStringLiteral("TRIN.FNT"));
 }
 
+TEST(StatusReply, ListingEntriesSideBySideKeepTheirOwnNames)
+{
+    struct Case {
+        const char* listing;
+        const char* prefix;
+        const char* suffix;
+        const char* name;
+    };
+    const Case cases[] = {
+        // The colon of the first entry stood for every later one.
+        {"DIR E:*.FNT E:UNIN.FNT 99 CYRI_CGT.FNT 12 ", "CYRI", "CGT", "CYRI_CGT.FNT"},
+        {"DIR E:*.FNT E:UNIN.FNT 99 CYRI_CGT.FNT 12 ", "UNI", "N", "UNIN.FNT"},
+        {"DIR E:*.FNT E:UNIN.FNT 99\tCYRI_UB.FNT 12 ", "CYRI", "UB", "CYRI_UB.FNT"},
+        {"*E: TRIN .FNT 1", "TRI", "N", "TRIN.FNT"},  // blanks round a name of its own are trimmed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TZwPrinterStatus::ParseFontFileName(QString::fromLatin1(c.listing), c.prefix, c.suffix),
+                  QString::fromLatin1(c.name))
+            << c.listing << " " << c.prefix << c.suffix;
+    TZwPrinterStatus s;
+    ASSERT_TRUE(s.SetFromDirListing(Framed("- DIR E:*.FNT E:UNIN.FNT 99 CYRI_CGT.FNT 12 CYRI_UB.FNT 7 ")));
+    EXPECT_EQ(s.GetFontFileName(fpUNIN), QStringLiteral("UNIN.FNT"));
+    EXPECT_EQ(s.GetFontFileName(fpCYRI_CGT), QStringLiteral("CYRI_CGT.FNT"));
+    EXPECT_EQ(s.GetFontFileName(fpCYRI_UB), QStringLiteral("CYRI_UB.FNT"));
+}
+
 TEST(StatusReply, FontFileNameScanMatchesTheLiteralScan)
 {
     QRandomGenerator rng(2024);
@@ -317,6 +348,68 @@ TEST(StatusReply, CopyAndSelfAssignment)
     const TZwPrinterStatus fresh;
     EXPECT_EQ(fresh.GetDpiCode(), 2);
     EXPECT_FALSE(fresh.IsValid());
+}
+
+TEST(StatusReply, ANulMakesAFramedReplyUnrecognised)
+{
+    // Twelve fields of line 1 with a NUL after the second: split at the NUL it would
+    // be two fields, the password line.
+    const QString line1 = Framed(QStringLiteral("030,0") + QChar(u'\0') + QStringLiteral(",0,1245,000,0,0,0,000,0,0,0"));
+    const QStringList nul = {line1, Framed(QStringLiteral("97") + QChar(u'\0') + QStringLiteral("53,0")),
+                             Framed(QStringLiteral("- DIR E:*.FNT\r\n*E:TRIN.FNT 1") + QChar(u'\0') +
+                                    QStringLiteral(" \r\n"))};
+    TZwPrinterStatus s;
+    const QString trace = tvtest::CaptureTrace(2, [&] {
+        for (const QString& reply : nul) {
+            EXPECT_EQ(TZwPrinterStatus::GetZebStaT(reply), TZwPrinterStatus::zsUnknown);
+            EXPECT_FALSE(s.SetFromReply(reply));
+        }
+    });
+    EXPECT_FALSE(s.GetHsReceived());
+    EXPECT_FALSE(s.SetFromHostStatusLine3(nul[1]));  // nor when a parser is called directly
+    EXPECT_FALSE(s.SetFromHostStatusLine1(line1));
+    EXPECT_FALSE(s.GetHsReceived());
+    EXPECT_EQ(trace.count(QStringLiteral("Antwort mit NUL-Zeichen verworfen. Daten: <STX>")), 2 * nul.size())
+        << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("53,0"))) << trace.toStdString();
+}
+
+TEST(StatusReply, PasswordsAreHiddenInEveryReplyOfAPiece)
+{
+    const QString line1 = Framed("030,0,0,1245,000,0,0,0,000,0,0,0");
+    const QString line2 = Framed("001,0,0,0,1,2,4,0,00000000,1,000");
+    const QString crlf = QStringLiteral("\r\n");
+    struct Case {
+        QString piece;
+        QString shown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {line1 + crlf + line2 + crlf + Framed("4711,0") + crlf,
+         "<STX>030,0,0,1245,000,0,0,0,000,0,0,0<03><0D><0A><02>001,0,0,0,1,2,4,0,00000000,1,000<03><0D><0A>"
+         "<02>****,0<03><0D><0A>",
+         "the three lines of one answer in one piece"},
+        {Framed("\"47,11\",0"), "<STX>*******,0<ETX>", "a quoted password with a comma, quotes and all"},
+        {Framed("\"47\"\"11\",0"), "<STX>********,0<ETX>", "a quoted password with a doubled quote"},
+        {line2 + crlf + QChar(0x02) + QStringLiteral("47"), "<STX>001,0,0,0,1,2,4,0,00000000,1,000<03><0D><0A><02>**",
+         "a password line cut off at the end of a piece"},
+        {QStringLiteral("11,0") + QChar(0x03) + crlf, "**,0<03><0D><0A>", "the rest of one at the start of a piece"},
+        {Framed(QStringLiteral("47") + QChar(u'\0') + QStringLiteral("11,0")), "<STX>*****,0<ETX>",
+         "a NUL inside the password"},
+        {line1, "<STX>030,0,0,1245,000,0,0,0,000,0,0,0<ETX>", "other replies are shown whole"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(c.piece), c.shown) << c.why;
+
+    // The joined reply of a monitor that received the three lines at once, at the
+    // highest trace level.
+    const QString joined = line1 + crlf + line2 + crlf + Framed("\"58,13\",0") + crlf + Framed("5813,0");
+    const QString trace = tvtest::CaptureTrace(9, [&] {
+        EXPECT_EQ(TZwPrinterStatus::GetZebStaT(joined), TZwPrinterStatus::zsUnknown);
+    });
+    EXPECT_TRUE(trace.contains(QStringLiteral("StatusTyp konnte nicht ermittelt werden")));
+    EXPECT_FALSE(trace.contains(QStringLiteral("58,13"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("5813"))) << trace.toStdString();
 }
 
 TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)

@@ -119,4 +119,14 @@ TEST(QuorbexText, Pad)
     ASSERT_TRUE(Calc_Calculate("LPAD", {"1", "0", "1000000"}, result, error)) << error;
     EXPECT_EQ(result.size(), 1000000u);
     EXPECT_EQ(result.back(), '1');
+
+    // No result of any function passes a million characters (counted as characters,
+    // not bytes): CONCAT is refused before it builds one.
+    const std::string half(500000, 'a');
+    const std::string umlauts = std::string(500000, 'a') + "\xC3\xA4";  // 500001 characters
+    ASSERT_TRUE(Calc_Calculate("CONCAT", {half, half}, result, error)) << error;
+    EXPECT_EQ(result.size(), 1000000u);
+    EXPECT_FALSE(Calc_Calculate("CONCAT", {half, umlauts}, result, error));
+    EXPECT_EQ(error, "IDT_CALC_TOOLONG/1000001");
+    EXPECT_TRUE(result.empty());
 }
