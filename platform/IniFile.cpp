@@ -203,15 +203,20 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     Section* s = content.Find(section);
     if (!s)
         s = &content.Add(section);
-    const Name folded{ident};
-    const auto it = s->keyIndex.constFind(folded);
-    if (it != s->keyIndex.cend()) {
-        s->entries[*it].value = value;
-    } else {
-        s->keyIndex.insert(folded, s->entries.size());
-        s->entries.append(Entry{ident, value});
-    }
+    SetEntry(*s, ident, value);
     Store(content);
+}
+
+void TIniFile::SetEntry(Section& s, const QString& ident, const QString& value)
+{
+    const Name folded{ident};
+    const auto it = s.keyIndex.constFind(folded);
+    if (it != s.keyIndex.cend()) {
+        s.entries[*it].value = value;
+    } else {
+        s.keyIndex.insert(folded, s.entries.size());
+        s.entries.append(Entry{ident, value});
+    }
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
@@ -281,33 +286,25 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
 
 void TIniFile::WriteGroup(const QList<TIniChange>& changes)
 {
-    QList<Section> sections = Load();
+    Content content = Load();
     for (const TIniChange& c : changes) {
         if (c.kind == TIniChange::icEraseSection) {
-            for (int i = int(sections.size()) - 1; i >= 0; --i)
-                if (sections[i].name.compare(c.section, Qt::CaseInsensitive) == 0)
-                    sections.removeAt(i);
+            const auto it = content.sectionIndex.constFind(Name{c.section});
+            if (it != content.sectionIndex.cend()) {
+                content.sections.removeAt(*it);
+                content.Reindex();
+            }
             continue;
         }
-        Section* s = Find(sections, c.section);
-        if (!s) {
-            sections.append(Section{c.section, {}});
-            s = &sections.last();
-        }
+        Section* s = content.Find(c.section);
+        if (!s)
+            s = &content.Add(c.section);
         if (c.kind == TIniChange::icClearSection) {
             s->entries.clear();
+            s->keyIndex.clear();
             continue;
         }
-        bool found = false;
-        for (Entry& e : s->entries) {
-            if (e.key.compare(c.ident, Qt::CaseInsensitive) == 0) {
-                e.value = c.value;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            s->entries.append(Entry{c.ident, c.value});
+        SetEntry(*s, c.ident, c.value);
     }
-    Store(sections);
+    Store(content);
 }

@@ -106,6 +106,8 @@ private:
     static Content Parse(const QByteArray& bytes);
     Stamp CurrentStamp() const;
     void Store(const Content& content);
+    // Sets the key's value, appending the key when the section lacks it.
+    static void SetEntry(Section& s, const QString& ident, const QString& value);
     bool Lookup(const QString& section, const QString& ident, QString& value) const;
 
     QString m_fileName;
