@@ -15,12 +15,15 @@
 #include "document/Interaction.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
+#include "labelfile/XmlBinding.h"
 #include "model/GraphAtom.h"
 #include "model/LabelContext.h"
 #include "model/PaintInterface.h"
+#include "platform/FileUtil.h"
 #include "platform/Types.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -55,6 +58,16 @@ public:
     bool LoadFromFile(const QString& fileName, std::uint8_t& result);
     bool LoadFromXmlText(const QString& text);
     bool LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result);
+
+    // Writes the whole label file (EtiketteFile.cpp): the page, the sync mark, the user
+    // objects in list order, the print list (when it has rows), the print history (when
+    // it has entries), the database definition and "system" last. The file it replaces
+    // is never lost. Success clears the modified state; a failure reports the save
+    // error with the file name and leaves the label modified.
+    bool SaveToFile(const QString& fileName);
+    // Appends "system": the file version "1.8", the zoom and the window's placement
+    // (all 0 for a document without window).
+    void SaveSystemToXml(const IXMLDocument& document) const;
 
     // --- The fixed elements; assertions guard the list's invariants.
     TGraphLabel* GetGraphLabel() const override;
@@ -386,6 +399,33 @@ public:
     void BeginDialog() { IncOpenDialogs(); }
     void EndDialog() { DecOpenDialogs(); }
 
+    // --- Small commands of the main window and the label window (SelectionCommands.cpp).
+    // The page dialog on its first page; when it is confirmed the label is adapted to
+    // its printer's resolution and the sync-mark state refreshed.
+    void EditPageSetup();
+    // The database set-up dialog on the label's definition; its modal result.
+    int EditDatenbanksetup();
+    // The sync-mark action follows the sync mark; the view is repainted (a selected
+    // sync mark is deselected first).
+    void SyncMarkChanged();
+    // The printed label border ("showborder"), repainted.
+    void SetShowBorder(bool show);
+    // Frames around texts in the design view ("showtextborder"), without a repaint.
+    void SetShowTextBorder(bool show);
+    // After loading a converted label: every text refits its box to its text (a counter
+    // to its start value), every barcode recalculates its size; nothing else changes.
+    void RefitAllObjects();
+    // The names of the user objects, sorted by character codes (upper case first).
+    void GetSortedObjectNames(QStringList& names) const;
+
+    // --- Selection and quick-input commands the label window's keys reach; not built
+    // yet, they do nothing.
+    bool CanDelete() const { return false; }
+    void DeleteSelection() {}
+    void QuickInputNext(int /*key*/, bool /*backwards*/) {}
+    void QuickInputChar(QChar /*character*/) {}
+    void BeginEdit() {}
+
     // --- The label window showing the document; null for a document without window.
     void SetOwnerWindow(TDocumentWindow* window) { m_pMDIChild = window; }
     TDocumentWindow* GetOwnerWindow() const { return m_pMDIChild; }
@@ -423,6 +463,17 @@ private:
     friend class TEtiketteTestAccess;
     friend class TInteraction;
 
+    // The outline of the next label (list index 1) of a new or loaded label.
+    TGraphLabel* MakeNextLabelOutline();
+    // The load's second pass: every element in file order. True when an object's formula
+    // did not parse.
+    bool ReadLabelElements(const IXMLDocument& document, const QString& version, bool textMode);
+    // The fixed elements stand at 0, 1 and 2, followed by user objects only.
+    bool HasValidFixedElements() const;
+    // Formulas, refitting, resolution and zoom after a file was loaded; none of it
+    // counts as a change.
+    void AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom);
+    void ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const;
     void ReportLoadError(bool textMode) const;
     // Empties the print list, print history and database definition.
     void ResetLabelData();

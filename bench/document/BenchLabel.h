@@ -46,6 +46,9 @@ public:
     int GetImageCursor() const override { return 0; }
     void SetImageCursor(int) override {}
     bool IsShiftDown() const override { return false; }
+    QString GetFileName() const override { return QString(); }
+    TWindowPlacement GetPlacement() const override { return TWindowPlacement(); }
+    void SetPlacement(const TWindowPlacement&) override {}
 
 private:
     QString m_caption = QStringLiteral("Label1");
