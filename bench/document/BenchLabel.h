@@ -56,6 +56,9 @@ private:
     int m_height;
 };
 
+// Writes a label file of that many objects (the mix of TBenchLabel) to path.
+void WriteBenchLabelFile(int objects, const QString& path);
+
 struct TBenchLabel {
     TBenchLabel(int objects, int width = 1920, int height = 1200);
     ~TBenchLabel();
