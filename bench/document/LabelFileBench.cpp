@@ -11,13 +11,22 @@
 
 namespace {
 
+// A document that has loaded the benchmark label from path.
+void LoadBenchLabel(TEtikette& doc, int objects, const QString& path)
+{
+    bench::WriteBenchLabelFile(objects, path);
+    std::uint8_t result = 0;
+    if (!doc.LoadFromFile(path, result))
+        throw std::runtime_error("benchmark label did not load");
+}
+
 void BM_LoadFromFile(benchmark::State& state)
 {
     bench::TBenchServices services;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("load.tv"));
-    bench::WriteBenchLabelFile(int(state.range(0)), path);
     TEtikette doc;
+    LoadBenchLabel(doc, int(state.range(0)), path);
     for (auto _ : state) {
         std::uint8_t result = 0;
         if (!doc.LoadFromFile(path, result))
@@ -31,12 +40,8 @@ void BM_SaveToFile(benchmark::State& state)
 {
     bench::TBenchServices services;
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("source.tv"));
-    bench::WriteBenchLabelFile(int(state.range(0)), source);
     TEtikette doc;
-    std::uint8_t result = 0;
-    if (!doc.LoadFromFile(source, result))
-        throw std::runtime_error("benchmark label did not load");
+    LoadBenchLabel(doc, int(state.range(0)), dir.filePath(QStringLiteral("source.tv")));
     const QString path = dir.filePath(QStringLiteral("save.tv"));
     for (auto _ : state) {
         if (!doc.SaveToFile(path))

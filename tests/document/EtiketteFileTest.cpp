@@ -1,40 +1,26 @@
 // Saving a label document and the loader's "system" element and after-steps.
 #include <gtest/gtest.h>
 
+#include "common/MessageCapture.h"
 #include "common/TestUtil.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "document/ViewFixture.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
-#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
 
 using tvtest::TViewFixture;
 
-class MessageCapture {
-public:
-    MessageCapture()
-    {
-        SetMessageBoxHandler([this](const QString& text, const QString&, TMsgIcon icon, int) {
-            texts << text;
-            icons.push_back(icon);
-            return int(mrOk);
-        });
-    }
-    ~MessageCapture() { SetMessageBoxHandler(nullptr); }
-    QStringList texts;
-    std::vector<TMsgIcon> icons;
-};
+using MessageCapture = tvtest::TMessageCapture;
 
 QString EveryKindFixture() { return tvtest::FixtureDir() + QStringLiteral("/document/fixtures/every-kind.tv"); }
 
@@ -66,6 +52,18 @@ QStringList SystemAttributes(const QByteArray& bytes)
     for (pugi::xml_attribute a : doc->DocumentElement()->Node().child("system").attributes())
         attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
     return attributes;
+}
+
+// The "system" attributes the writer gives, in their order.
+QStringList ExpectedSystem(const QString& zoom, const TWindowPlacement& p)
+{
+    return {QStringLiteral("version=1.8"),
+            QStringLiteral("zoomfactor=") + zoom,
+            QStringLiteral("windowstate=%1").arg(p.state),
+            QStringLiteral("windowxpos=%1").arg(p.left),
+            QStringLiteral("windowypos=%1").arg(p.top),
+            QStringLiteral("windowxsize=%1").arg(p.width),
+            QStringLiteral("windowysize=%1").arg(p.height)};
 }
 
 QByteArray SaveBytes(TEtikette& doc, const QString& name)
@@ -147,11 +145,7 @@ TEST(EtiketteFile, NewLabelSavesPageSyncMarkDatabaseAndSystemOnly)
     EXPECT_EQ(RootChildren(bytes), (QStringList{QStringLiteral("label"), QStringLiteral("object:syncmarker"),
                                                 QStringLiteral("database"), QStringLiteral("system")}));
     // Without a window the placement is all 0.
-    EXPECT_EQ(SystemAttributes(bytes),
-              (QStringList{QStringLiteral("version=1.8"), QStringLiteral("zoomfactor=1.000"),
-                           QStringLiteral("windowstate=0"), QStringLiteral("windowxpos=0"),
-                           QStringLiteral("windowypos=0"), QStringLiteral("windowxsize=0"),
-                           QStringLiteral("windowysize=0")}));
+    EXPECT_EQ(SystemAttributes(bytes), ExpectedSystem(QStringLiteral("1.000"), TWindowPlacement()));
 }
 
 TEST(EtiketteFile, SystemKeepsZoomAndTheWindowsPlacement)
@@ -160,10 +154,7 @@ TEST(EtiketteFile, SystemKeepsZoomAndTheWindowsPlacement)
     f.window.placement = TWindowPlacement{2, 10, 20, 300, 200};
     f.doc.SetZoomFactor(0.375);
     EXPECT_EQ(SystemAttributes(SaveBytes(f.doc, QStringLiteral("placed.tv"))),
-              (QStringList{QStringLiteral("version=1.8"), QStringLiteral("zoomfactor=0.375"),
-                           QStringLiteral("windowstate=2"), QStringLiteral("windowxpos=10"),
-                           QStringLiteral("windowypos=20"), QStringLiteral("windowxsize=300"),
-                           QStringLiteral("windowysize=200")}));
+              ExpectedSystem(QStringLiteral("0.375"), f.window.placement));
 }
 
 TEST(EtiketteFile, SuccessfulSaveClearsTheModifiedMark)
@@ -183,58 +174,44 @@ TEST(EtiketteFile, SuccessfulSaveClearsTheModifiedMark)
 
 TEST(EtiketteFile, FailedSavesReportWhyAndKeepTheLabelModified)
 {
-    const QByteArray old = "old bytes";
-    struct Case {
-        const char* name;
-        std::function<QString(const QString& folder)> setup;  // in the child: the target
-        const char* key;
-    };
-    const Case cases[] = {
-        {"new file in a read-only folder",
-         [](const QString& f) {
-             ::chmod(QFile::encodeName(f).constData(), 0555);
-             return f + QStringLiteral("/new.tv");
-         },
-         "IDT_SAVEERRORDIRPROTFN"},
-        {"read-only file",
-         [&old](const QString& f) {
-             tvtest::WriteFileBytes(f + QStringLiteral("/old.tv"), old);
-             ::chmod(QFile::encodeName(f + QStringLiteral("/old.tv")).constData(), 0444);
-             return f + QStringLiteral("/old.tv");
-         },
-         "IDT_SAVEERRORFILEPROTFN"},
-        {"a FIFO",
-         [](const QString& f) {
-             ::mkfifo(QFile::encodeName(f + QStringLiteral("/pipe.tv")).constData(), 0600);
-             return f + QStringLiteral("/pipe.tv");
-         },
-         "IDT_SAVEERRORFN"},
-    };
     const QString dir = tvtest::MakeSharedTempDir();
     ASSERT_FALSE(dir.isEmpty());
-    int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = dir + QStringLiteral("/case%1").arg(index++);
-        // The child answers 1 when exactly one warning with the key's text came and the
-        // label stayed modified.
-        const int status = tvtest::RunUnprivileged([&]() -> int {
-            if (!QDir().mkpath(folder))
-                return 100;
-            const QString target = c.setup(folder);
+    const QString closed = dir + QStringLiteral("/closed");
+    const QString readOnlyFile = dir + QStringLiteral("/old.tv");
+    const QString fifo = dir + QStringLiteral("/pipe.tv");
+    const QByteArray old = "old bytes";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    ASSERT_TRUE(tvtest::WriteFileBytes(readOnlyFile, old));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const struct {
+        QString target;
+        const char* key;
+    } cases[] = {
+        {closed + QStringLiteral("/new.tv"), "IDT_SAVEERRORDIRPROTFN"},
+        {readOnlyFile, "IDT_SAVEERRORFILEPROTFN"},
+        {fifo, "IDT_SAVEERRORFN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // The child (without root's rights) answers 1 when exactly one warning with the
+        // key's text came and the label stayed modified.
+        const int status = tvtest::RunUnprivileged([&c]() -> int {
             MessageCapture capture;
             TEtikette doc;
             doc.PushUndo();
-            if (doc.SaveToFile(target))
+            if (doc.SaveToFile(c.target))
                 return 2;
-            const QString expected = FormatTranslatedText(QLatin1String(c.key), {target});
+            const QString expected = FormatTranslatedText(QLatin1String(c.key), {c.target});
             const bool reported = capture.texts == QStringList{expected} && capture.icons[0] == TMsgIcon::Warning;
             return reported && doc.IsModified() ? 1 : 3;
         });
         EXPECT_EQ(status, 1);
     }
-    EXPECT_EQ(tvtest::ReadFileBytes(dir + QStringLiteral("/case1/old.tv")), old);
-    ::chmod(QFile::encodeName(dir + QStringLiteral("/case0")).constData(), 0777);
+    EXPECT_EQ(tvtest::ReadFileBytes(readOnlyFile), old);
+    EXPECT_TRUE(QDir(closed).isEmpty());
+    ::chmod(QFile::encodeName(closed).constData(), 0777);
     QDir(dir).removeRecursively();
 }
 

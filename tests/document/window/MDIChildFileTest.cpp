@@ -2,12 +2,12 @@
 // name, the question before closing, and which lock files a window removes.
 #include <gtest/gtest.h>
 
+#include "common/MessageCapture.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "document/LockFile.h"
 #include "document/window/MDIChild.h"
-#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -25,23 +24,7 @@ const QByteArray kOtherLock = "01.02.2020 10:11:12|someone";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// Answers every message box with the given answer and records what was asked.
-class Answering {
-public:
-    explicit Answering(int answer)
-    {
-        SetMessageBoxHandler([this, answer](const QString& text, const QString&, TMsgIcon icon, int buttons) {
-            texts << text;
-            icons.push_back(icon);
-            this->buttons.push_back(buttons);
-            return answer;
-        });
-    }
-    ~Answering() { SetMessageBoxHandler(nullptr); }
-    QStringList texts;
-    std::vector<TMsgIcon> icons;
-    std::vector<int> buttons;
-};
+using Answering = tvtest::TMessageCapture;
 
 class LabelWindowFile : public ::testing::Test {
 protected:
