@@ -9,6 +9,7 @@
 #include "document/window/MDIChild.h"
 #include "model/GraphRechteck.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QScrollBar>
 #include <QTest>
@@ -337,4 +338,25 @@ TEST_F(LabelWindow, RedrawRequestIsServedByTheNextTick)
     window.TimerTimer();
     const QPoint p = ViewCentre(box);
     EXPECT_EQ(Main()->grab().toImage().pixel(p), QColor(Qt::black).rgb());
+}
+
+TEST(LabelWindowFocus, TabStaysInTheWindow)
+{
+    tvtest::TTestServices services;
+    QWidget frame;
+    auto* before = new QWidget(&frame);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto* window = new TMDIChild(&frame);
+    auto* after = new QWidget(&frame);
+    after->setFocusPolicy(Qt::StrongFocus);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QApplication::setActiveWindow(&frame);
+    window->setFocus();
+    ASSERT_TRUE(window->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(window->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->hasFocus());
+    EXPECT_FALSE(before->hasFocus() || after->hasFocus());
 }
