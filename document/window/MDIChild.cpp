@@ -107,7 +107,6 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     // reach the window, not the focus chain.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    resize(792, 574);
 
     LeftTopCornerImage = new TLabelImage(nullptr, kAreaNone, QStringLiteral("LeftTopCornerImage"), this);
     TopImage = new TLabelImage(this, kAreaTopRuler, QStringLiteral("TopImage"), this);
@@ -183,6 +182,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     m_HintBitmap.Canvas()->FillRect(TRect(0, 0, 200, 200));
     Helper->SetBitmap(&m_HintBitmap);
 
+    resize(792, 574);
     Layout();
     CreateWorkBitmaps();
     m_Etikette.RedrawAll();
