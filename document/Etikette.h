@@ -72,6 +72,7 @@ public:
     int GetMultiLabels() const override;
     std::uint8_t GetLabelUnit() const override;
     bool GetShowTextBorder() const override;
+    int GetLabelDpiCode() const override;
     // Inverts the text-frame flag and returns the new value.
     bool ToggleShowTextBorder();
     void SetLabelLeft(double mm) override;
