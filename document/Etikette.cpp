@@ -466,6 +466,8 @@ int TEtikette::IndexInMainList(const TGraphAtom* object) const
 TGraphAtom* TEtikette::FindObjectByName(const QString& name, const TGraphAtom* skip) const
 {
     const QString upper = name.toUpper();
+    if (m_pNameIndex && !skip)
+        return m_pNameIndex->value(upper, nullptr);
     for (TGraphAtom* atom : m_aMainObjectVect)
         if (atom != skip && atom->GetName().toUpper() == upper)
             return atom;
