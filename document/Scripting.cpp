@@ -188,12 +188,14 @@ void TEtikette::UnescapeText(QString& text)
 
 namespace {
 
-// A new object of the document at position and size 0 with the kind's next free name.
+// A new object of the document at position and size 0 with the kind's next free name,
+// appended to the list.
 template <class T>
-T* NewNamedObject(TEtikette* document)
+T* AppendNamed(TEtikette* document, TGraphObjPtrVectType& list)
 {
     auto* atom = new T(document);
     atom->SetName(document->DefaultName(atom->GetType()));
+    list.push_back(atom);
     return atom;
 }
 
@@ -201,54 +203,36 @@ T* NewNamedObject(TEtikette* document)
 
 TGraphText* TEtikette::AddTextObject()
 {
-    auto* text = NewNamedObject<TGraphText>(this);
+    auto* text = AppendNamed<TGraphText>(this, m_aMainObjectVect);
     text->StoreOrientation(1);
     text->SetAlign(kTextAlignLeft);
     text->StoreFontName(QStringLiteral("Arial"));
     text->StoreFontSize(5.0);
-    m_aMainObjectVect.push_back(text);
     return text;
 }
 
 TGraphBarcode* TEtikette::AddBarcodeObject()
 {
-    auto* barcode = NewNamedObject<TGraphBarcode>(this);
+    auto* barcode = AppendNamed<TGraphBarcode>(this, m_aMainObjectVect);
     barcode->TDataField::SetData(QStringLiteral("999"));
-    m_aMainObjectVect.push_back(barcode);
     return barcode;
 }
 
-TGraphBild* TEtikette::AddImageObject()
-{
-    auto* image = NewNamedObject<TGraphBild>(this);
-    m_aMainObjectVect.push_back(image);
-    return image;
-}
+TGraphBild* TEtikette::AddImageObject() { return AppendNamed<TGraphBild>(this, m_aMainObjectVect); }
 
-TGraphKreis* TEtikette::AddCircleObject()
-{
-    auto* circle = NewNamedObject<TGraphKreis>(this);
-    m_aMainObjectVect.push_back(circle);
-    return circle;
-}
+TGraphKreis* TEtikette::AddCircleObject() { return AppendNamed<TGraphKreis>(this, m_aMainObjectVect); }
 
 TGraphLinie* TEtikette::AddLineObject()
 {
-    auto* line = NewNamedObject<TGraphLinie>(this);
+    auto* line = AppendNamed<TGraphLinie>(this, m_aMainObjectVect);
     line->SetVectorBeginXPosMm(0.0);
     line->SetVectorBeginYPosMm(0.0);
     line->SetVectorEndXPosMm(0.0);
     line->SetVectorEndYPosMm(0.0);
-    m_aMainObjectVect.push_back(line);
     return line;
 }
 
-TGraphRechteck* TEtikette::AddBoxObject()
-{
-    auto* box = NewNamedObject<TGraphRechteck>(this);
-    m_aMainObjectVect.push_back(box);
-    return box;
-}
+TGraphRechteck* TEtikette::AddBoxObject() { return AppendNamed<TGraphRechteck>(this, m_aMainObjectVect); }
 
 void TEtikette::DeleteObject(TGraphAtom* object)
 {
