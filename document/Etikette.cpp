@@ -3,6 +3,11 @@
 #include "core/ProgramMessage.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "core/Units.h"
+#include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "data/ParseNode.h"
+#include "labelfile/LabelFile.h"
 #include "model/DataField.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"
@@ -204,6 +209,13 @@ double TEtikette::GetLabelTop() const { return GetGraphLabel()->GetLabelTop(); }
 int TEtikette::GetMultiLabels() const { return GetGraphLabel()->GetMultiLabels(); }
 std::uint8_t TEtikette::GetLabelUnit() const { return GetGraphLabel()->GetLabelUnit(); }
 bool TEtikette::GetShowTextBorder() const { return GetGraphLabel()->GetShowTextBorder(); }
+int TEtikette::GetLabelDpiCode() const
+{
+    // Objects read before the page measure at the program's resolution meanwhile.
+    if (m_aMainObjectVect.empty() || m_aMainObjectVect[0]->GetType() != TGraphAtomType::eActLabel)
+        return -1;
+    return DpiToResolutionIndex(GetDefaultDpi());
+}
 bool TEtikette::ToggleShowTextBorder() { return GetGraphLabel()->ToggleShowTextBorder(); }
 void TEtikette::SetLabelLeft(double mm) { GetGraphLabel()->SetLeft(mm); }
 void TEtikette::SetLabelWidth(double mm) { GetGraphLabel()->SetWidth(mm); }
@@ -321,6 +333,8 @@ int TEtikette::IndexInMainList(const TGraphAtom* object) const
 TGraphAtom* TEtikette::FindObjectByName(const QString& name, const TGraphAtom* skip) const
 {
     const QString upper = name.toUpper();
+    if (m_pNameIndex && !skip)
+        return m_pNameIndex->value(upper, nullptr);
     for (TGraphAtom* atom : m_aMainObjectVect)
         if (atom != skip && atom->GetName().toUpper() == upper)
             return atom;

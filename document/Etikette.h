@@ -13,6 +13,7 @@
 #include "data/ZwDatabase.h"
 #include "document/DocumentWindow.h"
 #include "document/Interaction.h"
+#include "document/LabelModification.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
 #include "labelfile/XmlBinding.h"
@@ -22,13 +23,21 @@
 #include "platform/FileUtil.h"
 #include "platform/Types.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
+class TGraphBarcode;
+class TGraphBild;
+class TGraphKreis;
 class TGraphLabel;
+class TGraphLinie;
+class TGraphRechteck;
 class TGraphSync;
+class TGraphText;
+class TPrintJob;
 
 // Index of the first user object in the label area's list.
 constexpr int C_FirstUserElement = 3;
@@ -85,6 +94,7 @@ public:
     int GetMultiLabels() const override;
     std::uint8_t GetLabelUnit() const override;
     bool GetShowTextBorder() const override;
+    int GetLabelDpiCode() const override;
     // Inverts the text-frame flag and returns the new value.
     bool ToggleShowTextBorder();
     void SetLabelLeft(double mm) override;
@@ -453,11 +463,87 @@ public:
     bool GetDrucklisteEmptyLabels(TStartwert& table, int entry, int& blankLabels) const;
     // Every database field of a user text or barcode shows "[column]" again.
     void ClearDatabaseValues();
-    bool HasDatabaseFields() const;
     // The records of the label's query as a print list: one row per database object,
     // one entry per record, with count rows. False after its message (nothing fetched,
     // or in a silent run an error while fetching).
     bool BuildDatabasePrintList(TStartwert& table, bool silent, int labels, int copies);
+
+    // --- What the print run asks of the content (PrintContent.cpp). Every query looks
+    // at the user objects' texts and barcodes only, never at the fixed elements.
+    bool HasDatabaseFields() const;
+    bool HasUserInputs() const;
+    bool HasFormulas() const;
+    bool HasSerialNumbers() const;
+    // A text object (barcodes are not looked at) counts in a font the printer does not
+    // hold: its font name does not begin with exactly "$ZebraFont".
+    bool HasSerialNumberInWindowsFont() const;
+    // A counter needs the mask form of printer-side counting ("^SF").
+    bool NeedsSerialFieldMask() const;
+    // ... and suppresses leading zeros.
+    bool HasMaskedSerialWithSupressNull() const;
+    // Every label must be made and sent as a job of its own: the printer cannot count
+    // or repeat it itself. "V999.99.99" stands for a printer with every feature.
+    bool NeedsSinglePrintJobs(const QString& firmware) const;
+    // The counters' start values kept aside before a job is built, and put back after.
+    // Restoring recalculates the formulas and repaints the label area.
+    void SaveSerialNumbers();
+    void RestoreSerialNumbers();
+    // Moves every counter by steps x its increment (0 and negative steps too), then
+    // recalculates the formulas; a failure shows in the window's status bar. A counter
+    // that cannot move keeps its value. With repaint, the label area is painted.
+    void IncrementSerialNumbers(int steps, bool repaint);
+
+    // --- Formulas (Formulas.cpp).
+    // Recalculates every formula, each after the formulas it reads. A formula on a
+    // reference cycle, or reading one, is marked circular and fails; every other one
+    // is evaluated. False with the first error; on success the window's status bar
+    // says so.
+    bool CalcFormulas(QString& error);
+
+    // --- Adapting the label to a printer resolution (DpiAdapt.cpp).
+    // dpi -1: the resolution of the label's standard printer, else of the default
+    // printer, else 300. Printer bitmap fonts and barcodes are refitted to the new dot
+    // grid and the page's "defaultdpi" set; no undo step, no change counted.
+    void RecalcForDpi(int dpi);
+
+    // --- Changing and querying objects without the mouse, for the command line and
+    // automation (Scripting.cpp).
+    // One object change; false with the error text when it is refused. What earlier
+    // steps of a refused change did stays; no undo step, no change counted.
+    bool ApplyModification(TLabelModification modification, QString& error);
+    // A new object of the kind at position and size 0 with the next free default name,
+    // appended to the list: no undo step, no selection, no redraw.
+    TGraphText* AddTextObject();
+    TGraphBarcode* AddBarcodeObject();
+    TGraphBild* AddImageObject();
+    TGraphKreis* AddCircleObject();
+    TGraphLinie* AddLineObject();
+    TGraphRechteck* AddBoxObject();
+    // Destroys a user object of the list (nothing for any other pointer); then the
+    // selection is empty and the properties bar blank.
+    void DeleteObject(TGraphAtom* object);
+    // The current text of the named text or barcode object; empty for anything else.
+    QString GetObjectText(const QString& name) const;
+    // 1, 2 or 3 when the page takes the number of labels, copies or blank labels from
+    // the named object; 0 otherwise.
+    int GetFieldReferenceKind(const QString& name) const;
+    // The counts the page's count-source objects give; -1 where there is none.
+    void GetPrintCountsFromFields(int& labels, int& copies, int& blankLabels) const;
+    // The first formula whose tree failed or lies on a reference cycle.
+    void FindFormulaError(bool& found, QString& objectName) const;
+    // An error message naming that formula for the job, which keeps it from printing.
+    void AddFormulaErrorMessage(TPrintJob* job) const;
+    // The captions of the label information fields: the label's own, else the
+    // settings', else the built-in ones.
+    QString GetInfoCaption1() const;
+    QString GetInfoCaption2() const;
+    QString GetInfoCaption3() const;
+    QString GetInfoCaption4() const;
+    QString GetInfoCaption5() const;
+    // Undoes the escapes of texts from the command line and automation: backslash-n is
+    // a line feed, a backslash before any other character leaves that character, a
+    // trailing backslash is dropped. (Not the label file's hexadecimal escapes.)
+    static void UnescapeText(QString& text);
 
 private:
     friend class TEtiketteTestAccess;
@@ -485,6 +571,11 @@ private:
     void ScrollTo(int scrollX, int scrollY);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
+    // The window's status bar, when the document has a window.
+    void ShowStatus(int icon, const QString& text) const;
+    // After counters moved: the formulas recalculated, a failure shown, and with
+    // repaint the label area painted.
+    void AfterSerialNumbersChanged(bool repaint);
 
     TPaintInterface m_PaintInterface;
     double m_dZoomFactor = 1.0;
@@ -517,4 +608,8 @@ private:
     TDruckgeschichte m_Druckgeschichte;
     TZwDatabase m_ZwDatabase;
     TDocumentWindow* m_pMDIChild = nullptr;
+    // Set while the formulas are calculated: upper-cased name -> first object of that
+    // name, which FindObjectByName answers from (nothing renames or removes objects
+    // meanwhile).
+    const QHash<QString, TGraphAtom*>* m_pNameIndex = nullptr;
 };

@@ -256,8 +256,18 @@ bool TEtikette::HasValidFixedElements() const
 
 void TEtikette::AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom)
 {
+    // A formula that did not parse was reported while reading; calculating would only
+    // repeat that message.
+    if (!formulaError) {
+        QString error;
+        if (CalcFormulas(error))
+            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {QFileInfo(fileName).completeBaseName()}));
+        else
+            ShowStatus(2, error);
+    }
     if (psConverted)
         RefitAllObjects();
+    RecalcForDpi(-1);
     SetZoomFactor(zoom);
     RedrawAll();
     // A freshly loaded label is not modified, whatever the steps above changed, and no

@@ -290,6 +290,41 @@ TEST(EtiketteFile, LoadedLabelIsNotModifiedAndHasNoUndo)
     EXPECT_TRUE(f.doc.GetPaintInterface().IsMainDirty());
 }
 
+TEST(EtiketteFile, LoadShowsTheLoadMessageUnlessAFormulaFailed)
+{
+    const auto formulaText = [](const QString& formula) {
+        return QStringLiteral(
+                   "<object type=\"text\"><graphbase xposmm=\"2.000\" yposmm=\"2.000\" xsizemm=\"30.000\" "
+                   "ysizemm=\"4.000\" name=\"F\"/><graphtext font=\"Arial\" fontsize=\"3.000\">"
+                   "<datafield datafieldtyp=\"2\" data=\"%1\"/></graphtext></object>")
+            .arg(formula);
+    };
+    struct Case {
+        const char* why;
+        QString formula;
+        QString lastStatus;
+    };
+    const std::vector<Case> cases = {
+        {"a formula that calculates: the load message names the file without folder and extension",
+         QStringLiteral("CONCAT(&quot;a&quot;, &quot;b&quot;)"),
+         QStringLiteral("1 ") + FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {QStringLiteral("my.label")})},
+        {"a formula that does not parse was reported while reading: no load message", QStringLiteral("CONCAT(("),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TViewFixture f;
+        MessageCapture capture;
+        std::uint8_t result = 0;
+        ASSERT_TRUE(f.doc.LoadFromFile(WriteLabel(QStringLiteral("my.label.tv"), kPage + kSync + formulaText(c.formula)),
+                                       result));
+        // The formulas' own status may come first; the load message is what stays shown.
+        EXPECT_EQ(f.window.statuses.isEmpty() ? QString() : f.window.statuses.last(), c.lastStatus)
+            << f.window.statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
 TEST(EtiketteFile, ConvertedLabelsAreRefitted)
 {
     // A barcode whose stored box does not fit its content and settings.
