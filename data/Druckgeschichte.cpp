@@ -136,7 +136,7 @@ QString GetPrintUserName()
     std::vector<char> buffer(static_cast<std::size_t>(size));
     passwd pw{};
     passwd* result = nullptr;
-    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &result) != 0 || !result || !pw.pw_name)
+    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &result) != 0 || !result || !pw.pw_name)
         return unknown;
     const QString name = QString::fromLocal8Bit(pw.pw_name);
     // The name always had to fit a buffer of 100 characters with its terminator.
