@@ -6,12 +6,20 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 void ProcessPrintRunEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    // Every 10 ms is often enough for the progress display and its cancel button; a
+    // poll of the event sources after every object would cost more than the object.
+    using TClock = std::chrono::steady_clock;
+    static TClock::time_point last;
+    const TClock::time_point now = TClock::now();
+    if (!QCoreApplication::instance() || now - last < std::chrono::milliseconds(10))
+        return;
+    last = now;
+    QCoreApplication::processEvents();
 }
 
 TPrintJobBuilder::TPrintJobBuilder(TEtikette& document, TPrintJob& job, TZwPrinter& printer)

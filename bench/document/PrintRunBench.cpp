@@ -204,6 +204,8 @@ void BM_MergePrint(benchmark::State& state)
 {
     TMergeResult small, large;
     for (auto _ : state) {
+        // The first run of the process meets the one-time costs (fonts, tables).
+        MergePrint(100);
         small = MergePrint(1000);
         large = MergePrint(10000);
     }
