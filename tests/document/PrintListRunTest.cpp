@@ -20,8 +20,6 @@ using namespace tvtest;
 
 namespace {
 
-QString TempFile(const char* name) { return TestHome() + QLatin1Char('/') + QString::fromLatin1(name); }
-
 struct TEntry {
     int labels;
     int copies;
@@ -87,9 +85,7 @@ int Count(const QByteArray& output, const QByteArray& fragment) { return int(out
 TEST(PrintListRun, WholeRowsAndAHistoryEntryPerEntry)
 {
     TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TempFile("list.zpl");
-    f.LoadEveryKind();
+    f.EveryKindToFile("list.zpl");
     f.doc.SetMultiLabels(2);
     const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
     TStartwert list = MakeList({{3, 1, QStringLiteral("Zq1"), QStringLiteral("0100")},
@@ -136,7 +132,7 @@ TEST(PrintListRun, TheLabelHoldsItsOwnValuesAfterEveryEnding)
         TPrintRunFixture f;
         f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true, QStringLiteral("NOPORT"));
         if (!c.portFails)
-            f.outputFile = TempFile("content.zpl");
+            f.outputFile = TestFile("content.zpl");
         f.LoadEveryKind();
         const QString counterBefore = f.doc.GetObjectText(QStringLiteral("Counter"));
         const TCancelAt cancel(c.cancelAtBuild);
@@ -148,7 +144,7 @@ TEST(PrintListRun, TheLabelHoldsItsOwnValuesAfterEveryEnding)
         EXPECT_EQ(c.status, status);
         EXPECT_EQ(QStringLiteral("Batch"), f.doc.GetObjectText(QStringLiteral("Input")));
         EXPECT_EQ(counterBefore, f.doc.GetObjectText(QStringLiteral("Counter")));
-        const QString saved = TempFile("content-after.tv");
+        const QString saved = TestFile("content-after.tv");
         ASSERT_TRUE(f.doc.SaveToFile(saved));
         const QByteArray file = ReadFileBytes(saved);
         for (const char* value : {"Zq1", "Zq2", "0700", "0800"})
@@ -171,9 +167,7 @@ TEST(PrintListRun, BlankLabelsFollowTheJob)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
         TPrintRunFixture f;
-        f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-        f.outputFile = TempFile("blank.zpl");
-        f.LoadEveryKind();
+        f.EveryKindToFile("blank.zpl");
         f.doc.SetSyncMarkPrintable(c.syncMark);
         f.dialogBlankLabels = 2;
         EXPECT_EQ(1, f.PrintThroughDialog());
@@ -210,7 +204,7 @@ TEST(PrintListRun, ADatabaseLabelWhoseRecordsCannotBeReadPrintsNothing)
 {
     TPrintRunFixture f;
     f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TempFile("database.zpl");
+    f.outputFile = TestFile("database.zpl");
     TGraphText* column = AddTextField(f.doc, QStringLiteral("Article"), dftDatenbank, QString());
     column->SetTable(QStringLiteral("articles"));
     column->SetField(QStringLiteral("name"));

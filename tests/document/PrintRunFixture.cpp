@@ -77,6 +77,15 @@ void TPrintRunFixture::LoadEveryKind()
         picture->SetFileName(path, true);
 }
 
+void TPrintRunFixture::EveryKindToFile(const char* fileName)
+{
+    dialogPrinter = AddPrinter(QStringLiteral("Office"), 300, true);
+    outputFile = TestFile(fileName);
+    LoadEveryKind();
+}
+
+QString TestFile(const char* name) { return TestHome() + QLatin1Char('/') + QString::fromLatin1(name); }
+
 int TPrintRunFixture::PrintThroughDialog(TStartwert* list, std::uint8_t* status)
 {
     return doc.Print(list, false, QString(), 1, 1, 0, status);

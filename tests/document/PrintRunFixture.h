@@ -41,6 +41,9 @@ struct TPrintRunFixture {
     TZwPrinter* AddPrinter(const QString& name, int dpi, bool isDefault, const QString& port = QStringLiteral("LPT1"));
     // Loads "every-kind.tv" into doc and points its picture at a small generated image.
     void LoadEveryKind();
+    // The every-kind label, printed by the test print dialog on the default printer
+    // "Office" (300 dpi) into the named file below the test home.
+    void EveryKindToFile(const char* fileName);
 
     // A run that is not silent, confirmed by the test print dialog.
     int PrintThroughDialog(TStartwert* list = nullptr, std::uint8_t* status = nullptr);
@@ -70,6 +73,9 @@ struct TPrintRunFixture {
     int infoAnswer = 1;
     std::vector<QStringList> infoMessages;
 };
+
+// A file below the test home.
+QString TestFile(const char* name);
 
 // "E: text" per message of the job ("I", "W" or "E" by kind).
 QStringList JobMessages(const TPrintJob& job);

@@ -27,8 +27,6 @@ using namespace tvtest;
 
 namespace {
 
-QString TempFile(const char* name) { return TestHome() + QLatin1Char('/') + QString::fromLatin1(name); }
-
 // The index of the first line that holds the fragment, from the line given on; -1 when none.
 int LineWith(const QList<QByteArray>& lines, const QByteArray& fragment, int from = 0)
 {
@@ -62,9 +60,7 @@ QString LoginName()
 TEST(PrintRun, EveryObjectReachesTheOutputFileInPrintOrder)
 {
     TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TempFile("every-kind.zpl");
-    f.LoadEveryKind();
+    f.EveryKindToFile("every-kind.zpl");
     f.doc.FindObjectByName(QStringLiteral("Box"))->SetBlackCovering(true);
     const QStringList before = UserObjectTexts(f.doc);
     const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
@@ -186,9 +182,7 @@ TEST(PrintRun, EndingsBeforeTheJob)
 TEST(PrintRun, OneRunAtATime)
 {
     TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TempFile("outer.zpl");
-    f.LoadEveryKind();
+    f.EveryKindToFile("outer.zpl");
     std::uint8_t nestedStatus = 0;
     int nestedPrinted = -1;
     bool activeInside = false;
@@ -234,9 +228,7 @@ TEST(PrintRun, DeclinedDialogsPrintNothing)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
         TPrintRunFixture f;
-        f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-        f.outputFile = TempFile("declined.zpl");
-        f.LoadEveryKind();
+        f.EveryKindToFile("declined.zpl");
         f.services.GetEinstellungen()->SetDialogVorDruck(c.vorDruck);
         f.dialogAnswer = c.dialogAnswer;
         TObjectDialogTable dialogs;
@@ -298,7 +290,7 @@ TEST(PrintRun, PrinterFontTextsGoOutInCodePage850)
 {
     TPrintRunFixture f;
     f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TempFile("cp850.zpl");
+    f.outputFile = TestFile("cp850.zpl");
     const QString text = QStringLiteral("Größe Ä é");
     AddTextField(f.doc, QStringLiteral("Scalable"), dftFesterWert, text, QStringLiteral("$ZebraFont0$"));
     AddTextField(f.doc, QStringLiteral("Bitmap"), dftFesterWert, text, QStringLiteral("$ZebraFontD$"));
