@@ -31,13 +31,18 @@ int main(int argc, char** argv)
         default: break;
         }
         QMessageBox::StandardButtons qbuttons = QMessageBox::Ok;
-        if (buttons == mbOKCancel)
+        const int kind = MsgButtonsOf(buttons);
+        if (kind == mbOKCancel)
             qbuttons = QMessageBox::Ok | QMessageBox::Cancel;
-        else if (buttons == mbYesNo)
+        else if (kind == mbYesNo)
             qbuttons = QMessageBox::Yes | QMessageBox::No;
-        else if (buttons == mbYesNoCancel)
+        else if (kind == mbYesNoCancel)
             qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(qicon, caption, text, qbuttons);
+        if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
+            box.setDefaultButton(QMessageBox::No);
+        else if (kind == mbOKCancel && (buttons & mbDefaultButton2))
+            box.setDefaultButton(QMessageBox::Cancel);
         switch (box.exec()) {
         case QMessageBox::Ok: return int(mrOk);
         case QMessageBox::Cancel: return int(mrCancel);

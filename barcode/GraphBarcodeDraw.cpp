@@ -35,21 +35,11 @@ void TGraphBarcode::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY
         }
     }
     // The quick-input frame stands for the mouse-over frame too.
-    if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver()) {
-        SetMouseOverFramePen(canvas);
-        const TRect frame(box.left - 4, box.top - 4, box.right + 4, box.bottom + 4);
-        canvas->Rectangle(frame);
-        UniteRect(dirty, frame);
-    }
+    if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver())
+        DrawMouseOverFrame(canvas, dirty, box);
 }
 
 void TGraphBarcode::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TCanvas* canvas = TrackingFrameCanvas(bitmap);
-    if (!canvas)
-        return;
-    TRect box = PixelBox(GetBox(true), scrollX, scrollY, zoom);
-    NormalizeRect(box);
-    canvas->Rectangle(box);
-    UniteRect(dirty, box);
+    DrawTrackingBox(bitmap, dirty, scrollX, scrollY, zoom);
 }

@@ -40,6 +40,10 @@ public:
     // True while the program runs for automation or a start-up command line: texts
     // that would open a message box go to the trace instead.
     virtual bool GetQuiet() const = 0;
+    // The program was started as automation server. Unlike the quiet flag it holds for
+    // the whole run: a label opened for automation ignores its stored window placement
+    // and is shown maximised.
+    virtual bool IsAutomation() const { return false; }
     // Resolution code 0..3 (150, 203, 300, 600 dpi) of the active label, or of the
     // default printer when asked for the printer; 2 without either.
     virtual int GetDpiCode(bool forPrinter) const = 0;
@@ -115,6 +119,11 @@ public:
     virtual void RequestDataEntryFocus() {}
     // Opens the label context menu at the mouse cursor.
     virtual void PopupLabelMenu() {}
+    // The main window's file questions for a label window: the label file to open, or
+    // the name to save under; empty when the user cancels (and until the main window
+    // has its file dialogs).
+    virtual QString AskLabelFileToOpen() { return QString(); }
+    virtual QString AskLabelFileToSave() { return QString(); }
 };
 
 // Shows the busy cursor of the registered services while it lives.

@@ -73,7 +73,9 @@ public:
     void SetLevel(int level) { m_iLevel = level; }
     void SetReferenced(bool referenced) { m_bReferenced = referenced; }
     bool IsReferenced() const { return m_bReferenced; }
-    void SetCircularDependency() { m_bCircularDependency = true; }
+    // Set when the formula lies on a reference cycle or reads one; cleared before each
+    // calculation of the label.
+    void SetCircularDependency(bool circular) { m_bCircularDependency = circular; }
     bool HasCircularDependency() const { return m_bCircularDependency; }
     // Upper case; empty for a constant.
     QString GetFunctionName() const { return m_sFunctionName; }

@@ -5,6 +5,17 @@
 
 #include <QString>
 
+// Where the window stands, as the label file keeps it: the state (0 normal, 1
+// minimised, 2 maximised) and the rectangle it has in the normal state (or returns to
+// from the other two), in pixels of the area that holds the window.
+struct TWindowPlacement {
+    int state = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class TDocumentWindow {
 public:
     virtual ~TDocumentWindow() = default;
@@ -28,4 +39,11 @@ public:
     virtual void SetImageCursor(int cursor) = 0;
     // Whether Shift is held in the mouse event being delivered to the document.
     virtual bool IsShiftDown() const = 0;
+
+    // The label file shown (absolute); empty for a new label.
+    virtual QString GetFileName() const = 0;
+    // The placement, read when the label is saved. Applying one sets the normal state,
+    // then the rectangle, then the stored state.
+    virtual TWindowPlacement GetPlacement() const = 0;
+    virtual void SetPlacement(const TWindowPlacement& placement) = 0;
 };

@@ -1,10 +1,9 @@
 #include "document/Etikette.h"
-#include "document/ObjectFactory.h"
 
 #include "core/ProgramMessage.h"
 #include "core/Services.h"
-#include "core/TraceThread.h"
 #include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "data/ParseNode.h"
@@ -19,8 +18,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace {
 
@@ -70,8 +67,7 @@ void TEtikette::Init()
     m_aLeftObjectVect.push_back(MakeFixed<TGraphIndicator>(this, TGraphAtomType::eYOfs, QStringLiteral("RitterAbstand")));
     m_aMainObjectVect.push_back(
         MakeFixed<TGraphLabel>(this, TGraphAtomType::eActLabel, QStringLiteral("Aktuelle Etikette")));
-    m_aMainObjectVect.push_back(
-        MakeFixed<TGraphLabel>(this, TGraphAtomType::eNextLabel, QStringLiteral("Nächste Etikette")));
+    m_aMainObjectVect.push_back(MakeNextLabelOutline());
     m_aMainObjectVect.push_back(MakeFixed<TGraphSync>(this, TGraphAtomType::eSync, QStringLiteral("Synchronmarke")));
 
     m_pQuickInputObject = nullptr;
@@ -85,6 +81,11 @@ void TEtikette::Init()
     m_bReadOnly = false;
     m_iSavedChangeCount = 0;
     m_iChangeCount = 0;
+}
+
+TGraphLabel* TEtikette::MakeNextLabelOutline()
+{
+    return MakeFixed<TGraphLabel>(this, TGraphAtomType::eNextLabel, QStringLiteral("Nächste Etikette"));
 }
 
 // ---------------------------------------------------------------------------------
@@ -164,139 +165,6 @@ void TEtikette::UpdateCaption()
     m_pMDIChild->SetCaption(caption);
 }
 
-// ---------------------------------------------------------------------------------
-// Loading
-
-bool TEtikette::LoadFromFile(const QString& fileName, std::uint8_t& result)
-{
-    return LoadDocument(fileName, QString(), result);
-}
-
-bool TEtikette::LoadFromXmlText(const QString& text)
-{
-    std::uint8_t result = 0;
-    return LoadDocument(QString(), text, result);
-}
-
-bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result)
-{
-    result = 0;
-    const bool textMode = fileName.isEmpty();
-    try {
-        m_aSelObjectVect.clear();
-        m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
-        m_Interaction.CancelGestures();
-        DeleteObjects(m_aMainObjectVect);
-        ClearUndo();
-        ClearRedo();
-        ResetLabelData();
-
-        QString version;
-        double zoom = 1.0;
-        IXMLDocument document;
-        if (!textMode)
-            document = LoadLabelFileFromPath(fileName);
-        else if (!xmlText.isEmpty())
-            document = LoadLabelXmlText(xmlText);
-        IXMLNode root = document ? document->DocumentElement() : IXMLNode();
-        if (!root)
-            throw std::runtime_error("label file not readable");
-        const pugi::xml_node rootNode = root->Node();
-
-        // "system" first, wherever it stands; a later one overrides an earlier one.
-        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || std::strcmp(child.name(), "system") != 0)
-                continue;
-            version = ReadXmlAttribute(child, QStringLiteral("version"));
-            zoom = TextToDouble(ReadXmlAttribute(child, QStringLiteral("zoomfactor")));
-            if (zoom == 0.0)
-                zoom = 1.0;
-        }
-
-        for (pugi::xml_node child = rootNode.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            const char* name = child.name();
-            if (std::strcmp(name, "label") == 0) {
-                std::unique_ptr<TGraphLabel> page(TGraphLabel::CreateFromXml(document->NodeFor(child), this));
-                if (!page)
-                    throw std::runtime_error("label page not readable");
-                page->SetName(QStringLiteral("Aktuelle Etikette"));
-                std::unique_ptr<TGraphLabel> next(
-                    MakeFixed<TGraphLabel>(this, TGraphAtomType::eNextLabel, QStringLiteral("Nächste Etikette")));
-                m_aMainObjectVect.reserve(m_aMainObjectVect.size() + 2);
-                if (m_aMainObjectVect.empty()) {
-                    m_aMainObjectVect.push_back(page.release());
-                    m_aMainObjectVect.push_back(next.release());
-                } else {
-                    m_aMainObjectVect.insert(m_aMainObjectVect.begin(), next.release());
-                    m_aMainObjectVect.insert(m_aMainObjectVect.begin(), page.release());
-                }
-            } else if (std::strcmp(name, "object") == 0) {
-                std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(document->NodeFor(child), this, version));
-                if (!atom)
-                    throw std::runtime_error("object not readable");
-                if (atom->GetType() == TGraphAtomType::eSync) {
-                    // Without the page and the outline before it the sync mark is dropped.
-                    if (m_aMainObjectVect.size() == 2)
-                        m_aMainObjectVect.push_back(atom.release());
-                    else if (m_aMainObjectVect.size() > 2)
-                        m_aMainObjectVect.insert(m_aMainObjectVect.begin() + 2, atom.release());
-                } else {
-                    m_aMainObjectVect.push_back(atom.release());
-                }
-            } else if (!textMode && std::strcmp(name, "printhist") == 0) {
-                m_Druckgeschichte.LoadFromXml(document->NodeFor(child), version);
-            } else if (!textMode && std::strcmp(name, "database") == 0) {
-                m_ZwDatabase.LoadFromXml(document->NodeFor(child), version);
-            } else if (!textMode && std::strcmp(name, "printlist") == 0) {
-                m_Startwert.LoadFromXml(document->NodeFor(child), version);
-            }
-        }
-
-        // The fixed elements must stand at 0, 1 and 2 and nothing but user objects
-        // after them (a second page or sync mark makes the file unreadable).
-        bool valid = m_aMainObjectVect.size() >= std::size_t(C_FirstUserElement) &&
-                     m_aMainObjectVect[0]->GetType() == TGraphAtomType::eActLabel &&
-                     m_aMainObjectVect[1]->GetType() == TGraphAtomType::eNextLabel &&
-                     m_aMainObjectVect[2]->GetType() == TGraphAtomType::eSync;
-        for (std::size_t i = C_FirstUserElement; valid && i < m_aMainObjectVect.size(); ++i)
-            valid = std::int8_t(m_aMainObjectVect[i]->GetType()) > 0;
-        if (!valid)
-            throw std::runtime_error("fixed elements missing");
-
-        if (!textMode) {
-            m_dZoomFactor = std::clamp(zoom, 0.25, 5.0);
-            m_bRepaintTop = m_bRepaintLeft = m_bRepaintMain = true;
-        }
-        return true;
-    } catch (...) {
-        result = C_LoadErrorResult;
-        // A new empty label keeps nothing of the file, its database password included.
-        ResetLabelData();
-        Init();
-        ReportLoadError(textMode);
-        return false;
-    }
-}
-
-void TEtikette::ResetLabelData()
-{
-    m_Startwert = TStartwert();
-    m_Druckgeschichte = TDruckgeschichte();
-    m_ZwDatabase = TZwDatabase();
-}
-
-void TEtikette::ReportLoadError(bool textMode) const
-{
-    const QString text = GetTranslatedText("IDT_LOADERROR");
-    // Text mode serves previews, which never open a message box.
-    if (textMode)
-        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
-    else
-        ShowProgramMessage(text, TMsgIcon::Warning);
-}
-
 void TEtikette::ReportFormulaError(const QString& objectName, const QString& error) const
 {
     try {
@@ -341,6 +209,13 @@ double TEtikette::GetLabelTop() const { return GetGraphLabel()->GetLabelTop(); }
 int TEtikette::GetMultiLabels() const { return GetGraphLabel()->GetMultiLabels(); }
 std::uint8_t TEtikette::GetLabelUnit() const { return GetGraphLabel()->GetLabelUnit(); }
 bool TEtikette::GetShowTextBorder() const { return GetGraphLabel()->GetShowTextBorder(); }
+int TEtikette::GetLabelDpiCode() const
+{
+    // Objects read before the page measure at the program's resolution meanwhile.
+    if (m_aMainObjectVect.empty() || m_aMainObjectVect[0]->GetType() != TGraphAtomType::eActLabel)
+        return -1;
+    return DpiToResolutionIndex(GetDefaultDpi());
+}
 bool TEtikette::ToggleShowTextBorder() { return GetGraphLabel()->ToggleShowTextBorder(); }
 void TEtikette::SetLabelLeft(double mm) { GetGraphLabel()->SetLeft(mm); }
 void TEtikette::SetLabelWidth(double mm) { GetGraphLabel()->SetWidth(mm); }
@@ -458,6 +333,8 @@ int TEtikette::IndexInMainList(const TGraphAtom* object) const
 TGraphAtom* TEtikette::FindObjectByName(const QString& name, const TGraphAtom* skip) const
 {
     const QString upper = name.toUpper();
+    if (m_pNameIndex && !skip)
+        return m_pNameIndex->value(upper, nullptr);
     for (TGraphAtom* atom : m_aMainObjectVect)
         if (atom != skip && atom->GetName().toUpper() == upper)
             return atom;

@@ -13,19 +13,31 @@
 #include "data/ZwDatabase.h"
 #include "document/DocumentWindow.h"
 #include "document/Interaction.h"
+#include "document/LabelModification.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
+#include "labelfile/XmlBinding.h"
 #include "model/GraphAtom.h"
 #include "model/LabelContext.h"
 #include "model/PaintInterface.h"
+#include "platform/FileUtil.h"
 #include "platform/Types.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
+class TGraphBarcode;
+class TGraphBild;
+class TGraphKreis;
 class TGraphLabel;
+class TGraphLinie;
+class TGraphRechteck;
 class TGraphSync;
+class TGraphText;
+class TPrintJob;
 
 // Index of the first user object in the label area's list.
 constexpr int C_FirstUserElement = 3;
@@ -56,6 +68,16 @@ public:
     bool LoadFromXmlText(const QString& text);
     bool LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result);
 
+    // Writes the whole label file (EtiketteFile.cpp): the page, the sync mark, the user
+    // objects in list order, the print list (when it has rows), the print history (when
+    // it has entries), the database definition and "system" last. The file it replaces
+    // is never lost. Success clears the modified state; a failure reports the save
+    // error with the file name and leaves the label modified.
+    bool SaveToFile(const QString& fileName);
+    // Appends "system": the file version "1.8", the zoom and the window's placement
+    // (all 0 for a document without window).
+    void SaveSystemToXml(const IXMLDocument& document) const;
+
     // --- The fixed elements; assertions guard the list's invariants.
     TGraphLabel* GetGraphLabel() const override;
     TGraphSync* GetGraphSync() const;
@@ -72,6 +94,7 @@ public:
     int GetMultiLabels() const override;
     std::uint8_t GetLabelUnit() const override;
     bool GetShowTextBorder() const override;
+    int GetLabelDpiCode() const override;
     // Inverts the text-frame flag and returns the new value.
     bool ToggleShowTextBorder();
     void SetLabelLeft(double mm) override;
@@ -386,6 +409,33 @@ public:
     void BeginDialog() { IncOpenDialogs(); }
     void EndDialog() { DecOpenDialogs(); }
 
+    // --- Small commands of the main window and the label window (SelectionCommands.cpp).
+    // The page dialog on its first page; when it is confirmed the label is adapted to
+    // its printer's resolution and the sync-mark state refreshed.
+    void EditPageSetup();
+    // The database set-up dialog on the label's definition; its modal result.
+    int EditDatenbanksetup();
+    // The sync-mark action follows the sync mark; the view is repainted (a selected
+    // sync mark is deselected first).
+    void SyncMarkChanged();
+    // The printed label border ("showborder"), repainted.
+    void SetShowBorder(bool show);
+    // Frames around texts in the design view ("showtextborder"), without a repaint.
+    void SetShowTextBorder(bool show);
+    // After loading a converted label: every text refits its box to its text (a counter
+    // to its start value), every barcode recalculates its size; nothing else changes.
+    void RefitAllObjects();
+    // The names of the user objects, sorted by character codes (upper case first).
+    void GetSortedObjectNames(QStringList& names) const;
+
+    // --- Selection and quick-input commands the label window's keys reach; not built
+    // yet, they do nothing.
+    bool CanDelete() const { return false; }
+    void DeleteSelection() {}
+    void QuickInputNext(int /*key*/, bool /*backwards*/) {}
+    void QuickInputChar(QChar /*character*/) {}
+    void BeginEdit() {}
+
     // --- The label window showing the document; null for a document without window.
     void SetOwnerWindow(TDocumentWindow* window) { m_pMDIChild = window; }
     TDocumentWindow* GetOwnerWindow() const { return m_pMDIChild; }
@@ -413,16 +463,103 @@ public:
     bool GetDrucklisteEmptyLabels(TStartwert& table, int entry, int& blankLabels) const;
     // Every database field of a user text or barcode shows "[column]" again.
     void ClearDatabaseValues();
-    bool HasDatabaseFields() const;
     // The records of the label's query as a print list: one row per database object,
     // one entry per record, with count rows. False after its message (nothing fetched,
     // or in a silent run an error while fetching).
     bool BuildDatabasePrintList(TStartwert& table, bool silent, int labels, int copies);
 
+    // --- What the print run asks of the content (PrintContent.cpp). Every query looks
+    // at the user objects' texts and barcodes only, never at the fixed elements.
+    bool HasDatabaseFields() const;
+    bool HasUserInputs() const;
+    bool HasFormulas() const;
+    bool HasSerialNumbers() const;
+    // A text object (barcodes are not looked at) counts in a font the printer does not
+    // hold: its font name does not begin with exactly "$ZebraFont".
+    bool HasSerialNumberInWindowsFont() const;
+    // A counter needs the mask form of printer-side counting ("^SF").
+    bool NeedsSerialFieldMask() const;
+    // ... and suppresses leading zeros.
+    bool HasMaskedSerialWithSupressNull() const;
+    // Every label must be made and sent as a job of its own: the printer cannot count
+    // or repeat it itself. "V999.99.99" stands for a printer with every feature.
+    bool NeedsSinglePrintJobs(const QString& firmware) const;
+    // The counters' start values kept aside before a job is built, and put back after.
+    // Restoring recalculates the formulas and repaints the label area.
+    void SaveSerialNumbers();
+    void RestoreSerialNumbers();
+    // Moves every counter by steps x its increment (0 and negative steps too), then
+    // recalculates the formulas; a failure shows in the window's status bar. A counter
+    // that cannot move keeps its value. With repaint, the label area is painted.
+    void IncrementSerialNumbers(int steps, bool repaint);
+
+    // --- Formulas (Formulas.cpp).
+    // Recalculates every formula, each after the formulas it reads. A formula on a
+    // reference cycle, or reading one, is marked circular and fails; every other one
+    // is evaluated. False with the first error; on success the window's status bar
+    // says so.
+    bool CalcFormulas(QString& error);
+
+    // --- Adapting the label to a printer resolution (DpiAdapt.cpp).
+    // dpi -1: the resolution of the label's standard printer, else of the default
+    // printer, else 300. Printer bitmap fonts and barcodes are refitted to the new dot
+    // grid and the page's "defaultdpi" set; no undo step, no change counted.
+    void RecalcForDpi(int dpi);
+
+    // --- Changing and querying objects without the mouse, for the command line and
+    // automation (Scripting.cpp).
+    // One object change; false with the error text when it is refused. What earlier
+    // steps of a refused change did stays; no undo step, no change counted.
+    bool ApplyModification(TLabelModification modification, QString& error);
+    // A new object of the kind at position and size 0 with the next free default name,
+    // appended to the list: no undo step, no selection, no redraw.
+    TGraphText* AddTextObject();
+    TGraphBarcode* AddBarcodeObject();
+    TGraphBild* AddImageObject();
+    TGraphKreis* AddCircleObject();
+    TGraphLinie* AddLineObject();
+    TGraphRechteck* AddBoxObject();
+    // Destroys a user object of the list (nothing for any other pointer); then the
+    // selection is empty and the properties bar blank.
+    void DeleteObject(TGraphAtom* object);
+    // The current text of the named text or barcode object; empty for anything else.
+    QString GetObjectText(const QString& name) const;
+    // 1, 2 or 3 when the page takes the number of labels, copies or blank labels from
+    // the named object; 0 otherwise.
+    int GetFieldReferenceKind(const QString& name) const;
+    // The counts the page's count-source objects give; -1 where there is none.
+    void GetPrintCountsFromFields(int& labels, int& copies, int& blankLabels) const;
+    // The first formula whose tree failed or lies on a reference cycle.
+    void FindFormulaError(bool& found, QString& objectName) const;
+    // An error message naming that formula for the job, which keeps it from printing.
+    void AddFormulaErrorMessage(TPrintJob* job) const;
+    // The captions of the label information fields: the label's own, else the
+    // settings', else the built-in ones.
+    QString GetInfoCaption1() const;
+    QString GetInfoCaption2() const;
+    QString GetInfoCaption3() const;
+    QString GetInfoCaption4() const;
+    QString GetInfoCaption5() const;
+    // Undoes the escapes of texts from the command line and automation: backslash-n is
+    // a line feed, a backslash before any other character leaves that character, a
+    // trailing backslash is dropped. (Not the label file's hexadecimal escapes.)
+    static void UnescapeText(QString& text);
+
 private:
     friend class TEtiketteTestAccess;
     friend class TInteraction;
 
+    // The outline of the next label (list index 1) of a new or loaded label.
+    TGraphLabel* MakeNextLabelOutline();
+    // The load's second pass: every element in file order. True when an object's formula
+    // did not parse.
+    bool ReadLabelElements(const IXMLDocument& document, const QString& version, bool textMode);
+    // The fixed elements stand at 0, 1 and 2, followed by user objects only.
+    bool HasValidFixedElements() const;
+    // Formulas, refitting, resolution and zoom after a file was loaded; none of it
+    // counts as a change.
+    void AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom);
+    void ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const;
     void ReportLoadError(bool textMode) const;
     // Empties the print list, print history and database definition.
     void ResetLabelData();
@@ -434,6 +571,11 @@ private:
     void ScrollTo(int scrollX, int scrollY);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
+    // The window's status bar, when the document has a window.
+    void ShowStatus(int icon, const QString& text) const;
+    // After counters moved: the formulas recalculated, a failure shown, and with
+    // repaint the label area painted.
+    void AfterSerialNumbersChanged(bool repaint);
 
     TPaintInterface m_PaintInterface;
     double m_dZoomFactor = 1.0;
@@ -466,4 +608,8 @@ private:
     TDruckgeschichte m_Druckgeschichte;
     TZwDatabase m_ZwDatabase;
     TDocumentWindow* m_pMDIChild = nullptr;
+    // Set while the formulas are calculated: upper-cased name -> first object of that
+    // name, which FindObjectByName answers from (nothing renames or removes objects
+    // meanwhile).
+    const QHash<QString, TGraphAtom*>* m_pNameIndex = nullptr;
 };

@@ -81,26 +81,6 @@ TTableSize SizeOf(TStartwert& table)
 
 bool IsEntry(TStartwert& table, int entry) { return entry >= 0 && entry < SizeOf(table).entries; }
 
-// Formulas after values were written into objects: each evaluated once, in list
-// order, and the texts refitted to their results. The first failure is returned.
-bool RecalculateFormulas(TEtikette& document, QString& error)
-{
-    error.clear();
-    for (int i = 0; i < document.GetObjectCount(); ++i) {
-        TGraphAtom* atom = document.GetObject(i);
-        TDataField* field = FieldOf(atom);
-        if (!field || !field->IsFormulaField())
-            continue;
-        QString result;
-        QString message;
-        if (!field->Calculate(&document, result, message) && error.isEmpty())
-            error = FormatTranslatedText(QStringLiteral("IDT_FORMULAERRORFIELD"), {atom->GetName(), message});
-        if (auto* text = dynamic_cast<TGraphText*>(atom))
-            text->UpdateCalculatedText();
-    }
-    return error.isEmpty();
-}
-
 void ShowKeyMessage(const char* key) { ShowProgramMessage(GetTranslatedText(key), TMsgIcon::Information); }
 
 // A table of the label's input objects has rows; without any the key's message says
@@ -222,7 +202,8 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
         }
     }
     QString error;
-    RecalculateFormulas(*this, error);
+    if (!CalcFormulas(error))
+        ShowStatus(2, error);
 }
 
 TGraphAtom* TEtikette::GetNextInputObject(const TGraphAtom* object, bool backwards) const
@@ -283,14 +264,6 @@ void TEtikette::ClearDatabaseValues()
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
         if (TDataField* field = FieldOf(m_aMainObjectVect[i]); field && field->IsDatabaseField())
             field->ClearDatabaseValue();
-}
-
-bool TEtikette::HasDatabaseFields() const
-{
-    for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
-        if (const TDataField* field = FieldOf(m_aMainObjectVect[i]); field && field->IsDatabaseField())
-            return true;
-    return false;
 }
 
 bool TEtikette::BuildDatabasePrintList(TStartwert& table, bool silent, int labels, int copies)

@@ -134,6 +134,25 @@ void TGraphAtom::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
                            std::max(top, bottom) + 1));
 }
 
+void TGraphAtom::DrawMouseOverFrame(TCanvas* canvas, TRect& dirty, const TRect& box)
+{
+    SetMouseOverFramePen(canvas);
+    const TRect frame(box.left - 4, box.top - 4, box.right + 4, box.bottom + 4);
+    canvas->Rectangle(frame);
+    UniteRect(dirty, frame);
+}
+
+void TGraphAtom::DrawTrackingBox(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) const
+{
+    TCanvas* canvas = TrackingFrameCanvas(bitmap);
+    if (!canvas)
+        return;
+    TRect box = PixelBox(GetBox(true), scrollX, scrollY, zoom);
+    NormalizeRect(box);
+    canvas->Rectangle(box);
+    UniteRect(dirty, box);
+}
+
 void TGraphAtom::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
     TCanvas* canvas = TrackingFrameCanvas(bitmap);

@@ -215,6 +215,11 @@ protected:
     // The bitmap's canvas set up for a tracking frame; null while the document renders
     // for a report, which shows no frames.
     TCanvas* TrackingFrameCanvas(TBitmap* bitmap) const;
+    // The blue dotted mouse-over frame 4 pixels outside the box.
+    static void DrawMouseOverFrame(TCanvas* canvas, TRect& dirty, const TRect& box);
+    // The tracking box as a plain dotted rectangle, normalised so that a box dragged
+    // inside out still shows (pictures and barcodes).
+    void DrawTrackingBox(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom) const;
     // Has the document repaint the design view (when the mouse enters or leaves an object).
     void InvalidateMainView();
 

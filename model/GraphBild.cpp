@@ -274,24 +274,13 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         if (IsInSelection())
             DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
     }
-    if ((mode == 1 || mode == 2) && IsMouseOver()) {
-        TCanvas* canvas = bitmap->Canvas();
-        SetMouseOverFramePen(canvas);
-        const TRect frame(box.left - 4, box.top - 4, box.right + 4, box.bottom + 4);
-        canvas->Rectangle(frame);
-        UniteRect(dirty, frame);
-    }
+    if ((mode == 1 || mode == 2) && IsMouseOver())
+        DrawMouseOverFrame(bitmap->Canvas(), dirty, box);
 }
 
 void TGraphBild::DrawTrackingFrame(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom)
 {
-    TCanvas* canvas = TrackingFrameCanvas(bitmap);
-    if (!canvas)
-        return;
-    TRect box = PixelBox(GetBox(true), scrollX, scrollY, zoom);
-    NormalizeRect(box);
-    canvas->Rectangle(box);
-    UniteRect(dirty, box);
+    DrawTrackingBox(bitmap, dirty, scrollX, scrollY, zoom);
 }
 
 bool TGraphBild::OffersPropertiesDialog() const { return true; }

@@ -51,12 +51,8 @@ void TGraphSync::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         canvas->Rectangle(left, top, right, bottom);
         UniteRect(dirty, TRect(left, top, right, bottom));
     }
-    if ((mode == 1 || mode == 2) && IsMouseOver()) {
-        SetMouseOverFramePen(canvas);
-        const TRect frame(left - 4, top - 4, right + 4, bottom + 4);
-        canvas->Rectangle(frame);
-        UniteRect(dirty, frame);
-    }
+    if ((mode == 1 || mode == 2) && IsMouseOver())
+        DrawMouseOverFrame(canvas, dirty, TRect(left, top, right, bottom));
     if (IsInSelection())
         DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
 }

@@ -22,10 +22,10 @@ namespace {
 
 // The cell of a bitmap font at the magnification that the rounding gives for mm in the
 // dimension, taken both ways.
-void BitmapFontCell(const QString& fontName, double mm, int dimension, int rounding, double& height, double& width)
+void BitmapFontCell(const QString& fontName, int code, double mm, int dimension, int rounding, double& height,
+                    double& width)
 {
     const TZebraFontType font = ZebraFontNameToType(fontName);
-    const int code = CurrentDpiCode();
     const int m = CalcZebraFontMagnification(font, code, mm, dimension, rounding);
     double gap = 0.0, baseline = 0.0;
     GetZebraFontMetrics(font, code, m, m, height, width, gap, baseline);
@@ -293,7 +293,14 @@ void TGraphText::UpdateCalculatedText()
 
 bool TGraphText::IsBitmapFont() const
 {
-    return IsZebraFontName(m_sFontName) && IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName));
+    return IsZebraFontName(m_sFontName) && IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName), LabelDpiCode());
+}
+
+int TGraphText::LabelDpiCode() const
+{
+    const TLabelContext* label = GetEtikette();
+    const int code = label ? label->GetLabelDpiCode() : -1;
+    return code >= 0 ? code : CurrentDpiCode();
 }
 
 void TGraphText::SetFontSize(double mm)
@@ -301,7 +308,7 @@ void TGraphText::SetFontSize(double mm)
     m_dFontSize = mm;
     m_dFontSizeX = mm;
     if (IsBitmapFont())
-        BitmapFontCell(m_sFontName, mm, zdHeight, zrNearest, m_dFontSize, m_dFontSizeX);
+        BitmapFontCell(m_sFontName, LabelDpiCode(), mm, zdHeight, zrNearest, m_dFontSize, m_dFontSizeX);
     SetData(CurrentContent());
 }
 
@@ -309,7 +316,7 @@ void TGraphText::SetFontSizeX(double mm)
 {
     m_dFontSizeX = mm;
     if (IsBitmapFont())
-        BitmapFontCell(m_sFontName, mm, zdWidth, zrNearest, m_dFontSize, m_dFontSizeX);
+        BitmapFontCell(m_sFontName, LabelDpiCode(), mm, zdWidth, zrNearest, m_dFontSize, m_dFontSizeX);
     SetData(CurrentContent());
 }
 
@@ -341,7 +348,7 @@ double TGraphText::SnapAcross(double mm) const
     // Whole magnifications of the printer font, rounding down.
     const double k = LineFactor();
     double height = 0.0, width = 0.0;
-    BitmapFontCell(m_sFontName, mm / k, zdHeight, zrDown, height, width);
+    BitmapFontCell(m_sFontName, LabelDpiCode(), mm / k, zdHeight, zrDown, height, width);
     return height * k;
 }
 
@@ -370,7 +377,7 @@ void TGraphText::AdjustToSize(std::uint8_t kind)
     if (!m_bFixedXY && m_dFontSize > 0.0)
         width = height * m_dFontSizeX / m_dFontSize;
     if (IsBitmapFont())
-        BitmapFontCell(m_sFontName, height, zdHeight, zrNearest, height, width);
+        BitmapFontCell(m_sFontName, LabelDpiCode(), height, zdHeight, zrNearest, height, width);
     m_dFontSize = height;
     m_dFontSizeX = width;
 }
@@ -447,7 +454,7 @@ bool TGraphText::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 
         // Older files measured scalable printer fonts with a smaller line pitch.
         if (QString::compare(fileVersion, QLatin1String("1.4")) < 0 && IsZebraFontName(m_sFontName) &&
-            !IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName)))
+            !IsZebraBitmapFontDefined(ZebraFontNameToType(m_sFontName), LabelDpiCode()))
             SetLineSpacing(int(std::clamp(GetLineSpacing() * 1.195, double(INT_MIN), double(INT_MAX))));
 
         if (IsFormulaField()) {

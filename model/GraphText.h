@@ -166,6 +166,9 @@ private:
     // The content the setters refit to: data text, counter start value or database text.
     QString CurrentContent() const;
     bool IsBitmapFont() const;
+    // The resolution code the text is sized and measured at: its label's "defaultdpi",
+    // the program's current one for a text without a label.
+    int LabelDpiCode() const;
     // Lines of the current text and the share of a line height the box spans across them.
     double LineFactor() const;
     double SnapAcross(double mm) const;

@@ -61,12 +61,8 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         }
     }
 
-    if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver() && !m_bEditing) {
-        SetMouseOverFramePen(canvas);
-        const TRect frame(x0 - 4, y0 - 4, x1 + 4, y1 + 4);
-        canvas->Rectangle(frame);
-        UniteRect(dirty, frame);
-    }
+    if ((mode == 1 || mode == 2) && !quickInput && IsMouseOver() && !m_bEditing)
+        DrawMouseOverFrame(canvas, dirty, inner);
 }
 
 void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom)

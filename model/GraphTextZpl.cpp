@@ -111,7 +111,7 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
     const QString code10 = m_sFontName.mid(10, m_sFontName.size() - 11);
     QChar letter = code10.isEmpty() ? QLatin1Char(' ') : code10[0];
 
-    const bool bitmapFont = IsZebraBitmapFontDefined(font);
+    const bool bitmapFont = IsZebraBitmapFontDefined(font, code);
     int mh = 0, mw = 0, hd = 0, wd = 0;
     double shift = 0.0;
     if (bitmapFont) {

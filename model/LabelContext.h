@@ -33,6 +33,9 @@ public:
     // 0 millimetres, 1 inches.
     virtual std::uint8_t GetLabelUnit() const = 0;
     virtual bool GetShowTextBorder() const = 0;
+    // The resolution code (0 150, 1 203, 2 300, 3 600 dpi) the label is laid out for,
+    // from its page's "defaultdpi"; -1 while it has no page (in the middle of loading).
+    virtual int GetLabelDpiCode() const = 0;
     // Plain stores into the page: no check, no repaint, no undo.
     virtual void SetLabelLeft(double mm) = 0;
     virtual void SetLabelWidth(double mm) = 0;

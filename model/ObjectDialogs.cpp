@@ -44,3 +44,7 @@ int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table)
 {
     return Call(&TObjectDialogTable::ShowStartwerteDrucklisteDialog, document, table);
 }
+int ShowDatenbanksetupDialog(TLabelContext* document, TZwDatabase* definition)
+{
+    return Call(&TObjectDialogTable::ShowDatenbanksetupDialog, document, definition);
+}

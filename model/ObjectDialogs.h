@@ -15,6 +15,7 @@ class TGraphLinie;
 class TGraphRechteck;
 class TGraphText;
 class TStartwert;
+class TZwDatabase;
 
 int ShowRechteckDialog(TGraphRechteck* box);
 int ShowKreisDialog(TGraphKreis* circle);
@@ -28,6 +29,8 @@ int ShowBarcodeDialog(TGraphBarcode* barcode);
 // The start-values or print-list dialog, by the table's dialog mode; it edits the
 // table in place.
 int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table);
+// The database set-up dialog on the label's database definition, which it edits.
+int ShowDatenbanksetupDialog(TLabelContext* document, TZwDatabase* definition);
 
 // The installed dialogs; an empty entry reports cancel.
 struct TObjectDialogTable {
@@ -39,6 +42,7 @@ struct TObjectDialogTable {
     std::function<int(TGraphBild*)> ShowBildDialog;
     std::function<int(TGraphBarcode*)> ShowBarcodeDialog;
     std::function<int(TLabelContext*, TStartwert*)> ShowStartwerteDrucklisteDialog;
+    std::function<int(TLabelContext*, TZwDatabase*)> ShowDatenbanksetupDialog;
 };
 
 // Replaces the whole table (tests install stand-ins; an empty table restores cancel).

@@ -115,11 +115,13 @@ int CurrentDpiCode()
     return services ? services->GetDpiCode(false) : 2;
 }
 
-bool IsZebraBitmapFontDefined(TZebraFontType font)
+bool IsZebraBitmapFontDefined(TZebraFontType font, int dpiCode)
 {
-    const TZebraFontMetric* metric = FindMetric(font, CurrentDpiCode());
+    const TZebraFontMetric* metric = FindMetric(font, dpiCode);
     return metric && metric->defined;
 }
+
+bool IsZebraBitmapFontDefined(TZebraFontType font) { return IsZebraBitmapFontDefined(font, CurrentDpiCode()); }
 
 int CalcZebraFontMagnification(TZebraFontType font, int dpiCode, double sizeMm, int dimension, int rounding)
 {
@@ -195,7 +197,7 @@ TSize MeasurePrinterFontSized(const QString& text, TZebraFontType font, int dpiC
 {
     TSize size;
     const int dpi = ResolutionIndexToDpi(std::uint8_t(TableCode(dpiCode)));
-    if (IsZebraBitmapFontDefined(font)) {
+    if (IsZebraBitmapFontDefined(font, dpiCode)) {
         const TZebraFontMetric* metric = FindMetric(font, dpiCode);
         const int mh = CalcZebraFontMagnification(font, dpiCode, H, zdHeight, zrNearest);
         const int mw = CalcZebraFontMagnification(font, dpiCode, W, zdWidth, zrNearest);
@@ -230,8 +232,8 @@ TSize MeasurePrinterFontSized(const QString& text, TZebraFontType font, int dpiC
 }
 
 void MeasureOnCanvasSized(TCanvas* canvas, const QString& fontName, const QString& screenFont, const QString& text,
-                          double H, double W, double v, double u, bool toPixels, double zoom, TSize& raw,
-                          TSize& scaled)
+                          int dpiCode, double H, double W, double v, double u, bool toPixels, double zoom,
+                          TSize& raw, TSize& scaled)
 {
     raw = canvas->TextExtent(text);
     scaled = raw;
@@ -256,8 +258,8 @@ void MeasureOnCanvasSized(TCanvas* canvas, const QString& fontName, const QStrin
         return;
     }
     const TZebraFontType font = ZebraFontNameToType(fontName);
-    const TSize p = MeasurePrinterFontSized(text, font, CurrentDpiCode(), H, W, v, u, toPixels, zoom);
-    if (IsZebraBitmapFontDefined(font)) {
+    const TSize p = MeasurePrinterFontSized(text, font, dpiCode, H, W, v, u, toPixels, zoom);
+    if (IsZebraBitmapFontDefined(font, dpiCode)) {
         // The printer's dot matrix decides the length; the screen font only shows it.
         scaled.cy = Trunc(raw.cy * k);
         scaled.cx = p.cy > 0 ? Trunc(double(p.cx) / p.cy * scaled.cy) : 0;
@@ -329,8 +331,8 @@ void TGraphText::MeasureOnCanvas(TCanvas* canvas, const QString& fontName, const
                                  const QString& text, double v, double u, bool toPixels, double zoom, TSize& raw,
                                  TSize& scaled) const
 {
-    MeasureOnCanvasSized(canvas, fontName, screenFont, text, m_dFontSize, m_dFontSizeX, v, u, toPixels, zoom, raw,
-                         scaled);
+    MeasureOnCanvasSized(canvas, fontName, screenFont, text, LabelDpiCode(), m_dFontSize, m_dFontSizeX, v, u,
+                         toPixels, zoom, raw, scaled);
 }
 
 void TGraphText::MeasureText(const QString& text, double& length, double& height, const QString& fontName,
@@ -348,11 +350,12 @@ void TGraphText::MeasureText(const QString& text, double& length, double& height
     bool bold = false, italic = false;
     TZebraFontType font = zfNoPrinterFont;
     GetScreenFont(name, screen, bold, italic, font);
+    const int dpiCode = LabelDpiCode();
     int px = 100;
     if (font == zfNoPrinterFont)
         GetFontStyleFlags(style, bold, italic);
-    else if (!IsZebraBitmapFontDefined(font))
-        px = std::max(1, MmToDots(H * 0.82, ResolutionIndexToDpi(std::uint8_t(CurrentDpiCode()))));
+    else if (!IsZebraBitmapFontDefined(font, dpiCode))
+        px = std::max(1, MmToDots(H * 0.82, ResolutionIndexToDpi(std::uint8_t(dpiCode))));
 
     TCanvas* canvas = work.Canvas();
     canvas->Font.Name = screen;
@@ -361,7 +364,7 @@ void TGraphText::MeasureText(const QString& text, double& length, double& height
     const double v = px;
     const double u = H != 0.0 ? px / H * W : 0.0;
     TSize raw, scaled;
-    MeasureOnCanvasSized(canvas, name, screen, text, H, W, v, u, false, 1.0, raw, scaled);
+    MeasureOnCanvasSized(canvas, name, screen, text, dpiCode, H, W, v, u, false, 1.0, raw, scaled);
     if (scaled.cx <= 0 || scaled.cy <= 0) {
         length = 0.0;
         height = H;

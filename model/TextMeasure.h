@@ -21,11 +21,14 @@ enum TZebraFontDimension { zdHeight = 0, zdWidth = 1 };
 // the nearest whole number, ties to even.
 enum TZebraFontRounding { zrNearest = 0, zrUp = 1, zrDown = 2 };
 
-// The resolution code (0..3 for 150, 203, 300, 600 dpi) new text sizes are made for:
-// the main window's current one, 2 (300 dpi) without a main window.
+// The main window's current resolution code (0..3 for 150, 203, 300, 600 dpi), 2
+// (300 dpi) without a main window. A text object of a label uses its label's own
+// resolution instead; this one only serves texts without a label.
 int CurrentDpiCode();
 
-// True for the bitmap fonts A, B, D, E, F, G and H (ids 1..7), whose cells the table holds.
+// True for the bitmap fonts A, B, D, E, F, G and H (ids 1..7), whose cells the table
+// holds at the resolution code (at CurrentDpiCode without one).
+bool IsZebraBitmapFontDefined(TZebraFontType font, int dpiCode);
 bool IsZebraBitmapFontDefined(TZebraFontType font);
 
 // The magnification 1..10 that gives the size in millimetres in the dimension at the

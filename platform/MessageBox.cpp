@@ -15,7 +15,9 @@ int ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon, i
     if (Handler())
         return Handler()(text, caption, icon, buttons);
     std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-    switch (buttons) {
+    if ((buttons & mbDefaultButton2) && MsgButtonsOf(buttons) == mbYesNo)
+        return mrNo;
+    switch (MsgButtonsOf(buttons)) {
     case mbYesNo:
     case mbYesNoCancel: return mrYes;
     default: return mrOk;

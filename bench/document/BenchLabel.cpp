@@ -99,14 +99,15 @@ TZwEinstellungen* TBenchServices::UseSettings()
     return m_settings.get();
 }
 
-TBenchLabel::TBenchLabel(int objects, int width, int height)
-    : window(width, height), top(width, 30), left(30, height), main(width, height)
+void WriteBenchLabelFile(int objects, const QString& path)
 {
-    // The label goes through a file, as a user's label reaches the document.
     TEtikette maker;
     maker.SetLabelLeft(5);
     maker.SetLabelWidth(180);
     maker.SetLabelHeight(110);
+    // The resolution of the printer the label is shown for (300 dpi without printers):
+    // loading adapts nothing.
+    maker.SetDefaultDpi(300);
     IXMLDocument xml = NewXMLDocument(QStringLiteral("1.0"));
     maker.GetGraphLabel()->SaveToXml(xml);
     maker.GetGraphSync()->SaveToXml(xml);
@@ -115,10 +116,19 @@ TBenchLabel::TBenchLabel(int objects, int width, int height)
         std::unique_ptr<TGraphAtom> atom(filler.Make(i));
         atom->SaveToXml(xml);
     }
+    if (SaveLabelFileToPath(xml, path) != tvfile::TSaveStatus::Saved)
+        throw std::runtime_error("benchmark label not written");
+}
+
+TBenchLabel::TBenchLabel(int objects, int width, int height)
+    : window(width, height), top(width, 30), left(30, height), main(width, height)
+{
+    // The label goes through a file, as a user's label reaches the document.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.tv"));
+    WriteBenchLabelFile(objects, path);
     std::uint8_t result = 0;
-    if (SaveLabelFileToPath(xml, path) != tvfile::TSaveStatus::Saved || !doc.LoadFromFile(path, result))
+    if (!doc.LoadFromFile(path, result))
         throw std::runtime_error("benchmark label not made");
     doc.SetOwnerWindow(&window);
     doc.GetPaintInterface().SetBitmaps(&top, &left, &main);

@@ -46,12 +46,18 @@ public:
     int GetImageCursor() const override { return 0; }
     void SetImageCursor(int) override {}
     bool IsShiftDown() const override { return false; }
+    QString GetFileName() const override { return QString(); }
+    TWindowPlacement GetPlacement() const override { return TWindowPlacement(); }
+    void SetPlacement(const TWindowPlacement&) override {}
 
 private:
     QString m_caption = QStringLiteral("Label1");
     int m_width;
     int m_height;
 };
+
+// Writes a label file of that many objects (the mix of TBenchLabel) to path.
+void WriteBenchLabelFile(int objects, const QString& path);
 
 struct TBenchLabel {
     TBenchLabel(int objects, int width = 1920, int height = 1200);

@@ -1,5 +1,7 @@
 #include "common/TestLabelContext.h"
 
+#include "core/Units.h"
+
 namespace tvtest {
 
 TTestLabelContext::TTestLabelContext() : m_pPage(std::make_unique<TGraphLabel>(this))
@@ -13,6 +15,8 @@ TTestLabelContext::TTestLabelContext() : m_pPage(std::make_unique<TGraphLabel>(t
 }
 
 TTestLabelContext::~TTestLabelContext() = default;
+
+int TTestLabelContext::GetLabelDpiCode() const { return DpiToResolutionIndex(m_pPage->GetDefaultDpi()); }
 
 TGraphAtom* TTestLabelContext::FindObjectByName(const QString& name, const TGraphAtom* skip) const
 {

@@ -37,6 +37,7 @@ public:
     int GetMultiLabels() const override { return m_pPage->GetMultiLabels(); }
     std::uint8_t GetLabelUnit() const override { return m_pPage->GetLabelUnit(); }
     bool GetShowTextBorder() const override { return m_pPage->GetShowTextBorder(); }
+    int GetLabelDpiCode() const override;
     void SetLabelLeft(double mm) override { m_pPage->SetLeft(mm); }
     void SetLabelWidth(double mm) override { m_pPage->SetWidth(mm); }
     void SetLabelHeight(double mm) override { m_pPage->SetHeight(mm); }

@@ -48,6 +48,8 @@ public:
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override { return m_trace.GetShared(); }
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+    bool IsAutomation() const override { return m_bAutomation; }
+    void SetAutomation(bool automation) { m_bAutomation = automation; }
     int GetDpiCode(bool /*forPrinter*/) const override { return m_dpiCode; }
     void SetDpiCode(int code) { m_dpiCode = code; }
     QString GetCaption() const override { return QStringLiteral("Trivanta"); }
@@ -87,6 +89,23 @@ public:
     void SetDataCharacterSet(int set) override { Record(QStringLiteral("SetDataCharacterSet %1").arg(set)); }
     void RequestDataEntryFocus() override { Record(QStringLiteral("RequestDataEntryFocus")); }
     void PopupLabelMenu() override { Record(QStringLiteral("PopupLabelMenu")); }
+    // The file questions answer what the test set (empty: cancelled) and are recorded
+    // ("AskLabelFileToOpen", "AskLabelFileToSave").
+    QString AskLabelFileToOpen() override
+    {
+        Record(QStringLiteral("AskLabelFileToOpen"));
+        return m_openAnswer;
+    }
+    QString AskLabelFileToSave() override
+    {
+        Record(QStringLiteral("AskLabelFileToSave"));
+        return m_saveAnswer;
+    }
+    void SetFileAnswers(const QString& open, const QString& save)
+    {
+        m_openAnswer = open;
+        m_saveAnswer = save;
+    }
     // The tool the space key switches to (the last design tool); 0 until set.
     void SetLastTool(int tool) { m_lastTool = tool; }
 
@@ -122,6 +141,9 @@ private:
     TTraceWriterOwner m_trace;
     TZwPrinters* m_pPrinters = nullptr;
     bool m_bQuiet = false;
+    bool m_bAutomation = false;
+    QString m_openAnswer;
+    QString m_saveAnswer;
     int m_dpiCode = 2;
     int m_tool = 0;
     int m_lastTool = 0;

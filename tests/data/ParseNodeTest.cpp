@@ -248,7 +248,7 @@ TEST_F(ParseNodeTest, CircularMarkRefusesUntilTheFormulaIsSetAgain)
     node.SetFormula(QStringLiteral("FIELD(\"Text1\")"));
     QString error;
     ASSERT_TRUE(node.Parse(error));
-    node.SetCircularDependency();
+    node.SetCircularDependency(true);
     EXPECT_FALSE(node.Parse(error));
     EXPECT_EQ(error, GetTranslatedText("IDT_CALC_CIRCDEPEND"));
     EXPECT_FALSE(node.HasError());

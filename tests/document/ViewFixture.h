@@ -39,6 +39,13 @@ public:
         ++cursorSet;
     }
     bool IsShiftDown() const override { return shift; }
+    QString GetFileName() const override { return fileName; }
+    TWindowPlacement GetPlacement() const override { return placement; }
+    void SetPlacement(const TWindowPlacement& p) override
+    {
+        placement = p;
+        ++placementsSet;
+    }
 
     QString caption = QStringLiteral("Label1");
     int imageWidth = 400;
@@ -49,6 +56,9 @@ public:
     int cursor = 0;  // Qt::ArrowCursor
     int cursorSet = 0;
     bool shift = false;
+    QString fileName;
+    TWindowPlacement placement;
+    int placementsSet = 0;
 };
 
 struct TViewFixture {

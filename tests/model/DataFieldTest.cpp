@@ -170,7 +170,7 @@ TEST(ParseNode, SetFormulaDropsLineBreaksAndClears)
     TParseNode node;
     node.SetLevel(2);
     node.SetReferenced(true);
-    node.SetCircularDependency();
+    node.SetCircularDependency(true);
     node.SetFormula(QStringLiteral("A\r\n(B\n)\r"));
     EXPECT_EQ(node.GetFormula(), QStringLiteral("A(B)"));
     EXPECT_FALSE(node.HasCircularDependency());

@@ -1,0 +1,296 @@
+// The label document's side of the label file: what it writes in which order, the
+// "system" element, and the loader's two passes and the steps after a file was loaded.
+
+#include "document/Etikette.h"
+#include "document/ObjectFactory.h"
+
+#include "core/ProgramMessage.h"
+#include "core/SaveAccess.h"
+#include "core/Services.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "core/ValueText.h"
+#include "core/XmlAttribute.h"
+#include "data/ParseNode.h"
+#include "labelfile/LabelFile.h"
+#include "model/GraphLabel.h"
+#include "model/GraphSync.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The version every saved label file carries.
+const QString kFileVersion = QStringLiteral("1.8");
+
+// What the "system" elements of a file say; a later element overrides an earlier one.
+struct TSystemInfo {
+    QString version;
+    double zoom = 1.0;
+    bool psConverted = false;
+};
+
+bool IsElement(const pugi::xml_node& node, const char* name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// A stored placement is applied when it names a whole rectangle in the normal state, or
+// the minimised or maximised state (whatever its rectangle).
+bool PlacementApplies(const TWindowPlacement& p)
+{
+    const bool rectangle = p.left > 0 && p.top > 0 && p.width > 0 && p.height > 0;
+    return (rectangle && p.state == 0) || p.state == 1 || p.state == 2;
+}
+
+TWindowPlacement ReadPlacement(const pugi::xml_node& system)
+{
+    TWindowPlacement p;
+    p.left = TextToInt(ReadXmlAttribute(system, QStringLiteral("windowxpos")));
+    p.top = TextToInt(ReadXmlAttribute(system, QStringLiteral("windowypos")));
+    p.width = TextToInt(ReadXmlAttribute(system, QStringLiteral("windowxsize")));
+    p.height = TextToInt(ReadXmlAttribute(system, QStringLiteral("windowysize")));
+    p.state = TextToInt(ReadXmlAttribute(system, QStringLiteral("windowstate")));
+    return p;
+}
+
+// The first pass: every "system" element, wherever it stands. The window takes each
+// stored placement that applies, unless the program runs for automation.
+TSystemInfo ReadSystemElements(const pugi::xml_node& root, TDocumentWindow* window)
+{
+    TSystemInfo info;
+    const TProgramServices* services = Services();
+    const bool automation = services && services->IsAutomation();
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (!IsElement(child, "system"))
+            continue;
+        info.version = ReadXmlAttribute(child, QStringLiteral("version"));
+        info.zoom = TextToDouble(ReadXmlAttribute(child, QStringLiteral("zoomfactor")));
+        if (info.zoom == 0.0)
+            info.zoom = 1.0;
+        if (!automation) {
+            const TWindowPlacement placement = ReadPlacement(child);
+            if (window && PlacementApplies(placement))
+                window->SetPlacement(placement);
+        }
+        info.psConverted = TextToBool(ReadXmlAttribute(child, QStringLiteral("psconverted")), false);
+    }
+    return info;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Saving
+
+bool TEtikette::SaveToFile(const QString& fileName)
+{
+    tvfile::TSaveStatus status = tvfile::TSaveStatus::Failed;
+    QString reason;
+    try {
+        IXMLDocument document = NewXMLDocument(QStringLiteral("1.0"));
+        document->SetEncoding(QStringLiteral("UTF-16"));
+        GetGraphLabel()->SaveToXml(document);
+        GetGraphSync()->SaveToXml(document);
+        for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
+            m_aMainObjectVect[i]->SaveToXml(document);
+        // Each of the three writes nothing when it has nothing to keep, apart from the
+        // database definition, which is always written.
+        m_Startwert.SaveToXml(document);
+        m_Druckgeschichte.SaveToXml(document);
+        m_ZwDatabase.SaveToXml(document);
+        SaveSystemToXml(document);
+        // The whole file exists in memory before anything touches the disk.
+        status = document->SaveToFile(fileName, &reason);
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    if (status == tvfile::TSaveStatus::Saved) {
+        m_iSavedChangeCount = m_iChangeCount;
+        UpdateCaption();
+        return true;
+    }
+    if (!reason.isEmpty())
+        WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"), fileName + QStringLiteral(": ") + reason);
+    ReportSaveError(fileName, status);
+    return false;
+}
+
+void TEtikette::SaveSystemToXml(const IXMLDocument& document) const
+{
+    IXMLlabeldataType root = GetLabelData(document);
+    if (!root)
+        return;
+    IXMLsystemType system = root->AddChildAs<TXMLsystemType>(QStringLiteral("system"));
+    system->Set_version(kFileVersion);
+    system->Set_zoomfactor(DoubleToText(m_dZoomFactor));
+    const TWindowPlacement placement = m_pMDIChild ? m_pMDIChild->GetPlacement() : TWindowPlacement();
+    system->Set_windowstate(IntToText(placement.state));
+    system->Set_windowxpos(IntToText(placement.left));
+    system->Set_windowypos(IntToText(placement.top));
+    system->Set_windowxsize(IntToText(placement.width));
+    system->Set_windowysize(IntToText(placement.height));
+}
+
+void TEtikette::ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const
+{
+    ShowProgramMessage(FormatTranslatedText(SaveErrorKey(status), {fileName}), TMsgIcon::Warning);
+}
+
+// ---------------------------------------------------------------------------------
+// Loading
+
+bool TEtikette::LoadFromFile(const QString& fileName, std::uint8_t& result)
+{
+    return LoadDocument(fileName, QString(), result);
+}
+
+bool TEtikette::LoadFromXmlText(const QString& text)
+{
+    std::uint8_t result = 0;
+    return LoadDocument(QString(), text, result);
+}
+
+bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, std::uint8_t& result)
+{
+    result = 0;
+    const bool textMode = fileName.isEmpty();
+    TSystemInfo info;
+    bool formulaError = false;
+    try {
+        m_aSelObjectVect.clear();
+        m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
+        m_Interaction.CancelGestures();
+        DeleteObjects(m_aMainObjectVect);
+        ClearUndo();
+        ClearRedo();
+        ResetLabelData();
+
+        IXMLDocument document;
+        if (!textMode)
+            document = LoadLabelFileFromPath(fileName);
+        else if (!xmlText.isEmpty())
+            document = LoadLabelXmlText(xmlText);
+        IXMLNode root = document ? document->DocumentElement() : IXMLNode();
+        if (!root)
+            throw std::runtime_error("label file not readable");
+
+        info = ReadSystemElements(root->Node(), m_pMDIChild);
+        formulaError = ReadLabelElements(document, info.version, textMode);
+        if (!HasValidFixedElements())
+            throw std::runtime_error("fixed elements missing");
+    } catch (...) {
+        result = C_LoadErrorResult;
+        // A new empty label keeps nothing of the file, its database password included.
+        ResetLabelData();
+        Init();
+        ReportLoadError(textMode);
+        return false;
+    }
+    if (!textMode)
+        AfterFileLoad(fileName, formulaError, info.psConverted, info.zoom);
+    return true;
+}
+
+bool TEtikette::ReadLabelElements(const IXMLDocument& document, const QString& version, bool textMode)
+{
+    bool formulaError = false;
+    const pugi::xml_node root = document->DocumentElement()->Node();
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (IsElement(child, "label")) {
+            std::unique_ptr<TGraphLabel> page(TGraphLabel::CreateFromXml(document->NodeFor(child), this));
+            if (!page)
+                throw std::runtime_error("label page not readable");
+            page->SetName(QStringLiteral("Aktuelle Etikette"));
+            std::unique_ptr<TGraphLabel> next(MakeNextLabelOutline());
+            m_aMainObjectVect.reserve(m_aMainObjectVect.size() + 2);
+            if (m_aMainObjectVect.empty()) {
+                m_aMainObjectVect.push_back(page.release());
+                m_aMainObjectVect.push_back(next.release());
+            } else {
+                m_aMainObjectVect.insert(m_aMainObjectVect.begin(), next.release());
+                m_aMainObjectVect.insert(m_aMainObjectVect.begin(), page.release());
+            }
+        } else if (IsElement(child, "object")) {
+            std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(document->NodeFor(child), this, version));
+            if (!atom)
+                throw std::runtime_error("object not readable");
+            if (atom->GetType() == TGraphAtomType::eSync) {
+                // Without the page and the outline before it the sync mark is dropped.
+                if (m_aMainObjectVect.size() == 2)
+                    m_aMainObjectVect.push_back(atom.release());
+                else if (m_aMainObjectVect.size() > 2)
+                    m_aMainObjectVect.insert(m_aMainObjectVect.begin() + 2, atom.release());
+            } else {
+                if (const TParseNode* formula = atom->GetParseNode(); formula && formula->HasError())
+                    formulaError = true;
+                m_aMainObjectVect.push_back(atom.release());
+            }
+        } else if (!textMode && IsElement(child, "printhist")) {
+            m_Druckgeschichte.LoadFromXml(document->NodeFor(child), version);
+        } else if (!textMode && IsElement(child, "database")) {
+            m_ZwDatabase.LoadFromXml(document->NodeFor(child), version);
+        } else if (!textMode && IsElement(child, "printlist")) {
+            m_Startwert.LoadFromXml(document->NodeFor(child), version);
+        }
+    }
+    return formulaError;
+}
+
+bool TEtikette::HasValidFixedElements() const
+{
+    // A second page or sync mark among the user objects makes the file unreadable.
+    bool valid = m_aMainObjectVect.size() >= std::size_t(C_FirstUserElement) &&
+                 m_aMainObjectVect[0]->GetType() == TGraphAtomType::eActLabel &&
+                 m_aMainObjectVect[1]->GetType() == TGraphAtomType::eNextLabel &&
+                 m_aMainObjectVect[2]->GetType() == TGraphAtomType::eSync;
+    for (std::size_t i = C_FirstUserElement; valid && i < m_aMainObjectVect.size(); ++i)
+        valid = std::int8_t(m_aMainObjectVect[i]->GetType()) > 0;
+    return valid;
+}
+
+void TEtikette::AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom)
+{
+    // A formula that did not parse was reported while reading; calculating would only
+    // repeat that message.
+    if (!formulaError) {
+        QString error;
+        if (CalcFormulas(error))
+            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {QFileInfo(fileName).completeBaseName()}));
+        else
+            ShowStatus(2, error);
+    }
+    if (psConverted)
+        RefitAllObjects();
+    RecalcForDpi(-1);
+    SetZoomFactor(zoom);
+    RedrawAll();
+    // A freshly loaded label is not modified, whatever the steps above changed, and no
+    // undo step leads back into the load.
+    ClearUndo();
+    ClearRedo();
+    m_iChangeCount = 0;
+    m_iSavedChangeCount = 0;
+}
+
+void TEtikette::ResetLabelData()
+{
+    m_Startwert = TStartwert();
+    m_Druckgeschichte = TDruckgeschichte();
+    m_ZwDatabase = TZwDatabase();
+}
+
+void TEtikette::ReportLoadError(bool textMode) const
+{
+    const QString text = GetTranslatedText("IDT_LOADERROR");
+    // Text mode serves previews, which never open a message box.
+    if (textMode)
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
+    else
+        ShowProgramMessage(text, TMsgIcon::Warning);
+}

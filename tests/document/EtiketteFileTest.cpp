@@ -1,0 +1,368 @@
+// Saving a label document and the loader's "system" element and after-steps.
+#include <gtest/gtest.h>
+
+#include "common/MessageCapture.h"
+#include "common/TestUtil.h"
+#include "core/Services.h"
+#include "core/TranslatedText.h"
+#include "document/ViewFixture.h"
+#include "labelfile/LabelFile.h"
+#include "model/GraphText.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+
+using tvtest::TViewFixture;
+
+using MessageCapture = tvtest::TMessageCapture;
+
+QString EveryKindFixture() { return tvtest::FixtureDir() + QStringLiteral("/document/fixtures/every-kind.tv"); }
+
+QString TempPath(const QString& name) { return tvtest::TestHome() + QLatin1Char('/') + name; }
+
+// The names of the root's children, "object" with its type ("object:text").
+QStringList RootChildren(const QByteArray& bytes)
+{
+    QStringList names;
+    IXMLDocument doc = LoadLabelFile(bytes);
+    if (!doc)
+        return {QStringLiteral("not loadable")};
+    for (pugi::xml_node n = doc->DocumentElement()->Node().first_child(); n; n = n.next_sibling()) {
+        QString name = QString::fromUtf8(n.name());
+        if (name == QLatin1String("object"))
+            name += QLatin1Char(':') + QString::fromUtf8(n.attribute("type").value());
+        names << name;
+    }
+    return names;
+}
+
+// The attributes of the file's "system" element as "name=value", in written order.
+QStringList SystemAttributes(const QByteArray& bytes)
+{
+    QStringList attributes;
+    IXMLDocument doc = LoadLabelFile(bytes);
+    if (!doc)
+        return attributes;
+    for (pugi::xml_attribute a : doc->DocumentElement()->Node().child("system").attributes())
+        attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
+    return attributes;
+}
+
+// The "system" attributes the writer gives, in their order.
+QStringList ExpectedSystem(const QString& zoom, const TWindowPlacement& p)
+{
+    return {QStringLiteral("version=1.8"),
+            QStringLiteral("zoomfactor=") + zoom,
+            QStringLiteral("windowstate=%1").arg(p.state),
+            QStringLiteral("windowxpos=%1").arg(p.left),
+            QStringLiteral("windowypos=%1").arg(p.top),
+            QStringLiteral("windowxsize=%1").arg(p.width),
+            QStringLiteral("windowysize=%1").arg(p.height)};
+}
+
+QByteArray SaveBytes(TEtikette& doc, const QString& name)
+{
+    const QString path = TempPath(name);
+    EXPECT_TRUE(doc.SaveToFile(path));
+    return tvtest::ReadFileBytes(path);
+}
+
+QString WriteLabel(const QString& name, const QString& body)
+{
+    const QString path = TempPath(name);
+    EXPECT_TRUE(tvtest::WriteFileBytes(path, (QStringLiteral("<labeldata>") + body + QStringLiteral("</labeldata>")).toUtf8()));
+    return path;
+}
+
+const QString kPage = QStringLiteral("<label width=\"80.000\" height=\"30.000\" left=\"2.000\" defaultdpi=\"300\"/>");
+const QString kSync = QStringLiteral(
+    "<object type=\"syncmarker\"><graphbase xposmm=\"1.000\" ysizemm=\"4.000\" name=\"Synchronmarke\"/>"
+    "<graphsync/></object>");
+
+}  // namespace
+
+TEST(EtiketteFile, EveryKindOfObjectRoundTripsByteForByte)
+{
+    MessageCapture capture;
+    TEtikette first;
+    std::uint8_t result = 99;
+    ASSERT_TRUE(first.LoadFromFile(EveryKindFixture(), result));
+    ASSERT_EQ(first.GetObjectCount(), 15);
+    const QByteArray a = SaveBytes(first, QStringLiteral("every-kind-a.tv"));
+
+    TEtikette second;
+    ASSERT_TRUE(second.LoadFromFile(TempPath(QStringLiteral("every-kind-a.tv")), result));
+    const QByteArray b = SaveBytes(second, QStringLiteral("every-kind-b.tv"));
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(a.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
+
+    // The writers' order: page, sync mark, user objects in list order, print list,
+    // history, database, system; no outline or rulers.
+    QStringList expected = {QStringLiteral("label"), QStringLiteral("object:syncmarker")};
+    for (const char* type : {"text", "text", "text", "text", "text", "text", "graphic", "barcode", "barcode",
+                             "barcode", "barcode", "line", "circle", "box", "box"})
+        expected << QStringLiteral("object:") + QLatin1String(type);
+    expected << QStringLiteral("printlist") << QStringLiteral("printhist") << QStringLiteral("database")
+             << QStringLiteral("system");
+    EXPECT_EQ(RootChildren(a), expected);
+
+    // What the file holds came through: names in order, the list, history and database.
+    for (int i = 0; i < second.GetObjectCount(); ++i)
+        EXPECT_EQ(second.GetObject(i)->GetName(), first.GetObject(i)->GetName());
+    int rows = 0, entries = 0;
+    second.GetStartwert().GetDimensions(rows, entries);
+    EXPECT_EQ(entries, 2);
+    EXPECT_EQ(second.GetDruckgeschichte().GetCount(), 1);
+    EXPECT_EQ(second.GetDatabase().GetDsn(), QStringLiteral("Lager"));
+    EXPECT_DOUBLE_EQ(second.GetZoomFactor(), 1.5);
+
+    // A barcode's element: the symbology settings ("type" first, no data), then the
+    // data field.
+    IXMLDocument doc = LoadLabelFile(a);
+    pugi::xml_node barcode;
+    for (pugi::xml_node n = doc->DocumentElement()->Node().child("object"); n; n = n.next_sibling("object"))
+        if (QString::fromUtf8(n.attribute("type").value()) == QLatin1String("barcode"))
+            barcode = n.child("graphbarcode");
+    ASSERT_TRUE(barcode);
+    EXPECT_STREQ(barcode.first_child().name(), "graphbarcodebase");
+    EXPECT_STREQ(barcode.first_child().first_attribute().name(), "type");
+    EXPECT_FALSE(barcode.first_child().attribute("data"));
+    EXPECT_STREQ(barcode.first_child().next_sibling().name(), "datafield");
+}
+
+TEST(EtiketteFile, NewLabelSavesPageSyncMarkDatabaseAndSystemOnly)
+{
+    TEtikette doc;
+    const QByteArray bytes = SaveBytes(doc, QStringLiteral("new.tv"));
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    EXPECT_EQ(RootChildren(bytes), (QStringList{QStringLiteral("label"), QStringLiteral("object:syncmarker"),
+                                                QStringLiteral("database"), QStringLiteral("system")}));
+    // Without a window the placement is all 0.
+    EXPECT_EQ(SystemAttributes(bytes), ExpectedSystem(QStringLiteral("1.000"), TWindowPlacement()));
+}
+
+TEST(EtiketteFile, SystemKeepsZoomAndTheWindowsPlacement)
+{
+    TViewFixture f;
+    f.window.placement = TWindowPlacement{2, 10, 20, 300, 200};
+    f.doc.SetZoomFactor(0.375);
+    EXPECT_EQ(SystemAttributes(SaveBytes(f.doc, QStringLiteral("placed.tv"))),
+              ExpectedSystem(QStringLiteral("0.375"), f.window.placement));
+}
+
+TEST(EtiketteFile, SuccessfulSaveClearsTheModifiedMark)
+{
+    TViewFixture f;
+    tvtest::AddBox(f.doc, 1, 1, 5, 5);
+    f.doc.PushUndo();
+    ASSERT_EQ(f.window.caption, QStringLiteral("Label1*"));
+    ASSERT_TRUE(f.doc.IsModified());
+    ASSERT_TRUE(f.doc.SaveToFile(TempPath(QStringLiteral("saved.tv"))));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.window.caption, QStringLiteral("Label1"));
+    // A second change marks it again.
+    f.doc.PushUndo();
+    EXPECT_EQ(f.window.caption, QStringLiteral("Label1*"));
+}
+
+TEST(EtiketteFile, FailedSavesReportWhyAndKeepTheLabelModified)
+{
+    const QString dir = tvtest::MakeSharedTempDir();
+    ASSERT_FALSE(dir.isEmpty());
+    const QString closed = dir + QStringLiteral("/closed");
+    const QString readOnlyFile = dir + QStringLiteral("/old.tv");
+    const QString fifo = dir + QStringLiteral("/pipe.tv");
+    const QByteArray old = "old bytes";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    ASSERT_TRUE(tvtest::WriteFileBytes(readOnlyFile, old));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const struct {
+        QString target;
+        const char* key;
+    } cases[] = {
+        {closed + QStringLiteral("/new.tv"), "IDT_SAVEERRORDIRPROTFN"},
+        {readOnlyFile, "IDT_SAVEERRORFILEPROTFN"},
+        {fifo, "IDT_SAVEERRORFN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // The child (without root's rights) answers 1 when exactly one warning with the
+        // key's text came and the label stayed modified.
+        const int status = tvtest::RunUnprivileged([&c]() -> int {
+            MessageCapture capture;
+            TEtikette doc;
+            doc.PushUndo();
+            if (doc.SaveToFile(c.target))
+                return 2;
+            const QString expected = FormatTranslatedText(QLatin1String(c.key), {c.target});
+            const bool reported = capture.texts == QStringList{expected} && capture.icons[0] == TMsgIcon::Warning;
+            return reported && doc.IsModified() ? 1 : 3;
+        });
+        EXPECT_EQ(status, 1);
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(readOnlyFile), old);
+    EXPECT_TRUE(QDir(closed).isEmpty());
+    ::chmod(QFile::encodeName(closed).constData(), 0777);
+    QDir(dir).removeRecursively();
+}
+
+TEST(EtiketteFile, QuietSaveErrorsGoToTheTrace)
+{
+    MessageCapture capture;
+    const QString fifo = TempPath(QStringLiteral("quiet.tv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TEtikette doc;
+    bool saved = true;
+    const QString log = tvtest::CaptureTrace(1, [&] {
+        static_cast<tvtest::TTestServices*>(Services())->SetQuiet(true);
+        saved = doc.SaveToFile(fifo);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(capture.texts.isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral(" E Automation ") +
+                             FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {fifo})))
+        << log.toStdString();
+}
+
+TEST(EtiketteFile, StoredPlacementIsAppliedOnlyWhenComplete)
+{
+    struct Case {
+        const char* name;
+        QString attributes;
+        bool automation;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"normal with a whole rectangle",
+         "windowstate=\"0\" windowxpos=\"10\" windowypos=\"20\" windowxsize=\"300\" windowysize=\"200\"", false, true},
+        {"normal with one number 0",
+         "windowstate=\"0\" windowxpos=\"0\" windowypos=\"20\" windowxsize=\"300\" windowysize=\"200\"", false, false},
+        {"normal with a negative number",
+         "windowstate=\"0\" windowxpos=\"10\" windowypos=\"-5\" windowxsize=\"300\" windowysize=\"200\"", false, false},
+        {"maximised without a rectangle", "windowstate=\"2\"", false, true},
+        {"minimised without a rectangle", "windowstate=\"1\" windowxpos=\"0\"", false, true},
+        {"no placement at all", "", false, false},
+        {"automation ignores it",
+         "windowstate=\"2\" windowxpos=\"10\" windowypos=\"20\" windowxsize=\"300\" windowysize=\"200\"", true, false},
+    };
+    for (const Case& c : cases) {
+        TViewFixture f;
+        f.services.SetAutomation(c.automation);
+        MessageCapture capture;
+        const QString path = WriteLabel(QStringLiteral("placement.tv"),
+                                        kPage + kSync + QStringLiteral("<system version=\"1.8\" %1/>").arg(c.attributes));
+        std::uint8_t result = 0;
+        ASSERT_TRUE(f.doc.LoadFromFile(path, result)) << c.name;
+        EXPECT_EQ(f.window.placementsSet, c.applied ? 1 : 0) << c.name;
+        if (c.applied && c.attributes.contains(QLatin1String("windowxsize"))) {
+            EXPECT_EQ(f.window.placement.left, 10) << c.name;
+            EXPECT_EQ(f.window.placement.width, 300) << c.name;
+        }
+    }
+    // Text mode reads the placement the same way: it is read in the first pass.
+    TViewFixture f;
+    ASSERT_TRUE(f.doc.LoadFromXmlText(QStringLiteral("<labeldata>") + kPage + kSync +
+                                      QStringLiteral("<system windowstate=\"2\"/></labeldata>")));
+    EXPECT_EQ(f.window.placement.state, 2);
+}
+
+TEST(EtiketteFile, LoadedLabelIsNotModifiedAndHasNoUndo)
+{
+    TViewFixture f;
+    f.window.caption = QStringLiteral("every-kind.tv");
+    MessageCapture capture;
+    std::uint8_t result = 0;
+    ASSERT_TRUE(f.doc.LoadFromFile(EveryKindFixture(), result));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.CanUndo());
+    EXPECT_EQ(f.window.caption, QStringLiteral("every-kind.tv"));
+    // The zoom was set and shown, and the view painted.
+    EXPECT_DOUBLE_EQ(f.doc.GetZoomFactor(), 1.5);
+    EXPECT_TRUE(f.doc.GetPaintInterface().IsMainDirty());
+}
+
+TEST(EtiketteFile, LoadShowsTheLoadMessageUnlessAFormulaFailed)
+{
+    const auto formulaText = [](const QString& formula) {
+        return QStringLiteral(
+                   "<object type=\"text\"><graphbase xposmm=\"2.000\" yposmm=\"2.000\" xsizemm=\"30.000\" "
+                   "ysizemm=\"4.000\" name=\"F\"/><graphtext font=\"Arial\" fontsize=\"3.000\">"
+                   "<datafield datafieldtyp=\"2\" data=\"%1\"/></graphtext></object>")
+            .arg(formula);
+    };
+    struct Case {
+        const char* why;
+        QString formula;
+        QString lastStatus;
+    };
+    const std::vector<Case> cases = {
+        {"a formula that calculates: the load message names the file without folder and extension",
+         QStringLiteral("CONCAT(&quot;a&quot;, &quot;b&quot;)"),
+         QStringLiteral("1 ") + FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {QStringLiteral("my.label")})},
+        {"a formula that does not parse was reported while reading: no load message", QStringLiteral("CONCAT(("),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TViewFixture f;
+        MessageCapture capture;
+        std::uint8_t result = 0;
+        ASSERT_TRUE(f.doc.LoadFromFile(WriteLabel(QStringLiteral("my.label.tv"), kPage + kSync + formulaText(c.formula)),
+                                       result));
+        // The formulas' own status may come first; the load message is what stays shown.
+        EXPECT_EQ(f.window.statuses.isEmpty() ? QString() : f.window.statuses.last(), c.lastStatus)
+            << f.window.statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
+TEST(EtiketteFile, ConvertedLabelsAreRefitted)
+{
+    // A barcode whose stored box does not fit its content and settings.
+    const QString barcode = QStringLiteral(
+        "<object type=\"barcode\"><graphbase xposmm=\"2.000\" yposmm=\"2.000\" xsizemm=\"70.000\" "
+        "ysizemm=\"9.000\" name=\"B\"/><graphbarcode><graphbarcodebase type=\"Code 128\" printratio=\"3.000\" "
+        "modulewidth=\"2\" orientation=\"1\"/><datafield datafieldtyp=\"0\" data=\"123\"/></graphbarcode></object>");
+    for (const bool converted : {false, true}) {
+        MessageCapture capture;
+        TEtikette doc;
+        const QString system = QStringLiteral("<system version=\"1.8\" psconverted=\"%1\"/>")
+                                   .arg(converted ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        std::uint8_t result = 0;
+        ASSERT_TRUE(
+            doc.LoadFromFile(WriteLabel(QStringLiteral("converted.tv"), kPage + kSync + barcode + system), result));
+        const double width = doc.GetObject(0)->GetWidth();
+        if (converted)
+            EXPECT_LT(width, 40.0);
+        else
+            EXPECT_DOUBLE_EQ(width, 70.0);
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST(EtiketteFile, TextModeIgnoresPrintListHistoryAndDatabase)
+{
+    QFile fixture(EveryKindFixture());
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(fixture.readAll());
+    TViewFixture f;
+    ASSERT_TRUE(f.doc.LoadFromXmlText(xml));
+    EXPECT_EQ(f.doc.GetObjectCount(), 15);
+    int rows = 0, entries = 0;
+    f.doc.GetStartwert().GetDimensions(rows, entries);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(f.doc.GetDruckgeschichte().GetCount(), 0);
+    EXPECT_TRUE(f.doc.GetDatabase().GetDsn().isEmpty());
+    // None of the after-steps: no zoom, no status.
+    EXPECT_DOUBLE_EQ(f.doc.GetZoomFactor(), 1.0);
+    EXPECT_TRUE(f.window.statuses.isEmpty());
+}
