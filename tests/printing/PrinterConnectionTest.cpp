@@ -123,16 +123,21 @@ TEST_P(PrinterConnection, SecondOpenIsRefusedAndLeavesThePortAsItIs)
 
 TEST_P(PrinterConnection, MonitorGetsThroughSplitRepliesAndGarbage)
 {
-    TPrinterRig rig(GetParam(), 2);
-    rig.Sim().SetModes([](TModes& m) {
-        m.split = printersim::TSplit::Random;  // chunks with LF and NUL put in
-        m.garbage = true;                      // "hello" before every reply
-    });
-    ASSERT_TRUE(rig.Printer().OpenPort(QString(), true));
-    EXPECT_TRUE(porttest::WaitUntil([&] { return rig.Printer().m_status.IsValid(); }, 10000));
-    EXPECT_EQ(rig.Printer().m_status.GetModel(), QStringLiteral("SIM-203"));
-    rig.Printer().ClosePort();
-    EXPECT_TRUE(rig.FinishTrace().contains(QStringLiteral("Nicht erkannte Antwort vom Drucker erhalten: hello")));
+    // Single bytes, and chunks of up to 8 bytes with LF and NUL put in; "hello" before
+    // every reply.
+    for (const printersim::TSplit split : {printersim::TSplit::Bytes, printersim::TSplit::Random}) {
+        SCOPED_TRACE(split == printersim::TSplit::Bytes ? "bytes" : "chunks");
+        TPrinterRig rig(GetParam(), 2);
+        rig.Sim().SetModes([&](TModes& m) {
+            m.split = split;
+            m.garbage = true;
+        });
+        ASSERT_TRUE(rig.Printer().OpenPort(QString(), true));
+        EXPECT_TRUE(porttest::WaitUntil([&] { return rig.Printer().m_status.IsValid(); }, 10000));
+        EXPECT_EQ(rig.Printer().m_status.GetModel(), QStringLiteral("SIM-203"));
+        rig.Printer().ClosePort();
+        EXPECT_TRUE(rig.FinishTrace().contains(QStringLiteral("Nicht erkannte Antwort vom Drucker erhalten: hello")));
+    }
 }
 
 TEST_P(PrinterConnection, UnansweredHiIsRepeatedAndTheStatusStaysInvalid)
