@@ -248,13 +248,19 @@ bool TPrintSendLoop::CancelAndDrain(const QString& reason)
     m_job.SetCancelled();
     m_printer.Cancel();
     // Until the print data is dropped or written and "~DN" and "~JA" are out, so that
-    // closing the port right after cannot lose them.
+    // closing the port right after cannot lose them. A port that already took nothing
+    // for the stall time gets a second more, not the whole drain time.
     const TClock::time_point start = TClock::now();
+    TClock::time_point lastMove = start;
+    TCounters last = ReadCounters();
     for (;;) {
         const TCounters c = ReadCounters();
         if (!c.open || (c.pendingNormal <= 0 && c.pendingPriority <= 0))
             break;
-        if (MsSince(start) >= kDrainMs)
+        if (c.sent != last.sent || c.pendingNormal != last.pendingNormal || c.pendingPriority != last.pendingPriority)
+            lastMove = TClock::now();
+        last = c;
+        if (MsSince(start) >= kDrainMs || (!reason.isEmpty() && MsSince(lastMove) >= kStalledDrainMs))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPassMs));
     }

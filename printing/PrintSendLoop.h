@@ -19,7 +19,8 @@
 // Cancel (the user's, or a printer that neither takes data nor reports progress for
 // the stall time, or a port that closed with work left): the port drops its queues and
 // sends "~DN" and "~JA"; the loop waits until both are written and the normal queue
-// drained, at most kDrainMs, and the job counts as cancelled from then on.
+// drained, at most kDrainMs (after a stall: until nothing moved for kStalledDrainMs),
+// and the job counts as cancelled from then on.
 
 #include "printing/SendPacing.h"
 
@@ -37,6 +38,7 @@ public:
     static constexpr int kRequestIntervalMs = 500;
     static constexpr int kRequestRetryMs = 2000;
     static constexpr int kDrainMs = 5000;
+    static constexpr int kStalledDrainMs = 1000;
 
     // stallSeconds: how long the printer may show no progress before the run is
     // cancelled.

@@ -170,14 +170,16 @@ TEST_P(PrintSendTo, CancelAfterTheFirstBatchStopsThePrinterAndTheCounters)
     auto job = printtest::MakeJob(rig.Printer(), {25, 25, 1, 1, true});
     auto progress = std::make_unique<TTestProgress>();
     TTestProgress* shown = progress.get();
-    progress->cancelWhen = [&] { return rig.Sim().Snapshot().formatsCompleted >= 10; };
-    job->SetProgress(std::move(progress));
     TCountingDocument document;
+    // Cancelled as soon as the first batch was counted (the second may be on its way).
+    progress->cancelWhen = [&] { return document.position > 0; };
+    job->SetProgress(std::move(progress));
     job->SetDocument(&document);
 
     EXPECT_FALSE(job->Send());
     EXPECT_TRUE(job->IsCancelled());
-    EXPECT_EQ(document.position, job->GetLabelsPrinted()) << "the counters stay where the last reply put them";
+    EXPECT_EQ(document.position, 10) << "the counters stay where the last reply put them";
+    EXPECT_EQ(job->GetLabelsPrinted(), 10);
     const int counters = document.position;
     EXPECT_FALSE(shown->printedPositions.empty());
     // "~DN" and "~JA" are written before Send returns: closing cannot lose them.
