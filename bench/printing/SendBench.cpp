@@ -8,20 +8,16 @@
 // waiting; cancel_latency_ms: from the progress display turning cancelled to the
 // printer running "~JA".
 
-#include "SimPrinter.h"
+#include "BenchSim.h"
 
-#include "common/TestServices.h"
-#include "common/TestUtil.h"
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -44,23 +40,12 @@ bool WaitUntil(const std::function<bool()>& cond, int ms)
     return true;
 }
 
-// One isolated home, program services, simulator and network printer for the run.
-struct TSendWorld {
-    QTemporaryDir home;
-    std::unique_ptr<tvtest::TTestServices> services;
-    std::unique_ptr<printersim::TSimPrinter> sim;
-    TClock::time_point simStart;
-    QString address;
+// The simulator's world with a network printer on it, for the whole run.
+struct TSendWorld : TBenchSim {
     TZwPrinter printer;
 
-    TSendWorld()
+    TSendWorld() : TBenchSim(false)
     {
-        tvtest::IsolateHome(home.path());
-        services = std::make_unique<tvtest::TTestServices>();
-        simStart = TClock::now();
-        sim = std::make_unique<printersim::TSimPrinter>();
-        sim->StartTcpOnFreeLoopback(address);
-        sim->SetModes([](printersim::TModes& m) { m.keepRaw = false; });
         printer.SetPort(QStringLiteral("NET001"));
         printer.SetPortParameter(address + QStringLiteral(",,,TRUE"));
         printer.SetDpi(203);
