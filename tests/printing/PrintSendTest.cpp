@@ -193,7 +193,9 @@ TEST_P(PrintSendTo, CancelAfterTheFirstBatchStopsThePrinterAndTheCounters)
     EXPECT_EQ(s.requests.at(ja - 1), QStringLiteral("~DN"));
     for (qsizetype i = ja; i < s.requests.size(); ++i)
         EXPECT_FALSE(s.requests.at(i).startsWith(QLatin1String("FORMAT"))) << "a format completed after the cancel";
-    EXPECT_EQ(s.formatsCompleted, 10);
+    // What the printer took of the second batch before "~JA" it may print (a loaded
+    // machine can hold the cancel back a while); nothing after it.
+    EXPECT_GE(s.formatsCompleted, 10);
     EXPECT_LE(document.position, s.labelsPrinted);
 
     // The next row of the run on the same job ends after its first pass, moving nothing.

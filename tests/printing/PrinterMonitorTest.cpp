@@ -90,11 +90,11 @@ TEST_F(PrinterMonitor, JoinsPiecesBoundsThemAndHidesThePassword)
     m_port->PutReceived(Framed("4,5,6"));
     ASSERT_TRUE(porttest::WaitUntil([this] { return m_status->GetRamTotal() == 4; }, 5000));
 
-    // The password line split after its STX; an unrecognised text; an empty piece.
-    m_port->PutReceived("\x02");
-    m_port->PutReceived("4711,0\x03");
+    // An unrecognised text; an empty piece; the password line split after its STX.
     m_port->PutReceived("hello");
     m_port->PutReceived("");
+    m_port->PutReceived("\x02");
+    m_port->PutReceived("4711,0\x03");
     ASSERT_TRUE(porttest::WaitUntil([this] { return m_status->GetHsReplyCount() == 1; }, 5000));
     EXPECT_FALSE(m_status->IsValid()) << "with monitoring off nothing counts toward validity";
 
