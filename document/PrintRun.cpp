@@ -112,6 +112,8 @@ int TPrintRun::Run(std::uint8_t& status)
             m_pPrinter->GetStatus().SetValid(false);
             m_description.SetSinglePrintJobs(m_document.NeedsSinglePrintJobs(QString::fromLatin1(kAllFeaturesFirmware)));
             m_pJob = std::make_unique<TPrintJob>(&m_document, m_description);
+            // The label's counters move as the printer reports labels printed.
+            m_pJob->SetDocument(&m_document);
             if (OpenPrinter() && AwaitPrinterStatus()) {
                 ReadFirmware();
                 RaiseListToWholeRows();
@@ -533,7 +535,8 @@ bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)
     job.Clear();
     history.SetCanceled(!sent);
     m_document.GetDruckgeschichte().Add(history);
-    m_result += sent ? labels : 0;
+    // A cancelled send counts the whole labels the printer reported printed.
+    m_result += sent ? labels : std::clamp(job.GetLabelsPrinted(), 0, labels);
     if (sent)
         return true;
     // A cancelled send goes on without blank labels; a list run stops at its next
