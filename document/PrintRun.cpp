@@ -93,42 +93,51 @@ TPrintRun::TPrintRun(TEtikette& document, TStartwert* list, bool silent, const Q
 TPrintRun::~TPrintRun()
 {
     // An exception out of a step must still leave the label and the printer clean.
-    if (!m_bFinished)
+    if (m_bFinished)
+        return;
+    try {
         Finish(true);
+    } catch (...) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
+                   QStringLiteral("Druckvorgang nach einem Fehler nicht vollständig abgeschlossen"));
+    }
 }
 
 int TPrintRun::Run(std::uint8_t& status)
 {
     m_status = 0;
-    const bool printed = AskStartValues() && TakeDatabaseRecords() && DescribeRun() && ChooseSilentPrinter() &&
-                         CheckInputRules() && ConfirmPrintDialog();
-    if (printed) {
-        if (!m_description.GetPrinter()) {
-            End(5);
-        } else {
-            m_pPrinter = m_description.GetPrinter();
-            m_document.RecalcForDpi(ResolutionIndexToDpi(m_pPrinter->GetDpiCode()));
-            TakeListSnapshot();
-            m_pPrinter->GetStatus().SetValid(false);
-            m_description.SetSinglePrintJobs(m_document.NeedsSinglePrintJobs(QString::fromLatin1(kAllFeaturesFirmware)));
-            m_pJob = std::make_unique<TPrintJob>(&m_document, m_description);
-            // The label's counters move as the printer reports labels printed.
-            m_pJob->SetDocument(&m_document);
-            if (OpenPrinter() && AwaitPrinterStatus()) {
-                ReadFirmware();
-                RaiseListToWholeRows();
-                bool goOn = true;
-                for (int entry = 0; goOn && entry < EntryCount(); ++entry)
-                    goOn = PrintEntry(entry);
-                if (goOn)
-                    End(0);
-            }
-        }
-    }
+    if (AskStartValues() && TakeDatabaseRecords() && DescribeRun() && ChooseSilentPrinter() && CheckInputRules() &&
+        ConfirmPrintDialog() && PrepareJob() && OpenPrinter() && AwaitPrinterStatus())
+        PrintEntries();
     if (!m_bFinished)
         Finish(true);
     status = m_status;
     return m_result;
+}
+
+bool TPrintRun::PrepareJob()
+{
+    m_pPrinter = m_description.GetPrinter();
+    if (!m_pPrinter)
+        return End(5);
+    m_document.RecalcForDpi(ResolutionIndexToDpi(m_pPrinter->GetDpiCode()));
+    TakeListSnapshot();
+    m_pPrinter->GetStatus().SetValid(false);
+    m_description.SetSinglePrintJobs(m_document.NeedsSinglePrintJobs(QString::fromLatin1(kAllFeaturesFirmware)));
+    m_pJob = std::make_unique<TPrintJob>(&m_document, m_description);
+    // The label's counters move as the printer reports labels printed.
+    m_pJob->SetDocument(&m_document);
+    return true;
+}
+
+void TPrintRun::PrintEntries()
+{
+    ReadFirmware();
+    RaiseListToWholeRows();
+    for (int entry = 0; entry < EntryCount(); ++entry)
+        if (!PrintEntry(entry))
+            return;
+    End(0);
 }
 
 int TPrintRun::EntryCount() const

@@ -50,11 +50,15 @@ private:
     bool ChooseSilentPrinter();
     bool CheckInputRules() const;
     bool ConfirmPrintDialog();
+    // The printer of the run, the label at its resolution, the list snapshot, the job.
+    bool PrepareJob();
     void TakeListSnapshot();
     bool OpenPrinter();
     bool AwaitPrinterStatus();
     void ReadFirmware();
     void RaiseListToWholeRows();
+    // Every entry of the list (once without a list), then the end.
+    void PrintEntries();
     bool PrintEntry(int entry);
     // Parts of an entry.
     void TakeEntryCounts(int entry);

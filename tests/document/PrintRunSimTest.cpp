@@ -144,51 +144,69 @@ TEST_P(PrintRunSim, ALabelPrintsSilentlyWithEveryObject)
     EXPECT_FALSE(r.printer->IsPortOpen()) << "no connection outlives the run";
 }
 
-TEST(PrintRunSimEndings, EndingsWithAPrinterThatAnswers)
+namespace {
+
+// A silent run of a quiet program to a network printer on the simulator.
+struct TSilentCase {
+    const char* why;
+    int configuredDpi;
+    bool unknownFont;
+    QString printerName;
+    int labels, copies, blankLabels;
+    std::uint8_t status;
+    int printed;      // labels the run reports
+    int simLabels;    // labels the printer prints (copies included)
+    QString traced;   // a text the trace must hold
+};
+
+void RunSilentCase(const TSilentCase& c)
 {
-    struct TCase {
-        const char* why;
-        int configuredDpi;
-        bool unknownFont;
-        QString printerName;
-        int labels, copies, blankLabels;
-        std::uint8_t status;
-        int printed;      // labels the run reports
-        int simLabels;    // labels the printer prints (copies included)
-        QString traced;   // a text the trace must hold
-    };
-    const TCase cases[] = {
+    SCOPED_TRACE(c.why);
+    TSimRun r(TLink::Net, c.configuredDpi);
+    if (c.unknownFont)
+        AddTextField(r.f.doc, QStringLiteral("Odd"), dftFesterWert, QStringLiteral("x"), QStringLiteral("$ZebraFont?$"));
+    std::uint8_t status = 9;
+    int printed = -1;
+    const QString log = r.PrintSilently(c.labels, c.copies, status, printed, c.printerName, c.blankLabels);
+    EXPECT_EQ(c.status, status) << log.toStdString();
+    EXPECT_EQ(c.printed, printed);
+    EXPECT_TRUE(log.contains(c.traced)) << log.toStdString();
+    EXPECT_TRUE(r.f.infoMessages.empty()) << "no dialog in a quiet program";
+    if (c.simLabels == 0) {
+        EXPECT_FALSE(r.sim.Snapshot().raw.contains("^CI13")) << "no job text reached the printer";
+    } else {
+        EXPECT_TRUE(r.PrintedLabels(c.simLabels));
+        EXPECT_EQ(0, r.sim.Snapshot().blankFeeds);
+    }
+}
+
+}  // namespace
+
+TEST(PrintRunSimEndings, RefusedWithAPrinterThatAnswers)
+{
+    const TSilentCase cases[] = {
         {"the printer reports another resolution", 300, false, QString(), 1, 1, 0, 6, 0, 0,
          GetTranslatedText("IDT_WRONGDPI").left(20)},
         {"the job holds an error message: traced, nothing sent", 203, true, QString(), 1, 1, 0, 6, 0, 0,
          QStringLiteral(" E Print      ") +
-             FormatTranslatedText(QStringLiteral("IDT_UNKNOWNPRINTERFONT"), {QStringLiteral("Odd"),
-                                                                            QStringLiteral("$ZebraFont?$")})},
-        {"the command line names a printer that does not exist: the default prints", 203, false,
-         QStringLiteral("Elsewhere"), 1, 1, 0, 0, 1, 1, QString()},
+             FormatTranslatedText(QStringLiteral("IDT_UNKNOWNPRINTERFONT"),
+                                  {QStringLiteral("Odd"), QStringLiteral("$ZebraFont?$")})},
+    };
+    for (const TSilentCase& c : cases)
+        RunSilentCase(c);
+}
+
+TEST(PrintRunSimEndings, PrinterAndCountsOfACommandLineRun)
+{
+    const TSilentCase cases[] = {
+        {"a printer name that does not exist: the default prints", 203, false, QStringLiteral("Elsewhere"), 1, 1,
+         0, 0, 1, 1, QString()},
         {"copies below 1 count as 1, blank labels below 0 as none", 203, false, QString(), 2, 0, -3, 0, 2, 2,
          QString()},
         {"labels below 0 count as none: nothing is printed", 203, false, QString(), -5, 1, 0, 0, 0, 0, QString()},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        TSimRun r(TLink::Net, c.configuredDpi);
-        if (c.unknownFont)
-            AddTextField(r.f.doc, QStringLiteral("Odd"), dftFesterWert, QStringLiteral("x"), QStringLiteral("$ZebraFont?$"));
-        std::uint8_t status = 9;
-        int printed = -1;
-        const QString log = r.PrintSilently(c.labels, c.copies, status, printed, c.printerName, c.blankLabels);
-        EXPECT_EQ(c.status, status) << log.toStdString();
-        EXPECT_EQ(c.printed, printed);
-        EXPECT_TRUE(log.contains(c.traced)) << log.toStdString();
-        EXPECT_TRUE(r.f.infoMessages.empty()) << "no dialog in a quiet program";
-        if (c.simLabels == 0) {
-            EXPECT_FALSE(r.sim.Snapshot().raw.contains("^CI13")) << "no job text reached the printer";
-        } else {
-            EXPECT_TRUE(r.PrintedLabels(c.simLabels));
-            EXPECT_EQ(0, r.sim.Snapshot().blankFeeds);
-        }
-    }
+    for (const TSilentCase& c : cases)
+        RunSilentCase(c);
 }
 
 TEST(PrintRunSimEndings, TheJobInformationDialogDecides)
