@@ -117,15 +117,15 @@ TEST(PrintListRun, TheLabelHoldsItsOwnValuesAfterEveryEnding)
 {
     struct TCase {
         const char* why;
-        int cancelAtBuild;
+        bool cancelAtSecondEntry;
         bool portFails;
         int printed;
         std::uint8_t status;
     };
     const TCase cases[] = {
-        {"completed", 0, false, 5, 0},
-        {"cancelled while the second entry is built", 2, false, 2, 6},
-        {"the printer's port does not open", 0, true, 0, 6},
+        {"completed", false, false, 5, 0},
+        {"cancelled while the second entry is built", true, false, 2, 6},
+        {"the printer's port does not open", false, true, 0, 6},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -135,7 +135,11 @@ TEST(PrintListRun, TheLabelHoldsItsOwnValuesAfterEveryEnding)
             f.outputFile = TestFile("content.zpl");
         f.LoadEveryKind();
         const QString counterBefore = f.doc.GetObjectText(QStringLiteral("Counter"));
-        const TCancelAt cancel(c.cancelAtBuild);
+        // The first entry's history entry is there once it was sent.
+        const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
+        TEtikette& doc = f.doc;
+        const TCancelWhen cancel(
+            [&] { return c.cancelAtSecondEntry && doc.GetDruckgeschichte().GetCount() > historyBefore; });
         TMessageCapture messages;
         TStartwert list = MakeList({{2, 1, QStringLiteral("Zq1"), QStringLiteral("0700")},
                                     {3, 1, QStringLiteral("Zq2"), QStringLiteral("0800")}});

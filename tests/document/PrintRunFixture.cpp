@@ -4,6 +4,7 @@
 #include "core/ZwEinstellungen.h"
 #include "model/GraphBild.h"
 #include "printing/PrintDialogs.h"
+#include "printing/PrinterRig.h"
 #include "printing/ZwPrinter.h"
 
 #include <QColor>
@@ -127,11 +128,15 @@ QList<QByteArray> OutputLines(const QByteArray& output)
     return lines;
 }
 
-TCancelAt::TCancelAt(int n)
+TCancelWhen::TCancelWhen(std::function<bool()> predicate)
 {
-    SetPrintProgressFactory([n](bool) { return std::make_unique<TCancellingProgress>(n); });
+    SetPrintProgressFactory([predicate](bool) {
+        auto progress = std::make_unique<printtest::TTestProgress>();
+        progress->cancelWhen = predicate;
+        return progress;
+    });
 }
 
-TCancelAt::~TCancelAt() { SetPrintProgressFactory(nullptr); }
+TCancelWhen::~TCancelWhen() { SetPrintProgressFactory(nullptr); }
 
 }  // namespace tvtest

@@ -83,36 +83,14 @@ QStringList JobMessages(const TPrintJob& job);
 // The lines of the output, split at line feeds (the last empty piece dropped).
 QList<QByteArray> OutputLines(const QByteArray& output);
 
-// A progress display that reports cancel once the preparation of the job's n-th
-// build has begun (never for n 0). The run sets the preparation bar's maximum at the
-// start of every build.
-class TCancellingProgress : public TPrintProgress {
+// Installs progress displays that report cancel once the predicate holds (asked
+// whenever the run or the send loop looks for a cancel), while it lives.
+class TCancelWhen {
 public:
-    explicit TCancellingProgress(int cancelAtBuild) : m_cancelAtBuild(cancelAtBuild) {}
-    void SetPrinterInfoMax(int) override {}
-    void SetPrinterInfoPosition(int) override {}
-    void SetPrepareMax(int) override { ++m_builds; }
-    void SetPreparePosition(int) override {}
-    void SetSendMax(int) override {}
-    void SetSendPosition(int) override {}
-    void SetTotalSize(int) override {}
-    void SetSentSize(int) override {}
-    void SetPrintedMax(int) override {}
-    void SetPrintedPosition(int) override {}
-    bool IsCancelled() const override { return m_cancelAtBuild > 0 && m_builds >= m_cancelAtBuild; }
-
-private:
-    int m_cancelAtBuild;
-    int m_builds = 0;
-};
-
-// Installs progress displays that cancel at the n-th build while it lives.
-class TCancelAt {
-public:
-    explicit TCancelAt(int n);
-    ~TCancelAt();
-    TCancelAt(const TCancelAt&) = delete;
-    TCancelAt& operator=(const TCancelAt&) = delete;
+    explicit TCancelWhen(std::function<bool()> predicate);
+    ~TCancelWhen();
+    TCancelWhen(const TCancelWhen&) = delete;
+    TCancelWhen& operator=(const TCancelWhen&) = delete;
 };
 
 }  // namespace tvtest

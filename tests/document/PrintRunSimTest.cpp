@@ -11,7 +11,6 @@
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "printing/PortNames.h"
-#include "printing/PrinterRig.h"
 #include "printing/ZwPrinter.h"
 
 #include <gtest/gtest.h>
@@ -293,20 +292,15 @@ TEST(PrintRunSimList, ACancelWhileSendingFeedsNoBlankLabels)
     }
     // Cancelled while sending, once the printer's first report has moved the label's
     // counter (while the job is built the counter steps too, but nothing is printed).
-    TEtikette& doc = r.f.doc;
-    printersim::TSimPrinter& sim = r.sim;
-    SetPrintProgressFactory([&doc, &sim](bool) {
-        auto progress = std::make_unique<printtest::TTestProgress>();
-        progress->cancelWhen = [&doc, &sim] {
-            return doc.GetObjectText(QStringLiteral("Counter")) != QLatin1String("No 0042") &&
-                   sim.Snapshot().labelsPrinted > 0;
-        };
-        return progress;
+    const TEtikette& doc = r.f.doc;
+    const printersim::TSimPrinter& sim = r.sim;
+    const TCancelWhen cancel([&doc, &sim] {
+        return doc.GetObjectText(QStringLiteral("Counter")) != QLatin1String("No 0042") &&
+               sim.Snapshot().labelsPrinted > 0;
     });
     const int historyBefore = r.f.doc.GetDruckgeschichte().GetCount();
     std::uint8_t status = 9;
     const int printed = r.f.PrintThroughDialog(&list, &status);
-    SetPrintProgressFactory(nullptr);
     EXPECT_EQ(6, status) << "the next entry sees the cancel";
     const TState state = r.sim.Snapshot();
     EXPECT_EQ(0, state.blankFeeds);
