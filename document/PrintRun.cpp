@@ -500,8 +500,10 @@ bool TPrintRun::ConfirmJobInformation()
     if (m_description.IsPrintToFile())
         return true;
     TPrintJob& job = *m_pJob;
-    if (!m_bInfoTested)
+    if (!m_bStatusSaved) {
         m_pPrinter->SaveStatus();
+        m_bStatusSaved = true;
+    }
     const TZwEinstellungen* settings = ProgramSettings();
     if (!settings)
         return true;

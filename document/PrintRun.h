@@ -101,6 +101,7 @@ private:
     QString m_wholeRowsWarning;
     int m_raisedListTotal = 0;
     // The kinds of messages the job-information test has seen (errors, warnings, infos).
+    bool m_bStatusSaved = false;
     bool m_bInfoTested = false;
     bool m_bSeenErrors = false, m_bSeenWarnings = false, m_bSeenInfos = false;
 };
