@@ -1,15 +1,18 @@
 // A database label printed through the print run: its records become the entries of
 // the run, each printed and entered in the history with its values, and the label
-// holds none of them afterwards.
+// holds none of them afterwards; a label whose records cannot be read prints nothing.
 
 #include "document/PrintRunFixture.h"
 #include "document/ServiceLabel.h"
 
+#include "common/MessageCapture.h"
 #include "common/OdbcTestSetup.h"
 #include "common/TestUtil.h"
 #include "model/GraphText.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using namespace tvtest;
 
@@ -26,11 +29,8 @@ TEST(PrintDatabaseRun, EveryRecordIsAnEntryAndTheLabelForgetsThem)
                                   &error))
         << error.toStdString();
     TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TestFile("database-run.zpl");
-    TGraphText* name = AddTextField(f.doc, QStringLiteral("Name"), dftDatenbank, QString());
-    name->SetTable(QStringLiteral("P"));
-    name->SetField(QStringLiteral("name"));
+    f.ToFile("database-run.zpl");
+    f.AddDatabaseText(QStringLiteral("Name"), QStringLiteral("P"), QStringLiteral("name"));
     TZwDatabase& db = f.doc.GetDatabase();
     db.SetDsn(odbctest::kSqlite);
     db.AddTable(QStringLiteral("P"));
@@ -62,4 +62,19 @@ TEST(PrintDatabaseRun, EveryRecordIsAnEntryAndTheLabelForgetsThem)
     const QByteArray saved = ReadFileBytes(TestFile("database-run.tv"));
     for (const char* value : {"Ann", "Ben", "Cid"})
         EXPECT_FALSE(saved.contains(value)) << value;
+}
+
+TEST(PrintDatabaseRun, ALabelWhoseRecordsCannotBeReadPrintsNothing)
+{
+    TPrintRunFixture f;
+    f.ToFile("database.zpl");
+    f.AddDatabaseText(QStringLiteral("Article"), QStringLiteral("articles"), QStringLiteral("name"));
+    TMessageCapture messages;
+    std::uint8_t status = 9;
+    EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
+    EXPECT_EQ(6, status);
+    EXPECT_EQ(1, messages.texts.size()) << "the database step's own message";
+    EXPECT_TRUE(f.dialogCalls.empty());
+    EXPECT_FALSE(QFile::exists(f.outputFile));
+    EXPECT_EQ(0, f.doc.GetDruckgeschichte().GetCount());
 }

@@ -1,18 +1,12 @@
 // Print-list runs: whole rows and one history entry per entry, what the label holds
-// after every ending, blank labels after a job, and database labels whose records
-// cannot be read.
+// after every ending, and blank labels after a job.
 
 #include "document/PrintRunFixture.h"
-#include "document/ServiceLabel.h"
 
 #include "common/MessageCapture.h"
 #include "common/TestUtil.h"
-#include "model/GraphLabel.h"
-#include "printing/ZwPrinter.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -202,22 +196,4 @@ TEST(PrintListRun, BlankLabelsFollowTheJob)
         }
         EXPECT_EQ(c.feedLines, int(std::count(lines.begin(), lines.end(), QByteArray("^PH"))));
     }
-}
-
-TEST(PrintListRun, ADatabaseLabelWhoseRecordsCannotBeReadPrintsNothing)
-{
-    TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TestFile("database.zpl");
-    TGraphText* column = AddTextField(f.doc, QStringLiteral("Article"), dftDatenbank, QString());
-    column->SetTable(QStringLiteral("articles"));
-    column->SetField(QStringLiteral("name"));
-    TMessageCapture messages;
-    std::uint8_t status = 9;
-    EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
-    EXPECT_EQ(6, status);
-    EXPECT_EQ(1, messages.texts.size()) << "the database step's own message";
-    EXPECT_TRUE(f.dialogCalls.empty());
-    EXPECT_FALSE(QFile::exists(f.outputFile));
-    EXPECT_EQ(0, f.doc.GetDruckgeschichte().GetCount());
 }

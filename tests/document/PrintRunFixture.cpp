@@ -1,6 +1,8 @@
 #include "document/PrintRunFixture.h"
 
 #include "common/TestUtil.h"
+#include "document/ServiceLabel.h"
+#include "model/GraphText.h"
 #include "core/ZwEinstellungen.h"
 #include "model/GraphBild.h"
 #include "printing/PrintDialogs.h"
@@ -78,11 +80,24 @@ void TPrintRunFixture::LoadEveryKind()
         picture->SetFileName(path, true);
 }
 
-void TPrintRunFixture::EveryKindToFile(const char* fileName)
+void TPrintRunFixture::ToFile(const char* fileName)
 {
     dialogPrinter = AddPrinter(QStringLiteral("Office"), 300, true);
     outputFile = TestFile(fileName);
+}
+
+void TPrintRunFixture::EveryKindToFile(const char* fileName)
+{
+    ToFile(fileName);
     LoadEveryKind();
+}
+
+TGraphText* TPrintRunFixture::AddDatabaseText(const QString& name, const QString& table, const QString& column)
+{
+    TGraphText* text = AddTextField(doc, name, dftDatenbank, QString());
+    text->SetTable(table);
+    text->SetField(column);
+    return text;
 }
 
 QString TestFile(const char* name) { return TestHome() + QLatin1Char('/') + QString::fromLatin1(name); }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+class TGraphText;
 class TZwPrinter;
 
 namespace tvtest {
@@ -41,9 +42,13 @@ struct TPrintRunFixture {
     TZwPrinter* AddPrinter(const QString& name, int dpi, bool isDefault, const QString& port = QStringLiteral("LPT1"));
     // Loads "every-kind.tv" into doc and points its picture at a small generated image.
     void LoadEveryKind();
-    // The every-kind label, printed by the test print dialog on the default printer
-    // "Office" (300 dpi) into the named file below the test home.
+    // Runs go through the test print dialog to the default printer "Office" (300 dpi)
+    // into the named file below the test home.
+    void ToFile(const char* fileName);
+    // ... with the every-kind label.
     void EveryKindToFile(const char* fileName);
+    // A text that reads the column of the table.
+    TGraphText* AddDatabaseText(const QString& name, const QString& table, const QString& column);
 
     // A run that is not silent, confirmed by the test print dialog.
     int PrintThroughDialog(TStartwert* list = nullptr, std::uint8_t* status = nullptr);

@@ -289,8 +289,7 @@ TEST(PrintRun, OutputFileThatFails)
 TEST(PrintRun, PrinterFontTextsGoOutInCodePage850)
 {
     TPrintRunFixture f;
-    f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-    f.outputFile = TestFile("cp850.zpl");
+    f.ToFile("cp850.zpl");
     const QString text = QStringLiteral("Größe Ä é");
     AddTextField(f.doc, QStringLiteral("Scalable"), dftFesterWert, text, QStringLiteral("$ZebraFont0$"));
     AddTextField(f.doc, QStringLiteral("Bitmap"), dftFesterWert, text, QStringLiteral("$ZebraFontD$"));
