@@ -73,7 +73,16 @@ private:
 
     // Both descriptions: the run's own and the job's copy.
     template <typename F>
-    void SetBoth(F&& set);
+    void SetBoth(F&& set)
+    {
+        set(m_description);
+        if (m_pJob)
+            set(m_pJob->GetDescription());
+    }
+    // A message of the run: a warning box, or while quiet a trace line of the source.
+    static void Report(const QString& text, const QString& quietSource);
+    // The next multiple of across (a multiple stays), within the int range.
+    static int RaiseToMultiple(int count, int across);
     int EntryCount() const;
 
     TEtikette& m_document;
