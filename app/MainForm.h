@@ -53,6 +53,9 @@ public:
 
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+    // Started as automation server; set by the program entry from the command line.
+    bool IsAutomation() const override { return m_bAutomation; }
+    void SetAutomation(bool automation) { m_bAutomation = automation; }
     QString GetCaption() const override { return m_caption; }
     bool IsRussianLocale() const override { return m_bRussianLocale; }
 
@@ -79,6 +82,7 @@ private:
     std::shared_ptr<TdmSocket> m_pDmSocket;
     mutable std::mutex m_dmSocketLock;
     bool m_bQuiet = false;
+    bool m_bAutomation = false;
     QString m_caption = QStringLiteral("Trivanta");
     bool m_bRussianLocale = false;  // the system locale's language, at start
 };
