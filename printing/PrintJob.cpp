@@ -8,6 +8,7 @@
 #include "core/Units.h"
 #include "platform/Types.h"
 #include "printing/Fontinfo.h"
+#include "printing/PrintJobDocument.h"
 #include "printing/PrintSendLoop.h"
 #include "printing/ZwPrinter.h"
 
@@ -474,8 +475,12 @@ bool TPrintJob::SendToFile()
     if (!ok)
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
                    QStringLiteral("Der Druckauftrag konnte nicht vollständig in die Ausgabedatei geschrieben werden"));
-    else
+    else {
         m_labelsPrinted = std::max(0, m_description.GetNumLabels());
+        // Every label is in the file: the next run must not repeat its serial numbers.
+        if (m_pDocument && !m_description.IsEmptyLabelsJob() && m_labelsPrinted > 0)
+            m_pDocument->IncrementSerialNumbers(m_labelsPrinted, true);
+    }
     return ok;
 }
 

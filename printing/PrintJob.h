@@ -316,7 +316,9 @@ public:
     std::vector<QByteArray> BuildFontAssignment() const;
 
     // Writes the job to the printer of its description. To an output file everything
-    // goes out at once; false when writing the file failed. To a port the formats go
+    // goes out at once and, once written whole, every label counts as printed and moves
+    // the document's counters (blank-label jobs never do); false when writing the file
+    // failed. To a port the formats go
     // out in batches paced by the printer's status replies (PrintSendLoop.h); false
     // when the run was cancelled (by the user, or because the printer stalled for the
     // settings' "DruckerTimeout").

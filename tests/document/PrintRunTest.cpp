@@ -106,11 +106,13 @@ TEST(PrintRun, EveryObjectReachesTheOutputFileInPrintOrder)
         if (lines[i].contains("^GB"))
             lastBox = i;
     EXPECT_EQ(end - 1, lastBox) << "the black-covering box is written last";
-    // The second label's counter is one step on; the label's own counter is not moved
-    // by a file (no printer reports labels printed).
+    // The second label's counter is one step on; once both labels are in the file the
+    // label's own counter (and the formula reading it) moves past them.
     EXPECT_GE(LineWith(lines, "^SNNo 0045,", end), 0);
 
-    EXPECT_EQ(before, UserObjectTexts(f.doc));
+    QStringList after = before;
+    after.replaceInStrings(QStringLiteral("No 0042"), QStringLiteral("No 0048"));
+    EXPECT_EQ(after, UserObjectTexts(f.doc));
     ASSERT_EQ(historyBefore + 1, f.doc.GetDruckgeschichte().GetCount());
     TDruckgeschichteZeile entry;
     ASSERT_TRUE(f.doc.GetDruckgeschichte().GetZeile(historyBefore, entry));
