@@ -18,6 +18,7 @@ void WriteTrace(int level, const QString& kind, const QString& source, const QSt
     TProgramServices* services = Services();
     if (!services)
         return;
+    services->OnTraceLine(level, kind, source, text);
     const std::shared_ptr<TTraceThread> writer = services->GetTraceThreadShared();
     if (writer)
         writer->Add(level, kind, source, text);

@@ -5,6 +5,7 @@
 #include "core/ValueText.h"
 #include "printing/PortNames.h"
 #include "printing/ports/ZwComBase.h"
+#include "printing/ports/ZwFilePort.h"
 
 #include <QFile>
 
@@ -66,6 +67,12 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
 
 TZwComBase* TZwPrinter::CreatePortObject()
 {
+    // An override "file:" entry makes any port name write into that file.
+    if (IsFilePort(m_port)) {
+        auto* port = new TZwFilePort(this);
+        port->SetPortName(m_port);
+        return port;
+    }
     // The serial, parallel, USB and TCP ports (by GetPortKind of the port name) are
     // built on TZwComBase by the port classes; until they are there no port object can
     // be made and only output to a file is possible.
@@ -153,6 +160,9 @@ void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& rec
 
 bool TZwPrinter::IsBidirectional() const
 {
+    // Nothing answers from a file port.
+    if (IsFilePort(m_port))
+        return false;
     return !(IsLptPortName(m_port) && m_portParameter == QLatin1String("UNI"));
 }
 

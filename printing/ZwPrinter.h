@@ -108,7 +108,8 @@ public:
     bool Receive(QByteArray& text, int timeoutMs);
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
-    // False only for a parallel port whose parameter is exactly "UNI".
+    // False for a parallel port whose parameter is exactly "UNI" and for a file port
+    // (an override "file:" entry), whatever its kind.
     bool IsBidirectional() const;
 
     // Status.

@@ -131,12 +131,13 @@ void TDeviceSenderThread::Execute()
 
     // Open before the receiver runs: the ready it signals means texts are taken.
     m_pState->SetOpen(true);
-    if (m_pDevice->IsFilePort()) {
-        m_pState->SignalReady();
-    } else {
+    // A file port has no receiver: nothing answers there.
+    if (!m_pDevice->IsFilePort())
         m_pReceiver = MakeReceiver();
+    if (m_pReceiver)
         m_pReceiver->Start();
-    }
+    else
+        m_pState->SignalReady();
     const bool ok = SendLoop();
     m_pState->SetOpen(false);
     if (!ok)
