@@ -88,8 +88,11 @@ bool ResolvePortDevice(const QString& portName, QString& path, bool& overridden,
     }
     if (kind == pkUsb && !overridden && !GetUsbDevicePath(portName, path, error))
         return false;
-    if (overridden && GetFilePortPath(portName, path))
+    QString filePath;
+    if (overridden && GetFilePortPath(portName, filePath)) {
         filePort = true;
+        path = filePath;
+    }
     return true;
 }
 
