@@ -20,6 +20,9 @@
 
 namespace {
 
+// The document's print run is merged separately; until then "-print" prints nothing.
+constexpr bool kPrintRunBuilt = false;
+
 const QByteArray kNothingPrinted = "0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n";
 
 struct TRun {
@@ -194,6 +197,58 @@ TEST_F(BatchProcessTest, UnattendedRunLeavesTheStoredPlacement)
     reg.CloseKey();
     ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Recent")));
     EXPECT_EQ(reg.ReadString(QStringLiteral("File1")), QFileInfo(Path(QStringLiteral("box.tv"))).canonicalFilePath());
+}
+
+// Printing on the example printer: the exit code is the number of labels (at most
+// 255), the result file holds the exact count and the copies, the job goes to the
+// printer's file port, and the label file itself is never changed.
+TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
+{
+    if (!kPrintRunBuilt)
+        GTEST_SKIP() << "the document's print run is not built yet";
+    ConfigurePrinter();
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=3"), QStringLiteral("copies=2"), QStringLiteral("-resultfile"),
+                          QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("3 Etikette(n) im Batchmodus gedruckt\n2 Kopie(n) pro Etikette gedruckt\n"));
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_EQ(zpl.count("^XA"), zpl.count("^XZ"));
+    EXPECT_TRUE(zpl.contains("^FDABC")) << zpl.toStdString();
+    EXPECT_TRUE(zpl.contains("^PQ3,0,2")) << zpl.toStdString();
+    ExpectNoLockAndBoxUnchanged();
+
+    const TRun many = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                           QStringLiteral("labels=300"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                           QStringLiteral("-quit")});
+    EXPECT_EQ(many.exitCode, 255);
+    EXPECT_TRUE(Result().startsWith("300 Etikette(n) im Batchmodus gedruckt\n"));
+
+    const TRun changed = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-object"),
+                              QStringLiteral("T1"), QStringLiteral("data=XYZ"), QStringLiteral("-print"),
+                              QStringLiteral("labels=1"), QStringLiteral("-quit")});
+    EXPECT_EQ(changed.exitCode, 1);
+    const QByteArray changedZpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(changedZpl.contains("^FDXYZ")) << changedZpl.toStdString();
+    EXPECT_FALSE(changedZpl.contains("^FDABC"));
+    ExpectNoLockAndBoxUnchanged();
+}
+
+// The print run reports a missing printer only through its status: the start-up says it.
+TEST_F(BatchProcessTest, NoPrinterIsReported)
+{
+    if (!kPrintRunBuilt)
+        GTEST_SKIP() << "the document's print run is not built yet";
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QString noPrinter = GetTranslatedText("IDT_NOPRINTER").replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(QString::fromUtf8(Result()), QStringLiteral("0 Etikette(n) im Batchmodus gedruckt\n"
+                                                          "1 Kopie(n) pro Etikette gedruckt\n") +
+                                               noPrinter + QLatin1Char('\n'));
+    EXPECT_TRUE(QString::fromLocal8Bit(run.stdErr).contains(noPrinter)) << run.stdErr.toStdString();
 }
 
 // Until the automation server exists, a start for it ends at once and says why.
