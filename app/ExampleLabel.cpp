@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 
 namespace {
 
@@ -60,6 +61,15 @@ TGraphBarcode* AddCode128(TEtikette& label, const QString& name, double x, doubl
     return barcode;
 }
 
+void Place(TGraphAtom& atom, const QString& name, const QRectF& mm)
+{
+    atom.SetName(name);
+    atom.SetXPos(mm.x());
+    atom.SetYPos(mm.y());
+    atom.SetWidth(mm.width());
+    atom.SetHeight(mm.height());
+}
+
 // A small black-and-white mark: a frame with a diagonal cross and a filled corner.
 QImage ExamplePicture()
 {
@@ -101,18 +111,10 @@ bool MakeExampleLabel(const QString& folder)
     AddText(label, QStringLiteral("Titel"), 5, 4, 5, QStringLiteral("Trivanta"));
     AddCode128(label, QStringLiteral("Barcode"), 5, 14, QStringLiteral("TV-2026-0042"));
     TGraphRechteck* box = label.AddBoxObject();
-    box->SetName(QStringLiteral("Rahmen"));
-    box->SetXPos(2);
-    box->SetYPos(2);
-    box->SetWidth(96);
-    box->SetHeight(56);
+    Place(*box, QStringLiteral("Rahmen"), QRectF(2, 2, 96, 56));
     box->SetLineWidthMm(0.5);
     TGraphBild* image = label.AddImageObject();
-    image->SetName(QStringLiteral("Bild"));
-    image->SetXPos(70);
-    image->SetYPos(32);
-    image->SetWidth(24);
-    image->SetHeight(16);
+    Place(*image, QStringLiteral("Bild"), QRectF(70, 32, 24, 16));
     image->SetFileName(QStringLiteral("example.png"), false);
     TGraphText* counter = AddText(label, QStringLiteral("Zaehler"), 5, 40, 4, QString());
     MakeCounter(*counter, QStringLiteral("Nr. ####"), QStringLiteral("0001"));
