@@ -51,6 +51,7 @@ class TIniFile;
     X(DialogVorDruck, bool, Bool, true)                                       \
     X(SchneidwerkPause, bool, Bool, false)                                    \
     X(SchneidwerkAnzahl, int, Int, 1)                                         \
+    X(DruckerTimeout, int, Int, kDefaultDruckerTimeout)                       \
     X(FensterXPos, int, Int, 0)                                               \
     X(FensterYPos, int, Int, 0)                                               \
     X(FensterBreite, int, Int, 0)                                             \
@@ -89,6 +90,10 @@ public:
     static QString CaptionDefault(int n);
     // The default of both folders: the user's home folder.
     static QString DefaultFolder();
+    // Seconds a print job waits for a printer that neither takes data nor reports
+    // progress ("DruckerTimeout"; 0 or less means the default of 60).
+    static constexpr int kDefaultDruckerTimeout = 60;
+    int GetDruckerTimeoutSeconds() const { return m_DruckerTimeout > 0 ? m_DruckerTimeout : kDefaultDruckerTimeout; }
 
 #define TV_SETTING_ACCESS(name, type, kind, def)   \
     type Get##name() const { return m_##name; }    \

@@ -22,6 +22,7 @@
 #include "model/PaintInterface.h"
 #include "platform/FileUtil.h"
 #include "platform/Types.h"
+#include "printing/PrintJobDocument.h"
 
 #include <QHash>
 #include <QString>
@@ -49,7 +50,7 @@ constexpr std::uint8_t C_LoadErrorResult = 6;
 constexpr int kZoomSteps = 11;
 constexpr double kZoomTable[kZoomSteps] = {0.25, 0.375, 0.5, 0.75, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0};
 
-class TEtikette : public TLabelContext {
+class TEtikette : public TLabelContext, public TPrintJobDocument {
 public:
     static constexpr int kUndoSlots = TUndoStack::kSlots;
 
@@ -491,7 +492,7 @@ public:
     // Moves every counter by steps x its increment (0 and negative steps too), then
     // recalculates the formulas; a failure shows in the window's status bar. A counter
     // that cannot move keeps its value. With repaint, the label area is painted.
-    void IncrementSerialNumbers(int steps, bool repaint);
+    void IncrementSerialNumbers(int steps, bool repaint) override;
 
     // --- Formulas (Formulas.cpp).
     // Recalculates every formula, each after the formulas it reads. A formula on a

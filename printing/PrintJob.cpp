@@ -2,10 +2,13 @@
 
 #include "core/CodePages.h"
 #include "core/PrintDefaults.h"
+#include "core/Services.h"
 #include "core/TraceThread.h"
+#include "core/ZwEinstellungen.h"
 #include "core/Units.h"
 #include "platform/Types.h"
 #include "printing/Fontinfo.h"
+#include "printing/PrintSendLoop.h"
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
@@ -449,6 +452,7 @@ bool TPrintJob::SendHostStatusRequest()
 bool TPrintJob::Send()
 {
     TV_ASSERT(m_description.GetPrinter() != nullptr, "pPrinter");
+    m_labelsPrinted = 0;
     if (m_description.IsPrintToFile())
         return SendToFile();
     return SendToPort();
@@ -470,13 +474,26 @@ bool TPrintJob::SendToFile()
     if (!ok)
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
                    QStringLiteral("Der Druckauftrag konnte nicht vollständig in die Ausgabedatei geschrieben werden"));
+    else
+        m_labelsPrinted = std::max(0, m_description.GetNumLabels());
     return ok;
 }
 
 bool TPrintJob::SendToPort()
 {
-    // The status-paced send loop to a printer port comes with the port classes.
-    WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
-               QStringLiteral("Ausgabe an einen Druckeranschluss ist nicht verfügbar"));
-    return false;
+    TV_ASSERT(!m_items.empty(), "m_items");
+    TZwPrinter& printer = *m_description.GetPrinter();
+    if (!printer.IsPortOpen()) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
+                   QStringLiteral("Der Druckauftrag kann nicht gesendet werden: kein Druckeranschluss geöffnet"));
+        return false;
+    }
+    const TProgramServices* services = Services();
+    const TZwEinstellungen* settings = services ? services->GetEinstellungen() : nullptr;
+    const int stallSeconds =
+        settings ? settings->GetDruckerTimeoutSeconds() : TZwEinstellungen::kDefaultDruckerTimeout;
+    TPrintSendLoop loop(*this, printer, stallSeconds);
+    const bool ok = loop.Run();
+    m_labelsPrinted = loop.GetLabelsPrinted();
+    return ok;
 }

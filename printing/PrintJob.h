@@ -17,6 +17,7 @@
 
 class TEtikette;
 class TFontinfo;
+class TPrintJobDocument;
 class TZwPrinter;
 
 // How a print run prints: method, mode, media, darkness, speeds, orientation, mirror,
@@ -232,6 +233,10 @@ public:
     std::uint8_t GetOrientation() const { return m_description.GetOrientation(); }
     bool GetHorizMirror() const { return m_description.GetHorizMirror(); }
     TEtikette* GetEtikette() const { return m_pEtikette; }
+    // The document side of the job: its counters move with the labels printed (set by
+    // whoever builds the job; none moves no counters).
+    void SetDocument(TPrintJobDocument* document) { m_pDocument = document; }
+    TPrintJobDocument* GetDocument() const { return m_pDocument; }
 
     // Starts a new label format with the job header. Darkness, cutter count and the
     // three speeds are first brought into the ranges the print dialogs offer (kept in
@@ -291,7 +296,10 @@ public:
     void SetPrepareProgressMax(int max);
     void SetPrepareProgress(int position);
     void SetPrintedProgressMax(int max);
-    bool IsCancelled() const { return m_pProgress && m_pProgress->IsCancelled(); }
+    // True once the user cancelled in the progress display, or a send was given up;
+    // later sends of the job then end after their first pass.
+    bool IsCancelled() const { return m_bCancelled || (m_pProgress && m_pProgress->IsCancelled()); }
+    void SetCancelled() { m_bCancelled = true; }
 
     // The font file table the font assignment uses (the program's when none is set).
     void SetFontinfo(const TFontinfo* fontinfo) { m_pFontinfo = fontinfo; }
@@ -305,8 +313,14 @@ public:
     std::vector<QByteArray> BuildFontAssignment() const;
 
     // Writes the job to the printer of its description. To an output file everything
-    // goes out at once; false when writing the file failed.
+    // goes out at once; false when writing the file failed. To a port the formats go
+    // out in batches paced by the printer's status replies (PrintSendLoop.h); false
+    // when the run was cancelled (by the user, or because the printer stalled for the
+    // settings' "DruckerTimeout").
     bool Send();
+    // Whole labels (printed / copies) the last Send counted; all its labels when it
+    // completed.
+    int GetLabelsPrinted() const { return m_labelsPrinted; }
 
 private:
     void ClampHeaderValues();
@@ -326,6 +340,9 @@ private:
     std::vector<TSerialNrInfo> m_serialNrInfos;
     std::vector<TUserInputInfo> m_userInputInfos;
     const TFontinfo* m_pFontinfo = nullptr;
+    TPrintJobDocument* m_pDocument = nullptr;  // not owned
+    bool m_bCancelled = false;
+    int m_labelsPrinted = 0;
 };
 
 // The speed code of "^PR" for a speed index 0..9 ("2" for any other index; the job

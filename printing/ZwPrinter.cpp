@@ -4,9 +4,14 @@
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "printing/PortNames.h"
-#include "printing/ports/ZwComBase.h"
+#include "printing/ZwPrinterMonitorThread.h"
+#include "printing/ports/ZwComNet.h"
+#include "printing/ports/ZwComParallel.h"
+#include "printing/ports/ZwComSerial.h"
+#include "printing/ports/ZwComUsb.h"
 #include "printing/ports/ZwFilePort.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -53,30 +58,53 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
     if (!m_pPort)
         return false;
     m_status.SetValid(false);
-    if (!IsBidirectional())
+    bool synthesized = false;
+    if (!IsBidirectional()) {
         SynthesizeStatus();
+        synthesized = true;
+    }
     if (!m_pPort->Open()) {
-        delete m_pPort;
-        m_pPort = nullptr;
+        m_pPort.reset();
         return false;
     }
-    // The status monitor thread is started here once it exists (with `monitoring`).
-    (void)monitoring;
+    // A file port is known only once it is open; nothing can answer there either.
+    if (!synthesized && m_pPort->IsUnidirectional())
+        SynthesizeStatus();
+    m_pMonitorThread = std::make_shared<TZwPrinterMonitorThread>(m_pPort->GetState(), m_pCurrentStatus, monitoring);
+    m_pMonitorThread->Start();
     return true;
 }
 
-TZwComBase* TZwPrinter::CreatePortObject()
+std::unique_ptr<TZwComBase> TZwPrinter::CreatePortObject()
 {
+    std::unique_ptr<TZwComBase> port;
     // An override "file:" entry makes any port name write into that file.
     if (IsFilePort(m_port)) {
-        auto* port = new TZwFilePort(this);
+        port = std::make_unique<TZwFilePort>(this);
         port->SetPortName(m_port);
         return port;
     }
-    // The serial, parallel, USB and TCP ports (by GetPortKind of the port name) are
-    // built on TZwComBase by the port classes; until they are there no port object can
-    // be made and only output to a file is possible.
-    return nullptr;
+    switch (GetPortKind(m_port)) {
+    case pkSerial:
+        port = std::make_unique<TZwComSerial>(this);
+        port->SetPortParameters(m_portParameter);
+        break;
+    case pkParallel:
+        port = std::make_unique<TZwComParallel>(this);
+        break;
+    case pkUsb:
+        port = std::make_unique<TZwComUsb>(this);
+        break;
+    case pkNetwork:
+        // The printer's own parameter text, never the network port list's entry.
+        port = std::make_unique<TZwComNet>(this);
+        port->SetPortParameters(m_portParameter);
+        break;
+    default:
+        return nullptr;
+    }
+    port->SetPortName(m_port);
+    return port;
 }
 
 bool TZwPrinter::ClosePort()
@@ -94,19 +122,29 @@ bool TZwPrinter::ClosePort()
     }
     if (!m_pPort)
         return false;
-    // The monitor thread is stopped here (terminate, wake through the port's receive
-    // event, wait) before the port is closed; it comes with the monitor.
+    // Asked to stop, the monitor's receive wait is woken through the port's receive
+    // event; the monitor ends before the port goes.
+    StopThreadWithTimeout(m_pMonitorThread, kMonitorStopMs);
     m_pMonitorThread.reset();
     const bool result = m_pPort->Close();
-    delete m_pPort;
-    m_pPort = nullptr;
+    m_pPort.reset();
     return result;
 }
 
 void TZwPrinter::SetMonitoring(bool monitoring)
 {
-    // Passed to the status monitor thread when one runs (it comes with the monitor).
-    (void)monitoring;
+    if (!m_pMonitorThread)
+        return;
+    m_pMonitorThread->SetMonitoring(monitoring);
+    if (monitoring)
+        return;
+    // The replies to requests still under way are taken here, so that none of them is
+    // later read as the answer to a request of the print job.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray reply;
+    while (!m_pMonitorThread->Terminated() && timer.elapsed() < kDrainMs && Receive(reply, 1000)) {
+    }
 }
 
 bool TZwPrinter::Send(const QByteArray& text)
@@ -118,32 +156,37 @@ bool TZwPrinter::Send(const QByteArray& text)
             m_bOutputError = true;
         return ok;
     }
-    // Output to a port (its normal queue) comes with the port classes.
-    return false;
+    if (!m_pPort)
+        return false;
+    m_pPort->Send(text);
+    return true;
 }
 
 bool TZwPrinter::SendPriority(const QByteArray& text)
 {
     if (m_pOutputFile)
         return true;
-    // The port's priority queue comes with the port classes.
-    (void)text;
-    return false;
+    if (!m_pPort)
+        return false;
+    m_pPort->SendPriority(text);
+    return true;
 }
 
 void TZwPrinter::Cancel()
 {
-    // Cancelling the port's queues comes with the port classes.
+    if (m_pPort)
+        m_pPort->Cancel();
 }
 
 bool TZwPrinter::Receive(QByteArray& text, int timeoutMs)
 {
     if (m_pOutputFile)
         return true;
-    // Replies from a port come with the port classes.
-    (void)timeoutMs;
-    text.clear();
-    return false;
+    if (!m_pPort) {
+        text.clear();
+        return false;
+    }
+    return m_pPort->GetReceived(text, timeoutMs);
 }
 
 void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
@@ -155,7 +198,8 @@ void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& rec
     received = 0;
     pendingReceived = 0;
     pendingPriority = 0;
-    // A port's counters come with the port classes.
+    if (!m_pOutputFile && m_pPort)
+        m_pPort->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
 }
 
 bool TZwPrinter::IsBidirectional() const
@@ -163,7 +207,9 @@ bool TZwPrinter::IsBidirectional() const
     // Nothing answers from a file port.
     if (IsFilePort(m_port))
         return false;
-    return !(IsLptPortName(m_port) && m_portParameter == QLatin1String("UNI"));
+    if (IsLptPortName(m_port) && !ParseParallelPortParameter(m_portParameter))
+        return false;
+    return !(m_pPort && m_pPort->IsUnidirectional());
 }
 
 void TZwPrinter::SaveStatus()
@@ -288,8 +334,7 @@ QString DefaultSerialPortParameter()
 bool ParseParallelPortParameter(const QString& text)
 {
     const QStringList f = SplitCommaText(text);
-    const QString first = (f.isEmpty() || f.at(0).isEmpty()) ? QStringLiteral("BI") : f.at(0);
-    return first == QLatin1String("BI");
+    return f.isEmpty() || f.at(0).compare(QLatin1String("UNI"), Qt::CaseInsensitive) != 0;
 }
 
 QString BuildParallelPortParameter(bool bidirectional)

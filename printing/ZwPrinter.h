@@ -19,6 +19,9 @@ class TZwComBase;
 class TZwPrinterMonitorThread;
 
 class TZwPrinter {
+    // Shared with the status monitor, which may outlive a close that it did not obey.
+    std::shared_ptr<TZwPrinterStatus> m_pCurrentStatus = std::make_shared<TZwPrinterStatus>();
+
 public:
     TZwPrinter();
     virtual ~TZwPrinter();
@@ -27,7 +30,7 @@ public:
 
     // The current status, filled by the status monitor (or from the configuration for
     // a printer that cannot answer).
-    TZwPrinterStatus m_status;
+    TZwPrinterStatus& m_status = *m_pCurrentStatus;
     TZwPrinterStatus& GetStatus() { return m_status; }
     const TZwPrinterStatus& GetStatus() const { return m_status; }
 
@@ -92,24 +95,40 @@ public:
     void SetFirmware(const QString& v) { m_firmware = v; }
 
     // Connection. With an output file name the printer language goes to that file
-    // (created or emptied); otherwise the port is opened.
+    // (created or emptied); otherwise the port of the port name's kind is opened
+    // (serial with the port parameter, parallel and USB with the name only, TCP with
+    // the printer's own parameter text), its status marked not valid (and filled from
+    // the configuration for a printer that cannot answer), and the status monitor
+    // started with the monitoring flag. False when a port is open already, for a port
+    // name of no known kind, and when the port did not open; nothing is left then.
     bool OpenPort(const QString& outputFileName, bool monitoring);
+    // Stops the monitor (waking its receive wait; a monitor that does not end within
+    // kMonitorStopMs is traced and left to end by itself), then closes and deletes the
+    // port. True for a file; false when nothing was open; else the port's close result.
     bool ClosePort();
+    static constexpr int kMonitorStopMs = 3000;
+    // Switches the monitor's polling; switching it off then takes and drops the
+    // replies still coming (waiting 1000 ms for each, at most kDrainMs in all).
     void SetMonitoring(bool monitoring);
+    static constexpr int kDrainMs = 10000;
     bool IsFileOpen() const { return m_pOutputFile != nullptr; }
+    bool IsPortOpen() const { return m_pPort != nullptr; }
     // One text of printer language: a line of the output file (the text and a line
-    // feed), or one entry of the port's normal queue. False when nothing is open, and
-    // when writing to the output file failed.
+    // feed), or one entry of the port's normal queue (true even when the port drops
+    // it). False when nothing is open, and when writing to the output file failed.
     bool Send(const QByteArray& text);
     // A status request on the port's priority queue; an output file takes nothing.
     bool SendPriority(const QByteArray& text);
+    // Empties the port's queues and sends "~DN" and "~JA" ahead of anything else.
     void Cancel();
     // The oldest reply, waiting up to timeoutMs; an output file gives true and no text.
     bool Receive(QByteArray& text, int timeoutMs);
+    // All zero with an output file or nothing open; else the port's counters.
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
-    // False for a parallel port whose parameter is exactly "UNI" and for a file port
-    // (an override "file:" entry), whatever its kind.
+    // False for a parallel port whose parameter says "UNI" (in any case), for a file
+    // port (an override "file:" entry, whatever the port's kind) and while the open
+    // port cannot read; true otherwise.
     bool IsBidirectional() const;
 
     // Status.
@@ -154,7 +173,7 @@ private:
     // reported flag of the chosen status (false without one).
     bool GetKitInstalled(int configuredKit, bool (TZwPrinterStatus::*reported)() const, bool& installed) const;
     // The port object of the port name's kind; null for any other name.
-    TZwComBase* CreatePortObject();
+    std::unique_ptr<TZwComBase> CreatePortObject();
 
     QString m_name;
     QString m_model;
@@ -163,7 +182,7 @@ private:
     int m_width = 0;
     std::uint8_t m_dpiCode = 2;
     bool m_bDefault = false;
-    TZwComBase* m_pPort = nullptr;
+    std::unique_ptr<TZwComBase> m_pPort;
     std::shared_ptr<TZwPrinterMonitorThread> m_pMonitorThread;
     std::FILE* m_pOutputFile = nullptr;
     bool m_bOutputError = false;
@@ -195,7 +214,8 @@ void ParseSerialPortParameter(const QString& text, int& baud, QChar& parity, int
                               QChar& handshake);
 QString BuildSerialPortParameter(int baud, QChar parity, int dataBits, int stopBits, QChar handshake);
 QString DefaultSerialPortParameter();
-// Parallel: "BI" (bidirectional) or "UNI".
+// Parallel: "BI" (bidirectional) or "UNI"; field 1 equal to "UNI" in any case means
+// unidirectional, anything else (empty included) bidirectional.
 bool ParseParallelPortParameter(const QString& text);
 QString BuildParallelPortParameter(bool bidirectional);
 QString DefaultParallelPortParameter();

@@ -6,6 +6,7 @@
 #include "core/ValueText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <initializer_list>
 
@@ -156,14 +157,20 @@ qsizetype FirstFieldEnd(QStringView text)
 // Hides the first field of every framed reply in piece that has at most two fields
 // (the shape of the third "~HS" line, whose first field is the printer's password). A
 // piece may hold several replies, or parts of them: it is cut at every STX and ETX,
-// as the parser frames replies, and each part is judged on its own.
-void MaskPasswordFields(QString& piece)
+// as the parser frames replies, and each part inside a frame is judged on its own.
+void MaskPasswordFields(QString& piece, bool continuesReply)
 {
     qsizetype start = 0;
     while (start <= piece.size()) {
         qsizetype end = start;
         while (end < piece.size() && piece[end].unicode() != kStx && piece[end].unicode() != kEtx)
             ++end;
+        const bool afterStx = start == 0 ? continuesReply : piece[start - 1].unicode() == kStx;
+        const bool beforeEtx = end < piece.size() && piece[end].unicode() == kEtx;
+        if (!afterStx && !beforeEtx) {
+            start = end + 1;
+            continue;
+        }
         QString part = piece.mid(start, end - start);
         part.replace(QChar(u'\0'), QLatin1Char('?'));  // counted as the parser would see it without the NUL
         if (SplitCommaText(part.left(TZwPrinterStatus::kMaxReplyLength)).size() <= 2) {
@@ -178,11 +185,11 @@ void MaskPasswordFields(QString& piece)
 
 }  // namespace
 
-QString TZwPrinterStatus::ReplyForTrace(const QString& reply)
+QString TZwPrinterStatus::ReplyForTrace(const QString& reply, bool continuesReply)
 {
     constexpr int kShown = 200;
     QString body = reply;
-    MaskPasswordFields(body);
+    MaskPasswordFields(body, continuesReply);
     const bool framedStart = body.startsWith(QChar(kStx));
     const bool framedEnd = body.size() >= 2 && body.endsWith(QChar(kEtx));
     if (framedStart)
@@ -350,8 +357,26 @@ bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)
     // The line holds the printer's password; nothing of it is kept or traced.
     if (FramedFields(reply).size() != 2)
         return false;
-    SetHsReceived(true);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_HsReceived = true;
+        ++m_hsReplies;
+    }
+    m_hsReplyParsed.notify_all();
     return true;
+}
+
+unsigned TZwPrinterStatus::GetHsReplyCount() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_hsReplies;
+}
+
+unsigned TZwPrinterStatus::WaitForHsReply(unsigned seen, int ms) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_hsReplyParsed.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [&] { return m_hsReplies != seen; });
+    return m_hsReplies;
 }
 
 bool TZwPrinterStatus::SetFromDirListing(const QString& reply)

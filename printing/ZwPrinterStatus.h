@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -80,6 +81,11 @@ public:
 #undef TV_STATUS_ACCESS
 
     bool IsHsReceived() const { return GetHsReceived(); }
+    // How many "~HS" replies (their third line) this record has parsed since it was
+    // made. A counter of the record itself: assignment neither copies nor changes it.
+    unsigned GetHsReplyCount() const;
+    // Waits at most ms until the count has passed seen; returns the count then.
+    unsigned WaitForHsReply(unsigned seen, int ms) const;
     QString GetFontFileName(int pos) const;
     void SetFontFileName(int pos, const QString& name);
 
@@ -100,8 +106,11 @@ public:
     // characters. The data may hold several replies or parts of them: cut at every STX
     // and ETX, each part of at most two fields (the shape of the third "~HS" line,
     // whose first field is the printer's password) has its whole first field hidden,
-    // quotes and all. Everything that traces received data goes through here.
-    static QString ReplyForTrace(const QString& reply);
+    // quotes and all. Only the parts inside a frame are judged so (after an STX or
+    // before an ETX, or at the start of a text that continues a reply whose STX came
+    // in an earlier piece): a text outside any frame ("hello") is shown whole.
+    // Everything that traces received data goes through here.
+    static QString ReplyForTrace(const QString& reply, bool continuesReply = false);
 
     bool SetFromHostIdentification(const QString& reply);
     bool SetFromHostMemory(const QString& reply);
@@ -117,5 +126,7 @@ private:
     TV_PRINTER_STATUS_FIELDS(TV_STATUS_MEMBER)
 #undef TV_STATUS_MEMBER
     std::array<QString, fpCount> m_fontFiles;
+    unsigned m_hsReplies = 0;
     mutable std::mutex m_lock;
+    mutable std::condition_variable m_hsReplyParsed;
 };

@@ -3,17 +3,13 @@
 // are in the port's receive queue, over TCP and over a serial port on a pseudo-terminal
 // (median of the round trips).
 
-#include "SimPrinter.h"
+#include "BenchSim.h"
 
-#include "common/TestServices.h"
-#include "common/TestUtil.h"
 #include "printing/PortNames.h"
 #include "printing/ports/ZwComNet.h"
 #include "printing/ports/ZwComSerial.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -24,27 +20,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// One isolated home, program services and simulator for the whole run.
-struct TBenchWorld {
-    QTemporaryDir home;
-    std::unique_ptr<tvtest::TTestServices> services;
-    printersim::TSimPrinter sim;
-    QString address;
-    QString pty;
-
-    TBenchWorld()
-    {
-        tvtest::IsolateHome(home.path());
-        services = std::make_unique<tvtest::TTestServices>();
-        sim.StartTcpOnFreeLoopback(address);
-        sim.StartPty(pty);
-        sim.SetModes([](printersim::TModes& m) { m.keepRaw = false; });
-    }
-};
-
-TBenchWorld& World()
+TBenchSim& World()
 {
-    static TBenchWorld world;
+    static TBenchSim world(true);
     return world;
 }
 
@@ -60,7 +38,7 @@ bool OpenTcpPort(benchmark::State& state, TZwComNet& port)
 
 void BM_TcpJob20MB(benchmark::State& state)
 {
-    TBenchWorld& w = World();
+    TBenchSim& w = World();
     TZwComNet port(nullptr);
     if (!OpenTcpPort(state, port))
         return;
@@ -69,11 +47,11 @@ void BM_TcpJob20MB(benchmark::State& state)
     const int texts = 20 * 1024 * 1024 / int(text.size());
     for (auto _ : state) {
         qint64 before = 0;
-        w.sim.WaitFor([&](const printersim::TState& s) { return (before = s.bytesReceived), true; }, 0);
+        w.sim->WaitFor([&](const printersim::TState& s) { return (before = s.bytesReceived), true; }, 0);
         const qint64 want = before + qint64(texts) * text.size();
         for (int i = 0; i < texts; ++i)
             port.Send(text);
-        if (!w.sim.WaitFor([&](const printersim::TState& s) { return s.bytesReceived >= want; }, 60000)) {
+        if (!w.sim->WaitFor([&](const printersim::TState& s) { return s.bytesReceived >= want; }, 60000)) {
             state.SkipWithError("the job did not arrive");
             break;
         }
@@ -118,7 +96,7 @@ BENCHMARK(BM_HostStatusOverTcp)->Unit(benchmark::kMicrosecond)->UseRealTime()->I
 
 void BM_HostStatusOverSerialPty(benchmark::State& state)
 {
-    TBenchWorld& w = World();
+    TBenchSim& w = World();
     SetPortDeviceOverride(QStringLiteral("COM1"), w.pty);
     TZwComSerial port(nullptr);
     port.SetPortName(QStringLiteral("COM1"));

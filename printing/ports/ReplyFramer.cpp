@@ -16,6 +16,7 @@ void TReplyFramer::Clear()
 {
     m_pending.clear();
     m_bSkipToStx = false;
+    m_bInFrame = false;
 }
 
 QList<QByteArray> TReplyFramer::Feed(const char* data, qsizetype size)
@@ -57,8 +58,14 @@ void TReplyFramer::FeedTo(const char* data, qsizetype size, TZwComState& port)
     const bool traced = PortTraceWanted(5);
     for (const QByteArray& reply : Feed(data, size)) {
         port.PutReceived(reply);
+        const bool continues = m_bInFrame;
+        const qsizetype stx = reply.lastIndexOf(kStx);
+        const qsizetype etx = reply.lastIndexOf(kEtx);
+        if (stx >= 0 || etx >= 0)
+            m_bInFrame = stx > etx;
         if (traced)
             PortTrace(5, "I", m_source,
-                      QStringLiteral("Antwort : >%1<").arg(TZwPrinterStatus::ReplyForTrace(QString::fromLatin1(reply))));
+                      QStringLiteral("Antwort : >%1<")
+                          .arg(TZwPrinterStatus::ReplyForTrace(QString::fromLatin1(reply), continues)));
     }
 }

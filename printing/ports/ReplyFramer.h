@@ -36,6 +36,9 @@ public:
 private:
     QString m_source;
     QByteArray m_pending;
+    // The replies traced so far ended inside a frame (an STX without its ETX yet):
+    // the next one continues it, and its trace form hides a password in it.
+    bool m_bInFrame = false;
     bool m_bSkipToStx = false;
     TRepeatCounter m_overflows;
 };

@@ -62,6 +62,9 @@ public:
     // The sender waits on this beside its device.
     int SendEventFd() const { return m_sendEvent.Fd(); }
     bool TakeSendEvent() { return m_sendEvent.TryTake(); }
+    // A reader of replies waits on this beside its own stop request.
+    int ReceiveEventFd() const { return m_receiveEvent.Fd(); }
+    bool TakeReceiveEvent() { return m_receiveEvent.TryTake(); }
 
     // A port without a way back (a file): the printer's status is synthesised.
     void SetUnidirectional(bool value) { m_bUnidirectional.store(value); }

@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll45Values)
+TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll46Values)
 {
     {
         TZwEinstellungen s;
@@ -77,6 +77,7 @@ TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll45Values)
         EXPECT_EQ(s.GetStandardFontName(), QStringLiteral("Arial"));
         EXPECT_DOUBLE_EQ(s.GetStandardFontSize(), 5.0);
         EXPECT_TRUE(s.GetDialogVorDruck());
+        EXPECT_EQ(s.GetDruckerTimeout(), 60);
         EXPECT_EQ(s.GetDruckModulUnlockPwd(), QString());
         // The store is built before the interface language is applied: German captions.
         EXPECT_EQ(s.GetEtiInfo1Beschreib(), QStringLiteral("Folie"));
@@ -85,7 +86,7 @@ TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll45Values)
     TRegistry::ResetCache();
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
-    EXPECT_EQ(reg.GetValueNames().size(), 45);
+    EXPECT_EQ(reg.GetValueNames().size(), 46);
     EXPECT_EQ(reg.GetDataType("EtikettenBreite"), TRegDataType::rdBinary);
     EXPECT_EQ(reg.GetDataType("RasterEin"), TRegDataType::rdInteger);
     EXPECT_EQ(reg.GetDataType("Grafikpfad"), TRegDataType::rdString);
@@ -180,7 +181,7 @@ TEST_F(SettingsTest, IniExportImport)
     ChangeAll(a);
     ASSERT_TRUE(a.SaveToIni(path));
     TIniFile ini(path);
-    EXPECT_EQ(ini.ReadSection("Allgemein").size(), 45);
+    EXPECT_EQ(ini.ReadSection("Allgemein").size(), 46);
     EXPECT_EQ(ini.ReadSection("Allgemein").first(), QStringLiteral("Etikettenpfad"));
     EXPECT_EQ(ini.ReadSection("Allgemein").last(), QStringLiteral("EtiInfo5Beschreib"));
 
@@ -235,4 +236,13 @@ TEST(SettingsPassword, EncodeDecode)
     EXPECT_LE(pad.size(), 3 + 20);
     for (char c : pad.mid(2))
         EXPECT_TRUE(c >= 32 && c <= 126);
+}
+
+TEST_F(SettingsTest, PrinterTimeoutOfNoneOrLessIsTheDefault)
+{
+    TZwEinstellungen s;
+    for (const int stored : {-5, 0})
+        EXPECT_EQ((s.SetDruckerTimeout(stored), s.GetDruckerTimeoutSeconds()), 60) << stored;
+    s.SetDruckerTimeout(2);
+    EXPECT_EQ(s.GetDruckerTimeoutSeconds(), 2);
 }

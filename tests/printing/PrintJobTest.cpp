@@ -516,7 +516,7 @@ TEST(PrintJob, PortOutputAsksForMemoryStatus)
                                                      "^XA^IDR:I1.GRF^XZ\n~HM\n"
                                                      "~HM\n"
                                                      "~HS\n"));
-    // Sending to a port needs the port classes; without a printer it is an internal error.
+    // Sending needs an open connection; without a printer it is an internal error.
     EXPECT_FALSE(job.Send());
     TPrintJob orphan(nullptr, TPrintJobDescription());
     EXPECT_THROW(orphan.Send(), EInternalError);

@@ -10,6 +10,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QString Framed(const QString& body) { return QChar(0x02) + body + QChar(0x03); }
@@ -397,9 +400,14 @@ TEST(StatusReply, PasswordsAreHiddenInEveryReplyOfAPiece)
         {Framed(QStringLiteral("47") + QChar(u'\0') + QStringLiteral("11,0")), "<STX>*****,0<ETX>",
          "a NUL inside the password"},
         {line1, "<STX>030,0,0,1245,000,0,0,0,000,0,0,0<ETX>", "other replies are shown whole"},
+        {QStringLiteral("hello"), "hello", "a text outside any frame is shown whole"},
+        {QStringLiteral("hello") + Framed("4711,0"), "hello<02>****,0<ETX>", "text before a frame is outside it"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(c.piece), c.shown) << c.why;
+    // A piece that continues a reply whose STX came in an earlier piece is inside it.
+    EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(QStringLiteral("4711,0"), true), QStringLiteral("****,0"));
+    EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(QStringLiteral("4711,0"), false), QStringLiteral("4711,0"));
 
     // The joined reply of a monitor that received the three lines at once, at the
     // highest trace level.
@@ -435,4 +443,30 @@ TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(Framed(" 4711 ,0")), QStringLiteral("<STX> **** ,0<ETX>"));
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(QChar(0x02) + QStringLiteral("47")), QStringLiteral("<STX>**"));
     QFile::remove(log);
+}
+
+TEST(StatusReply, HostStatusRepliesAreCountedAndAwaited)
+{
+    TZwPrinterStatus s;
+    s.SetValid(true);
+    s.SetHsReceived(true);
+    EXPECT_EQ(s.GetHsReplyCount(), 0u) << "only the parser counts";
+    EXPECT_TRUE(s.SetFromReply(Framed("030,0,0,1245,002,0,0,0,000,0,0,0")));
+    EXPECT_EQ(s.GetHsReplyCount(), 0u) << "the first line is no whole reply";
+    EXPECT_TRUE(s.SetFromReply(Framed("1234,0")));
+    EXPECT_EQ(s.GetHsReplyCount(), 1u);
+    TZwPrinterStatus other;
+    other = s;
+    EXPECT_EQ(other.GetHsReplyCount(), 0u) << "assignment copies the status, not the count";
+    s = TZwPrinterStatus();
+    EXPECT_EQ(s.GetHsReplyCount(), 1u);
+
+    EXPECT_EQ(s.WaitForHsReply(0, 5000), 1u) << "a count past the one seen returns at once";
+    std::thread parser([&s] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        s.SetFromReply(Framed("1234,0"));
+    });
+    EXPECT_EQ(s.WaitForHsReply(1, 10000), 2u);
+    parser.join();
+    EXPECT_EQ(s.WaitForHsReply(2, 10), 2u) << "nothing parsed: the wait ends with its time";
 }

@@ -1,6 +1,7 @@
 #include "printing/ZwPrinter.h"
 
 #include "common/TestUtil.h"
+#include "printing/PortNames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,21 @@ TEST(ZwPrinter, BidirectionalAndPortParameters)
         const char* parameter;
         bool bidirectional;
     };
-    const Case cases[] = {{"LPT1", "UNI", false}, {"LPT1", "uni", true}, {"LPT1", "BI", true},
-                          {"LPT1", "", true},     {"COM1", "UNI", true}, {"USB001", "", true},
+    // One rule for the printer and the parameter text: field 1 "UNI" in any case is
+    // unidirectional, anything else bidirectional.
+    const Case cases[] = {{"LPT1", "UNI", false},     {"LPT1", "uni", false},  {"LPT1", " Uni ,x", false},
+                          {"LPT1", "BI", true},       {"LPT1", "", true},      {"LPT1", "UNIX", true},
+                          {"LPT1", "\"UNI\"", false}, {"COM1", "UNI", true},  {"USB001", "", true},
                           {"NET001", "UNI", true}};
     for (const Case& c : cases) {
         TZwPrinter p;
         p.SetPort(QString::fromLatin1(c.port));
         p.SetPortParameter(QString::fromLatin1(c.parameter));
         EXPECT_EQ(p.IsBidirectional(), c.bidirectional) << c.port << " " << c.parameter;
+        if (IsLptPortName(p.GetPort())) {
+            EXPECT_EQ(ParseParallelPortParameter(p.GetPortParameter()), c.bidirectional) << c.parameter;
+        }
     }
-    EXPECT_FALSE(ParseParallelPortParameter(QStringLiteral("uni")));
-    EXPECT_FALSE(ParseParallelPortParameter(QStringLiteral("UNI")));
-    EXPECT_TRUE(ParseParallelPortParameter(QString()));
     EXPECT_EQ(DefaultParallelPortParameter(), QStringLiteral("BI"));
     EXPECT_EQ(BuildParallelPortParameter(false), QStringLiteral("UNI"));
 
@@ -118,11 +122,14 @@ TEST(ZwPrinter, OutputToAFile)
     }
 }
 
-TEST(ZwPrinter, NoPortObjectWithoutThePortClasses)
+TEST(ZwPrinter, NoPortObjectForAPortNameOfNoKnownKind)
 {
     TZwPrinter p;
-    p.SetPort(QStringLiteral("XYZ1"));
-    EXPECT_FALSE(p.OpenPort(QString(), true));
+    for (const char* name : {"XYZ1", "COM", "com1", "LPT", ""}) {
+        p.SetPort(QString::fromLatin1(name));
+        EXPECT_FALSE(p.OpenPort(QString(), true)) << name;
+        EXPECT_FALSE(p.IsPortOpen()) << name;
+    }
     EXPECT_FALSE(p.ClosePort());
     EXPECT_FALSE(p.SendPriority("~HS"));
     QByteArray reply = "x";

@@ -1,0 +1,275 @@
+#include "printing/PrintSendLoop.h"
+
+#include "core/TraceThread.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintJobDocument.h"
+#include "printing/ZwPrinter.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+#include <thread>
+
+namespace {
+
+constexpr int kHsRequestBytes = 3;  // "~HS"
+
+void TracePrint(const QString& text) { WriteTrace(6, QStringLiteral("I"), QStringLiteral("Print"), text); }
+
+int ClampToInt(long long v) { return int(std::clamp<long long>(v, 0, INT_MAX)); }
+
+TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack)
+{
+    TSendPacing::TJob job;
+    job.labels = d.GetNumLabels();
+    job.copies = d.GetNumCopies();
+    job.across = d.GetMultiLabels();
+    job.singleJobs = d.IsSinglePrintJobs();
+    job.blankLabelJob = d.IsEmptyLabelsJob();
+    job.readBack = readBack;
+    return job;
+}
+
+}  // namespace
+
+TPrintSendLoop::TPrintSendLoop(TPrintJob& job, TZwPrinter& printer, int stallSeconds)
+    : m_job(job),
+      m_printer(printer),
+      m_status(printer.m_status),
+      m_pacing(PacingJobOf(job.GetDescription(), printer.IsBidirectional())),
+      m_stallTime(std::chrono::seconds(std::max(1, stallSeconds)))
+{
+}
+
+long long TPrintSendLoop::MsSince(TClock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t).count();
+}
+
+TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
+{
+    TCounters c;
+    m_printer.GetCounters(c.open, c.sent, c.pendingNormal, c.received, c.pendingReceived, c.pendingPriority);
+    return c;
+}
+
+bool TPrintSendLoop::Run()
+{
+    m_job.DeleteStoredGraphics();
+    m_job.AssignFonts();
+    m_job.DownloadJobGraphics();
+
+    const TClock::time_point start = TClock::now();
+    m_lastRequest = start;
+    m_lastProgress = start;
+    // The first pass takes the reply the status wait left: any reply counts until the
+    // first batch is out.
+    m_replyBase = m_replySeen = m_status.GetHsReplyCount();
+    m_replyNeeded = 0;
+    m_bestSent = ReadCounters().sent;
+    m_lastRemaining = m_status.GetRemainingLabels();
+    m_lastFormats = m_status.GetFormatsInReceiveBuffer();
+    Prepare();
+    // A printer that has not reported yet is asked at once.
+    if (m_pacing.GetJob().readBack && !m_status.IsHsReceived())
+        RequestStatus();
+
+    for (;;) {
+        KeepStatusComing();
+        Account();
+        if (m_bRelease)
+            ReleaseBatch();
+        const TCounters counters = ReadCounters();
+        if (!ShowProgress(counters))
+            return CancelAndDrain(QString());
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal())
+            return true;
+        const QString reason = StallReason(counters);
+        if (!reason.isEmpty())
+            return CancelAndDrain(reason);
+        EndPass();
+    }
+}
+
+void TPrintSendLoop::Prepare()
+{
+    const TPrintJobItem& item = m_job.GetItem(m_current);
+    item.SendGraphics(&m_printer, false);
+    item.SendLines(&m_printer);
+}
+
+void TPrintSendLoop::RequestStatus()
+{
+    m_job.SendHostStatusRequest();
+    ++m_requests;
+    m_requestBytes += kHsRequestBytes;
+    m_lastRequest = TClock::now();
+}
+
+int TPrintSendLoop::Unanswered(unsigned replies) const
+{
+    return std::max(0, int(m_requests - (replies - m_replyBase)));
+}
+
+void TPrintSendLoop::KeepStatusComing()
+{
+    if (!m_pacing.IsWaiting() || MsSince(m_lastRequest) <= kRequestIntervalMs)
+        return;
+    // One request of the loop's own at a time: the next when the last is answered
+    // (and its answer accounted), or when it seems lost.
+    const unsigned replies = m_status.GetHsReplyCount();
+    const bool answered = Unanswered(replies) == 0 && replies == m_replySeen;
+    if (!answered && MsSince(m_lastRequest) <= kRequestRetryMs)
+        return;
+    if (ReadCounters().pendingNormal <= 0)
+        RequestStatus();
+    else
+        m_lastRequest = TClock::now();
+}
+
+void TPrintSendLoop::Account()
+{
+    if (!m_pacing.GetJob().readBack) {
+        m_bRelease = m_pacing.OnPassWithoutReadBack() == TSendPacing::TAction::Release;
+        AdvanceCounters();
+        return;
+    }
+    AccountReply();
+}
+
+void TPrintSendLoop::AccountReply()
+{
+    const bool received = m_status.IsHsReceived();
+    const unsigned replies = m_status.GetHsReplyCount();
+    m_replySeen = replies;
+    if (!received || replies < m_replyNeeded)
+        return;  // no reply yet, or one that describes the printer before the last batch
+    const int remaining = m_status.GetRemainingLabels();
+    const int formats = m_status.GetFormatsInReceiveBuffer();
+    TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
+    switch (m_pacing.OnReply(remaining, formats)) {
+    case TSendPacing::TAction::RequestStatus:
+        m_status.SetHsReceived(false);
+        if (Unanswered(replies) == 0)
+            RequestStatus();
+        break;
+    case TSendPacing::TAction::Release:
+        m_bRelease = true;
+        break;
+    case TSendPacing::TAction::Wait:
+        break;
+    }
+    AdvanceCounters();
+}
+
+void TPrintSendLoop::AdvanceCounters()
+{
+    const int steps = m_pacing.TakeCounterSteps();
+    if (steps != 0 && m_job.GetDocument())
+        m_job.GetDocument()->IncrementSerialNumbers(steps, true);
+}
+
+void TPrintSendLoop::ReleaseBatch()
+{
+    TracePrint(QStringLiteral("SendPrintCommand begin"));
+    m_bRelease = false;
+    const int items = m_job.GetItemCount();
+    int released = 0;
+    bool all = false;
+    while (released < TSendPacing::kBatchSize) {
+        const TPrintJobItem& item = m_job.GetItem(m_current);
+        item.SendEnd(&m_printer, m_current + 1 == items);
+        item.DeleteGraphics(&m_printer, false);
+        TracePrint(QStringLiteral("SendPrintCommand..."));
+        ++released;
+        if (++m_current == items) {
+            all = true;
+            break;
+        }
+        Prepare();
+    }
+    m_pacing.OnReleased(released, all);
+    // Only the reply to this request (behind the batch) or a later one tells how the
+    // printer took the batch.
+    m_status.SetHsReceived(false);
+    const unsigned replies = m_status.GetHsReplyCount();
+    const int unanswered = Unanswered(replies);
+    RequestStatus();
+    m_replyNeeded = replies + unsigned(unanswered) + 1;
+}
+
+bool TPrintSendLoop::ShowProgress(const TCounters& counters)
+{
+    if (TPrintProgress* progress = m_job.GetProgress()) {
+        progress->SetSendPosition(std::max(0, counters.sent));
+        progress->SetSentSize(std::max(0, counters.sent) / 1000);
+        progress->SetPrintedPosition(ClampToInt(m_pacing.GetPrinted()));
+    }
+    return !m_job.IsCancelled();
+}
+
+QString TPrintSendLoop::StallReason(const TCounters& counters)
+{
+    if (!counters.open && (counters.pendingNormal > 0 || m_pacing.GetPrinted() < m_pacing.GetTotal()))
+        return QStringLiteral("Der Druckeranschluss ist geschlossen, der Druckauftrag ist nicht vollständig; "
+                              "Druck abgebrochen");
+    // The loop's own status requests are no progress of the job.
+    const int sent = int(unsigned(counters.sent) - m_requestBytes);
+    bool progress = int(unsigned(sent) - unsigned(m_bestSent)) > 0;
+    if (progress)
+        m_bestSent = sent;
+    if (m_pacing.GetJob().readBack) {
+        const int remaining = m_status.GetRemainingLabels();
+        const int formats = m_status.GetFormatsInReceiveBuffer();
+        if (remaining != m_lastRemaining || formats != m_lastFormats) {
+            progress = true;
+            m_lastRemaining = remaining;
+            m_lastFormats = formats;
+        }
+    }
+    if (progress) {
+        m_lastProgress = TClock::now();
+        return QString();
+    }
+    if (TClock::now() - m_lastProgress < m_stallTime)
+        return QString();
+    return QStringLiteral("Der Drucker hat seit %1 s weder Daten angenommen noch Fortschritt gemeldet; "
+                          "Druck abgebrochen")
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(m_stallTime).count());
+}
+
+bool TPrintSendLoop::CancelAndDrain(const QString& reason)
+{
+    if (!reason.isEmpty())
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"), reason);
+    m_job.SetCancelled();
+    m_printer.Cancel();
+    // Until the print data is dropped or written and "~DN" and "~JA" are out, so that
+    // closing the port right after cannot lose them. A port that already took nothing
+    // for the stall time gets a second more, not the whole drain time.
+    const TClock::time_point start = TClock::now();
+    TClock::time_point lastMove = start;
+    TCounters last = ReadCounters();
+    for (;;) {
+        const TCounters c = ReadCounters();
+        if (!c.open || (c.pendingNormal <= 0 && c.pendingPriority <= 0))
+            break;
+        if (c.sent != last.sent || c.pendingNormal != last.pendingNormal || c.pendingPriority != last.pendingPriority)
+            lastMove = TClock::now();
+        last = c;
+        if (MsSince(start) >= kDrainMs || (!reason.isEmpty() && MsSince(lastMove) >= kStalledDrainMs))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassMs));
+    }
+    return false;
+}
+
+void TPrintSendLoop::EndPass()
+{
+    // The pass ends early when the monitor parsed a "~HS" reply.
+    const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();
+    m_status.WaitForHsReply(seen, kPassMs);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Sending a print job to a printer port, paced by the printer's host status replies.
+//
+// The formats go out in two steps: a format's body as soon as the previous one was
+// released, its "^XZ" in a batch of at most ten, so that the printer starts on it only
+// then. Each pass of the loop (100 ms, ended early when the status monitor parsed a
+// "~HS" reply):
+//   1. prepare the first format's body;
+//   2. while waiting, ask for "~HS" every 0.5 s when the normal queue is empty and no
+//      request of the loop's own is unanswered (or the last is 2 s old);
+//   3. account the printer's last reply (TSendPacing); after a batch only the reply to
+//      the "~HS" sent behind it, or a later one, counts, so that a reply describing the
+//      printer before the batch arrived never releases another;
+//   4. release a batch and ask for "~HS" behind it;
+//   5. show progress, take the user's cancel;
+//   6. process the application's events;
+//   7. end when the normal queue is empty and everything is printed.
+//
+// Cancel (the user's, or a printer that neither takes data nor reports progress for
+// the stall time, or a port that closed with work left): the port drops its queues and
+// sends "~DN" and "~JA"; the loop waits until both are written and the normal queue
+// drained, at most kDrainMs (after a stall: until nothing moved for kStalledDrainMs),
+// and the job counts as cancelled from then on.
+
+#include "printing/SendPacing.h"
+
+#include <QString>
+
+#include <chrono>
+
+class TPrintJob;
+class TZwPrinter;
+class TZwPrinterStatus;
+
+class TPrintSendLoop {
+public:
+    static constexpr int kPassMs = 100;
+    static constexpr int kRequestIntervalMs = 500;
+    static constexpr int kRequestRetryMs = 2000;
+    static constexpr int kDrainMs = 5000;
+    static constexpr int kStalledDrainMs = 1000;
+
+    // stallSeconds: how long the printer may show no progress before the run is
+    // cancelled.
+    TPrintSendLoop(TPrintJob& job, TZwPrinter& printer, int stallSeconds);
+
+    // True when everything was sent and counted; false when cancelled.
+    bool Run();
+    int GetLabelsPrinted() const { return m_pacing.GetLabelsPrinted(); }
+
+private:
+    using TClock = std::chrono::steady_clock;
+    struct TCounters {
+        bool open = false;
+        int sent = 0, pendingNormal = 0, received = 0, pendingReceived = 0, pendingPriority = 0;
+    };
+
+    TCounters ReadCounters();
+    void Prepare();
+    void KeepStatusComing();
+    void Account();
+    void AccountReply();
+    void ReleaseBatch();
+    // The counters of the label, moved by what the last accounting asked for.
+    void AdvanceCounters();
+    bool ShowProgress(const TCounters& counters);
+    // Queues "~HS" on the normal queue.
+    void RequestStatus();
+    // Own requests whose reply has not been parsed yet.
+    int Unanswered(unsigned replies) const;
+    // Why the run cannot go on (empty while it can).
+    QString StallReason(const TCounters& counters);
+    bool CancelAndDrain(const QString& reason);
+    void EndPass();
+    static long long MsSince(TClock::time_point t);
+
+    TPrintJob& m_job;
+    TZwPrinter& m_printer;
+    TZwPrinterStatus& m_status;
+    TSendPacing m_pacing;
+    std::chrono::milliseconds m_stallTime;
+    int m_current = 0;  // the format whose body went out last
+    bool m_bRelease = false;
+    TClock::time_point m_lastRequest;
+
+    // The loop's own "~HS" requests against the replies the status record parsed.
+    unsigned m_replyBase = 0;
+    unsigned m_requests = 0;
+    unsigned m_replyNeeded = 0;  // the count a reply must reach to count after a batch
+    unsigned m_replySeen = 0;    // the count at the last accounting
+
+    // Progress of the printer: bytes written (without the loop's own requests) and the
+    // printer's reported counts.
+    unsigned m_requestBytes = 0;
+    int m_bestSent = 0;
+    int m_lastRemaining = 0, m_lastFormats = 0;
+    TClock::time_point m_lastProgress;
+};

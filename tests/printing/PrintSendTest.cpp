@@ -1,0 +1,261 @@
+// Sending print jobs to the printer simulator as the print run does (open with
+// polling, wait for a valid status, polling off, send): batches paced by the printer's
+// replies, the label's counters, cancel and printers that stop answering.
+
+#include "PortTestUtil.h"
+#include "PrinterRig.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <tuple>
+#include <vector>
+
+using printersim::TModes;
+using printersim::TState;
+using printtest::TCountingDocument;
+using printtest::TJobShape;
+using printtest::TPrinterRig;
+using printtest::TTestProgress;
+using printtest::TTransport;
+
+namespace {
+
+const auto kTransports = ::testing::Values(TTransport::Tcp, TTransport::Serial);
+
+// Labels the simulator printed before each event.
+std::vector<int> LabelsBeforeFormats(const TState& s)
+{
+    std::vector<int> labels;
+    int printed = 0;
+    for (const printersim::TEvent& e : s.events) {
+        if (e.kind == QLatin1String("label"))
+            ++printed;
+        else if (e.kind == QLatin1String("format"))
+            labels.push_back(printed);
+    }
+    return labels;
+}
+
+// The labels the simulator was given by the formats before the n-th.
+int QuantityBefore(const TState& s, int n)
+{
+    int sum = 0;
+    for (int i = 0; i < n && i < s.formats.size(); ++i)
+        sum += s.formats[i].quantity;
+    return sum;
+}
+
+// Checks that every batch after the first reached the printer only once it had printed
+// everything before it (it was released on a reply with no labels remaining and no
+// formats waiting).
+void ExpectBatchesOnlyWhenIdle(const TState& s)
+{
+    const std::vector<int> labelsBefore = LabelsBeforeFormats(s);
+    int index = 0;
+    for (int group : printtest::FormatGroups(s)) {
+        if (index > 0 && index < int(labelsBefore.size())) {
+            EXPECT_EQ(labelsBefore[std::size_t(index)], QuantityBefore(s, index)) << "batch from format " << index;
+        }
+        index += group;
+    }
+}
+
+struct TSendCase {
+    const char* why;
+    TJobShape shape;
+    int msPerLabel;
+    std::vector<int> batches;  // formats per batch as the printer gets them
+    int labelsPrinted;         // what the job reports
+    int counterPosition;       // where the label's counters end
+    bool countersFollow;       // the counters never run ahead of the printout
+};
+
+const TSendCase kSendCases[] = {
+    {"25 single formats", {25, 25, 1, 1, true}, 10, {10, 10, 5}, 25, 25, true},
+    {"one format with quantity 30", {1, 30, 1, 1, false}, 0, {1}, 30, 30, false},
+    {"12 formats of two labels side by side, 2 copies", {12, 24, 2, 2, true}, 10, {10, 2}, 24, 24, true},
+    {"zero copies count as one", {3, 3, 0, 1, true}, 0, {3}, 3, 3, true},
+    {"a blank-label job moves no counters", {1, 4, 1, 1, false, true}, 0, {1}, 4, 0, true},
+};
+
+class PrintSend : public ::testing::TestWithParam<std::tuple<TTransport, int>> {};
+
+std::string SendCaseName(const ::testing::TestParamInfo<std::tuple<TTransport, int>>& info)
+{
+    return std::string(printtest::TransportName(std::get<0>(info.param))) + "_" +
+           std::to_string(std::get<1>(info.param));
+}
+
+class PrintSendTo : public ::testing::TestWithParam<TTransport> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintSend,
+                         ::testing::Combine(kTransports, ::testing::Range(0, int(std::size(kSendCases)))),
+                         SendCaseName);
+INSTANTIATE_TEST_SUITE_P(Transports, PrintSendTo, kTransports, printtest::TransportTestName);
+
+TEST_P(PrintSend, SendsInBatchesAndCountsTheLabelsPrinted)
+{
+    const TSendCase& c = kSendCases[std::get<1>(GetParam())];
+    SCOPED_TRACE(c.why);
+    TPrinterRig rig(std::get<0>(GetParam()));
+    ASSERT_TRUE(rig.OpenForPrinting());
+    rig.Sim().SetModes([&](TModes& m) { m.msPerLabel = c.msPerLabel; });
+    auto job = printtest::MakeJob(rig.Printer(), c.shape);
+    TCountingDocument document;
+    document.onStep = [&](int position) {
+        // The simulator counts printed rows of labels side by side, each copy a row.
+        const int rows = rig.Sim().Snapshot().labelsPrinted;
+        if (c.countersFollow) {
+            EXPECT_LE(position, rows / std::max(1, c.shape.copies) * c.shape.across) << "counters ahead of the printout";
+        }
+    };
+    job->SetDocument(&document);
+
+    EXPECT_TRUE(job->Send());
+    EXPECT_EQ(job->GetLabelsPrinted(), c.labelsPrinted);
+    EXPECT_EQ(document.position, c.counterPosition);
+    ASSERT_TRUE(rig.Sim().WaitFor([&](const TState& s) { return s.formatsCompleted == c.shape.formats; }, 5000));
+    const TState s = rig.Sim().Snapshot();
+    EXPECT_EQ(printtest::FormatGroups(s), c.batches);
+    EXPECT_LE(s.maxFormatsInBuffer, 10);
+    ExpectBatchesOnlyWhenIdle(s);
+    EXPECT_TRUE(rig.Printer().ClosePort());
+}
+
+TEST_P(PrintSendTo, APrinterStillPrintingGetsNothingUntilItIsIdle)
+{
+    TPrinterRig rig(GetParam());
+    rig.Sim().SetModes([](TModes& m) { m.msPerLabel = 100; });
+    ASSERT_TRUE(rig.Printer().OpenPort(QString(), true));
+    // Another job's 40 labels keep the printer busy through the status wait.
+    ASSERT_TRUE(rig.Printer().Send("^XA^FO5,5^FDother job^FS^PQ40^XZ"));
+    ASSERT_TRUE(porttest::WaitUntil([&] { return rig.Printer().m_status.IsValid(); }, 10000));
+    EXPECT_GT(rig.Printer().m_status.GetRemainingLabels(), 0) << "the printer must still be busy here";
+    rig.Printer().SetMonitoring(false);
+
+    auto job = printtest::MakeJob(rig.Printer(), {3, 3, 1, 1, true});
+    EXPECT_TRUE(job->Send());
+    const TState s = rig.Sim().Snapshot();
+    ASSERT_EQ(s.formatsCompleted, 4);
+    EXPECT_EQ(LabelsBeforeFormats(s)[1], 40) << "the job's first format came after the other job's last label";
+}
+
+TEST_P(PrintSendTo, ALateReplyNeverPutsMoreThanTenFormatsIntoThePrinter)
+{
+    TPrinterRig rig(GetParam());
+    ASSERT_TRUE(rig.OpenForPrinting());
+    // A reply describes the printer 600 ms before it arrives; a batch takes a second.
+    rig.Sim().SetModes([](TModes& m) {
+        m.latencyMs = 600;
+        m.msPerLabel = 100;
+    });
+    auto job = printtest::MakeJob(rig.Printer(), {30, 30, 1, 1, true});
+    EXPECT_TRUE(job->Send());
+    EXPECT_EQ(job->GetLabelsPrinted(), 30);
+    const TState s = rig.Sim().Snapshot();
+    EXPECT_LE(s.maxFormatsInBuffer, 10);
+    EXPECT_EQ(printtest::FormatGroups(s), (std::vector<int>{10, 10, 10}));
+    ExpectBatchesOnlyWhenIdle(s);
+}
+
+TEST_P(PrintSendTo, CancelAfterTheFirstBatchStopsThePrinterAndTheCounters)
+{
+    TPrinterRig rig(GetParam());
+    ASSERT_TRUE(rig.OpenForPrinting());
+    rig.Sim().SetModes([](TModes& m) { m.msPerLabel = 50; });
+    auto job = printtest::MakeJob(rig.Printer(), {25, 25, 1, 1, true});
+    auto progress = std::make_unique<TTestProgress>();
+    TTestProgress* shown = progress.get();
+    TCountingDocument document;
+    // Cancelled as soon as the first batch was counted (the second may be on its way).
+    progress->cancelWhen = [&] { return document.position > 0; };
+    job->SetProgress(std::move(progress));
+    job->SetDocument(&document);
+
+    EXPECT_FALSE(job->Send());
+    EXPECT_TRUE(job->IsCancelled());
+    EXPECT_EQ(document.position, 10) << "the counters stay where the last reply put them";
+    EXPECT_EQ(job->GetLabelsPrinted(), 10);
+    const int counters = document.position;
+    EXPECT_FALSE(shown->printedPositions.empty());
+    // "~DN" and "~JA" are written before Send returns: closing cannot lose them.
+    EXPECT_TRUE(rig.Printer().ClosePort());
+
+    ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.cancels == 1; }, 3000));
+    const TState s = rig.Sim().Snapshot();
+    EXPECT_TRUE(s.raw.endsWith("~DN~JA")) << "both whole, nothing after them";
+    const qsizetype ja = s.requests.indexOf(QStringLiteral("~JA"));
+    ASSERT_GT(ja, 0);
+    EXPECT_EQ(s.requests.at(ja - 1), QStringLiteral("~DN"));
+    for (qsizetype i = ja; i < s.requests.size(); ++i)
+        EXPECT_FALSE(s.requests.at(i).startsWith(QLatin1String("FORMAT"))) << "a format completed after the cancel";
+    // What the printer took of the second batch before "~JA" it may print (a loaded
+    // machine can hold the cancel back a while); nothing after it.
+    EXPECT_GE(s.formatsCompleted, 10);
+    EXPECT_LE(document.position, s.labelsPrinted);
+
+    // The next row of the run on the same job ends after its first pass, moving nothing.
+    ASSERT_TRUE(rig.OpenForPrinting());
+    job->Clear();
+    job->BeginItem();
+    job->AddLine("^FO1,1^FDnext row^FS");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(job->Send());
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(document.position, counters);
+}
+
+namespace {
+
+enum class TFailure { Silent, Stuck, Dropped };
+
+class PrintSendStall : public ::testing::TestWithParam<std::tuple<TTransport, TFailure>> {};
+
+std::string StallName(const ::testing::TestParamInfo<std::tuple<TTransport, TFailure>>& info)
+{
+    static const char* const names[] = {"Silent", "Stuck", "Dropped"};
+    return std::string(printtest::TransportName(std::get<0>(info.param))) + "_" +
+           names[int(std::get<1>(info.param))];
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Failures, PrintSendStall,
+                         ::testing::Values(std::make_tuple(TTransport::Tcp, TFailure::Silent),
+                                           std::make_tuple(TTransport::Tcp, TFailure::Stuck),
+                                           std::make_tuple(TTransport::Tcp, TFailure::Dropped),
+                                           std::make_tuple(TTransport::Serial, TFailure::Silent),
+                                           std::make_tuple(TTransport::Serial, TFailure::Stuck)),
+                         StallName);
+
+TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
+{
+    constexpr int kStallSeconds = 2;
+    TPrinterRig rig(std::get<0>(GetParam()));
+    rig.SetStallSeconds(kStallSeconds);
+    ASSERT_TRUE(rig.OpenForPrinting());
+    const TFailure failure = std::get<1>(GetParam());
+    const qint64 received = rig.Sim().Snapshot().bytesReceived;
+    rig.Sim().SetModes([&](TModes& m) {
+        m.silent = failure == TFailure::Silent;
+        m.stuck = failure == TFailure::Stuck;
+        if (failure == TFailure::Dropped)
+            m.dropAfterBytes = received + 300;
+    });
+    auto job = printtest::MakeJob(rig.Printer(), {25, 25, 1, 1, true});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(job->Send());
+    EXPECT_LT(timer.elapsed(), (kStallSeconds + 5) * 1000 + 600);
+    EXPECT_TRUE(job->IsCancelled());
+    rig.Printer().ClosePort();
+    EXPECT_EQ(porttest::CountThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}), 0);
+    const QString log = rig.FinishTrace();
+    EXPECT_TRUE(log.contains(QStringLiteral(" E Print      Der Drucker hat seit 2 s weder Daten angenommen noch Fortschritt gemeldet")))
+        << log.toStdString();
+}
