@@ -17,6 +17,7 @@
 #include "printing/ports/PortDeviceSettings.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMdiArea>
@@ -56,6 +57,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pRecentList = new TRecentList();
     m_pCmdLineParser = new TCmdLineParser(arguments);
     m_iReturnValue = 0;
+    // The help file beside the program; the help pages themselves come later.
+    m_HelpFile = QFileInfo(QCoreApplication::applicationFilePath()).path() + QStringLiteral("/") +
+                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".CHM");
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
 
     // An unattended run is quiet before its first message: a box would wait for ever.

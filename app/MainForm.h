@@ -231,6 +231,7 @@ private:
     TCmdLineParser* m_pCmdLineParser = nullptr;
     int m_iReturnValue = 0;
     std::array<QPoint, 6> m_ToolBarPositions{};
+    QString m_HelpFile;
     bool m_bRussianLocale = false;
 
     // Design tool (0 pointer) and the last design tool (0 none).

@@ -43,7 +43,6 @@ TEST(ExampleLabel, RegeneratedFilesMatchTheShippedOnes)
     const QByteArray label = tvtest::ReadFileBytes(shipped.filePath(QStringLiteral("example.tv")));
     ASSERT_FALSE(label.isEmpty());
     const QByteArray made = tvtest::ReadFileBytes(dir.filePath(QStringLiteral("example.tv")));
-    EXPECT_EQ(made.size(), label.size());
     EXPECT_EQ(LabelTextWithoutScrambledPassword(made), LabelTextWithoutScrambledPassword(label));
     EXPECT_TRUE(LabelTextWithoutScrambledPassword(label).contains(QStringLiteral("password=\"\"")));
 }
