@@ -136,7 +136,8 @@ void TZwPrinter::SetMonitoring(bool monitoring)
     if (!m_pMonitorThread)
         return;
     m_pMonitorThread->SetMonitoring(monitoring);
-    if (monitoring)
+    // A printer that cannot answer has no replies under way: nothing to wait for.
+    if (monitoring || !IsBidirectional())
         return;
     // The replies to requests still under way are taken here, so that none of them is
     // later read as the answer to a request of the print job.

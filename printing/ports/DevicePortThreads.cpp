@@ -120,7 +120,8 @@ void TDeviceSenderThread::Execute()
     } else {
         m_pState->SetUnidirectional(m_pDevice->IsFilePort());
         const bool hasLine = !m_pDevice->IsFilePort() && !m_pDevice->IsFifo();
-        ready = (!hasLine || SetUp(*m_pDevice)) && Pause(kSenderSettleMs);
+        // A file takes its first byte at once: only a device gets the settle time.
+        ready = (!hasLine || SetUp(*m_pDevice)) && (m_pDevice->IsFilePort() || Pause(kSenderSettleMs));
     }
     if (!ready) {
         m_pDevice.reset();

@@ -16,6 +16,10 @@ bool WriteBoxLabel(const QString& path, int dpi, const QString& printer)
     text->SetName(QStringLiteral("T1"));
     text->SetXPos(5);
     text->SetYPos(5);
+    // A printer font: its text reaches the printer as field data.
+    text->SetFontName(QStringLiteral("$ZebraFont0$"));
+    text->StoreFontSize(3);
+    text->StoreFontSizeX(3);
     text->SetData(QStringLiteral("ABC"));
     return label.SaveToFile(path);
 }

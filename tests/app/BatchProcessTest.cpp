@@ -216,7 +216,9 @@ TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
     const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
     EXPECT_EQ(zpl.count("^XA"), zpl.count("^XZ"));
     EXPECT_TRUE(zpl.contains("^FDABC")) << zpl.toStdString();
-    EXPECT_TRUE(zpl.contains("^PQ3,0,2")) << zpl.toStdString();
+    // Six labels in all, each printed twice in a row.
+    EXPECT_TRUE(zpl.contains("^PQ6,0,2")) << zpl.toStdString();
+    EXPECT_EQ(zpl.count("^PQ"), 1) << "one job";
     ExpectNoLockAndBoxUnchanged();
 
     const TRun many = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
