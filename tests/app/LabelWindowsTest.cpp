@@ -89,6 +89,24 @@ TEST_F(LabelWindowsTest, CaptionsCountTheOpenWindows)
     EXPECT_EQ(form.GetActiveLabelWindow(), nullptr);
 }
 
+// Closing all asks each window in turn; a window whose question is answered Cancel
+// stays, the others go, and the main window's own close is refused while one stays.
+TEST_F(LabelWindowsTest, CloseAllKeepsAWindowThatRefuses)
+{
+    TMainForm form;
+    form.FileNewExecute();
+    TMDIChild* modified = form.GetActiveLabelWindow();
+    modified->SetSyncMarkPrintable(true);  // an undo step: the label is modified
+    ASSERT_TRUE(modified->GetEtikette().IsModified());
+    form.FileNewExecute();
+    tvtest::TMessageCapture capture(mrCancel);
+    EXPECT_EQ(form.CloseAllLabelWindows(), 1);
+    EXPECT_EQ(capture.texts.size(), 1);
+    EXPECT_EQ(form.GetLabelWindows(), QList<TMDIChild*>{modified});
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+}
+
 // A label that does not load leaves no window, no lock file and no recent entry.
 TEST_F(LabelWindowsTest, ALabelThatFailsToLoadLeavesNoWindow)
 {
