@@ -216,6 +216,24 @@ bool TStartwert::GetZeile(int index, QString& fieldName, int& kind, bool& countR
     return true;
 }
 
+bool TStartwert::GetZeileValue(int index, int entry, QString& fieldName, int& kind, bool& countRow,
+                               QString& value) const
+{
+    if (index < 0 || std::size_t(index) >= m_aZeilen.size()) {
+        fieldName.clear();
+        kind = -1;
+        countRow = false;
+        value.clear();
+        return false;
+    }
+    const TStartwertZeile& z = m_aZeilen[std::size_t(index)];
+    fieldName = z.GetFieldName();
+    kind = z.GetKind();
+    countRow = z.GetCountRow();
+    value = z.GetValue(entry);
+    return true;
+}
+
 bool TStartwert::GetZeileName(int index, QString& fieldName) const
 {
     if (index < 0 || std::size_t(index) >= m_aZeilen.size()) {

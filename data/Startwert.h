@@ -100,6 +100,9 @@ public:
     bool GetZeile(int index, QString& fieldName, int& kind, bool& countRow, TGraphAtom*& owner,
                   std::vector<QString>& values) const;
     bool GetZeileName(int index, QString& fieldName) const;
+    // A row's name, kind and flag with its value of one entry (empty past the row's
+    // values), without copying the row's other values; false outside the rows.
+    bool GetZeileValue(int index, int entry, QString& fieldName, int& kind, bool& countRow, QString& value) const;
 
     // Fills this freshly built table's rows with the values of a stored list. Object
     // rows match by name. A count row the program made matches the stored list's count

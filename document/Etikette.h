@@ -507,6 +507,15 @@ public:
     // grid and the page's "defaultdpi" set; no undo step, no change counted.
     void RecalcForDpi(int dpi);
 
+    // --- The print run (PrintRun.cpp): the one road by which the label reaches a
+    // printer, with a print list (may be null) or the label as it is. Silent runs take
+    // the counts given and choose the printer themselves (the named one, else the
+    // label's standard printer, else the default printer); other runs ask the print
+    // dialog. Returns the labels printed; the status, when given, is 0, or 5 when no
+    // printer could be chosen, or 6 when an error or a cancel stopped the run.
+    int Print(TStartwert* list, bool silent, const QString& printerName, int labels, int copies, int blankLabels,
+              std::uint8_t* status = nullptr);
+
     // --- Changing and querying objects without the mouse, for the command line and
     // automation (Scripting.cpp).
     // One object change; false with the error text when it is refused. What earlier
@@ -549,6 +558,8 @@ public:
 private:
     friend class TEtiketteTestAccess;
     friend class TInteraction;
+    friend class TPrintJobBuilder;
+    friend class TPrintRun;
 
     // The outline of the next label (list index 1) of a new or loaded label.
     TGraphLabel* MakeNextLabelOutline();

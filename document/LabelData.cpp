@@ -51,13 +51,10 @@ struct TEntryCell {
 };
 TEntryCell CellOf(const TStartwert& table, int row, int entry)
 {
+    // One value only: a run over a long list reads every entry's cells.
     TEntryCell cell;
     int kind = 0;
-    TGraphAtom* owner = nullptr;
-    std::vector<QString> values;
-    table.GetZeile(row, cell.name, kind, cell.countRow, owner, values);
-    if (entry >= 0 && std::size_t(entry) < values.size())
-        cell.value = values[std::size_t(entry)];
+    table.GetZeileValue(row, entry, cell.name, kind, cell.countRow, cell.value);
     return cell;
 }
 

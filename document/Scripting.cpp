@@ -5,6 +5,7 @@
 #include "document/Etikette.h"
 
 #include "barcode/GraphBarcode.h"
+#include "core/PrintRunActive.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
@@ -140,6 +141,9 @@ void ApplyToImage(const TLabelModification& modification, TGraphBild& image)
 bool TEtikette::ApplyModification(TLabelModification modification, QString& error)
 {
     error.clear();
+    // A print run processes window messages; it must not print a label changed under it.
+    if (IsPrintRunActive())
+        return Refuse(error, "IDT_PRINTRUNACTIVE", {});
     const QString name = modification.GetName();
     TGraphAtom* atom = FindObjectByName(name);
     if (!atom) {

@@ -126,7 +126,9 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
         job->RequestFontCache(hd, wd);
     }
 
-    int codePage = 0;
+    // Every job header selects code page 850 ("^CI13"): font 0 and the bitmap fonts
+    // take their texts in it too; only the Cyrillic kits need 866.
+    int codePage = 1;
     TKitInfo kit;
     if (LookUpKit(font, *printer, kit)) {
         letter = kit.id;

@@ -26,6 +26,9 @@ class TPrintJobDescription {
 public:
     // The defaults of a new print description (the settings' print values).
     TPrintJobDescription();
+    // A run of the label: its page's print values, then the counts its count-source
+    // fields give. Made with the label document (document/PrintDescription.cpp).
+    explicit TPrintJobDescription(TEtikette* pEtikette);
     TPrintJobDescription(const TPrintJobDescription&) = default;
     TPrintJobDescription& operator=(const TPrintJobDescription&) = default;
     virtual ~TPrintJobDescription();

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The document's print run is merged separately; until then "-print" prints nothing.
-constexpr bool kPrintRunBuilt = false;
-
 const QByteArray kNothingPrinted = "0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n";
 
 struct TRun {
@@ -204,8 +201,6 @@ TEST_F(BatchProcessTest, UnattendedRunLeavesTheStoredPlacement)
 // printer's file port, and the label file itself is never changed.
 TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
 {
-    if (!kPrintRunBuilt)
-        GTEST_SKIP() << "the document's print run is not built yet";
     ConfigurePrinter();
     const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
                           QStringLiteral("labels=3"), QStringLiteral("copies=2"), QStringLiteral("-resultfile"),
@@ -240,8 +235,6 @@ TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
 // The print run reports a missing printer only through its status: the start-up says it.
 TEST_F(BatchProcessTest, NoPrinterIsReported)
 {
-    if (!kPrintRunBuilt)
-        GTEST_SKIP() << "the document's print run is not built yet";
     const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
                           QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
                           QStringLiteral("-quit")});

@@ -1,0 +1,303 @@
+// The print run of a label without a print list: what reaches the output file and in
+// which order, what the label keeps, the history entry, the run's endings in a quiet
+// program, one run at a time, and printer-font texts in the printer's code page.
+
+#include "document/PrintRunFixture.h"
+#include "document/ServiceLabel.h"
+
+#include "common/MessageCapture.h"
+#include "common/TestUtil.h"
+#include "core/PrintRunActive.h"
+#include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
+#include "model/GraphText.h"
+#include "model/ObjectDialogs.h"
+#include "printing/ZwPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace tvtest;
+
+namespace {
+
+// The index of the first line that holds the fragment, from the line given on; -1 when none.
+int LineWith(const QList<QByteArray>& lines, const QByteArray& fragment, int from = 0)
+{
+    for (int i = from; i < lines.size(); ++i)
+        if (lines[i].contains(fragment))
+            return i;
+    return -1;
+}
+
+int CountLines(const QList<QByteArray>& lines, const QByteArray& fragment)
+{
+    return int(std::count_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.contains(fragment); }));
+}
+
+QStringList UserObjectTexts(const TEtikette& doc)
+{
+    QStringList texts;
+    for (int i = 0; i < doc.GetObjectCount(); ++i)
+        texts << doc.GetObject(i)->GetName() + QLatin1Char('=') + doc.GetObjectText(doc.GetObject(i)->GetName());
+    return texts;
+}
+
+QString LoginName()
+{
+    const passwd* pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("---");
+}
+
+}  // namespace
+
+TEST(PrintRun, EveryObjectReachesTheOutputFileInPrintOrder)
+{
+    TPrintRunFixture f;
+    f.EveryKindToFile("every-kind.zpl");
+    f.doc.FindObjectByName(QStringLiteral("Box"))->SetBlackCovering(true);
+    const QStringList before = UserObjectTexts(f.doc);
+    const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
+    f.dialogLabels = 2;
+    f.dialogCopies = 3;
+
+    std::uint8_t status = 9;
+    EXPECT_EQ(2, f.PrintThroughDialog(nullptr, &status));
+    EXPECT_EQ(0, status);
+    ASSERT_EQ(1u, f.dialogCalls.size());
+    EXPECT_FALSE(f.dialogCalls[0].listPresent);
+    EXPECT_TRUE(f.infoMessages.empty()) << "no job information when printing to a file";
+
+    const QList<QByteArray> lines = OutputLines(f.Output());
+    ASSERT_FALSE(lines.isEmpty());
+    // The formula makes every label a format of its own: two formats of 3 copies each.
+    EXPECT_EQ(2, CountLines(lines, "^CI13"));
+    EXPECT_EQ(2, CountLines(lines, "^PQ3,"));
+    // Fixed elements first, the black-covering box after every other object.
+    const int start = LineWith(lines, "^CI13");
+    const int page = LineWith(lines, "^LH0,0", start);
+    const int end = LineWith(lines, "^XZ", start);
+    ASSERT_GT(page, start);
+    const struct {
+        const char* object;
+        QByteArray fragment;
+    } objects[] = {
+        {"scalable printer-font text", "^FDScalable font^FS"},
+        {"bitmap printer-font text", "^CFA"},
+        {"counter", "^SNNo 0042,"},
+        {"barcode", "^BCN"},
+    };
+    for (const auto& o : objects) {
+        const int at = LineWith(lines, o.fragment, start);
+        EXPECT_GT(at, page) << o.object;
+        EXPECT_LT(at, end) << o.object;
+    }
+    // Screen-font texts (the formula and the input among them), the picture, the line,
+    // the circle and the rounded box are recalled graphics.
+    EXPECT_EQ(7, CountLines(lines.mid(page, end - page), "^XGR:"));
+    int lastBox = -1;
+    for (int i = start; i < end; ++i)
+        if (lines[i].contains("^GB"))
+            lastBox = i;
+    EXPECT_EQ(end - 1, lastBox) << "the black-covering box is written last";
+    // The second label's counter is one step on; the label's own counter is not moved
+    // by a file (no printer reports labels printed).
+    EXPECT_GE(LineWith(lines, "^SNNo 0045,", end), 0);
+
+    EXPECT_EQ(before, UserObjectTexts(f.doc));
+    ASSERT_EQ(historyBefore + 1, f.doc.GetDruckgeschichte().GetCount());
+    TDruckgeschichteZeile entry;
+    ASSERT_TRUE(f.doc.GetDruckgeschichte().GetZeile(historyBefore, entry));
+    EXPECT_EQ(LoginName(), entry.GetName());
+    EXPECT_EQ(2, entry.GetItemsPrinted());
+    EXPECT_FALSE(entry.GetCanceled());
+    QStringList data;
+    for (int i = 0; i < entry.GetVariableDataCount(); ++i) {
+        QString name, value;
+        entry.GetVariableData(i, name, value);
+        data << name + QLatin1Char('=') + value;
+    }
+    EXPECT_EQ((QStringList{QStringLiteral("Counter=0042"), QStringLiteral("Input=Batch")}), data);
+}
+
+TEST(PrintRun, EndingsBeforeTheJob)
+{
+    // Each case: its set-up, then a silent run of 1 label in a quiet program.
+    struct TCase {
+        const char* why;
+        std::function<void(TPrintRunFixture&)> setUp;
+        QString printerName;
+        std::uint8_t status;
+        const char* traced;  // key of a text the trace must hold, or null
+    };
+    const TCase cases[] = {
+        {"no printer is configured", [](TPrintRunFixture&) {}, QString(), 5, nullptr},
+        {"automation names a printer that does not exist",
+         [](TPrintRunFixture& f) {
+             f.AddPrinter(QStringLiteral("Office"), 300, true);
+             f.services.SetAutomation(true);
+         },
+         QStringLiteral("office"), 5, nullptr},
+        {"the command line with the same name takes the default printer, whose port does not open",
+         [](TPrintRunFixture& f) { f.AddPrinter(QStringLiteral("Office"), 300, true, QStringLiteral("COM999")); },
+         QStringLiteral("office"), 6, "IDT_ERRCOMOPENPRINTER"},
+        {"an input rule is broken",
+         [](TPrintRunFixture& f) {
+             f.AddPrinter(QStringLiteral("Office"), 300, true);
+             auto* input = dynamic_cast<TDataField*>(f.doc.FindObjectByName(QStringLiteral("Input")));
+             input->SetCheckMaxLen(true);
+             input->SetMaxLen(2);
+         },
+         QString(), 0, "IDT_REGELVERLETZUNG"},
+        {"the port does not open",
+         [](TPrintRunFixture& f) { f.AddPrinter(QStringLiteral("Office"), 300, true, QStringLiteral("NOPORT")); },
+         QString(), 6, "IDT_ERRCOMOPENPRINTER"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture f;
+        f.LoadEveryKind();
+        f.services.SetQuiet(true);
+        c.setUp(f);
+        const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
+        std::uint8_t status = 99;
+        int printed = -1;
+        const QString log = f.Traced([&] { printed = f.doc.Print(nullptr, true, c.printerName, 1, 1, 0, &status); });
+        EXPECT_EQ(0, printed);
+        EXPECT_EQ(c.status, status);
+        if (c.traced) {
+            EXPECT_TRUE(log.contains(GetTranslatedText(c.traced))) << log.toStdString();
+        }
+        EXPECT_EQ(historyBefore, f.doc.GetDruckgeschichte().GetCount()) << "nothing entered in the history";
+        EXPECT_FALSE(IsPrintRunActive());
+    }
+}
+
+TEST(PrintRun, OneRunAtATime)
+{
+    TPrintRunFixture f;
+    f.EveryKindToFile("outer.zpl");
+    std::uint8_t nestedStatus = 0;
+    int nestedPrinted = -1;
+    bool activeInside = false;
+    QString scriptingError;
+    bool scriptingApplied = true;
+    f.duringDialog = [&] {
+        activeInside = IsPrintRunActive();
+        nestedPrinted = f.doc.Print(nullptr, true, QString(), 1, 1, 0, &nestedStatus);
+        TLabelModification change;
+        change.SetName(QStringLiteral("Input"));
+        change.SetData(QStringLiteral("changed"));
+        scriptingApplied = f.doc.ApplyModification(change, scriptingError);
+    };
+    std::uint8_t status = 9;
+    const QString log = f.Traced([&] { EXPECT_EQ(1, f.PrintThroughDialog(nullptr, &status)); });
+    EXPECT_EQ(0, status);
+    EXPECT_TRUE(activeInside);
+    EXPECT_EQ(0, nestedPrinted);
+    EXPECT_EQ(6, nestedStatus);
+    EXPECT_TRUE(log.contains(QStringLiteral("Druckvorgang"))) << log.toStdString();
+    EXPECT_FALSE(scriptingApplied);
+    EXPECT_EQ(GetTranslatedText("IDT_PRINTRUNACTIVE"), scriptingError);
+    EXPECT_EQ(QStringLiteral("Batch"), f.doc.GetObjectText(QStringLiteral("Input")));
+    EXPECT_FALSE(IsPrintRunActive());
+    TLabelModification after;
+    after.SetName(QStringLiteral("Input"));
+    EXPECT_TRUE(f.doc.ApplyModification(after, scriptingError)) << "free again after the run";
+}
+
+TEST(PrintRun, DeclinedDialogsPrintNothing)
+{
+    struct TCase {
+        const char* why;
+        bool vorDruck;
+        int dialogAnswer;
+        int startValuesAnswer;
+        int dialogShown;
+    };
+    const TCase cases[] = {
+        {"start values asked first and cancelled", true, 1, 2, 0},
+        {"print dialog cancelled", false, 2, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture f;
+        f.EveryKindToFile("declined.zpl");
+        f.services.GetEinstellungen()->SetDialogVorDruck(c.vorDruck);
+        f.dialogAnswer = c.dialogAnswer;
+        TObjectDialogTable dialogs;
+        int startValuesShown = 0;
+        dialogs.ShowStartwerteDrucklisteDialog = [&](TLabelContext*, TStartwert*) {
+            ++startValuesShown;
+            return c.startValuesAnswer;
+        };
+        SetObjectDialogTable(dialogs);
+        std::uint8_t status = 9;
+        EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
+        SetObjectDialogTable({});
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(c.vorDruck ? 1 : 0, startValuesShown);
+        EXPECT_EQ(std::size_t(c.dialogShown), f.dialogCalls.size());
+        EXPECT_FALSE(QFile::exists(f.outputFile));
+    }
+}
+
+TEST(PrintRun, OutputFileThatFails)
+{
+    struct TCase {
+        const char* why;
+        const char* file;
+        int labels;
+        const char* key;
+        int history;
+        bool cancelled;
+    };
+    const TCase cases[] = {
+        {"a folder that does not exist", "/nonexistent-folder/out.zpl", 1, "IDT_ERRCOMOPENPRINTER", 0, false},
+        {"a device that takes nothing: the job fails while sending", "/dev/full", 60, "IDT_SAVEERRORFN", 1, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture f;
+        f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
+        f.outputFile = QString::fromLatin1(c.file);
+        f.dialogLabels = c.labels;
+        f.LoadEveryKind();
+        const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
+        TMessageCapture messages;
+        std::uint8_t status = 9;
+        EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
+        EXPECT_EQ(6, status);
+        ASSERT_EQ(1, messages.texts.size());
+        EXPECT_TRUE(messages.texts[0].startsWith(GetTranslatedText(c.key).left(20))) << messages.texts[0].toStdString();
+        ASSERT_EQ(historyBefore + c.history, f.doc.GetDruckgeschichte().GetCount());
+        if (c.history) {
+            EXPECT_TRUE(messages.texts[0].contains(f.outputFile));
+            TDruckgeschichteZeile entry;
+            f.doc.GetDruckgeschichte().GetZeile(historyBefore, entry);
+            EXPECT_EQ(c.cancelled, entry.GetCanceled());
+        }
+    }
+}
+
+TEST(PrintRun, PrinterFontTextsGoOutInCodePage850)
+{
+    TPrintRunFixture f;
+    f.ToFile("cp850.zpl");
+    const QString text = QStringLiteral("Größe Ä é");
+    AddTextField(f.doc, QStringLiteral("Scalable"), dftFesterWert, text, QStringLiteral("$ZebraFont0$"));
+    AddTextField(f.doc, QStringLiteral("Bitmap"), dftFesterWert, text, QStringLiteral("$ZebraFontD$"));
+    AddTextField(f.doc, QStringLiteral("Plain"), dftFesterWert, QStringLiteral("Size 12"), QStringLiteral("$ZebraFont0$"));
+    EXPECT_EQ(1, f.PrintThroughDialog());
+    const QByteArray output = f.Output();
+    const QByteArray cp850 = "^FDGr\x94\xE1" "e \x8E \x82^FS";
+    EXPECT_EQ(2, output.count(cp850)) << output.toStdString();
+    EXPECT_FALSE(output.contains("Gr\xF6\xDF" "e")) << "no cp1252 bytes";
+    EXPECT_TRUE(output.contains("^FDSize 12^FS")) << "ASCII stays as it is";
+}
