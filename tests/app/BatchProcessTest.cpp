@@ -232,6 +232,31 @@ TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
     ExpectNoLockAndBoxUnchanged();
 }
 
+// What tools/run.sh does: the shipped example, three labels, on the example printer;
+// the job holds every object's commands (text field, Code 128, box, the picture's
+// download, the counter).
+TEST_F(BatchProcessTest, ExampleLabelPrintsEveryObject)
+{
+    // A copy: the run takes a lock beside the label.
+    const QDir shipped(tvtest::FixtureDir() + QStringLiteral("/../data/examples"));
+    const QString examples = Path(QStringLiteral("examples"));
+    ASSERT_TRUE(QDir().mkpath(examples));
+    for (const char* name : {"example.tv", "example.png"})
+        ASSERT_TRUE(QFile::copy(shipped.filePath(QString::fromLatin1(name)), examples + QLatin1Char('/') + QString::fromLatin1(name)));
+    ASSERT_TRUE(WriteExampleConfiguration(Path(QStringLiteral("out.zpl")), examples));
+    TRegistry::ResetCache();
+    const TRun run = Run({QStringLiteral("-load"), examples + QStringLiteral("/example.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=3"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("3 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    for (const char* command : {"^FDTrivanta", "^BC", "^FDTV-2026-0042", "^GB", "~DGR:", "^SNNr. 0001,1,Y", "^PQ3,"})
+        EXPECT_TRUE(zpl.contains(command)) << command << "\n" << zpl.toStdString();
+    EXPECT_FALSE(QFile::exists(examples + QStringLiteral("/example.lck")));
+}
+
 // The print run reports a missing printer only through its status: the start-up says it.
 TEST_F(BatchProcessTest, NoPrinterIsReported)
 {
