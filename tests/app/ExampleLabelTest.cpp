@@ -38,11 +38,11 @@ TEST(ExampleLabel, RegeneratedFilesMatchTheShippedOnes)
 
     const QByteArray picture = tvtest::ReadFileBytes(shipped.filePath(QStringLiteral("example.png")));
     ASSERT_FALSE(picture.isEmpty());
-    EXPECT_TRUE(tvtest::ReadFileBytes(dir.filePath(QStringLiteral("example.png"))) == picture);
+    EXPECT_TRUE(tvtest::ReadFileBytes(dir.filePath(QStringLiteral("example.png"))) == picture) << "example.png";
 
     const QByteArray label = tvtest::ReadFileBytes(shipped.filePath(QStringLiteral("example.tv")));
     ASSERT_FALSE(label.isEmpty());
     const QByteArray made = tvtest::ReadFileBytes(dir.filePath(QStringLiteral("example.tv")));
-    EXPECT_EQ(LabelTextWithoutScrambledPassword(made), LabelTextWithoutScrambledPassword(label));
+    EXPECT_EQ(LabelTextWithoutScrambledPassword(made).toStdString(), LabelTextWithoutScrambledPassword(label).toStdString());
     EXPECT_TRUE(LabelTextWithoutScrambledPassword(label).contains(QStringLiteral("password=\"\"")));
 }
