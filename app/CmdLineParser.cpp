@@ -17,15 +17,6 @@ bool Is(const QString& token, const char* name)
     return token.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// Only the switch itself: a label path that merely contains the word is a file.
-bool IsAutomationSwitch(const QString& token)
-{
-    QString name = token;
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('-')))
-        name.remove(0, 1);
-    return Is(name, "AUTOMATION");
-}
-
 // A copy of the entry; an index outside the list is an error of the caller.
 template <class T>
 T CopyAt(const QList<T>& list, int index, const char* what)
@@ -36,6 +27,14 @@ T CopyAt(const QList<T>& list, int index, const char* what)
 }
 
 }  // namespace
+
+bool IsAutomationSwitch(const QString& argument)
+{
+    QString name = argument;
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    return Is(name, "AUTOMATION");
+}
 
 TCmdLineParser::TCmdLineParser(const QStringList& arguments) : m_Arguments(arguments)
 {

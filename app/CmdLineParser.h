@@ -19,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 
+// Whether an argument is the automation switch: "AUTOMATION" in any case, alone or
+// after one "/" or "-" (a path that merely contains the word is a file).
+bool IsAutomationSwitch(const QString& argument);
+
 class TCmdLineParser {
 public:
     // arguments: the program's arguments without the program itself (argv[1..]).

@@ -1,8 +1,13 @@
 #include "app/MainForm.h"
 
+#include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
+#include "app/Splash.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
+#include "document/ObjectClipboard.h"
+#include "document/window/MDIChild.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/ZwPrinter.h"
@@ -11,36 +16,86 @@
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortDeviceSettings.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include <cstdio>
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm()
+namespace {
+
+const QString kAutomationSource = QStringLiteral("Automation");
+
+}  // namespace
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent)
 {
     MainForm = this;
     SetServices(this);
+    setWindowTitle(QStringLiteral("Trivanta"));
+    resize(kDesignedWidth, kDesignedHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("MDIArea"));
+    setCentralWidget(m_pMdiArea);
+    m_bUnattended = HasQuitSwitch(arguments);
+
     // The language comes before the settings: a fresh account's information-field
     // captions default to translated texts, and the settings save what they got.
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
-    m_pNetPorts = new TNetPorts();  // loads itself from the registry
+    m_pNetPorts = new TNetPorts();  // each container loads itself from the registry
+    m_pPrinters = new TZwPrinters();
     m_pEinstellungen = new TZwEinstellungen();
     m_pFontinfo = new TFontinfo();
-    m_pPrinters = new TZwPrinters();  // loads itself from the registry
+    m_pRecentList = new TRecentList();
+    m_pCmdLineParser = new TCmdLineParser(arguments);
+    m_iReturnValue = 0;
+    // The help file beside the program; the help pages themselves come later.
+    m_HelpFile = QFileInfo(QCoreApplication::applicationFilePath()).path() + QStringLiteral("/") +
+                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".CHM");
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
+
+    // An unattended run is quiet before its first message: a box would wait for ever.
+    m_bQuiet = m_bUnattended;
+    const QString parserError = m_pCmdLineParser->GetErrorText();
+    if (!parserError.isEmpty()) {
+        ReportStartupMessage(parserError, TMsgIcon::Error);
+        Terminate();
+    }
+    m_bQuiet = m_bUnattended || m_pCmdLineParser->IsAutomation();
+    SetInitialWindowState();
+    // The splash form is not shown (it comes with the about box); frmSplash stays null.
+    setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
+    ClearPropertyInfo();
 }
 
 TMainForm::~TMainForm()
 {
-    // Saved while the trace still runs, so that a failed save is logged.
-    delete m_pPrinters;
-    m_pPrinters = nullptr;
+    // The label windows go first, while the services they use still exist; each removes
+    // its own lock file.
+    const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* subWindow : subWindows)
+        delete subWindow;
+    ClearObjectClipboard();
     DestroyDmSocket();
     m_trace.Stop();
+    delete m_pCmdLineParser;
+    m_pCmdLineParser = nullptr;
+    delete m_pRecentList;  // saves itself to the registry
+    m_pRecentList = nullptr;
     delete m_pFontinfo;
     m_pFontinfo = nullptr;
     delete m_pEinstellungen;  // saves itself to the registry
     m_pEinstellungen = nullptr;
+    delete m_pPrinters;  // saves itself to the registry
+    m_pPrinters = nullptr;
     delete m_pNetPorts;  // saves itself to the registry
     m_pNetPorts = nullptr;
     if (Services() == this)
@@ -49,17 +104,151 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
+void TMainForm::SetInitialWindowState()
+{
+    int mode = 0;
+    const bool modeGiven = m_pCmdLineParser->GetMode(mode);
+    Qt::WindowStates state = Qt::WindowNoState;
+    if (m_pCmdLineParser->IsQuit() || m_bUnattended || (modeGiven && mode == 1))
+        state = Qt::WindowMinimized;
+    else if (modeGiven && mode == 2)
+        state = Qt::WindowMaximized;
+    // An automation server keeps its designed (minimised) state and stays hidden.
+    if (IsAutomation())
+        return;
+    setWindowState(state);
+    setVisible(true);
+}
+
 void TMainForm::FormCreate()
 {
     m_trace.Start();
-    for (const QString& line : std::as_const(m_PendingTraceLines))
-        WriteTrace(1, QStringLiteral("W"), QStringLiteral("MainForm"), line);
+    if (TTraceThread* writer = m_trace.Get()) {
+        // Straight to the writer: these lines were seen by OnTraceLine already.
+        for (const TPendingTraceLine& line : m_PendingTraceLines)
+            writer->Add(1, line.kind, line.source, line.text);
+    }
     m_PendingTraceLines.clear();
     // Read once the trace runs, so that a refused override reaches the log.
     LoadPortDeviceOverrides();
+    m_iTool = 0;
+    m_iLastTool = 0;
+    LoadToolCursors();
+    m_bDataEntryFocusRequest = false;
+    m_bToolBarUpdate = false;
+    SetFontName(m_pEinstellungen->GetStandardFontName());
+    SetFontSize(m_pEinstellungen->GetStandardFontSize());
+    SetTextAlignment(0);
+    SetTextOrientation(1);
+    SetDataCharacterSet(8);
+    SetDataFieldType(0);
+    m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    RestoreToolBarLayout();
+    RestorePlacement();
 }
 
-int TMainForm::ReadLanguageSetting() { return ::ReadLanguageSetting(&m_PendingTraceLines); }
+void TMainForm::RestorePlacement()
+{
+    int mode = 0;
+    const bool modeGiven = m_pCmdLineParser->GetMode(mode);
+    if (windowState() != Qt::WindowNoState || (modeGiven && mode == 0))
+        return;
+    const int left = m_pEinstellungen->GetFensterXPos();
+    const int top = m_pEinstellungen->GetFensterYPos();
+    const int width = m_pEinstellungen->GetFensterBreite();
+    const int height = m_pEinstellungen->GetFensterHoehe();
+    const int status = m_pEinstellungen->GetFensterStatus();
+    if (status == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (status == 0 && left > 0 && top > 0 && width > 0 && height > 0)
+        setGeometry(left, top, width, height);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    for (TMDIChild* child : GetLabelWindows()) {
+        if (!child->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    int mode = 0;
+    const bool modeGiven = m_pCmdLineParser->GetMode(mode);
+    // Only a window the user placed is stored: not one that a command line minimised
+    // or maximised, nor a hidden automation server.
+    if (!IsAutomation() && !m_bUnattended && !m_pCmdLineParser->IsQuit() && !(modeGiven && mode != 0)) {
+        const Qt::WindowStates state = windowState();
+        // A minimised window is stored as normal at its last bounds.
+        const QRect bounds = state & (Qt::WindowMinimized | Qt::WindowMaximized) ? normalGeometry() : geometry();
+        m_pEinstellungen->SetFensterStatus(state.testFlag(Qt::WindowMaximized) ? 2 : 0);
+        m_pEinstellungen->SetFensterXPos(bounds.x());
+        m_pEinstellungen->SetFensterYPos(bounds.y());
+        m_pEinstellungen->SetFensterBreite(bounds.width());
+        m_pEinstellungen->SetFensterHoehe(bounds.height());
+    }
+    CloseSplash();
+}
+
+int TMainForm::ReadLanguageSetting()
+{
+    QStringList warnings;
+    const int language = ::ReadLanguageSetting(&warnings);
+    for (const QString& warning : std::as_const(warnings))
+        m_PendingTraceLines.push_back({QStringLiteral("W"), QStringLiteral("MainForm"), warning});
+    return language;
+}
+
+void TMainForm::Terminate() { m_bTerminateRequested = true; }
+
+// ---------------------------------------------------------------------------------
+// Messages of the start-up
+
+void TMainForm::ReportStartupMessage(const QString& text, TMsgIcon icon)
+{
+    NoteStartupMessage(text);
+    // The trace writer does not run while the main window is built: the line waits.
+    if (GetQuiet() && !m_trace.Get())
+        m_PendingTraceLines.push_back({QStringLiteral("E"), kAutomationSource, text});
+    ShowMessage(text, int(icon));
+}
+
+void TMainForm::NoteStartupMessage(const QString& text)
+{
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    if (m_bKeepingMessages && m_FirstStartupMessage.isEmpty())
+        m_FirstStartupMessage = text;
+}
+
+void TMainForm::EndStartupMessages()
+{
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    m_bKeepingMessages = false;
+}
+
+QString TMainForm::GetFirstStartupMessage() const
+{
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    return m_FirstStartupMessage;
+}
+
+void TMainForm::OnTraceLine(int level, const QString& kind, const QString& source, const QString& text)
+{
+    if (!GetQuiet() || !IsQuietMessageLine(level, kind, source))
+        return;
+    NoteStartupMessage(text);
+    const QByteArray line = OneLine(text).toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+// ---------------------------------------------------------------------------------
+// Services
 
 void TMainForm::CreateDmSocket()
 {
@@ -86,21 +275,11 @@ TTraceThread* TMainForm::GetTraceThread() const { return m_trace.Get(); }
 
 std::shared_ptr<TTraceThread> TMainForm::GetTraceThreadShared() const { return m_trace.GetShared(); }
 
-int TMainForm::GetDpiCode(bool forPrinter) const
-{
-    if (!forPrinter) {
-        const int labelCode = GetActiveLabelDpiCode();
-        if (labelCode >= 0)
-            return labelCode;
-    }
-    const TZwPrinter* printer = m_pPrinters ? m_pPrinters->GetDefaultPrinter() : nullptr;
-    return printer ? printer->GetDpiCode() : 2;
-}
+int TMainForm::GetSelectionCriteriaCount() const { return m_pCmdLineParser->GetSelectionCriteriaCount(); }
 
-int TMainForm::GetActiveLabelDpiCode() const
+TSelectionCriteria TMainForm::GetSelectionCriteria(int index) const
 {
-    // Label windows are not built yet: there is never an active one.
-    return -1;
+    return m_pCmdLineParser->GetSelectionCriteria(index);
 }
 
 void TMainForm::BeginBusyCursor()
@@ -114,3 +293,33 @@ void TMainForm::EndBusyCursor()
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
 }
+
+// ---------------------------------------------------------------------------------
+// Parts of the window built with the tool bars, font bar and properties bar. The
+// start-up calls them already, so the order of the creation event stays as it is.
+
+void TMainForm::SetFontName(const QString& /*name*/) {}
+
+void TMainForm::SetFontSize(double /*mm*/) {}
+
+void TMainForm::SetTextAlignment(int /*alignment*/) {}
+
+void TMainForm::SetTextOrientation(int /*orientation*/) {}
+
+void TMainForm::SetDataCharacterSet(int /*characterSet*/) {}
+
+void TMainForm::SetDataFieldType(int /*kind*/) {}
+
+void TMainForm::ClearPropertyInfo() {}
+
+void TMainForm::RestoreToolBarLayout()
+{
+    // The six tool bars' designed positions; the bars themselves come later.
+    m_ToolBarPositions.fill(QPoint());
+}
+
+// The design-tool cursors (slots 1..8 from the program's cursors 50..57) come with
+// the design tools; until then every tool shows the arrow.
+void TMainForm::LoadToolCursors() {}
+
+void TMainForm::ClearObjectClipboard() { ::ClearObjectClipboard(); }

@@ -1,36 +1,66 @@
 #pragma once
-// The one main window: owner of the shared services (settings, translator, trace
-// writer, ...). It registers itself as the program's services; the parts below the
-// program shell reach them through Services(), the shell through MainForm. The
-// services live here without any widget; the window's widgets are built on top.
+// The one main window: an MDI frame whose label windows each sit in a sub-window of its
+// MDI area, and the one owner of the shared services (settings, printer list, network
+// ports, translator, trace writer, recent files, command line, ...). It registers
+// itself as the program's services; the parts below the program shell reach them
+// through Services(), the shell through MainForm.
+//
+// Life of a run (main.cpp): construct (the command line is parsed, the language
+// chosen, the window state set), FormCreate, the socket module, RunStartupCommandLine,
+// the event loop unless a terminate request is pending, WriteBatchResultFile, then the
+// socket module and the main window are destroyed. A terminate request never closes
+// the window: nothing is asked, nothing saved, the placement is not stored; the label
+// windows are destroyed with the main window (their lock files go with them).
+//
+// An unattended run (a command line holding "-quit") is quiet like an automation run:
+// every message goes to the trace and, as one line, to standard error; the first
+// message of the start-up is kept for the result file.
 
+#include "app/CmdLineParser.h"
+#include "app/RecentList.h"
 #include "core/Services.h"
 #include "core/TraceWriterOwner.h"
 #include "platform/MessageBox.h"
 
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
-class TZwEinstellungen;
+class QFileDialog;
+class QMdiArea;
+class QMdiSubWindow;
 class TFontinfo;
+class TMDIChild;
 class TNetPorts;
-class TdmSocket;
 class TTraceThread;
 class TTranslator;
+class TZwEinstellungen;
 class TZwPrinters;
+class TdmSocket;
 
-class TMainForm : public TProgramServices {
+class TMainForm : public QMainWindow, public TProgramServices {
+    Q_OBJECT
+
 public:
-    TMainForm();
+    // The designed size of the frame, centred on the screen.
+    static constexpr int kDesignedWidth = 952;
+    static constexpr int kDesignedHeight = 715;
+
+    // arguments: the program's arguments without the program itself (argv[1..]).
+    explicit TMainForm(const QStringList& arguments = QStringList(), QWidget* parent = nullptr);
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // The creation event: starts the trace writer at level 1, writes the lines the
-    // construction kept for it and reads the port override map from the settings.
+    // The creation event: starts the trace writer at level 1 (and writes the lines the
+    // construction kept for it), reads the port override map, sets the tools and font
+    // bar to their start, the file dialogs' folder, and restores the stored placement.
     void FormCreate();
 
     // The user-interface language 1 German, 2 Russian, 3 English from the registry.
@@ -41,6 +71,65 @@ public:
     void CreateDmSocket();
     void DestroyDmSocket();
 
+    // --- Start-up and shutdown (StartupCommandLine.cpp).
+    // Carries out the start-up command line: open the label, apply the object changes,
+    // print, and ask to terminate after "-quit" or a failure.
+    void RunStartupCommandLine();
+    // Writes the result file named by "-resultfile" (nothing without one).
+    void WriteBatchResultFile();
+    // The number of labels the start-up command line printed.
+    int GetReturnValue() const { return m_iReturnValue; }
+    // The command line's automation switch.
+    bool IsAutomation() const override { return m_pCmdLineParser->IsAutomation(); }
+    // Whether the program was asked to end; the program entry then runs no event loop.
+    bool IsTerminateRequested() const { return m_bTerminateRequested; }
+    void Terminate();
+    // The raw arguments held "-quit" (in any case): nothing may wait for a user.
+    bool IsUnattended() const { return m_bUnattended; }
+    // The first message the start-up reported (an error or a warning), else empty.
+    QString GetFirstStartupMessage() const;
+    // Reports a message of the start-up: a box, or in a quiet run a trace line (and
+    // standard error); the first one is kept for the result file.
+    void ReportStartupMessage(const QString& text, TMsgIcon icon);
+    // Keeps the first message of the start-up (message boxes of lower parts come here).
+    void NoteStartupMessage(const QString& text);
+
+    const TCmdLineParser& GetCmdLineParser() const { return *m_pCmdLineParser; }
+    TRecentList& GetRecentList() { return *m_pRecentList; }
+
+    // --- Label windows and file commands (LabelWindows.cpp).
+    // A new label window captioned "Etikette" and the number of windows now open; loads
+    // the file when it exists. A window whose load fails is destroyed at once (null).
+    // result: the load's result code (left alone when nothing was loaded).
+    TMDIChild* CreateLabelWindow(const QString& fileName, bool readOnly, std::uint8_t& result, bool force);
+    TMDIChild* CreateLabelWindow(const QString& fileName, bool readOnly);
+    // Focuses the window that shows the file already (its name made canonical,
+    // symbolic links resolved, compared exactly), else creates one.
+    void OpenLabelFile(const QString& fileName, bool readOnly, bool force, std::uint8_t& result);
+    void OpenLabelFile(const QString& fileName, bool readOnly);
+    bool SaveActiveLabel();
+    // An empty name asks with the save dialog.
+    bool SaveActiveLabelAs(const QString& fileName);
+    // Entry 0..3 of the recent list.
+    void OpenRecentFile(int index);
+    // The current sub-window's label window; null when none is open.
+    TMDIChild* GetActiveLabelWindow() const;
+    // The open label windows, most recently active first.
+    QList<TMDIChild*> GetLabelWindows() const;
+    // Asks every window to close; returns how many are still open. Windows that agreed
+    // free themselves when the event loop next runs.
+    int CloseAllLabelWindows();
+    // Adapts every label to its standard printer's resolution.
+    void RecalcAllLabelWindowsForDpi();
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+
+    // The label-file dialogs run through this; tests install an answer (null restores
+    // the real dialog). The dialog comes set up (filters, suffix, folder); the result is
+    // the chosen file, empty when cancelled.
+    using TFileDialogRunner = std::function<QString(QFileDialog& dialog)>;
+    static void SetFileDialogRunner(TFileDialogRunner runner);
+
+    // --- Program services.
     TZwEinstellungen* GetEinstellungen() const override { return m_pEinstellungen; }
     TFontinfo* GetFontinfo() const override { return m_pFontinfo; }
     // Loaded from the registry when the main window is built, saved when it is destroyed.
@@ -50,41 +139,114 @@ public:
     TTranslator& GetTranslator() const;
     TTraceThread* GetTraceThread() const;
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override;
+    void OnTraceLine(int level, const QString& kind, const QString& source, const QString& text) override;
 
     bool GetQuiet() const override { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
-    // Started as automation server; set by the program entry from the command line.
-    bool IsAutomation() const override { return m_bAutomation; }
-    void SetAutomation(bool automation) { m_bAutomation = automation; }
-    QString GetCaption() const override { return m_caption; }
+    QString GetCaption() const override { return windowTitle(); }
     bool IsRussianLocale() const override { return m_bRussianLocale; }
+    bool IsMainWindowShown() const override { return isVisible(); }
 
-    // Resolution code 0..3: the active label window's, or the default printer's when
-    // asked for the printer or while no label window is open; 2 (300 dpi) without a
-    // default printer.
+    // Resolution code 0..3: the active label window's label ("defaultdpi"), or the
+    // default printer's when asked for the printer or while no label window is open;
+    // 2 (300 dpi) without a default printer.
     int GetDpiCode(bool forPrinter) const override;
+
+    int GetSelectionCriteriaCount() const override;
+    TSelectionCriteria GetSelectionCriteria(int index) const override;
+
+    QString AskLabelFileToOpen() override;
+    QString AskLabelFileToSave() override;
 
     // The wait cursor over the whole application.
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
 
+    // --- Parts of the main window built later: their state and names are here, their
+    // behaviour comes with the tool bars, font bar and properties bar.
+    int GetTool() const override { return m_iTool; }
+    void SetFontName(const QString& name) override;
+    void SetFontSize(double mm) override;
+    void SetTextAlignment(int alignment) override;
+    void SetTextOrientation(int orientation) override;
+    void SetDataCharacterSet(int characterSet) override;
+    void SetDataFieldType(int kind) override;
+    void ClearPropertyInfo() override;
+    // Deletes every object of the object clipboard.
+    void ClearObjectClipboard();
+    void RestoreToolBarLayout();
+
+public slots:
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void Recent1Execute();
+    void Recent2Execute();
+    void Recent3Execute();
+    void Recent4Execute();
+    void FilePrintExecute();
+    void DateiDruckerEinrichtenExecute();
+
+protected:
+    // Closing by the user: the label windows' close queries in MDI order; then FormClose.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    struct TPendingTraceLine {
+        QString kind;
+        QString source;
+        QString text;
+    };
+
+    // Stores the window's state and bounds unless the run was unattended, for
+    // automation or with a "-mode" of "min" or "max".
+    void FormClose();
+    // Messages after the start-up step are not the start-up's.
+    void EndStartupMessages();
+    // Window state from "-mode" and "-quit"; shown unless for automation.
+    void SetInitialWindowState();
+    // The stored placement, when the window starts normal and "-mode nor" was not given.
+    void RestorePlacement();
+    void LoadToolCursors();
     // The resolution code of the active label window's label; -1 while there is none.
     int GetActiveLabelDpiCode() const;
+    QMdiSubWindow* FindSubWindow(const TMDIChild* child) const;
+    void ActivateLabelWindow(TMDIChild* child);
+    // The label-file dialogs (LabelWindows.cpp).
+    QString RunLabelFileDialog(bool save);
+    QString m_DialogFolder;
 
+    // Members in the order they are made; destroyed in reverse.
     TNetPorts* m_pNetPorts = nullptr;
+    TZwPrinters* m_pPrinters = nullptr;
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
-    TZwPrinters* m_pPrinters = nullptr;
     TTraceWriterOwner m_trace;
-    // Warnings met while constructing, before the trace writer runs.
-    QStringList m_PendingTraceLines;
+    bool m_bDataEntryFocusRequest = false;
+    bool m_bToolBarUpdate = false;
+    QString m_FontSizeItems;
+    TRecentList* m_pRecentList = nullptr;
+    bool m_bQuiet = false;
+    TCmdLineParser* m_pCmdLineParser = nullptr;
+    int m_iReturnValue = 0;
+    std::array<QPoint, 6> m_ToolBarPositions{};
+    QString m_HelpFile;
+    bool m_bRussianLocale = false;
+
+    // Design tool (0 pointer) and the last design tool (0 none).
+    int m_iTool = 0;
+    int m_iLastTool = 0;
+    bool m_bUnattended = false;
+    bool m_bTerminateRequested = false;
+    QMdiArea* m_pMdiArea = nullptr;
     std::shared_ptr<TdmSocket> m_pDmSocket;
     mutable std::mutex m_dmSocketLock;
-    bool m_bQuiet = false;
-    bool m_bAutomation = false;
-    QString m_caption = QStringLiteral("Trivanta");
-    bool m_bRussianLocale = false;  // the system locale's language, at start
+    // Lines met while constructing, before the trace writer runs.
+    std::vector<TPendingTraceLine> m_PendingTraceLines;
+    mutable std::mutex m_messageLock;
+    bool m_bKeepingMessages = true;
+    QString m_FirstStartupMessage;
 };
 
 // Valid from the start of the main window's construction until the program ends.

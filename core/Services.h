@@ -54,6 +54,12 @@ public:
     virtual bool IsRussianLocale() const { return false; }
     // Title of the program's message boxes.
     virtual QString GetCaption() const = 0;
+    // Sees every trace line handed in, on the caller's thread, also while no writer
+    // runs (an unattended run copies its messages to standard error); nothing by default.
+    virtual void OnTraceLine(int /*level*/, const QString& /*kind*/, const QString& /*source*/,
+                             const QString& /*text*/)
+    {
+    }
     // Shows a message box with the program's caption, or writes the text to the trace
     // (level 1, kind "E", the given source) while the quiet flag is set.
     int ShowMessage(const QString& text, int icon, int buttons = 0,

@@ -18,6 +18,7 @@ void WriteTrace(int level, const QString& kind, const QString& source, const QSt
     TProgramServices* services = Services();
     if (!services)
         return;
+    services->OnTraceLine(level, kind, source, text);
     const std::shared_ptr<TTraceThread> writer = services->GetTraceThreadShared();
     if (writer)
         writer->Add(level, kind, source, text);
@@ -168,11 +169,11 @@ bool StopThreadWithTimeout(const std::shared_ptr<TThread>& thread, int ms)
     thread->Terminate();
     if (!thread->Started())
         return true;
+    // Looks every 50 ms at most, and returns as soon as the thread has ended.
     const int polls = ms / 50 + 1;
     for (int i = 0; i < polls; ++i) {
-        if (thread->Finished())
-            return thread->WaitFor(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (thread->WaitFor(50))
+            return true;
     }
     if (thread->Finished())
         return thread->WaitFor(0);

@@ -313,3 +313,21 @@ bool GetUsbDevicePath(const QString& port, QString& devicePath, QString& error)
     QString parent;
     return GetUsbInfo(port, printerName, parent, devicePath, error);
 }
+
+bool GetFilePortPath(const QString& port, QString& path)
+{
+    path.clear();
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    const auto it = Overrides().find(port);
+    const QLatin1String marker(kFilePortMarker);
+    if (it == Overrides().end() || !it->second.startsWith(marker))
+        return false;
+    path = it->second.mid(marker.size());
+    return true;
+}
+
+bool IsFilePort(const QString& port)
+{
+    QString path;
+    return GetFilePortPath(port, path);
+}

@@ -33,6 +33,13 @@ bool SetPortDeviceOverride(const QString& port, const QString& devicePath);
 void ClearPortDeviceOverrides();
 QStringList GetPortDeviceOverrideNames();
 
+// The marker of an override entry that makes the port a file port.
+inline constexpr const char* kFilePortMarker = "file:";
+// Whether the port's override entry is "file:" followed by a path, which it returns.
+// Only such an entry makes a port write into a regular file, whatever the port's kind.
+bool GetFilePortPath(const QString& port, QString& path);
+bool IsFilePort(const QString& port);
+
 // Searches the USB printer of a USB port name: printer name (maker and model from the
 // printer's IEEE 1284 id), parent (the USB interface it hangs on), device path and an
 // error text. True when the printer was found and its device could be opened.

@@ -9,6 +9,7 @@
 #include "printing/ports/ZwComParallel.h"
 #include "printing/ports/ZwComSerial.h"
 #include "printing/ports/ZwComUsb.h"
+#include "printing/ports/ZwFilePort.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,6 +78,12 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
 std::unique_ptr<TZwComBase> TZwPrinter::CreatePortObject()
 {
     std::unique_ptr<TZwComBase> port;
+    // An override "file:" entry makes any port name write into that file.
+    if (IsFilePort(m_port)) {
+        port = std::make_unique<TZwFilePort>(this);
+        port->SetPortName(m_port);
+        return port;
+    }
     switch (GetPortKind(m_port)) {
     case pkSerial:
         port = std::make_unique<TZwComSerial>(this);
@@ -129,7 +136,8 @@ void TZwPrinter::SetMonitoring(bool monitoring)
     if (!m_pMonitorThread)
         return;
     m_pMonitorThread->SetMonitoring(monitoring);
-    if (monitoring)
+    // A printer that cannot answer has no replies under way: nothing to wait for.
+    if (monitoring || !IsBidirectional())
         return;
     // The replies to requests still under way are taken here, so that none of them is
     // later read as the answer to a request of the print job.
@@ -197,6 +205,9 @@ void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& rec
 
 bool TZwPrinter::IsBidirectional() const
 {
+    // Nothing answers from a file port.
+    if (IsFilePort(m_port))
+        return false;
     if (IsLptPortName(m_port) && !ParseParallelPortParameter(m_portParameter))
         return false;
     return !(m_pPort && m_pPort->IsUnidirectional());

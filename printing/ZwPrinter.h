@@ -126,8 +126,9 @@ public:
     // All zero with an output file or nothing open; else the port's counters.
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
-    // False for a parallel port whose parameter says "UNI" (in any case), and while the
-    // open port cannot read (a file port); true otherwise.
+    // False for a parallel port whose parameter says "UNI" (in any case), for a file
+    // port (an override "file:" entry, whatever the port's kind) and while the open
+    // port cannot read; true otherwise.
     bool IsBidirectional() const;
 
     // Status.

@@ -120,7 +120,8 @@ void TDeviceSenderThread::Execute()
     } else {
         m_pState->SetUnidirectional(m_pDevice->IsFilePort());
         const bool hasLine = !m_pDevice->IsFilePort() && !m_pDevice->IsFifo();
-        ready = (!hasLine || SetUp(*m_pDevice)) && Pause(kSenderSettleMs);
+        // A file takes its first byte at once: only a device gets the settle time.
+        ready = (!hasLine || SetUp(*m_pDevice)) && (m_pDevice->IsFilePort() || Pause(kSenderSettleMs));
     }
     if (!ready) {
         m_pDevice.reset();
@@ -131,12 +132,13 @@ void TDeviceSenderThread::Execute()
 
     // Open before the receiver runs: the ready it signals means texts are taken.
     m_pState->SetOpen(true);
-    if (m_pDevice->IsFilePort()) {
-        m_pState->SignalReady();
-    } else {
+    // A file port has no receiver: nothing answers there.
+    if (!m_pDevice->IsFilePort())
         m_pReceiver = MakeReceiver();
+    if (m_pReceiver)
         m_pReceiver->Start();
-    }
+    else
+        m_pState->SignalReady();
     const bool ok = SendLoop();
     m_pState->SetOpen(false);
     if (!ok)

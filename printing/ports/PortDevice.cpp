@@ -15,8 +15,6 @@
 
 namespace {
 
-const QLatin1String kFileMarker("file:");
-
 int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
 {
     int fd;
@@ -32,7 +30,10 @@ std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
         error = QStringLiteral("%1: kein absoluter Pfad").arg(path);
         return nullptr;
     }
-    const int fd = OpenNoIntr(QFile::encodeName(path), O_WRONLY | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Created or emptied; O_TRUNC leaves anything but a regular file alone, and a FIFO
+    // without a reader fails at once (non-blocking) instead of hanging the sender.
+    const int fd = OpenNoIntr(QFile::encodeName(path),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
         return nullptr;
@@ -41,11 +42,6 @@ std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = QStringLiteral("%1: keine gewöhnliche Datei").arg(path);
-        return nullptr;
-    }
-    if (::ftruncate(fd, 0) != 0) {
-        error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
-        ::close(fd);
         return nullptr;
     }
     return std::make_shared<TDeviceHandle>(fd, path, true);
@@ -92,9 +88,10 @@ bool ResolvePortDevice(const QString& portName, QString& path, bool& overridden,
     }
     if (kind == pkUsb && !overridden && !GetUsbDevicePath(portName, path, error))
         return false;
-    if (overridden && path.startsWith(kFileMarker)) {
+    QString filePath;
+    if (overridden && GetFilePortPath(portName, filePath)) {
         filePort = true;
-        path = path.mid(kFileMarker.size());
+        path = filePath;
     }
     return true;
 }

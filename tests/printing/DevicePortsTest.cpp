@@ -14,6 +14,8 @@
 #include "printing/ports/ZwComParallel.h"
 #include "printing/ports/ZwComSerial.h"
 #include "printing/ports/ZwComUsb.h"
+#include "printing/ports/ZwFilePort.h"
+#include "printing/ZwPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,58 @@ TEST_F(DevicePorts, AFilePortTakesEveryTextInOrderAndStartsEmpty)
         EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray()) << "emptied on open";
         port.Close();
     }
+}
+
+// A port name of any kind whose override is "file:" makes its printer a
+// unidirectional one writing into that file through the file port, which has a sender
+// and no receiver; the file must be a regular file, never reached through a link or a
+// FIFO.
+TEST_F(DevicePorts, FileOverrideMakesAUnidirectionalFilePortOfAnyKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("serial.prn"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    tvtest::WriteFileBytes(target, "target");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("COM3"), QStringLiteral("file:") + path));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("COM5"), m_pty));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("USB002"), QStringLiteral("file:") + link));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT2"), QStringLiteral("file:") + fifo));
+
+    TZwPrinter printer;
+    printer.SetPort(QStringLiteral("COM3"));
+    EXPECT_FALSE(printer.IsBidirectional());
+    printer.SetPort(QStringLiteral("COM5"));
+    EXPECT_TRUE(printer.IsBidirectional()) << "a device override is no file port";
+    EXPECT_TRUE(IsFilePort(QStringLiteral("COM3")));
+    EXPECT_FALSE(IsFilePort(QStringLiteral("COM5")));
+    EXPECT_FALSE(IsFilePort(QStringLiteral("COM9")));
+
+    {
+        TZwFilePort port(nullptr);
+        port.SetPortName(QStringLiteral("COM3"));
+        ASSERT_TRUE(port.Open());
+        EXPECT_TRUE(port.IsUnidirectional());
+        EXPECT_EQ(porttest::CountThreads({"FILE-TX"}), 1);
+        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0) << "no receiver";
+        ASSERT_TRUE(port.Send("^XA^FDone^FS^XZ\r\n"));
+        ASSERT_TRUE(port.Send("^XA^FDtwo^FS^XZ\r\n"));
+        ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent == 34; }, 5000));
+        EXPECT_TRUE(port.Close());
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray("^XA^FDone^FS^XZ\r\n^XA^FDtwo^FS^XZ\r\n"));
+    EXPECT_EQ(porttest::CountThreads({"FILE-TX"}), 0);
+
+    for (const char* name : {"USB002", "LPT2", "COM5"}) {
+        SCOPED_TRACE(name);
+        TZwFilePort port(nullptr);
+        port.SetPortName(QString::fromLatin1(name));
+        EXPECT_FALSE(port.Open());
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(target), QByteArray("target"));
 }
 
 TEST_F(DevicePorts, RefusedInputsLeaveATraceAndWriteNothing)

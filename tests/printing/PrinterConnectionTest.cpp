@@ -237,7 +237,7 @@ TEST(PrinterConnectionWithoutReadBack, AFilePortGetsTheJobAndASynthesisedStatus)
     auto job = printtest::MakeJob(printer, {12, 12, 1, 1, true});
     EXPECT_TRUE(job->Send());
     EXPECT_TRUE(printer.ClosePort());
-    EXPECT_TRUE(printer.IsBidirectional()) << "a COM port reads once no file port is open";
+    EXPECT_FALSE(printer.IsBidirectional()) << "a port with a file override never answers, open or not";
     const QByteArray written = tvtest::ReadFileBytes(path);
     EXPECT_EQ(written.count("^FDLabel "), 12);
     EXPECT_TRUE(written.contains("^FDLabel 12^FS^XZ")) << "the last format is whole";

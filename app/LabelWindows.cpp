@@ -1,0 +1,290 @@
+// The label windows of the main window and its file commands: new, open, save, save
+// as, the recent files, print, printer set-up, closing all, and the resolution that
+// new objects are made for.
+
+#include "app/MainForm.h"
+#include "app/PrintRun.h"
+#include "core/TranslatedText.h"
+#include "core/Units.h"
+#include "core/ZwEinstellungen.h"
+#include "document/window/MDIChild.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+TMainForm::TFileDialogRunner& FileDialogRunner()
+{
+    static TMainForm::TFileDialogRunner runner;
+    return runner;
+}
+
+// The name a label window is known by: absolute, symbolic links resolved where the
+// file exists. Names are then compared exactly, letter case included.
+QString CanonicalLabelName(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Finding and making label windows
+
+QList<TMDIChild*> TMainForm::GetLabelWindows() const
+{
+    QList<TMDIChild*> windows;
+    const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // The history lists the most recently active window last.
+    for (auto it = subWindows.crbegin(); it != subWindows.crend(); ++it) {
+        // A closed window is hidden until it frees itself.
+        if ((*it)->isHidden())
+            continue;
+        if (auto* child = qobject_cast<TMDIChild*>((*it)->widget()))
+            windows << child;
+    }
+    return windows;
+}
+
+TMDIChild* TMainForm::GetActiveLabelWindow() const
+{
+    // Not activeSubWindow(): that is null whenever the application is not active, as a
+    // minimised unattended run need not be.
+    QMdiSubWindow* current = m_pMdiArea->currentSubWindow();
+    if (!current || current->isHidden())
+        return nullptr;
+    return qobject_cast<TMDIChild*>(current->widget());
+}
+
+QMdiSubWindow* TMainForm::FindSubWindow(const TMDIChild* child) const
+{
+    const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* subWindow : subWindows) {
+        if (subWindow->widget() == child)
+            return subWindow;
+    }
+    return nullptr;
+}
+
+void TMainForm::ActivateLabelWindow(TMDIChild* child)
+{
+    if (QMdiSubWindow* subWindow = FindSubWindow(child)) {
+        m_pMdiArea->setActiveSubWindow(subWindow);
+        child->setFocus();
+    }
+}
+
+TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly, std::uint8_t& result, bool force)
+{
+    auto* child = new TMDIChild();
+    QMdiSubWindow* subWindow = m_pMdiArea->addSubWindow(child);
+    subWindow->setAttribute(Qt::WA_DeleteOnClose);
+    subWindow->show();
+    ActivateLabelWindow(child);
+    child->SetCaption(GetTranslatedText("IDT_ETIKETTE") + QString::number(GetLabelWindows().size()));
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return child;
+    if (!child->Load(fileName, force, readOnly, result)) {
+        // The loader has reported why; the window goes at once.
+        m_pMdiArea->removeSubWindow(subWindow);
+        delete subWindow;
+        return nullptr;
+    }
+    child->SetReadOnly(readOnly);
+    m_pRecentList->Add(child->GetFileName());
+    return child;
+}
+
+TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly)
+{
+    std::uint8_t result = 0;
+    return CreateLabelWindow(fileName, readOnly, result, false);
+}
+
+void TMainForm::OpenLabelFile(const QString& fileName, bool readOnly, bool force, std::uint8_t& result)
+{
+    const QString name = CanonicalLabelName(fileName);
+    if (!name.isEmpty()) {
+        for (TMDIChild* child : GetLabelWindows()) {
+            if (child->GetFileName() == name) {
+                ActivateLabelWindow(child);
+                return;
+            }
+        }
+    }
+    CreateLabelWindow(name, readOnly, result, force);
+}
+
+void TMainForm::OpenLabelFile(const QString& fileName, bool readOnly)
+{
+    std::uint8_t result = 0;
+    OpenLabelFile(fileName, readOnly, false, result);
+}
+
+// ---------------------------------------------------------------------------------
+// Saving, recent files, closing
+
+bool TMainForm::SaveActiveLabel()
+{
+    TMDIChild* child = GetActiveLabelWindow();
+    if (!child || !child->Save())
+        return false;
+    if (!IsAutomation())
+        m_pRecentList->Add(child->GetFileName());
+    return true;
+}
+
+bool TMainForm::SaveActiveLabelAs(const QString& fileName)
+{
+    TMDIChild* child = GetActiveLabelWindow();
+    if (!child || !child->SaveAs(fileName))
+        return false;
+    if (!IsAutomation())
+        m_pRecentList->Add(child->GetFileName());
+    return true;
+}
+
+void TMainForm::OpenRecentFile(int index)
+{
+    const QString entry = m_pRecentList->Get(index);
+    if (entry.isEmpty())
+        return;
+    const QString name = CanonicalLabelName(entry);
+    for (TMDIChild* child : GetLabelWindows()) {
+        if (CanonicalLabelName(child->GetFileName()) == name) {
+            m_pRecentList->Add(entry);
+            ActivateLabelWindow(child);
+            return;
+        }
+    }
+    if (QFileInfo::exists(name)) {
+        CreateLabelWindow(name, false);
+        return;
+    }
+    m_pRecentList->Remove(entry);
+    ShowMessage(GetTranslatedText("IDT_FILENOTEXIST"), int(TMsgIcon::Warning));
+}
+
+int TMainForm::CloseAllLabelWindows()
+{
+    for (TMDIChild* child : GetLabelWindows()) {
+        if (QMdiSubWindow* subWindow = FindSubWindow(child))
+            subWindow->close();
+    }
+    return int(GetLabelWindows().size());
+}
+
+void TMainForm::RecalcAllLabelWindowsForDpi()
+{
+    for (TMDIChild* child : GetLabelWindows()) {
+        child->GetEtikette().RecalcForDpi(-1);
+        child->RequestRedraw();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Resolution of new objects
+
+int TMainForm::GetDpiCode(bool forPrinter) const
+{
+    if (!forPrinter) {
+        const int labelCode = GetActiveLabelDpiCode();
+        if (labelCode >= 0)
+            return labelCode;
+    }
+    const TZwPrinter* printer = m_pPrinters ? m_pPrinters->GetDefaultPrinter() : nullptr;
+    return printer ? printer->GetDpiCode() : 2;
+}
+
+int TMainForm::GetActiveLabelDpiCode() const
+{
+    const TMDIChild* child = GetActiveLabelWindow();
+    return child ? child->GetEtikette().GetLabelDpiCode() : -1;
+}
+
+// ---------------------------------------------------------------------------------
+// Label-file dialogs
+
+void TMainForm::SetFileDialogRunner(TFileDialogRunner runner) { FileDialogRunner() = std::move(runner); }
+
+QString TMainForm::RunLabelFileDialog(bool save)
+{
+    // An unattended run has nobody to ask.
+    if (GetQuiet())
+        return QString();
+    const bool preview = m_pEinstellungen->GetGraphVoransicht();
+    QFileDialog dialog(this);
+    // The picture preview of the Pic dialogs comes with the label picture format.
+    dialog.setObjectName(save ? (preview ? QStringLiteral("SavePicDialog") : QStringLiteral("SaveStdDialog"))
+                              : (preview ? QStringLiteral("OpenPicDialog") : QStringLiteral("OpenStdDialog")));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(m_DialogFolder.isEmpty() ? m_pEinstellungen->GetEtikettenpfad() : m_DialogFolder);
+    // The plain save dialog has neither filter nor default suffix.
+    if (!save || preview) {
+        dialog.setNameFilters({QStringLiteral("Trivanta Dateien (*.tv *.tvx)"),
+                               QStringLiteral("Trivanta Etiketten (*.tv)"),
+                               QStringLiteral("Trivanta Transferdateien (*.tvx)"), QStringLiteral("Alle Dateien (*)")});
+        dialog.setDefaultSuffix(QStringLiteral("tv"));
+    }
+    if (const TFileDialogRunner& runner = FileDialogRunner())
+        return runner(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TMainForm::AskLabelFileToOpen() { return RunLabelFileDialog(false); }
+
+QString TMainForm::AskLabelFileToSave() { return RunLabelFileDialog(true); }
+
+// ---------------------------------------------------------------------------------
+// Action handlers
+
+void TMainForm::FileNewExecute() { CreateLabelWindow(QString(), false); }
+
+void TMainForm::FileOpenExecute()
+{
+    const QString name = AskLabelFileToOpen();
+    if (!name.isEmpty())
+        OpenLabelFile(name, false);
+}
+
+void TMainForm::FileSaveExecute() { SaveActiveLabel(); }
+
+void TMainForm::FileSaveAsExecute() { SaveActiveLabelAs(QString()); }
+
+void TMainForm::Recent1Execute() { OpenRecentFile(0); }
+
+void TMainForm::Recent2Execute() { OpenRecentFile(1); }
+
+void TMainForm::Recent3Execute() { OpenRecentFile(2); }
+
+void TMainForm::Recent4Execute() { OpenRecentFile(3); }
+
+void TMainForm::FilePrintExecute()
+{
+    if (!m_pPrinters || m_pPrinters->GetCount() == 0) {
+        ShowMessage(GetTranslatedText("IDT_NOPRINTER"), int(TMsgIcon::Information));
+        return;
+    }
+    if (TMDIChild* child = GetActiveLabelWindow())
+        PrintLabel(child->GetEtikette(), false, 1, 1, nullptr);
+}
+
+void TMainForm::DateiDruckerEinrichtenExecute()
+{
+    // The printer list dialog comes with the printer dialogs; whatever it changes, the
+    // labels follow their printers' resolutions.
+    RecalcAllLabelWindowsForDpi();
+}

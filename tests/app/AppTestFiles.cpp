@@ -1,0 +1,27 @@
+#include "AppTestFiles.h"
+
+#include "document/Etikette.h"
+#include "model/GraphText.h"
+
+namespace tvtest {
+
+bool WriteBoxLabel(const QString& path, int dpi, const QString& printer)
+{
+    TEtikette label;
+    label.SetLabelWidth(60);
+    label.SetLabelHeight(30);
+    label.SetDefaultDpi(dpi);
+    label.SetStandardPrinterName(printer);
+    TGraphText* text = label.AddTextObject();
+    text->SetName(QStringLiteral("T1"));
+    text->SetXPos(5);
+    text->SetYPos(5);
+    // A printer font: its text reaches the printer as field data.
+    text->SetFontName(QStringLiteral("$ZebraFont0$"));
+    text->StoreFontSize(3);
+    text->StoreFontSizeX(3);
+    text->SetData(QStringLiteral("ABC"));
+    return label.SaveToFile(path);
+}
+
+}  // namespace tvtest

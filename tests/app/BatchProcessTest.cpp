@@ -1,0 +1,282 @@
+// Unattended runs of the program itself (build/trivanta) as a child process with a
+// home, config and machine-config folder of the test's own and no display.
+
+#include "AppTestFiles.h"
+#include "app/ExampleSetup.h"
+#include "common/TestServices.h"
+#include "common/TestUtil.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kNothingPrinted = "0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n";
+
+struct TRun {
+    int exitCode = -1;
+    QByteArray stdErr;
+};
+
+class BatchProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("machine")));
+        TRegistry::ResetCache();
+        QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+        {
+            tvtest::TTestServices services;
+            ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+        }
+        m_boxBytes = tvtest::ReadFileBytes(Path(QStringLiteral("box.tv")));
+        // Relative label names are looked for in the label folder.
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein"), true));
+        reg.WriteString(QStringLiteral("Etikettenpfad"), m_dir.path());
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The example printer configuration, printing into out.zpl.
+    void ConfigurePrinter()
+    {
+        ASSERT_TRUE(WriteExampleConfiguration(Path(QStringLiteral("out.zpl")), m_dir.path()));
+        TRegistry::ResetCache();
+    }
+
+    TRun Run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display at all: the program must choose its offscreen platform itself.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path(QStringLiteral("machine")));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
+        TRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.stdErr = process.readAllStandardError();
+        return run;
+    }
+
+    QByteArray Result(const QString& name = QStringLiteral("r.txt")) const { return tvtest::ReadFileBytes(Path(name)); }
+
+    void ExpectNoLockAndBoxUnchanged() const
+    {
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
+        EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))), m_boxBytes);
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_boxBytes;
+};
+
+TEST_F(BatchProcessTest, OpeningAndQuittingPrintsNothingAndLeavesNoTrace)
+{
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-resultfile"),
+                          QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Result(), kNothingPrinted);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    ExpectNoLockAndBoxUnchanged();
+}
+
+// Failures of the start-up: nothing is printed, the exit code is 0, the message is one
+// line on standard error and the result file's third line.
+TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
+{
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        QByteArray result;    // the result file's first two lines; empty: no file
+        QString message;      // part of the line on standard error and of line 3
+    };
+    const QString missing = Path(QStringLiteral("missing.tv"));
+    const Case cases[] = {
+        {"a missing label is an error, not a new empty label",
+         {QStringLiteral("-load"), QStringLiteral("missing.tv"), QStringLiteral("-print"), QStringLiteral("labels=5"),
+          QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")},
+         "0 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n",
+         GetTranslatedText("IDT_FILENOTEXIST") + QLatin1Char(' ') + missing},
+        {"a plain argument with others is a parser error before -resultfile",
+         {QStringLiteral("box.tv"), QStringLiteral("-print"), QStringLiteral("labels=3"),
+          QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")},
+         QByteArray(), QStringLiteral(">box.tv<")},
+        {"an empty argument is a parser error; the result file named before it is written",
+         {QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-load"), QStringLiteral("box.tv"),
+          QString(), QStringLiteral("-print"), QStringLiteral("labels=5"), QStringLiteral("-quit")},
+         kNothingPrinted, QStringLiteral(">\"\"<")},
+        {"a file that is no label file",
+         {QStringLiteral("-load"), QStringLiteral("notes.txt"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
+         kNothingPrinted, GetTranslatedText("IDT_LOADERROR")},
+    };
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("notes.txt")), "notes"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(Path(QStringLiteral("r.txt")));
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        const QString err = QString::fromLocal8Bit(run.stdErr);
+        EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        if (c.result.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(Path(QStringLiteral("r.txt"))));
+        } else {
+            const QByteArray result = Result();
+            EXPECT_TRUE(result.startsWith(c.result)) << result.toStdString();
+            EXPECT_EQ(QString::fromUtf8(result.mid(c.result.size())), err);
+        }
+        ExpectNoLockAndBoxUnchanged();
+    }
+    // The parser error of the constructor reached the log too.
+    const QString log = QString::fromUtf8(
+        tvtest::ReadFileBytes(QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral(">box.tv<"))) << log.toStdString();
+}
+
+TEST_F(BatchProcessTest, PrintingWithoutALabelPrintsNothing)
+{
+    const TRun run = Run({QStringLiteral("-print"), QStringLiteral("labels=5"), QStringLiteral("-resultfile"),
+                          QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Result(), QByteArray("0 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+}
+
+TEST_F(BatchProcessTest, FullyTransparentLineKeepsQuotedBlanks)
+{
+    const TRun run = Run({QStringLiteral("-fulltransp"), QStringLiteral("-resultfile"), QStringLiteral("\"r 1.txt\""),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Result(QStringLiteral("r 1.txt")), kNothingPrinted);
+}
+
+// An unattended run stores neither window placement nor anything else it did not
+// change; the printer list and the settings it read are saved back as they were.
+TEST_F(BatchProcessTest, UnattendedRunLeavesTheStoredPlacement)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein"), true));
+        reg.WriteInteger(QStringLiteral("FensterXPos"), 77);
+        reg.WriteInteger(QStringLiteral("FensterBreite"), 777);
+    }
+    ConfigurePrinter();
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-mode"),
+                          QStringLiteral("max"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein")));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("FensterXPos")), 77);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("FensterBreite")), 777);
+    reg.CloseKey();
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Recent")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("File1")), QFileInfo(Path(QStringLiteral("box.tv"))).canonicalFilePath());
+}
+
+// Printing on the example printer: the exit code is the number of labels (at most
+// 255), the result file holds the exact count and the copies, the job goes to the
+// printer's file port, and the label file itself is never changed.
+TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
+{
+    ConfigurePrinter();
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=3"), QStringLiteral("copies=2"), QStringLiteral("-resultfile"),
+                          QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("3 Etikette(n) im Batchmodus gedruckt\n2 Kopie(n) pro Etikette gedruckt\n"));
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_EQ(zpl.count("^XA"), zpl.count("^XZ"));
+    EXPECT_TRUE(zpl.contains("^FDABC")) << zpl.toStdString();
+    // Six labels in all, each printed twice in a row.
+    EXPECT_TRUE(zpl.contains("^PQ6,0,2")) << zpl.toStdString();
+    EXPECT_EQ(zpl.count("^PQ"), 1) << "one job";
+    ExpectNoLockAndBoxUnchanged();
+
+    const TRun many = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                           QStringLiteral("labels=300"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                           QStringLiteral("-quit")});
+    EXPECT_EQ(many.exitCode, 255);
+    EXPECT_TRUE(Result().startsWith("300 Etikette(n) im Batchmodus gedruckt\n"));
+
+    const TRun changed = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-object"),
+                              QStringLiteral("T1"), QStringLiteral("data=XYZ"), QStringLiteral("-print"),
+                              QStringLiteral("labels=1"), QStringLiteral("-quit")});
+    EXPECT_EQ(changed.exitCode, 1);
+    const QByteArray changedZpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(changedZpl.contains("^FDXYZ")) << changedZpl.toStdString();
+    EXPECT_FALSE(changedZpl.contains("^FDABC"));
+    ExpectNoLockAndBoxUnchanged();
+}
+
+// What tools/run.sh does: the shipped example, three labels, on the example printer;
+// the job holds every object's commands (text field, Code 128, box, the picture's
+// download, the counter).
+TEST_F(BatchProcessTest, ExampleLabelPrintsEveryObject)
+{
+    // A copy: the run takes a lock beside the label.
+    const QDir shipped(tvtest::FixtureDir() + QStringLiteral("/../data/examples"));
+    const QString examples = Path(QStringLiteral("examples"));
+    ASSERT_TRUE(QDir().mkpath(examples));
+    for (const char* name : {"example.tv", "example.png"})
+        ASSERT_TRUE(QFile::copy(shipped.filePath(QString::fromLatin1(name)), examples + QLatin1Char('/') + QString::fromLatin1(name)));
+    ASSERT_TRUE(WriteExampleConfiguration(Path(QStringLiteral("out.zpl")), examples));
+    TRegistry::ResetCache();
+    const TRun run = Run({QStringLiteral("-load"), examples + QStringLiteral("/example.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=3"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("3 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    for (const char* command : {"^FDTrivanta", "^BC", "^FDTV-2026-0042", "^GB", "~DGR:", "^SNNr. 0001,1,Y", "^PQ3,"})
+        EXPECT_TRUE(zpl.contains(command)) << command << "\n" << zpl.toStdString();
+    EXPECT_FALSE(QFile::exists(examples + QStringLiteral("/example.lck")));
+}
+
+// The print run reports a missing printer only through its status: the start-up says it.
+TEST_F(BatchProcessTest, NoPrinterIsReported)
+{
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QString noPrinter = GetTranslatedText("IDT_NOPRINTER").replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(QString::fromUtf8(Result()), QStringLiteral("0 Etikette(n) im Batchmodus gedruckt\n"
+                                                          "1 Kopie(n) pro Etikette gedruckt\n") +
+                                               noPrinter + QLatin1Char('\n'));
+    EXPECT_TRUE(QString::fromLocal8Bit(run.stdErr).contains(noPrinter)) << run.stdErr.toStdString();
+}
+
+// Until the automation server exists, a start for it ends at once and says why.
+TEST_F(BatchProcessTest, AutomationStartEndsAtOnce)
+{
+    const TRun run = Run({QStringLiteral("/Automation")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.stdErr.contains("automation server not available")) << run.stdErr.toStdString();
+}
+
+}  // namespace

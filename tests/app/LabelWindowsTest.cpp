@@ -1,0 +1,242 @@
+#include "app/MainForm.h"
+
+#include "AppTestFiles.h"
+#include "common/MessageCapture.h"
+#include "common/TestUtil.h"
+#include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
+#include "document/window/MDIChild.h"
+#include "platform/Registry.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LabelWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRegistry::ResetCache();
+        QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { TMainForm::SetFileDialogRunner(nullptr); }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // The name the window keeps: symbolic links resolved.
+    QString Canonical(const QString& name) const { return QFileInfo(Path(name)).canonicalFilePath(); }
+
+    static QStringList Captions(const TMainForm& form)
+    {
+        QStringList captions;
+        for (const TMDIChild* child : form.GetLabelWindows())
+            captions << child->GetCaption();
+        return captions;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// A label already open only gets the focus: under its own name again and under a
+// path through a symbolic link to its folder alike.
+TEST_F(LabelWindowsTest, OneWindowPerFileAlsoThroughALinkedFolder)
+{
+    TMainForm form;
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("labels")));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("labels")), Path(QStringLiteral("alias"))));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("labels/box.tv"))));
+
+    form.OpenLabelFile(Path(QStringLiteral("labels/box.tv")), false);
+    TMDIChild* first = form.GetActiveLabelWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetFileName(), Canonical(QStringLiteral("labels/box.tv")));
+    form.FileNewExecute();
+    ASSERT_NE(form.GetActiveLabelWindow(), first);
+
+    form.OpenLabelFile(Path(QStringLiteral("labels/box.tv")), false);
+    EXPECT_EQ(form.GetActiveLabelWindow(), first);
+    form.FileNewExecute();
+    form.OpenLabelFile(Path(QStringLiteral("alias/box.tv")), false);
+    EXPECT_EQ(form.GetActiveLabelWindow(), first);
+    EXPECT_EQ(form.GetLabelWindows().size(), 3);
+    EXPECT_EQ(form.GetRecentList().Get(0), Canonical(QStringLiteral("labels/box.tv")));
+    EXPECT_TRUE(form.GetRecentList().Get(1).isEmpty());
+}
+
+// New windows are numbered by the windows open, the new one included, so a number
+// comes again once a window was closed.
+TEST_F(LabelWindowsTest, CaptionsCountTheOpenWindows)
+{
+    TMainForm form;
+    form.FileNewExecute();
+    form.FileNewExecute();
+    EXPECT_EQ(Captions(form), (QStringList{QStringLiteral("Etikette2"), QStringLiteral("Etikette1")}));
+    form.GetMdiArea()->currentSubWindow()->close();
+    ASSERT_EQ(form.GetLabelWindows().size(), 1);
+    form.FileNewExecute();
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetCaption(), QStringLiteral("Etikette2"));
+    EXPECT_EQ(form.CloseAllLabelWindows(), 0);
+    EXPECT_EQ(form.GetActiveLabelWindow(), nullptr);
+}
+
+// Closing all asks each window in turn; a window whose question is answered Cancel
+// stays, the others go, and the main window's own close is refused while one stays.
+TEST_F(LabelWindowsTest, CloseAllKeepsAWindowThatRefuses)
+{
+    TMainForm form;
+    form.FileNewExecute();
+    TMDIChild* modified = form.GetActiveLabelWindow();
+    modified->SetSyncMarkPrintable(true);  // an undo step: the label is modified
+    ASSERT_TRUE(modified->GetEtikette().IsModified());
+    form.FileNewExecute();
+    tvtest::TMessageCapture capture(mrCancel);
+    EXPECT_EQ(form.CloseAllLabelWindows(), 1);
+    EXPECT_EQ(capture.texts.size(), 1);
+    EXPECT_EQ(form.GetLabelWindows(), QList<TMDIChild*>{modified});
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+}
+
+// A label that does not load leaves no window, no lock file and no recent entry.
+TEST_F(LabelWindowsTest, ALabelThatFailsToLoadLeavesNoWindow)
+{
+    TMainForm form;
+    tvtest::TMessageCapture capture;
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("bad.tv")), "this is no label"));
+    std::uint8_t result = 0;
+    form.OpenLabelFile(Path(QStringLiteral("bad.tv")), false, false, result);
+    EXPECT_EQ(result, 6);
+    EXPECT_TRUE(form.GetLabelWindows().isEmpty());
+    EXPECT_EQ(form.GetMdiArea()->subWindowList().size(), 0);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("bad.lck"))));
+    EXPECT_TRUE(form.GetRecentList().Get(0).isEmpty());
+    EXPECT_TRUE(capture.texts.contains(GetTranslatedText("IDT_LOADERROR"))) << capture.texts.join('|').toStdString();
+}
+
+TEST_F(LabelWindowsTest, RecentFileThatIsGoneIsDroppedWithAMessage)
+{
+    TMainForm form;
+    tvtest::TMessageCapture capture;
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("kept.tv"))));
+    form.GetRecentList().Add(Canonical(QStringLiteral("kept.tv")));
+    form.GetRecentList().Add(Path(QStringLiteral("gone.tv")));
+
+    form.Recent1Execute();
+    EXPECT_EQ(capture.texts, QStringList{GetTranslatedText("IDT_FILENOTEXIST")});
+    EXPECT_EQ(capture.icons, std::vector<TMsgIcon>{TMsgIcon::Warning});
+    EXPECT_EQ(form.GetRecentList().Get(0), Canonical(QStringLiteral("kept.tv")));
+    EXPECT_EQ(form.GetRecentList().FindFirstEmpty(), 1);
+    EXPECT_TRUE(form.GetLabelWindows().isEmpty());
+
+    form.Recent1Execute();
+    ASSERT_NE(form.GetActiveLabelWindow(), nullptr);
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetFileName(), Canonical(QStringLiteral("kept.tv")));
+}
+
+TEST_F(LabelWindowsTest, PrintingWithoutPrintersSaysSo)
+{
+    TMainForm form;
+    tvtest::TMessageCapture capture;
+    form.FileNewExecute();
+    form.FilePrintExecute();
+    EXPECT_EQ(capture.texts, QStringList{GetTranslatedText("IDT_NOPRINTER")});
+    EXPECT_EQ(capture.icons, std::vector<TMsgIcon>{TMsgIcon::Information});
+}
+
+// New objects are made for the active label's resolution (a loaded label is adapted to
+// its standard printer, else the default printer); asked for the printer, or without a
+// label window, the default printer's; without either 300 dpi.
+TEST_F(LabelWindowsTest, ResolutionCodeFollowsTheActiveLabel)
+{
+    TMainForm form;
+    EXPECT_EQ(form.GetDpiCode(false), 2);
+    auto* fine = new TZwPrinter();
+    fine->SetName(QStringLiteral("fine"));
+    fine->SetDpi(600);
+    auto* coarse = new TZwPrinter();
+    coarse->SetName(QStringLiteral("coarse"));
+    coarse->SetDpi(203);
+    coarse->SetDefault(true);
+    form.GetPrinters()->Add(fine);
+    form.GetPrinters()->Add(coarse);
+    EXPECT_EQ(form.GetDpiCode(false), 1);
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("fine.tv")), 300, QStringLiteral("fine")));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("plain.tv")), 300));
+
+    form.OpenLabelFile(Path(QStringLiteral("fine.tv")), false);
+    EXPECT_EQ(form.GetDpiCode(false), 3);
+    EXPECT_EQ(form.GetDpi(false), 600);
+    EXPECT_EQ(form.GetDpiCode(true), 1);
+    form.OpenLabelFile(Path(QStringLiteral("plain.tv")), false);
+    EXPECT_EQ(form.GetDpiCode(false), 1);
+    form.OpenLabelFile(Path(QStringLiteral("fine.tv")), false);
+    EXPECT_EQ(form.GetDpiCode(false), 3);
+}
+
+// The label-file dialogs are Qt's own (never the desktop's), with the label filters,
+// "tv" as suffix and the label folder; the plain save dialog has neither filter nor
+// suffix. Saving under a new name puts it first in the recent list.
+TEST_F(LabelWindowsTest, FileDialogsAnswerOpenAndSaveAs)
+{
+    TMainForm form;
+    form.GetEinstellungen()->SetEtikettenpfad(m_dir.path());
+    form.FormCreate();
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    QStringList seen;
+    QString answer = Path(QStringLiteral("box.tv"));
+    TMainForm::SetFileDialogRunner([&](QFileDialog& dialog) {
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(m_dir.path()).canonicalPath());
+        const QStringList filters = dialog.nameFilters();
+        seen << dialog.objectName() + QLatin1Char(' ') +
+                    (filters.constFirst().startsWith(QLatin1String("Trivanta")) ? filters.join(QLatin1Char(';'))
+                                                                               : QStringLiteral("-")) +
+                    QLatin1Char(' ') + dialog.defaultSuffix();
+        return answer;
+    });
+
+    form.FileOpenExecute();
+    ASSERT_NE(form.GetActiveLabelWindow(), nullptr);
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetFileName(), Canonical(QStringLiteral("box.tv")));
+
+    answer = Path(QStringLiteral("copy.tv"));
+    EXPECT_TRUE(form.SaveActiveLabelAs(QString()));
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(form.GetRecentList().Get(0), QFileInfo(answer).absoluteFilePath());
+    EXPECT_EQ(form.GetRecentList().Get(1), Canonical(QStringLiteral("box.tv")));
+
+    form.GetEinstellungen()->SetGraphVoransicht(false);
+    answer.clear();  // cancelled
+    EXPECT_FALSE(form.SaveActiveLabelAs(QString()));
+
+    const QString filters = QStringLiteral(
+        "Trivanta Dateien (*.tv *.tvx);Trivanta Etiketten (*.tv);Trivanta Transferdateien (*.tvx);Alle Dateien (*)");
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("OpenPicDialog ") + filters + QStringLiteral(" tv"),
+                                 QStringLiteral("SavePicDialog ") + filters + QStringLiteral(" tv"),
+                                 QStringLiteral("SaveStdDialog - ")}))
+        << seen.join('\n').toStdString();
+}
+
+// An automation run saves without touching the recent list.
+TEST_F(LabelWindowsTest, SavingForAutomationLeavesTheRecentList)
+{
+    TMainForm form({QStringLiteral("/Automation")});
+    ASSERT_TRUE(form.IsAutomation());
+    EXPECT_FALSE(form.isVisible());
+    form.FileNewExecute();
+    EXPECT_TRUE(form.SaveActiveLabelAs(Path(QStringLiteral("auto.tv"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("auto.tv"))));
+    EXPECT_TRUE(form.GetRecentList().Get(0).isEmpty());
+}
+
+}  // namespace
