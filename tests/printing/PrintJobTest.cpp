@@ -3,6 +3,7 @@
 #include "platform/Types.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintJobDocument.h"
 #include "printing/ZplHelpers.h"
 #include "printing/ZwPrinter.h"
 
@@ -486,6 +487,49 @@ TEST(PrintJob, WholeJobToAFile)
                  "^XZ\n"
                  "^XA^PW831^XZ\n";
     EXPECT_EQ(tvtest::ReadFileBytes(out), expected);
+}
+
+// Labels written whole into an output file count as printed: the label's counters
+// move past them, so the next run does not repeat their serial numbers.
+TEST(PrintJob, FileOutputMovesTheCountersOfPrintedLabelsOnly)
+{
+    struct TSteps : TPrintJobDocument {
+        std::vector<int> steps;
+        void IncrementSerialNumbers(int n, bool) override { steps.push_back(n); }
+    };
+    const struct {
+        const char* why;
+        bool blankLabels;
+        std::vector<int> steps;
+    } cases[] = {
+        {"three labels of two copies step the counters by three", false, {3}},
+        {"a blank-label job never moves them", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("job.zpl"));
+        TZwPrinter printer;
+        printer.SetPort(QStringLiteral("USB001"));
+        printer.SetDpi(203);
+        printer.SetWidth(104);
+        TPrintJobDescription d;
+        d.SetPrinter(&printer);
+        d.SetFileName(out);
+        d.SetNumLabels(3);
+        d.SetNumCopies(2);
+        d.SetEmptyLabelsJob(c.blankLabels);
+        TPrintJob job(nullptr, d);
+        TSteps document;
+        job.SetDocument(&document);
+        job.AddLine("^FO0,0^GB10,10,1^FS");
+        job.LabelDone();
+        ASSERT_TRUE(printer.OpenPort(out, false));
+        ASSERT_TRUE(job.Send());
+        ASSERT_TRUE(printer.ClosePort());
+        EXPECT_EQ(document.steps, c.steps);
+        EXPECT_EQ(job.GetLabelsPrinted(), 3);
+    }
 }
 
 TEST(PrintJob, PortOutputAsksForMemoryStatus)
