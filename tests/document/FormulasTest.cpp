@@ -17,14 +17,14 @@ using namespace tvtest;
 namespace {
 
 // One object of a test label: a formula, a fixed text or a counter (mask "#").
-struct TSpec {
+struct TFieldDef {
     const char* name;
     TDataFieldTyp type;
     QString data;
 };
-TSpec Formula(const char* name, const QString& formula) { return {name, dftFormel, formula}; }
-TSpec Fixed(const char* name, const char* text) { return {name, dftFesterWert, QString::fromLatin1(text)}; }
-TSpec Count(const char* name, const char* value) { return {name, dftSerienummer, QString::fromLatin1(value)}; }
+TFieldDef Formula(const char* name, const QString& formula) { return {name, dftFormel, formula}; }
+TFieldDef Fixed(const char* name, const char* text) { return {name, dftFesterWert, QString::fromLatin1(text)}; }
+TFieldDef Count(const char* name, const char* value) { return {name, dftSerienummer, QString::fromLatin1(value)}; }
 QString Reads(std::initializer_list<const char*> names, const char* own = nullptr)
 {
     QStringList parts;
@@ -48,10 +48,10 @@ void PrintTo(const TState& s, std::ostream* os)
     *os << (s.circular ? "circular" : "ok") << " level " << s.level << " \"" << s.result.toStdString() << "\"";
 }
 
-TGraphText* Build(TEtikette& doc, const TSpec& spec)
+TGraphText* Build(TEtikette& doc, const TFieldDef& field)
 {
-    TGraphText* text = AddTextField(doc, QString::fromLatin1(spec.name), spec.type, spec.data);
-    if (spec.type == dftSerienummer)
+    TGraphText* text = AddTextField(doc, QString::fromLatin1(field.name), field.type, field.data);
+    if (field.type == dftSerienummer)
         text->TDataField::SetMask("#");
     return text;
 }
@@ -85,7 +85,7 @@ TEST(Formulas, DependencyOrderAndCycles)
     const QString calcError = GetTranslatedText("IDT_CALC_ERROR");
     const struct {
         const char* why;
-        std::vector<TSpec> label;
+        std::vector<TFieldDef> label;
         QString error;  // empty: success
         std::map<QString, TState> states;
     } rows[] = {
@@ -127,8 +127,8 @@ TEST(Formulas, DependencyOrderAndCycles)
     for (const auto& row : rows) {
         TEtikette doc;
         std::map<QString, TGraphText*> objects;
-        for (const TSpec& spec : row.label)
-            objects[QString::fromLatin1(spec.name)] = Build(doc, spec);
+        for (const TFieldDef& field : row.label)
+            objects[QString::fromLatin1(field.name)] = Build(doc, field);
         QString error = QStringLiteral("stale");
         const bool ok = doc.CalcFormulas(error);
         EXPECT_EQ(ok, row.error.isEmpty()) << row.why;
