@@ -1,5 +1,6 @@
 #include "data/Druckgeschichte.h"
 
+#include "core/LoginName.h"
 #include "core/TraceThread.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
@@ -10,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
 
 // ---------------------------------------------------------------------------------
 // Entry
@@ -127,34 +126,10 @@ bool TDruckgeschichte::LoadFromXml(const IXMLNode& node, const QString& /*fileVe
 // ---------------------------------------------------------------------------------
 // Recording a print pass
 
-namespace {
-
-QString ReadPrintUserName()
-{
-    const QString unknown = QStringLiteral("---");
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0)
-        size = 16384;
-    std::vector<char> buffer(static_cast<std::size_t>(size));
-    passwd pw{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &result) != 0 || !result || !pw.pw_name)
-        return unknown;
-    const QString name = QString::fromLocal8Bit(pw.pw_name);
-    // The name always had to fit a buffer of 100 characters with its terminator.
-    if (name.isEmpty() || name.size() > 99)
-        return unknown;
-    return name;
-}
-
-}  // namespace
-
 QString GetPrintUserName()
 {
-    // The login of the process does not change while it runs; a merge print asks once
-    // per row, and each look-up reads the user database.
-    static const QString name = ReadPrintUserName();
-    return name;
+    const QString name = LoginName();
+    return name.isEmpty() ? QStringLiteral("---") : name;
 }
 
 TDruckgeschichteZeile MakeDruckgeschichteZeile(TDateTime timestamp, int itemsPrinted, const TStartwert& werte)

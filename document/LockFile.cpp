@@ -1,12 +1,12 @@
 #include "document/LockFile.h"
 
 #include "core/CodePages.h"
+#include "core/LoginName.h"
 #include "core/TranslatedText.h"
 
 #include <QFile>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,11 +105,8 @@ QByteArray LockFileText(const QDateTime& time, const QString& user)
 
 QString LockUserName()
 {
-    const passwd* pw = ::getpwuid(::getuid());
-    const QString name = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    if (name.isEmpty() || name.size() > 99)
-        return QStringLiteral("???");
-    return name;
+    const QString name = LoginName();
+    return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
 QByteArray ReadLockFileBytes(const QString& lockFile)
