@@ -104,6 +104,18 @@ TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly, 
     return child;
 }
 
+TMDIChild* TMainForm::FindLabelWindow(const QString& canonicalName) const
+{
+    if (canonicalName.isEmpty())
+        return nullptr;
+    // Compared by their own canonical names: a window may have been opened through a
+    // link or a relative name.
+    for (TMDIChild* child : GetLabelWindows())
+        if (CanonicalLabelName(child->GetFileName()) == canonicalName)
+            return child;
+    return nullptr;
+}
+
 TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly)
 {
     std::uint8_t result = 0;
@@ -113,13 +125,9 @@ TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly)
 void TMainForm::OpenLabelFile(const QString& fileName, bool readOnly, bool force, std::uint8_t& result)
 {
     const QString name = CanonicalLabelName(fileName);
-    if (!name.isEmpty()) {
-        for (TMDIChild* child : GetLabelWindows()) {
-            if (child->GetFileName() == name) {
-                ActivateLabelWindow(child);
-                return;
-            }
-        }
+    if (TMDIChild* open = FindLabelWindow(name)) {
+        ActivateLabelWindow(open);
+        return;
     }
     CreateLabelWindow(name, readOnly, result, force);
 }
@@ -159,12 +167,10 @@ void TMainForm::OpenRecentFile(int index)
     if (entry.isEmpty())
         return;
     const QString name = CanonicalLabelName(entry);
-    for (TMDIChild* child : GetLabelWindows()) {
-        if (CanonicalLabelName(child->GetFileName()) == name) {
-            m_pRecentList->Add(entry);
-            ActivateLabelWindow(child);
-            return;
-        }
+    if (TMDIChild* open = FindLabelWindow(name)) {
+        m_pRecentList->Add(entry);
+        ActivateLabelWindow(open);
+        return;
     }
     if (QFileInfo::exists(name)) {
         CreateLabelWindow(name, false);

@@ -212,6 +212,8 @@ private:
     // The resolution code of the active label window's label; -1 while there is none.
     int GetActiveLabelDpiCode() const;
     QMdiSubWindow* FindSubWindow(const TMDIChild* child) const;
+    // The label window showing this file (a canonical name), or null.
+    TMDIChild* FindLabelWindow(const QString& canonicalName) const;
     void ActivateLabelWindow(TMDIChild* child);
     // The label-file dialogs (LabelWindows.cpp).
     QString RunLabelFileDialog(bool save);

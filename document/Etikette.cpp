@@ -356,9 +356,7 @@ TGraphAtom* TEtikette::FindDatabaseObject(const QString& table, const QString& c
     }
     for (std::size_t i = start; i < m_aMainObjectVect.size(); ++i) {
         TGraphAtom* atom = m_aMainObjectVect[i];
-        if (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode)
-            continue;
-        const auto* field = dynamic_cast<const TDataField*>(atom);
+        const TDataField* field = DataFieldOf(atom);
         if (field && field->IsDatabaseField() && field->GetTable() == table && field->GetField() == column)
             return atom;
     }

@@ -24,9 +24,7 @@ namespace {
 // The data field of a text or barcode whose content is a formula; null otherwise.
 TDataField* FormulaFieldOf(TGraphAtom* atom)
 {
-    if (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode)
-        return nullptr;
-    auto* field = dynamic_cast<TDataField*>(atom);
+    TDataField* field = DataFieldOf(atom);
     return field && field->IsFormulaField() && atom->GetParseNode() ? field : nullptr;
 }
 

@@ -27,15 +27,6 @@ bool IsSizeIndicator(const TGraphAtom* atom)
     return atom->GetType() == TGraphAtomType::eXSize || atom->GetType() == TGraphAtomType::eYSize;
 }
 
-// The data field of a text or barcode; null for other objects.
-TDataField* FieldOf(TGraphAtom* atom)
-{
-    if (atom->GetType() == TGraphAtomType::eText)
-        return static_cast<TGraphText*>(atom);
-    if (atom->GetType() == TGraphAtomType::eBarcode)
-        return static_cast<TGraphBarcode*>(atom);
-    return nullptr;
-}
 
 void SetEditing(TGraphAtom* atom, bool editing)
 {
@@ -51,7 +42,7 @@ bool IsPrintModuleCandidate(TGraphAtom* atom)
 {
     if (atom->GetType() == TGraphAtomType::eSync)
         return true;
-    const TDataField* field = FieldOf(atom);
+    const TDataField* field = DataFieldOf(atom);
     return field && (field->GetDataFieldTyp() == dftDialogeingabe || field->GetDataFieldTyp() == dftSerienummer);
 }
 
@@ -548,7 +539,7 @@ void TInteraction::DoubleClick()
         // can be current there); otherwise a double click edits only a locked user input.
         const bool edit = IsDruckModul() ? !current->GetLocked()
                                          : current->GetLocked() &&
-                                               FieldOf(current)->GetDataFieldTyp() == dftDialogeingabe;
+                                               DataFieldOf(current)->GetDataFieldTyp() == dftDialogeingabe;
         if (edit)
             BeginDataEdit(current);
     }
@@ -687,7 +678,7 @@ void TInteraction::FinishDataEdit()
     if (!atom)
         return;
     SetEditing(atom, false);
-    if (TDataField* field = FieldOf(atom);
+    if (TDataField* field = DataFieldOf(atom);
         field && (field->GetDataFieldTyp() == dftFesterWert || field->GetDataFieldTyp() == dftDialogeingabe)) {
         QString data = field->GetData();
         field->FillLeading(data);

@@ -20,18 +20,6 @@
 
 namespace {
 
-bool IsTextOrBarcode(const TGraphAtom* atom)
-{
-    return atom->GetType() == TGraphAtomType::eText || atom->GetType() == TGraphAtomType::eBarcode;
-}
-
-// The data field of a text or barcode object; null for other objects.
-TDataField* FieldOf(TGraphAtom* atom) { return IsTextOrBarcode(atom) ? dynamic_cast<TDataField*>(atom) : nullptr; }
-const TDataField* FieldOf(const TGraphAtom* atom)
-{
-    return IsTextOrBarcode(atom) ? dynamic_cast<const TDataField*>(atom) : nullptr;
-}
-
 bool IsInputField(const TDataField* field)
 {
     return field && (field->IsSerialNumberField() || field->IsUserInputField());
@@ -99,7 +87,7 @@ void TEtikette::BuildStartwerte(TStartwert& table, bool withDatabaseValues)
 {
     table.SetDialogMode(false);
     for (TGraphAtom* atom : m_aMainObjectVect) {
-        const TDataField* field = FieldOf(atom);
+        const TDataField* field = DataFieldOf(atom);
         if (!field)
             continue;
         QString value;
@@ -148,7 +136,7 @@ bool TEtikette::EditDruckliste()
     TStartwert table;
     table.SetDialogMode(true);
     for (TGraphAtom* atom : m_aMainObjectVect) {
-        const TDataField* field = FieldOf(atom);
+        const TDataField* field = DataFieldOf(atom);
         if (!IsInputField(field))
             continue;
         table.AddZeile(atom->GetName(), field->GetSequence(), GetGraphLabel()->GetFieldReferenceKind(atom->GetName()),
@@ -178,7 +166,7 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
             continue;
         const QString& value = cell.value;
         TGraphAtom* atom = FindObjectByName(cell.name);
-        TDataField* field = atom ? FieldOf(atom) : nullptr;
+        TDataField* field = atom ? DataFieldOf(atom) : nullptr;
         // Only input and database fields take values: a row naming an object whose
         // content is fixed or a formula leaves it alone.
         if (!field || !(IsInputField(field) || field->IsDatabaseField()))
@@ -207,13 +195,13 @@ TGraphAtom* TEtikette::GetNextInputObject(const TGraphAtom* object, bool backwar
 {
     QByteArray reference = InputKey(0, QString());
     if (object) {
-        const TDataField* field = FieldOf(object);
+        const TDataField* field = DataFieldOf(object);
         reference = InputKey(field ? field->GetSequence() : 0, object->GetName());
     }
     TGraphAtom* best = nullptr;
     QByteArray bestKey;
     for (TGraphAtom* atom : m_aMainObjectVect) {
-        const TDataField* field = FieldOf(atom);
+        const TDataField* field = DataFieldOf(atom);
         if (!IsInputField(field))
             continue;
         const QByteArray key = InputKey(field->GetSequence(), atom->GetName());
@@ -259,7 +247,7 @@ bool TEtikette::GetDrucklisteEmptyLabels(TStartwert& table, int entry, int& blan
 void TEtikette::ClearDatabaseValues()
 {
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
-        if (TDataField* field = FieldOf(m_aMainObjectVect[i]); field && field->IsDatabaseField())
+        if (TDataField* field = DataFieldOf(m_aMainObjectVect[i]); field && field->IsDatabaseField())
             field->ClearDatabaseValue();
 }
 

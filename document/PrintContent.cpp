@@ -16,14 +16,6 @@ namespace {
 // Printer-resident fonts are held under placeholder names that begin with this.
 const QString kPrinterFontPrefix = QStringLiteral("$ZebraFont");
 
-bool IsTextOrBarcode(const TGraphAtom* atom)
-{
-    return atom->GetType() == TGraphAtomType::eText || atom->GetType() == TGraphAtomType::eBarcode;
-}
-
-// The data field of a user text or barcode; null for every other object.
-TDataField* FieldOf(TGraphAtom* atom) { return IsTextOrBarcode(atom) ? dynamic_cast<TDataField*>(atom) : nullptr; }
-
 bool IsCounter(const TDataField* field) { return field && field->IsSerialNumberField(); }
 
 // A text counting in a font the printer does not hold cannot be counted by the printer.
@@ -54,7 +46,7 @@ bool AnyUserObject(const TGraphObjPtrVectType& list, const std::function<bool(TG
 bool AnyField(const TGraphObjPtrVectType& list, const std::function<bool(const TDataField&)>& test)
 {
     return AnyUserObject(list, [&test](TGraphAtom* atom) {
-        const TDataField* field = FieldOf(atom);
+        const TDataField* field = DataFieldOf(atom);
         return field && test(*field);
     });
 }
@@ -118,14 +110,14 @@ bool TEtikette::NeedsSinglePrintJobs(const QString& firmware) const
 void TEtikette::SaveSerialNumbers()
 {
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
-        if (TDataField* field = FieldOf(m_aMainObjectVect[i]); IsCounter(field))
+        if (TDataField* field = DataFieldOf(m_aMainObjectVect[i]); IsCounter(field))
             field->SaveSerialNumberStart();
 }
 
 void TEtikette::RestoreSerialNumbers()
 {
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
-        if (TDataField* field = FieldOf(m_aMainObjectVect[i]); IsCounter(field))
+        if (TDataField* field = DataFieldOf(m_aMainObjectVect[i]); IsCounter(field))
             field->RestoreSerialNumberStart();
     AfterSerialNumbersChanged(true);
 }
@@ -137,7 +129,7 @@ void TEtikette::IncrementSerialNumbers(int steps, bool repaint)
     // as "42").
     for (std::size_t i = C_FirstUserElement; steps != 0 && i < m_aMainObjectVect.size(); ++i) {
         TGraphAtom* atom = m_aMainObjectVect[i];
-        TDataField* field = FieldOf(atom);
+        TDataField* field = DataFieldOf(atom);
         if (!IsCounter(field))
             continue;
         QString error;

@@ -27,13 +27,6 @@
 
 namespace {
 
-// The data field of a text or barcode object; null for other objects.
-TDataField* InputRuleField(TGraphAtom* atom)
-{
-    if (!atom || (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode))
-        return nullptr;
-    return dynamic_cast<TDataField*>(atom);
-}
 
 int ClampedSum(long long sum) { return int(std::clamp<long long>(sum, 0, INT_MAX)); }
 
@@ -263,12 +256,12 @@ bool TPrintRun::CheckInputRules() const
         TGraphAtom* owner = nullptr;
         std::vector<QString> values;
         for (int row = 0; valid && m_pList->GetZeile(row, name, kind, countRow, owner, values); ++row)
-            if (const TDataField* field = InputRuleField(m_document.FindObjectByName(name)))
+            if (const TDataField* field = DataFieldOf(m_document.FindObjectByName(name)))
                 valid = std::all_of(values.begin(), values.end(),
                                     [field](const QString& value) { return field->IsValidText(value); });
     } else {
         for (TGraphAtom* atom : m_document.m_aMainObjectVect)
-            if (const TDataField* field = InputRuleField(atom); field && !field->IsValid()) {
+            if (const TDataField* field = DataFieldOf(atom); field && !field->IsValid()) {
                 valid = false;
                 break;
             }

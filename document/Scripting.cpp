@@ -260,9 +260,7 @@ void TEtikette::DeleteObject(TGraphAtom* object)
 QString TEtikette::GetObjectText(const QString& name) const
 {
     TGraphAtom* atom = FindObjectByName(name);
-    if (!atom || (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode))
-        return QString();
-    const auto* field = dynamic_cast<const TDataField*>(atom);
+    const TDataField* field = DataFieldOf(atom);
     return field ? field->GetText() : QString();
 }
 
@@ -292,13 +290,13 @@ void TEtikette::FindFormulaError(bool& found, QString& objectName) const
     found = false;
     objectName.clear();
     for (TGraphAtom* atom : m_aMainObjectVect) {
-        if (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode)
+        const TDataField* field = DataFieldOf(atom);
+        if (!field)
             continue;
-        const auto* field = dynamic_cast<const TDataField*>(atom);
         const TParseNode* tree = atom->GetParseNode();
         // A formula on a reference cycle is refused without the error flag, but it
         // cannot give a value either.
-        if (field && field->IsFormulaField() && tree && (tree->HasError() || tree->HasCircularDependency())) {
+        if (field->IsFormulaField() && tree && (tree->HasError() || tree->HasCircularDependency())) {
             found = true;
             objectName = atom->GetName();
             return;

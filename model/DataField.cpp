@@ -1,4 +1,5 @@
 #include "model/DataField.h"
+#include "model/GraphAtom.h"
 #include "model/LabelContext.h"
 
 #include "core/IntMinMax.h"
@@ -424,4 +425,16 @@ void TDataField::FillLeading(QString& value) const
     const int length = IntMin(m_iLeadingFillLen, kMaxLeadingFillLen);
     while (value.size() < length)
         value.prepend(m_sLeadingFillChar);
+}
+
+const TDataField* DataFieldOf(const TGraphAtom* atom)
+{
+    if (!atom || (atom->GetType() != TGraphAtomType::eText && atom->GetType() != TGraphAtomType::eBarcode))
+        return nullptr;
+    return dynamic_cast<const TDataField*>(atom);
+}
+
+TDataField* DataFieldOf(TGraphAtom* atom)
+{
+    return const_cast<TDataField*>(DataFieldOf(static_cast<const TGraphAtom*>(atom)));
 }

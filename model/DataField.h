@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class TGraphAtom;
 class TLabelContext;
 class TPrintJob;
 
@@ -228,3 +229,7 @@ private:
     QString m_sDatabaseValue;
     bool m_bDatabaseValueSet = false;
 };
+
+// The data field of a text or barcode object; null for every other object (and for null).
+TDataField* DataFieldOf(TGraphAtom* atom);
+const TDataField* DataFieldOf(const TGraphAtom* atom);
