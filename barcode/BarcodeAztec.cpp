@@ -13,12 +13,7 @@ namespace {
 // The search writes its best path only for a trace at this level or higher.
 constexpr int kPathTraceLevel = 7;
 
-bool TracesSearchPath()
-{
-    const TProgramServices* services = Services();
-    const std::shared_ptr<TTraceThread> writer = services ? services->GetTraceThreadShared() : nullptr;
-    return writer && writer->GetLevel() >= kPathTraceLevel;
-}
+bool TracesSearchPath() { return TraceWanted(kPathTraceLevel); }
 
 }  // namespace
 

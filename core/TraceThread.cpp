@@ -24,6 +24,13 @@ void WriteTrace(int level, const QString& kind, const QString& source, const QSt
         writer->Add(level, kind, source, text);
 }
 
+bool TraceWanted(int level)
+{
+    const TProgramServices* services = Services();
+    const std::shared_ptr<TTraceThread> writer = services ? services->GetTraceThreadShared() : nullptr;
+    return writer && level <= writer->GetLevel();
+}
+
 TTraceThread::TTraceThread() = default;
 
 TTraceThread::~TTraceThread() = default;  // unwritten lines are freed with the queue

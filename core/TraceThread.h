@@ -14,6 +14,9 @@
 
 // Hands a line to the main window's trace writer; does nothing without one.
 void WriteTrace(int level, const QString& kind, const QString& source, const QString& text);
+// Whether a trace line of this level would be written (false without a trace writer):
+// lets callers skip building a text that nobody reads.
+bool TraceWanted(int level);
 
 class TTraceThread : public TThread {
 public:

@@ -1,5 +1,6 @@
 #include "printing/PrintJob.h"
 
+#include "core/IntMinMax.h"
 #include "core/CodePages.h"
 #include "core/PrintDefaults.h"
 #include "core/Services.h"
@@ -26,8 +27,6 @@ TPrintProgressFactory& ProgressFactory()
 }
 
 constexpr const char* kSpeedCodes[10] = {"2", "3", "4", "5", "6", "8", "9", "10", "11", "12"};
-
-int ClampToInt(long long v) { return int(std::clamp<long long>(v, 0, INT_MAX)); }
 
 QByteArray Format(const char* format, auto... args) { return QString::asprintf(format, args...).toLatin1(); }
 
@@ -194,8 +193,8 @@ void TPrintJob::AddToByteTotal(long long n)
 {
     m_byteTotal += n;
     if (m_pProgress) {
-        m_pProgress->SetTotalSize(ClampToInt(m_byteTotal / 1000 + 1));
-        m_pProgress->SetSendMax(ClampToInt(m_byteTotal));
+        m_pProgress->SetTotalSize(ClampCount(m_byteTotal / 1000 + 1));
+        m_pProgress->SetSendMax(ClampCount(m_byteTotal));
     }
 }
 

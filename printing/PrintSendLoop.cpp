@@ -1,5 +1,6 @@
 #include "printing/PrintSendLoop.h"
 
+#include "core/IntMinMax.h"
 #include "core/TraceThread.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobDocument.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <climits>
 #include <thread>
 
 namespace {
@@ -16,8 +16,6 @@ namespace {
 constexpr int kHsRequestBytes = 3;  // "~HS"
 
 void TracePrint(const QString& text) { WriteTrace(6, QStringLiteral("I"), QStringLiteral("Print"), text); }
-
-int ClampToInt(long long v) { return int(std::clamp<long long>(v, 0, INT_MAX)); }
 
 TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack)
 {
@@ -206,7 +204,7 @@ bool TPrintSendLoop::ShowProgress(const TCounters& counters)
     if (TPrintProgress* progress = m_job.GetProgress()) {
         progress->SetSendPosition(std::max(0, counters.sent));
         progress->SetSentSize(std::max(0, counters.sent) / 1000);
-        progress->SetPrintedPosition(ClampToInt(m_pacing.GetPrinted()));
+        progress->SetPrintedPosition(ClampCount(m_pacing.GetPrinted()));
     }
     return !m_job.IsCancelled();
 }

@@ -146,8 +146,8 @@ struct TStraight {
 #endif
 };
 
-// Ink is a pixel nearer to black than to white (see NearestIsWhite): r + g + b <= 382.
-inline std::uint32_t InkBit(QRgb p) { return ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) <= 382u; }
+// Ink is a pixel nearer to black than to white (r + g + b <= 382).
+inline std::uint32_t InkBit(QRgb p) { return NearestIsWhite(TColor(p & 0xFFFFFFu)) ? 0u : 1u; }
 
 #if defined(__SSE2__)
 // r + g + b of four pixels.

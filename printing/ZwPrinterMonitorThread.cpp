@@ -1,5 +1,6 @@
 #include "printing/ZwPrinterMonitorThread.h"
 
+#include "core/TraceThread.h"
 #include "printing/ZwPrinterStatus.h"
 
 #include <algorithm>
@@ -142,7 +143,10 @@ void TZwPrinterMonitorThread::OnPiece(const QByteArray& piece)
 {
     const QString text = QString::fromLatin1(piece);
     const bool continues = !m_pending.isEmpty();
-    Trace(3, "I", QStringLiteral("Daten empfangen : >%1<").arg(TZwPrinterStatus::ReplyForTrace(text, continues)));
+    // Masking the password costs a split of the reply: only for a trace that keeps it.
+    const bool traced = TraceWanted(3);
+    if (traced)
+        Trace(3, "I", QStringLiteral("Daten empfangen : >%1<").arg(TZwPrinterStatus::ReplyForTrace(text, continues)));
     if (m_bSkipToStx) {
         if (text.at(0) != kStx)
             return;  // the rest of the reply that was dropped
@@ -158,7 +162,8 @@ void TZwPrinterMonitorThread::OnPiece(const QByteArray& piece)
     const int kind = TZwPrinterStatus::GetZebStaT(joined);
     if (kind == TZwPrinterStatus::zsIncomplete) {
         m_pending = joined;
-        Trace(3, "I", QStringLiteral("Meldung erweitern: %1").arg(TZwPrinterStatus::ReplyForTrace(m_pending)));
+        if (traced)
+            Trace(3, "I", QStringLiteral("Meldung erweitern: %1").arg(TZwPrinterStatus::ReplyForTrace(m_pending)));
         return;
     }
     m_pending.clear();

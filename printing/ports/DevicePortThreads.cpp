@@ -57,7 +57,7 @@ void TDeviceRecieverThread::Execute()
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n > 0) {
             anyRead = true;
-            if (PortTraceWanted(9))
+            if (TraceWanted(9))
                 Trace(9, "I", QStringLiteral("%1 Bytes empfangen").arg(n));
             framer.FeedTo(buffer.data(), n, *m_pState);
             continue;
@@ -226,7 +226,7 @@ TDeviceSenderThread::TWrite TDeviceSenderThread::WriteBytes(const char* data, qs
 
 void TDeviceSenderThread::TraceWriteFailure(const char* key, const QString& detail, const QByteArray& text, int level)
 {
-    if (!PortTraceWanted(level))
+    if (!TraceWanted(level))
         return;
     Trace(level, "E", PortMessage(key, {detail}));
     Trace(level, "E", PortMessage(m_kind.sendFromError, {BytesForTrace(text), detail}));
@@ -234,7 +234,7 @@ void TDeviceSenderThread::TraceWriteFailure(const char* key, const QString& deta
 
 void TDeviceSenderThread::TraceSent(const QByteArray& text)
 {
-    if (PortTraceWanted(4))
+    if (TraceWanted(4))
         Trace(4, "I", QStringLiteral("Daten erfolgreich gesendet: %1").arg(BytesForTrace(text)));
 }
 

@@ -127,7 +127,7 @@ bool TdmSocket::Write(const QByteArray& text, qsizetype& offset, const std::func
             ReadAvailable();
     }
     if (offset == text.size()) {
-        if (PortTraceWanted(4))
+        if (TraceWanted(4))
             PortTrace(4, "I", QStringLiteral("TCP-SM"),
                       QStringLiteral("Daten erfolgreich gesendet: %1").arg(BytesForTrace(text)));
         return true;
@@ -163,7 +163,7 @@ void TdmSocket::ReadAvailable()
         m_readCount.fetch_add(1);
         if (n > m_largestRead.load())
             m_largestRead.store(int(n));
-        if (PortTraceWanted(9))
+        if (TraceWanted(9))
             PortTrace(9, "I", QStringLiteral("TCP-SDA"), QStringLiteral("%1 Bytes empfangen").arg(n));
         std::shared_ptr<TZwComState> port;
         {

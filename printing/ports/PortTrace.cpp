@@ -1,19 +1,9 @@
 #include "printing/ports/PortTrace.h"
 
-#include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 
 #include <cstring>
-
-bool PortTraceWanted(int level)
-{
-    TProgramServices* services = Services();
-    if (!services)
-        return false;
-    const std::shared_ptr<TTraceThread> writer = services->GetTraceThreadShared();
-    return writer && level <= writer->GetLevel();
-}
 
 void PortTrace(int level, const char* kind, const QString& source, const QString& text)
 {

@@ -1,14 +1,13 @@
 #pragma once
-// Trace helpers of the printer ports: the level test that spares building a line no one
-// keeps, the ports' error texts with the system's error text, and a counter that lets a
-// repeated failure through once per hundred.
+// Trace helpers of the printer ports: the ports' error texts with the system's error
+// text, and a counter that lets a repeated failure through once per hundred.
+
+#include "core/TraceThread.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// True when a line of this level would reach the log (false without a trace writer).
-bool PortTraceWanted(int level);
 void PortTrace(int level, const char* kind, const QString& source, const QString& text);
 // The translated text of key with its placeholders filled in order.
 QString PortMessage(const char* key, const QStringList& arguments = {});

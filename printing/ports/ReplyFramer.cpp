@@ -55,7 +55,7 @@ QList<QByteArray> TReplyFramer::Feed(const char* data, qsizetype size)
 
 void TReplyFramer::FeedTo(const char* data, qsizetype size, TZwComState& port)
 {
-    const bool traced = PortTraceWanted(5);
+    const bool traced = TraceWanted(5);
     for (const QByteArray& reply : Feed(data, size)) {
         port.PutReceived(reply);
         const bool continues = m_bInFrame;
