@@ -1,8 +1,8 @@
 #include "app/ExampleSetup.h"
 
 #include "core/ZwEinstellungen.h"
-#include "platform/Registry.h"
 #include "printing/PortNames.h"
+#include "printing/ports/PortDeviceSettings.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kPortKey = QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Portgeraete");
 const QString kPort = QStringLiteral("LPT1");
 
 }  // namespace
@@ -40,9 +39,5 @@ bool WriteExampleConfiguration(const QString& zplFile, const QString& labelFolde
         settings.SetGrafikpfad(folder);
     }
 
-    TRegistry registry;
-    if (!registry.OpenKey(kPortKey, true))
-        return false;
-    registry.WriteString(kPort, QLatin1String(kFilePortMarker) + zplFile);
-    return true;
+    return SavePortDeviceOverride(kPort, QLatin1String(kFilePortMarker) + zplFile);
 }

@@ -32,3 +32,12 @@ int LoadPortDeviceOverrides()
     }
     return count;
 }
+
+bool SavePortDeviceOverride(const QString& port, const QString& device)
+{
+    TRegistry reg;
+    if (!reg.OpenKey(kKey, true))
+        return false;
+    reg.WriteString(port, device);
+    return true;
+}

@@ -169,7 +169,9 @@ void RunSilentCase(const TSilentCase& c)
     const QString log = r.PrintSilently(c.labels, c.copies, status, printed, c.printerName, c.blankLabels);
     EXPECT_EQ(c.status, status) << log.toStdString();
     EXPECT_EQ(c.printed, printed);
-    EXPECT_TRUE(log.contains(c.traced)) << log.toStdString();
+    if (!c.traced.isEmpty()) {
+        EXPECT_TRUE(log.contains(c.traced)) << log.toStdString();
+    }
     EXPECT_TRUE(r.f.infoMessages.empty()) << "no dialog in a quiet program";
     if (c.simLabels == 0) {
         EXPECT_FALSE(r.sim.Snapshot().raw.contains("^CI13")) << "no job text reached the printer";
