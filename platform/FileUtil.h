@@ -43,6 +43,16 @@ bool MakePrivateFolders(const QString& folder);
 // Opens a file for appending, creating it for its owner alone (0600); null on failure.
 std::FILE* OpenPrivateForAppend(const QString& path);
 
+// Identifies one state of a file on disk: a rewrite changes size or times, a replacing
+// rename the inode. Readers that keep a parsed file read it again when it changes.
+struct TFileStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file as it is now; exists false when it cannot be looked at.
+TFileStamp FileStampOf(const QString& path);
+
 // Reads a regular file of at most maxBytes; false for a missing, special or too large file.
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error = nullptr);
 

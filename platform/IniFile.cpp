@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 
-#include <sys/stat.h>
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
@@ -102,23 +101,9 @@ TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
     return content;
 }
 
-TIniFile::Stamp TIniFile::CurrentStamp() const
-{
-    Stamp stamp;
-    struct stat st {};
-    if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.inode = qint64(st.st_ino);
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return stamp;
-}
-
 const TIniFile::Content& TIniFile::Load() const
 {
-    const Stamp stamp = CurrentStamp();
+    const tvfile::TFileStamp stamp = tvfile::FileStampOf(m_fileName);
     if (m_loaded && stamp == m_stamp)
         return m_content;
     QByteArray bytes;
@@ -142,7 +127,7 @@ void TIniFile::Store(const Content& content)
     if (tvfile::SaveFileSafely(m_fileName, out, tvfile::kPrivateFileMode) != tvfile::TSaveStatus::Saved)
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
     m_content = content;
-    m_stamp = CurrentStamp();
+    m_stamp = tvfile::FileStampOf(m_fileName);
     m_loaded = true;
 }
 

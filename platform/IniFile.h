@@ -6,6 +6,8 @@
 // an index and parsed again only when it changed on disk, so a lookup takes constant
 // time however large the file is.
 
+#include "platform/FileUtil.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -94,17 +96,9 @@ private:
         Section& Add(const QString& name);
         void Reindex();
     };
-    // Identifies one state of the file on disk; a change makes the next read parse again.
-    struct Stamp {
-        bool exists = false;
-        qint64 size = 0, inode = 0, modifiedNs = 0, changedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
     // The file's content, parsed once and kept while the file stays unchanged.
     const Content& Load() const;
     static Content Parse(const QByteArray& bytes);
-    Stamp CurrentStamp() const;
     void Store(const Content& content);
     // Sets the key's value, appending the key when the section lacks it.
     static void SetEntry(Section& s, const QString& ident, const QString& value);
@@ -112,6 +106,7 @@ private:
 
     QString m_fileName;
     mutable Content m_content;
-    mutable Stamp m_stamp;
+    // The file's state when it was parsed; a change makes the next read parse again.
+    mutable tvfile::TFileStamp m_stamp;
     mutable bool m_loaded = false;
 };

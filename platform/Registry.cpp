@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,20 +47,6 @@ struct RegChange {
     RegValue value;   // SetValue: the value; DeleteValue: its name
 };
 
-// What identifies one version of the file on disk (a rename gives a new inode).
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool operator==(const FileStamp& o) const
-    {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
-               && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
 // One store per root key, shared by every TRegistry of the process: the file's content
 // with this process's unwritten changes applied. The file is read again when it
 // changed on disk; the changes are written when a key that was changed is closed.
@@ -70,7 +55,7 @@ struct Store {
     bool readOnly = false;
     QMap<QString, RegKey> keys;  // by lower-case full path
     std::vector<RegChange> pending;
-    FileStamp stamp;
+    tvfile::TFileStamp stamp;
     bool loaded = false;
     bool damaged = false;  // the file read was not a store
 };
@@ -87,20 +72,6 @@ QString CleanKey(const QString& key)
 }
 
 Store& StoreOf(TRootKey root) { return g_stores[root == TRootKey::HKEY_CURRENT_USER ? 0 : 1]; }
-
-FileStamp StampOf(const QString& path)
-{
-    FileStamp stamp;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.mtime = st.st_mtim;
-    return stamp;
-}
 
 // The keys of a store file; false when the bytes are not a store.
 bool ParseStore(const QByteArray& bytes, QMap<QString, RegKey>& keys)
@@ -213,7 +184,7 @@ void Change(Store& s, RegChange change)
 // unwritten changes; damaged tells whether a file was there that is not a store.
 void ReadFile(Store& s)
 {
-    s.stamp = StampOf(s.path);
+    s.stamp = tvfile::FileStampOf(s.path);
     s.loaded = true;
     s.damaged = false;
     s.keys.clear();
@@ -230,7 +201,7 @@ void ReadFile(Store& s)
 
 void Load(Store& s)
 {
-    if (s.loaded && StampOf(s.path) == s.stamp)
+    if (s.loaded && tvfile::FileStampOf(s.path) == s.stamp)
         return;
     ReadFile(s);
 }
@@ -286,7 +257,7 @@ bool Save(Store& s)
     // The store holds scrambled passwords: its folders are for its owner alone.
     tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
     const StoreWriteLock lock(s.path);
-    if (!s.loaded || s.damaged || !(StampOf(s.path) == s.stamp))
+    if (!s.loaded || s.damaged || !(tvfile::FileStampOf(s.path) == s.stamp))
         ReadFile(s);
     if (s.damaged)
         KeepDamaged(s);
@@ -296,7 +267,7 @@ bool Save(Store& s)
     if (ok) {
         s.pending.clear();
         s.damaged = false;
-        s.stamp = StampOf(s.path);
+        s.stamp = tvfile::FileStampOf(s.path);
     }
     return ok;
 }
