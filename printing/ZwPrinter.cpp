@@ -58,18 +58,14 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
     if (!m_pPort)
         return false;
     m_status.SetValid(false);
-    bool synthesized = false;
-    if (!IsBidirectional()) {
+    // Nothing answers from a unidirectional parallel printer or a file port (known from
+    // the override map before the port opens).
+    if (!IsBidirectional())
         SynthesizeStatus();
-        synthesized = true;
-    }
     if (!m_pPort->Open()) {
         m_pPort.reset();
         return false;
     }
-    // A file port is known only once it is open; nothing can answer there either.
-    if (!synthesized && m_pPort->IsUnidirectional())
-        SynthesizeStatus();
     m_pMonitorThread = std::make_shared<TZwPrinterMonitorThread>(m_pPort->GetState(), m_pCurrentStatus, monitoring);
     m_pMonitorThread->Start();
     return true;
