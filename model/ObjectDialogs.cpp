@@ -30,6 +30,12 @@ void SetObjectDialogTable(TObjectDialogTable table)
     g_table = std::move(table);
 }
 
+void ModifyObjectDialogTable(const std::function<void(TObjectDialogTable&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    edit(g_table);
+}
+
 int ShowRechteckDialog(TGraphRechteck* box) { return Call(&TObjectDialogTable::ShowRechteckDialog, box); }
 int ShowKreisDialog(TGraphKreis* circle) { return Call(&TObjectDialogTable::ShowKreisDialog, circle); }
 int ShowLinieDialog(TGraphLinie* line) { return Call(&TObjectDialogTable::ShowLinieDialog, line); }
@@ -40,6 +46,10 @@ int ShowSeiteneigenschaftenDialog(TLabelContext* document, int firstPage)
 int ShowTextDialog(TGraphText* text, int page) { return Call(&TObjectDialogTable::ShowTextDialog, text, page); }
 int ShowBildDialog(TGraphBild* image) { return Call(&TObjectDialogTable::ShowBildDialog, image); }
 int ShowBarcodeDialog(TGraphBarcode* barcode) { return Call(&TObjectDialogTable::ShowBarcodeDialog, barcode); }
+int ShowTextgruppeDialog(std::vector<TGraphAtom*>* selection)
+{
+    return Call(&TObjectDialogTable::ShowTextgruppeDialog, selection);
+}
 int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table)
 {
     return Call(&TObjectDialogTable::ShowStartwerteDrucklisteDialog, document, table);

@@ -2,12 +2,16 @@
 // Entry functions of the object property dialogs. Each shows its dialog modally for
 // the object (or document) and returns the modal result, mrOk (1) when it was
 // accepted. The declarations carry no widget types, so the label model calls them
-// headless; the windowed program installs the dialogs at start
-// (SetObjectDialogTable). An entry that is not installed reports cancel.
+// headless; the windowed program installs each dialog at start through
+// ModifyObjectDialogTable, one entry at a time, so the dialogs of different parts of
+// the program never replace each other's. An entry that is not installed reports
+// cancel.
 
 #include <functional>
+#include <vector>
 
 class TLabelContext;
+class TGraphAtom;
 class TGraphBarcode;
 class TGraphBild;
 class TGraphKreis;
@@ -26,6 +30,9 @@ int ShowSeiteneigenschaftenDialog(TLabelContext* document, int firstPage);
 int ShowTextDialog(TGraphText* text, int page);
 int ShowBildDialog(TGraphBild* image);
 int ShowBarcodeDialog(TGraphBarcode* barcode);
+// The group dialog on the selected objects: 3 without showing for a missing or empty
+// selection or one that holds anything but text objects.
+int ShowTextgruppeDialog(std::vector<TGraphAtom*>* selection);
 // The start-values or print-list dialog, by the table's dialog mode; it edits the
 // table in place.
 int ShowStartwerteDrucklisteDialog(TLabelContext* document, TStartwert* table);
@@ -41,9 +48,15 @@ struct TObjectDialogTable {
     std::function<int(TGraphText*, int)> ShowTextDialog;
     std::function<int(TGraphBild*)> ShowBildDialog;
     std::function<int(TGraphBarcode*)> ShowBarcodeDialog;
+    std::function<int(std::vector<TGraphAtom*>*)> ShowTextgruppeDialog;
     std::function<int(TLabelContext*, TStartwert*)> ShowStartwerteDrucklisteDialog;
     std::function<int(TLabelContext*, TZwDatabase*)> ShowDatenbanksetupDialog;
 };
 
-// Replaces the whole table (tests install stand-ins; an empty table restores cancel).
+// Replaces the whole table. Only tests call it (stand-ins; an empty table restores
+// cancel): the program installs through ModifyObjectDialogTable.
 void SetObjectDialogTable(TObjectDialogTable table);
+// Edits the installed table under its lock, e.g. to install one entry:
+//   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+// The edit must not call an entry (the lock is held).
+void ModifyObjectDialogTable(const std::function<void(TObjectDialogTable&)>& edit);
