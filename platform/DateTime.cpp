@@ -90,17 +90,27 @@ TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 
 namespace {
 
-// Appends literal text to a QDateTime pattern: letters are quoted, a quote doubled.
+// Appends literal text to a QDateTime pattern: runs of letters and quotes go inside
+// quotes (a quote doubled), other characters stand as they are.
 void AppendLiteral(QString& out, const QString& text)
 {
+    QString run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            out += QLatin1Char('\'') + run + QLatin1Char('\'');
+        run.clear();
+    };
     for (const QChar c : text) {
-        if (c == QLatin1Char('\''))
-            out += QStringLiteral("''");
-        else if (c.isLetter())
-            out += QLatin1Char('\'') + QString(c) + QLatin1Char('\'');
-        else
+        if (c == QLatin1Char('\'')) {
+            run += QStringLiteral("''");
+        } else if (c.isLetter()) {
+            run += c;
+        } else {
+            flush();
             out += c;
+        }
     }
+    flush();
 }
 
 }  // namespace
