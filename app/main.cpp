@@ -3,6 +3,7 @@
 #include "app/Splash.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
+#include "document/LabelPreview.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     SetMessageBoxHandler(ShowQtMessageBox);
     InstallDatabaseDialogs();
+    // The label-file dialogs show label files through the registered picture format.
+    RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
     mainForm->FormCreate();
@@ -111,6 +114,7 @@ int main(int argc, char** argv)
     mainForm->WriteBatchResultFile();
     mainForm->DestroyDmSocket();
     delete mainForm;
+    UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);
     return ClampExitCode(returnValue);
 }
