@@ -172,6 +172,12 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
     layout->addWidget(buttons);
     resize(760, 520);
 
+    // The tree learns a folder's children in the background: once the folders on the
+    // way down are known, the folder shown is scrolled into view again.
+    connect(m_pFolders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (m_sFolder == loaded || m_sFolder.startsWith(JoinPath(loaded, QString())))
+            DirectoryListBox->scrollTo(DirectoryListBox->currentIndex());
+    });
     connect(DriveComboBox, &QComboBox::activated, this, &TfrmBildauswahl::DriveComboBoxChange);
     connect(DirectoryListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmBildauswahl::DirectoryListBoxChange);
@@ -259,6 +265,15 @@ void TfrmBildauswahl::ShowFolder(const QString& folder)
 {
     m_sFolder = folder;
     lblVerzeichnis->setText(folder);
+    // The place the folder lies in: the longest one that holds it.
+    int place = -1;
+    for (int i = 0; i < DriveComboBox->count(); ++i) {
+        const QString root = DriveComboBox->itemData(i).toString();
+        if ((folder == root || folder.startsWith(JoinPath(root, QString()))) &&
+            (place < 0 || root.size() > DriveComboBox->itemData(place).toString().size()))
+            place = i;
+    }
+    DriveComboBox->setCurrentIndex(place);
     {
         m_bSuppressBuild = true;
         const QModelIndex index = m_pFolders->index(folder);
@@ -343,7 +358,7 @@ void FillListView(const TVorschauMgr& manager, QListWidget* listView)
     listView->clear();
     for (int i = 0; i < manager.GetCount(); ++i) {
         const TVorschauItem& item = manager.GetItem(i);
-        listView->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(item.bitmap.Image())), item.name));
+        listView->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(item.thumbnail)), item.name));
     }
 }
 

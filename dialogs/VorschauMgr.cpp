@@ -125,7 +125,7 @@ bool TVorschauMgr::ReadFolder(const QString& folder, const TProgress& progress)
         item->time = file.time;
         if (plan.reuse[f] >= 0) {
             TCacheEntry& entry = cache.entries[std::size_t(plan.reuse[f])];
-            item->bitmap.SetImage(entry.thumbnail);
+            item->thumbnail = std::move(entry.thumbnail);
             item->data = std::move(entry.data);
         } else {
             const QImage picture = m_Loader(JoinPath(folder, file.name));
@@ -134,9 +134,9 @@ bool TVorschauMgr::ReadFolder(const QString& folder, const TProgress& progress)
                 progress(drawn, toDraw);
             if (picture.isNull())
                 continue;
-            item->bitmap.SetImage(DrawThumbnail(picture));
+            item->thumbnail = DrawThumbnail(picture);
             if (file.cacheable) {
-                item->data = tvthumbs::EncodeThumbnailData(item->bitmap.Image());
+                item->data = tvthumbs::EncodeThumbnailData(item->thumbnail);
                 changed = true;
             }
         }

@@ -5,7 +5,6 @@
 // only when something changed. No widgets: the chooser shows the list.
 
 #include "dialogs/ThumbnailCache.h"
-#include "platform/Bitmap.h"
 
 #include <QImage>
 #include <QString>
@@ -24,9 +23,9 @@ struct TFileProperties {
     bool cacheable = true;
 };
 
-// One thumbnail of the list.
+// One thumbnail of the list: the 80 x 80 picture (Format_RGB32), the file's name and time.
 struct TVorschauItem {
-    TBitmap bitmap;
+    QImage thumbnail;
     QString name;
     qint64 time = 0;
     // The cache line's data field; empty for a thumbnail that is not cached yet.

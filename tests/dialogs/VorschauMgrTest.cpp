@@ -94,7 +94,7 @@ protected:
     {
         for (int i = 0; i < manager.GetCount(); ++i)
             if (manager.GetItem(i).name == name)
-                return manager.GetItem(i).bitmap.Image();
+                return manager.GetItem(i).thumbnail;
         static const QImage none;
         return none;
     }
