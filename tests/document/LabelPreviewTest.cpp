@@ -30,6 +30,12 @@ QByteArray Utf16Le(const QString& text)
 
 const QByteArray kBom("\xFF\xFE", 2);
 
+// The text of a UTF-16 little-endian file after its byte-order mark.
+QString Utf16Text(const QByteArray& bytes)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
 TEST(LabelPreviewTextTest, KeepsPrintableUnitsAndDropsEveryOtherUnitWhole)
 {
     struct TCase {
@@ -93,8 +99,7 @@ TEST_F(LabelPreviewTest, ExampleLabelPreviewsAsItsTextModeDrawing)
     ASSERT_EQ(preview.size(), QSize(150, 340));
 
     // The oracle: the whole file as UTF-16 text, loaded in text mode and drawn.
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                            (bytes.size() - 2) / 2);
+    const QString text = Utf16Text(bytes);
     TEtikette doc;
     ASSERT_TRUE(doc.LoadFromXmlText(text.mid(text.indexOf(QStringLiteral("<labeldata>")))));
     TBitmap expected(150, 340);
@@ -148,9 +153,7 @@ TEST_F(LabelPreviewTest, FilesThatGiveNoPreviewGiveNoneAtOnce)
     ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("big.tv")),
                                bytes + QByteArray(qsizetype(17) << 20, ' ')));
     ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("other.tv")), kBom + Utf16Le(QStringLiteral("<root><a/></root>"))));
-    const QString utf16 = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                             (bytes.size() - 2) / 2);
-    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("utf8.tv")), utf16.toUtf8()));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("utf8.tv")), Utf16Text(bytes).toUtf8()));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.tv")));
 
     // A FIFO without writer would block a plain open: the test would hang.
