@@ -3,11 +3,8 @@
 #include "app/Splash.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
-<<<<<<< HEAD
-#include "document/LabelPreview.h"
-=======
 #include "dialogs/ObjectDialogForms.h"
->>>>>>> main
+#include "document/LabelPreview.h"
 #include "platform/MessageBox.h"
 #include "printing/dialogs/PrintDialogForms.h"
 
@@ -95,12 +92,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     SetMessageBoxHandler(ShowQtMessageBox);
     InstallDatabaseDialogs();
-<<<<<<< HEAD
+    InstallObjectDialogs();
     // The label-file dialogs show label files through the registered picture format.
     RegisterLabelPreviewFormat();
-=======
-    InstallObjectDialogs();
->>>>>>> main
 
     auto* mainForm = new TMainForm(arguments);
     mainForm->FormCreate();
