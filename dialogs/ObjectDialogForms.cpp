@@ -5,7 +5,6 @@
 
 void InstallObjectDialogs()
 {
-    // Each dialog installs its entry here through ModifyObjectDialogTable, e.g.
-    //   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    // Each dialog installs its entry here through ModifyObjectDialogTable.
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
 }
