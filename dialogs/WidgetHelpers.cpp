@@ -2,8 +2,12 @@
 
 #include "core/Units.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list)
 {
@@ -18,4 +22,24 @@ void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly)
     checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
     checkBox->setProperty("readOnly", readOnly);
     checkBox->setStyleSheet(readOnly ? QStringLiteral("QCheckBox { color: gray; }") : QString());
+}
+
+void PaintEditReadOnly(QWidget* edit, bool readOnly)
+{
+    QPalette palette = edit->palette();
+    const QPalette normal = QApplication::palette(edit);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, normal.color(group, readOnly ? QPalette::Window : QPalette::Base));
+    edit->setPalette(palette);
+}
+
+void SetEditReadOnly(QWidget* edit, bool readOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->setReadOnly(readOnly);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
+        memo->setReadOnly(readOnly);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
+        spin->setReadOnly(readOnly);
+    PaintEditReadOnly(edit, readOnly);
 }

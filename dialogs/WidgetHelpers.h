@@ -5,9 +5,16 @@
 
 class QComboBox;
 class QCheckBox;
+class QWidget;
 
 // Clears the combo box and adds one item per token of the ";"-separated list.
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list);
 // Switches a check box between editable and read-only; a read-only box keeps its
 // state and shows it greyed.
 void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly);
+// Paints an edit (line edit, memo, spin field, list) in the read-only colour, the
+// window's, or in the normal one again; whether it takes input is left alone.
+void PaintEditReadOnly(QWidget* edit, bool readOnly);
+// Switches a line edit, memo or spin field between editable and read-only, painted
+// accordingly.
+void SetEditReadOnly(QWidget* edit, bool readOnly);
