@@ -1,5 +1,6 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BarcodeDialog.h"
 #include "dialogs/TextDialog.h"
 #include "model/ObjectDialogs.h"
 
@@ -7,4 +8,5 @@ void InstallObjectDialogs()
 {
     // Each dialog installs its entry here through ModifyObjectDialogTable.
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });
 }

@@ -99,8 +99,11 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
         pugi::xml_node node = object.child("graphbase");
         if (qstrcmp(element, "graphtext") == 0)
             node = object.child("graphtext");
+        else if (qstrcmp(element, "graphbarcodebase") == 0)
+            node = object.child("graphbarcode").child("graphbarcodebase");
         else if (qstrcmp(element, "datafield") == 0)
-            node = object.child("graphtext").child("datafield");
+            node = object.child("graphtext") ? object.child("graphtext").child("datafield")
+                                             : object.child("graphbarcode").child("datafield");
         for (const pugi::xml_attribute a : node.attributes())
             attributes[QString::fromUtf8(a.name())] = QString::fromUtf8(a.value());
         return attributes;

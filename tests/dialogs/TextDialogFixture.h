@@ -48,7 +48,8 @@ protected:
     int Show(const std::function<void(TfrmText&)>& drive, int page = -1, TGraphText* object = nullptr);
 
     // The label file as it is saved now, and one element of an object read back from
-    // it: "graphbase", "graphtext" or "datafield".
+    // it: "graphbase", "graphtext", "graphbarcodebase" or "datafield" (of a text or a
+    // barcode).
     QByteArray SavedBytes();
     // The saved label as text, the database password blanked: its stored form is
     // scrambled with a random filler on every save.
