@@ -10,6 +10,7 @@
 #include "data/dialogs/GridDelegate.h"
 #include "data/dialogs/QueryResultModel.h"
 #include "data/dialogs/SelKrit.h"
+#include "dialogs/DialogSupport.h"
 #include "model/LabelContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
@@ -370,11 +371,7 @@ void TfrmDatenbanksetup::cmdOkClick()
 
 void TfrmDatenbanksetup::cmdAbbrechenClick() { done(mrCancel); }
 
-void TfrmDatenbanksetup::cmdHelpClick()
-{
-    if (TProgramServices* services = Services())
-        services->ShowHelpContext(kHelpContext + pgDatenbank->currentIndex());
-}
+void TfrmDatenbanksetup::cmdHelpClick() { ShowDialogHelp(kHelpContext + pgDatenbank->currentIndex()); }
 
 void TfrmDatenbanksetup::Message(const QString& text, int icon)
 {
@@ -699,8 +696,8 @@ bool BelongsToTable(const QString& qualifiedColumn, const QString& table)
 int RunDatenbanksetupDialog(TLabelContext* document, TZwDatabase* definition)
 {
     TV_ASSERT(document && definition, "m_pEtikette");
-    if (const TProgramServices* services = Services(); services && services->GetQuiet())
+    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmDatenbanksetup")))
         return mrCancel;
     TfrmDatenbanksetup form(document, definition);
-    return form.exec() == mrOk ? int(mrOk) : int(mrCancel);
+    return RunModalDialog(form);
 }

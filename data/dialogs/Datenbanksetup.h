@@ -189,7 +189,7 @@ private:
 };
 
 // The entry: asserts both arguments, shows nothing in a quiet run (mrCancel), else runs
-// the form modally and returns mrOk or mrCancel.
+// the form through RunModalDialog and returns mrOk or mrCancel.
 int RunDatenbanksetupDialog(TLabelContext* document, TZwDatabase* definition);
 
 // Whether "table.column" names a column of that table: the table's name, ".", and a

@@ -4,6 +4,8 @@
 
 #include "SetupDialogFixture.h"
 
+#include "common/ModalRunner.h"
+
 #include "core/TranslatedText.h"
 #include "data/dialogs/DatabaseDialogForms.h"
 #include "data/dialogs/SelKrit.h"
@@ -544,10 +546,33 @@ TEST_F(Datenbanksetup, TheEntryChecksItsArgumentsAndShowsNothingInAQuietRun)
             EXPECT_EQ(e.Member(), "m_pEtikette");
         }
     }
-    services.SetQuiet(true);
     InstallDatabaseDialogs();
-    EXPECT_EQ(ShowDatenbanksetupDialog(&context, &definition), int(mrCancel));
-    EXPECT_EQ(context.GetUndoCount(), 0);
+    {
+        tvtest::TScopedModalRunner runner([](QDialog& dialog) {
+            tvtest::Control<QLineEdit>(dialog, "edtBenutzername")->setText("someone");
+            tvtest::ClickButton(dialog, "cmdOk");
+        });
+        EXPECT_EQ(ShowDatenbanksetupDialog(&context, &definition), int(mrOk));
+        EXPECT_EQ(runner.Dialogs(), QStringList({"frmDatenbanksetup"}));
+    }
+    EXPECT_EQ(definition.GetUserName(), QStringLiteral("someone"));
+    EXPECT_EQ(context.GetUndoCount(), 1);
+    {
+        tvtest::TScopedModalRunner runner([](QDialog& dialog) {
+            tvtest::Control<QLineEdit>(dialog, "edtBenutzername")->setText("another");
+            tvtest::PressEscape(dialog);
+        });
+        EXPECT_EQ(ShowDatenbanksetupDialog(&context, &definition), int(mrCancel));
+    }
+    EXPECT_EQ(definition.GetUserName(), QStringLiteral("someone"));
+    // Quiet: nothing is shown.
+    services.SetQuiet(true);
+    {
+        tvtest::TScopedModalRunner runner;
+        EXPECT_EQ(ShowDatenbanksetupDialog(&context, &definition), int(mrCancel));
+        EXPECT_TRUE(runner.Dialogs().isEmpty());
+    }
+    EXPECT_EQ(context.GetUndoCount(), 1);
     SetObjectDialogTable(TObjectDialogTable());
 }
 
