@@ -673,10 +673,22 @@ void TfrmDatenbanksetup::ShowQuery()
         } catch (const EOdbcError& e) {
             error = e;
         }
+        FitResultColumns();
     }
     if (error)
         ShowOdbcErrorDialog(*error);
     sgResult->setEnabled(true);
+}
+
+void TfrmDatenbanksetup::FitResultColumns()
+{
+    // The header and the first rows decide; a long text does not push the other
+    // columns out of sight (the cell shows it cut).
+    const int widest = std::max(sgResult->fontMetrics().averageCharWidth() * kWidestResultColumnChars, 1);
+    sgResult->resizeColumnsToContents();
+    for (int column = 0; column < m_pResultModel->columnCount(); ++column)
+        if (sgResult->columnWidth(column) > widest)
+            sgResult->setColumnWidth(column, widest);
 }
 
 TSelKrit* TfrmDatenbanksetup::SelKrit(int row) const

@@ -41,6 +41,8 @@ public:
     static constexpr int kHelpContext = 131213;
     // Bounds a connect, which holds the window while it runs.
     static constexpr int kLoginTimeoutSeconds = 15;
+    // The widest a result column starts, in average characters.
+    static constexpr int kWidestResultColumnChars = 40;
 
     // Neither may be null (the internal error naming "m_pEtikette").
     TfrmDatenbanksetup(TLabelContext* document, TZwDatabase* definition, QWidget* parent = nullptr);
@@ -146,6 +148,8 @@ private:
     void CommitGrids();
     void ShowQuery();
     void CloseQuery();
+    // Columns as wide as their header and the rows read, up to a limit.
+    void FitResultColumns();
     void Message(const QString& text, int icon);
 
     // Join page (DatenbanksetupJoins.cpp)

@@ -534,6 +534,18 @@ TEST_F(Datenbanksetup, HelpOpensTheTopicOfThePage)
     EXPECT_EQ(services.GetHelpContexts(), std::vector<int>({131213, 131214, 131215}));
 }
 
+TEST(DatenbanksetupHelp, BothLanguagesDescribeEveryPage)
+{
+    for (const char* language : {"de", "en"}) {
+        QFile page(QStringLiteral(TV_REPO_DIR "/data/help/%1/database-setup.html").arg(QLatin1String(language)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language;
+        const QString text = QString::fromUtf8(page.readAll());
+        for (const char* anchor : {"database-table", "join", "selection", "query"})
+            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(anchor))))
+                << language << " " << anchor;
+    }
+}
+
 TEST_F(Datenbanksetup, TheEntryChecksItsArgumentsAndShowsNothingInAQuietRun)
 {
     TZwDatabase definition;
