@@ -39,8 +39,7 @@ TEST_F(DatenbanksetupPostgres, AwkwardNamesAreJoinedFilteredAndPreviewed)
 {
     const QString kunden = QStringLiteral("public.Kunden Liste");
     const QString weird = QStringLiteral("public.we\"ird");
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kPostgres);
+    TZwDatabase definition = Definition(odbctest::kPostgres);
     Open(definition);
     Connect();
     EXPECT_TRUE(Items(form->cbTables).contains(kunden)) << Items(form->cbTables).join('\n').toStdString();
@@ -75,8 +74,7 @@ TEST_F(DatenbanksetupPostgres, AwkwardNamesAreJoinedFilteredAndPreviewed)
 
 TEST_F(DatenbanksetupPostgres, ARefusedLoginShowsTheServersWordsWithoutThePassword)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kPostgres);
+    TZwDatabase definition = Definition(odbctest::kPostgres);
     definition.SetUserName("tv_no_such_role");
     definition.SetPassword("S3cret-pass");
     Open(definition);

@@ -57,15 +57,11 @@ protected:
     }
 
     // Table A with its three columns, as the set-up dialog would store it.
-    TZwDatabase TableA(const QString& dsn = odbctest::kSqlite)
+    static TZwDatabase TableA()
     {
-        TZwDatabase db;
-        db.SetDsn(dsn);
-        db.AddTable("A");
-        db.AddField(TZwDatabaseField("A", "id", 4));
-        db.AddField(TZwDatabaseField("A", "name", -10));
-        db.AddField(TZwDatabaseField("A", "price", 8));
-        return db;
+        return Definition(odbctest::kSqlite, {"A"},
+                          {TZwDatabaseField("A", "id", 4), TZwDatabaseField("A", "name", -10),
+                           TZwDatabaseField("A", "price", 8)});
     }
 
     // Opens the dialog on the definition, connects and shows the query page.
@@ -95,7 +91,7 @@ protected:
 TEST_F(DatenbanksetupQuery, ShowsTheRecordsOfTheCriteria)
 {
     TZwDatabase definition = TableA();
-    definition.AddSelKrit(Criterion("AND", "A.price", ">", 0, "12"));
+    definition.AddSelKrit(Criterion("A.price", "AND", ">", 0, "12"));
     TQueryResultModel* model = Query(definition);
     EXPECT_TRUE(form->sgResult->isEnabled());
     EXPECT_EQ(Header(model), QStringList({"id", "name", "price"}));
@@ -107,7 +103,7 @@ TEST_F(DatenbanksetupQuery, ShowsTheRecordsOfTheCriteria)
 TEST_F(DatenbanksetupQuery, AValueIsOnlyEverAValue)
 {
     TZwDatabase definition = TableA();
-    definition.AddSelKrit(Criterion("AND", "A.name", "=", 0, "x' OR '1'='1"));
+    definition.AddSelKrit(Criterion("A.name", "AND", "=", 0, "x' OR '1'='1"));
     TQueryResultModel* model = Query(definition);
     // No record: the header over one empty row.
     EXPECT_EQ(Header(model), QStringList({"id", "name", "price"}));
@@ -118,7 +114,7 @@ TEST_F(DatenbanksetupQuery, AValueIsOnlyEverAValue)
 TEST_F(DatenbanksetupQuery, TextsWithQuotesAreShown)
 {
     TZwDatabase definition = TableA();
-    definition.AddSelKrit(Criterion("AND", "A.name", "=", 0, "O'Neil"));
+    definition.AddSelKrit(Criterion("A.name", "AND", "=", 0, "O'Neil"));
     EXPECT_EQ(ModelRows(Query(definition)), Rows({{"1", "O'Neil", "5"}}));
 }
 
@@ -132,14 +128,14 @@ TEST_F(DatenbanksetupQuery, WhatCannotBeQueriedIsSaidAndNothingRuns)
     };
     const Row rows[] = {
         {"not connected", false, [](TZwDatabase&) {}, GetTranslatedText("IDT_ERRODBCNOTCONNECTED")},
-        {"no table", true, [](TZwDatabase& db) { db = TZwDatabase(); db.SetDsn(odbctest::kSqlite); },
+        {"no table", true, [](TZwDatabase& db) { db = Definition(odbctest::kSqlite); },
          GetTranslatedText("IDT_ERRODBCDEFNOTOK")},
         {"a table name that is a statement", true, [](TZwDatabase& db) { db.AddTable("A; DROP TABLE A"); },
          FormatTranslatedText("IDT_SQLUNKNOWNTABLE", {"A; DROP TABLE A"})},
         {"an operator outside the list", true,
          [](TZwDatabase& db) {
-             db.AddSelKrit(Criterion("AND", "A.id", "=", 0, "1"));
-             db.AddSelKrit(Criterion("OR 1=1 OR", "A.id", "=", 0, "2"));
+             db.AddSelKrit(Criterion("A.id", "AND", "=", 0, "1"));
+             db.AddSelKrit(Criterion("A.id", "OR 1=1 OR", "=", 0, "2"));
          },
          FormatTranslatedText("IDT_SQLBADOPERATOR", {"A.id", "OR 1=1 OR"})},
     };
@@ -166,7 +162,7 @@ TEST_F(DatenbanksetupQuery, WhatCannotBeQueriedIsSaidAndNothingRuns)
 TEST_F(DatenbanksetupQuery, ValuesAskedAtPrintTimeComeFromTheQueryDialog)
 {
     TZwDatabase definition = TableA();
-    definition.AddSelKrit(Criterion("AND", "A.id", "=", 1, "Nummer"));
+    definition.AddSelKrit(Criterion("A.id", "AND", "=", 1, "Nummer"));
     queryAnswers = {"3"};
     TQueryResultModel* model = Query(definition);
     EXPECT_EQ(queryDialogCalls, QStringList({"Nummer"}));
@@ -187,10 +183,7 @@ TEST_F(DatenbanksetupQuery, AnErrorInTheMiddleKeepsTheRowsReadBefore)
     // steps to that row.
     Sql({"DROP VIEW IF EXISTS V",
          "CREATE VIEW V AS SELECT CASE WHEN id = 2 THEN abs(-9223372036854775808) ELSE id END AS n FROM A"});
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqliteStep);
-    definition.AddTable("V");
-    definition.AddField(TZwDatabaseField("V", "n", 4));
+    TZwDatabase definition = Definition(odbctest::kSqliteStep, {"V"}, {TZwDatabaseField("V", "n", 4)});
     TQueryResultModel* model = Query(definition);
     EXPECT_EQ(odbcErrors.size(), 1) << odbcErrors.join('\n').toStdString();
     EXPECT_EQ(ModelRows(model), Rows({{"1"}}));
@@ -203,10 +196,7 @@ TEST_F(DatenbanksetupQuery, RecordsAreFetchedOnDemand)
     Sql({"DROP TABLE IF EXISTS Big", "CREATE TABLE Big(n INTEGER)",
          "INSERT INTO Big WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) "
          "SELECT x FROM c"});
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqliteStep);
-    definition.AddTable("Big");
-    definition.AddField(TZwDatabaseField("Big", "n", 4));
+    TZwDatabase definition = Definition(odbctest::kSqliteStep, {"Big"}, {TZwDatabaseField("Big", "n", 4)});
     TQueryResultModel* model = Query(definition);
     EXPECT_LE(model->rowCount(), TQueryResultModel::kBatchRows);
     EXPECT_GT(model->rowCount(), 0);

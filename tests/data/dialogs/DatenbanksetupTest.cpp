@@ -36,18 +36,14 @@ const QStringList kTables{"DROP TABLE IF EXISTS A", "DROP TABLE IF EXISTS B", "D
 // constant and an asked criterion.
 TZwDatabase StoredDefinition(const QString& dsn)
 {
-    TZwDatabase db;
-    db.SetDsn(dsn);
+    TZwDatabase db = Definition(dsn, {"A", "B"},
+                                {TZwDatabaseField("A", "id", 4), TZwDatabaseField("A", "x", 12),
+                                 TZwDatabaseField("B", "aid", 4)});
     db.SetUserName("user");
     db.SetPassword("pw");
-    db.AddTable("A");
-    db.AddTable("B");
-    db.AddField(TZwDatabaseField("A", "id", 4));
-    db.AddField(TZwDatabaseField("A", "x", 12));
-    db.AddField(TZwDatabaseField("B", "aid", 4));
     db.AddJoin(TZwDatabaseJoin("A.id", "B.aid"));
-    db.AddSelKrit(Criterion("AND", "A.x", "=", 0, "5"));
-    db.AddSelKrit(Criterion("OR", "B.aid", "<>", 1, "Kunde"));
+    db.AddSelKrit(Criterion("A.x", "AND", "=", 0, "5"));
+    db.AddSelKrit(Criterion("B.aid", "OR", "<>", 1, "Kunde"));
     return db;
 }
 
@@ -141,8 +137,7 @@ TEST_F(Datenbanksetup, ADataSourceChangeWhileDisconnectedEmptiesTheGrids)
 
 TEST_F(Datenbanksetup, ConnectListsTheCatalogAndDisconnectReversesIt)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
+    TZwDatabase definition = Definition(odbctest::kSqlite);
     Open(definition);
     QWidget* const whileConnected[] = {form->cbTables,      form->sgTabellen,     form->cbJoinTabelle1,
                                        form->cbJoinTabelle2, form->cbJoinFeld1,   form->cbJoinFeld2,
@@ -205,8 +200,7 @@ TEST_F(Datenbanksetup, AFailedConnectShowsTheDriverManagersMessageWithoutThePass
 
 TEST_F(Datenbanksetup, TablesAreKeptInByteOrderAndOfferTheirColumns)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
+    TZwDatabase definition = Definition(odbctest::kSqlite);
     Open(definition);
     Connect();
     AddTables({"Zeta", "Alpha", "beta"});
@@ -255,15 +249,11 @@ TEST_F(Datenbanksetup, RemovingATableKeepsTheRowsOfATableWhoseNameItBegins)
 {
     Sql({"DROP TABLE IF EXISTS s", "DROP TABLE IF EXISTS \"s.t\"", "DROP TABLE IF EXISTS u",
          "CREATE TABLE s(x INTEGER)", "CREATE TABLE \"s.t\"(x INTEGER)", "CREATE TABLE u(y INTEGER)"});
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
-    definition.AddTable("s");
-    definition.AddTable("s.t");
-    definition.AddTable("u");
+    TZwDatabase definition = Definition(odbctest::kSqlite, {"s", "s.t", "u"});
     definition.AddJoin(TZwDatabaseJoin("s.t.x", "u.y"));
     definition.AddJoin(TZwDatabaseJoin("s.x", "u.y"));
-    definition.AddSelKrit(Criterion("AND", "s.t.x", "=", 0, "1"));
-    definition.AddSelKrit(Criterion("AND", "s.x", "=", 0, "2"));
+    definition.AddSelKrit(Criterion("s.t.x", "AND", "=", 0, "1"));
+    definition.AddSelKrit(Criterion("s.x", "AND", "=", 0, "2"));
     Open(definition);
     Connect();
     EXPECT_EQ(Items(form->cbSelFeld), QStringList({"s.x", "s.t.x", "u.y"}));
@@ -299,8 +289,7 @@ TEST(BelongsToTable, ATableOwnsItsColumnsOnly)
 
 TEST_F(Datenbanksetup, JoinsRelateTwoDifferentTablesOncePerPairInSortedRows)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
+    TZwDatabase definition = Definition(odbctest::kSqlite);
     Open(definition);
     Connect();
     AddTables({"A", "B"});
@@ -339,8 +328,7 @@ TEST_F(Datenbanksetup, JoinsRelateTwoDifferentTablesOncePerPairInSortedRows)
 
 TEST_F(Datenbanksetup, ANewCriterionIsAndEqualConstantAndTheFirstStoresAnd)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
+    TZwDatabase definition = Definition(odbctest::kSqlite);
     Open(definition);
     Connect();
     AddTables({"A"});
@@ -377,8 +365,7 @@ TEST_F(Datenbanksetup, ANewCriterionIsAndEqualConstantAndTheFirstStoresAnd)
 
 TEST_F(Datenbanksetup, SwitchingTheKindEmptiesTheOtherEditAndStoresTheOneInUse)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
+    TZwDatabase definition = Definition(odbctest::kSqlite);
     Open(definition);
     Connect();
     AddTables({"A"});
@@ -413,11 +400,9 @@ TEST_F(Datenbanksetup, SwitchingTheKindEmptiesTheOtherEditAndStoresTheOneInUse)
 
 TEST_F(Datenbanksetup, SelectingARowKeepsTheEditsOfTheRowLeft)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
-    definition.AddTable("A");
-    definition.AddSelKrit(Criterion("AND", "A.id", "=", 0, "1"));
-    definition.AddSelKrit(Criterion("OR", "A.x", "<", 1, "Frage"));
+    TZwDatabase definition = Definition(odbctest::kSqlite, {"A"});
+    definition.AddSelKrit(Criterion("A.id", "AND", "=", 0, "1"));
+    definition.AddSelKrit(Criterion("A.x", "OR", "<", 1, "Frage"));
     Open(definition);
     Connect();
     EXPECT_EQ(form->edtSelFeldWert->text(), QStringLiteral("1"));
@@ -435,11 +420,9 @@ TEST_F(Datenbanksetup, SelectingARowKeepsTheEditsOfTheRowLeft)
 
 TEST_F(Datenbanksetup, DeletingCriteria)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
-    definition.AddTable("A");
+    TZwDatabase definition = Definition(odbctest::kSqlite, {"A"});
     for (const char* value : {"1", "2", "3"})
-        definition.AddSelKrit(Criterion("AND", "A.id", "=", 0, value));
+        definition.AddSelKrit(Criterion("A.id", "AND", "=", 0, value));
     Open(definition);
     Connect();
     // The last of three, current: the second becomes current.
@@ -472,11 +455,9 @@ TEST_F(Datenbanksetup, DeletingCriteria)
 
 TEST_F(Datenbanksetup, ACriterionWithoutAColumnIsNotCommitted)
 {
-    TZwDatabase definition;
-    definition.SetDsn(odbctest::kSqlite);
-    definition.AddTable("A");
-    definition.AddSelKrit(Criterion("AND", "A.id", "=", 0, "1"));
-    definition.AddSelKrit(Criterion("OR", "", "=", 0, "2"));
+    TZwDatabase definition = Definition(odbctest::kSqlite, {"A"});
+    definition.AddSelKrit(Criterion("A.id", "AND", "=", 0, "1"));
+    definition.AddSelKrit(Criterion("", "OR", "=", 0, "2"));
     Open(definition);
     form->cmdOk->click();
     EXPECT_EQ(Describe(definition).filter(QRegularExpression("^criterion")),

@@ -8,6 +8,7 @@
 #include "common/TestLabelContext.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "data/LabelDataTestUtil.h"
 #include "data/DatabaseDialogs.h"
 #include "data/dialogs/Datenbanksetup.h"
 #include "platform/odbc/OdbcError.h"
@@ -21,9 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace setuptest {
 
@@ -97,16 +95,19 @@ inline QStringList Describe(const TZwDatabase& db)
     return lines;
 }
 
-inline TZwDatabaseSelKrit Criterion(const QString& op, const QString& column, const QString& comparison, int kind,
-                                    const QString& value)
+using labeldata::Criterion;
+
+// A definition of the data source with its tables and field entries.
+inline TZwDatabase Definition(const QString& dsn, const QStringList& tables = {},
+                              const std::vector<TZwDatabaseField>& fields = {})
 {
-    TZwDatabaseSelKrit k;
-    k.SetOperator(op);
-    k.SetColumn(column);
-    k.SetComparison(comparison);
-    k.SetKind(kind);
-    k.SetValue(value);
-    return k;
+    TZwDatabase db;
+    db.SetDsn(dsn);
+    for (const QString& table : tables)
+        db.AddTable(table);
+    for (const TZwDatabaseField& field : fields)
+        db.AddField(field);
+    return db;
 }
 
 class TSetupDialogTest : public ::testing::Test {
