@@ -11,6 +11,7 @@
 #include "data/dialogs/QueryResultModel.h"
 #include "data/dialogs/SelKrit.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/WidgetHelpers.h"
 #include "model/LabelContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
@@ -107,14 +108,7 @@ TfrmDatenbanksetup::TfrmDatenbanksetup(TLabelContext* document, TZwDatabase* def
     pgDatenbank->addTab(BuildSelectionPage(), Caption("TSSELEKTION"));
     pgDatenbank->addTab(BuildQueryPage(), Caption("TSABFRAGE"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    cmdAbbrechen = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    cmdHelp = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgDatenbank);
