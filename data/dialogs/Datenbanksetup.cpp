@@ -80,6 +80,13 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QWidget* buddy)
     return label;
 }
 
+// The control at (row, column + 1) of the grid, its label "name" at (row, column).
+void AddLabelled(QGridLayout* grid, const char* name, QWidget* control, int row, int column)
+{
+    grid->addWidget(MakeLabel(grid->parentWidget(), name, control), row, column);
+    grid->addWidget(control, row, column + 1);
+}
+
 QGroupBox* MakeGroup(QWidget* parent, const char* name)
 {
     auto* group = new QGroupBox(Caption(QByteArray(name).toUpper().constData()), parent);
@@ -166,9 +173,9 @@ TfrmDatenbanksetup::~TfrmDatenbanksetup()
     m_pConnection->Disconnect();
 }
 
-QTableWidget* TfrmDatenbanksetup::MakeGrid(const char* name, int columns)
+QTableWidget* TfrmDatenbanksetup::MakeGrid(QWidget* parent, const char* name, int columns)
 {
-    auto* grid = new QTableWidget(1, columns, this);
+    auto* grid = new QTableWidget(1, columns, parent);
     grid->setObjectName(QLatin1String(name));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -197,13 +204,10 @@ QWidget* TfrmDatenbanksetup::BuildTablesPage()
     cmdConnect = MakeButton(gbDatenbank, "cmdConnect");
     cmdDisconnect = MakeButton(gbDatenbank, "cmdDisconnect");
     auto* db = new QGridLayout(gbDatenbank);
-    db->addWidget(MakeLabel(gbDatenbank, "lblDSN", cbDSN), 0, 0);
-    db->addWidget(cbDSN, 0, 1);
+    AddLabelled(db, "lblDSN", cbDSN, 0, 0);
     db->addWidget(cmdEinrichten, 0, 2);
-    db->addWidget(MakeLabel(gbDatenbank, "lblBenutzername", edtBenutzername), 1, 0);
-    db->addWidget(edtBenutzername, 1, 1);
-    db->addWidget(MakeLabel(gbDatenbank, "lblPasswort", edtPasswort), 2, 0);
-    db->addWidget(edtPasswort, 2, 1);
+    AddLabelled(db, "lblBenutzername", edtBenutzername, 1, 0);
+    AddLabelled(db, "lblPasswort", edtPasswort, 2, 0);
     // Disconnect lies over Connect; only one of them is shown.
     db->addWidget(cmdConnect, 2, 2);
     db->addWidget(cmdDisconnect, 2, 2);
@@ -211,13 +215,11 @@ QWidget* TfrmDatenbanksetup::BuildTablesPage()
 
     auto* gbTabellen = MakeGroup(page, "gbTabellen");
     cbTables = MakeList(gbTabellen, "cbTables");
-    sgTabellen = MakeGrid("sgTabellen", 1);
-    sgTabellen->setParent(gbTabellen);
+    sgTabellen = MakeGrid(gbTabellen, "sgTabellen", 1);
     cmdAddTable = MakeButton(gbTabellen, "cmdAddTable");
     cmdRemTable = MakeButton(gbTabellen, "cmdRemTable");
     auto* tables = new QGridLayout(gbTabellen);
-    tables->addWidget(MakeLabel(gbTabellen, "lblTables", cbTables), 0, 0);
-    tables->addWidget(cbTables, 0, 1);
+    AddLabelled(tables, "lblTables", cbTables, 0, 0);
     tables->addWidget(cmdAddTable, 0, 2);
     tables->addWidget(MakeLabel(gbTabellen, "lblTabellen", sgTabellen), 1, 0, Qt::AlignTop);
     tables->addWidget(sgTabellen, 1, 1, 2, 1);
@@ -242,17 +244,12 @@ QWidget* TfrmDatenbanksetup::BuildJoinPage()
     cbJoinFeld2 = MakeList(gbJoin, "cbJoinFeld2");
     cmdAddJoin = MakeButton(gbJoin, "cmdAddJoin");
     cmdRemJoin = MakeButton(gbJoin, "cmdRemJoin");
-    sgJoin = MakeGrid("sgJoin", 2);
-    sgJoin->setParent(gbJoin);
+    sgJoin = MakeGrid(gbJoin, "sgJoin", 2);
     auto* grid = new QGridLayout(gbJoin);
-    grid->addWidget(MakeLabel(gbJoin, "lblJoinTabelle1", cbJoinTabelle1), 0, 0);
-    grid->addWidget(cbJoinTabelle1, 0, 1);
-    grid->addWidget(MakeLabel(gbJoin, "lblJoinTabelle2", cbJoinTabelle2), 0, 2);
-    grid->addWidget(cbJoinTabelle2, 0, 3);
-    grid->addWidget(MakeLabel(gbJoin, "lblJoinFeld1", cbJoinFeld1), 1, 0);
-    grid->addWidget(cbJoinFeld1, 1, 1);
-    grid->addWidget(MakeLabel(gbJoin, "lblJoinFeld2", cbJoinFeld2), 1, 2);
-    grid->addWidget(cbJoinFeld2, 1, 3);
+    AddLabelled(grid, "lblJoinTabelle1", cbJoinTabelle1, 0, 0);
+    AddLabelled(grid, "lblJoinTabelle2", cbJoinTabelle2, 0, 2);
+    AddLabelled(grid, "lblJoinFeld1", cbJoinFeld1, 1, 0);
+    AddLabelled(grid, "lblJoinFeld2", cbJoinFeld2, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdAddJoin);
@@ -275,8 +272,7 @@ QWidget* TfrmDatenbanksetup::BuildSelectionPage()
     cbSelFeld = MakeList(gbSelektion, "cbSelFeld");
     cmdAddSel = MakeButton(gbSelektion, "cmdAddSel");
     cmdRemSel = MakeButton(gbSelektion, "cmdRemSel");
-    sgSelektion = MakeGrid("sgSelektion", 1);
-    sgSelektion->setParent(gbSelektion);
+    sgSelektion = MakeGrid(gbSelektion, "sgSelektion", 1);
     cbOperator = MakeList(gbSelektion, "cbOperator");
     // The stored texts are these whatever the language.
     cbOperator->addItems({QStringLiteral("AND"), QStringLiteral("OR")});
@@ -293,8 +289,7 @@ QWidget* TfrmDatenbanksetup::BuildSelectionPage()
         box->setCurrentIndex(-1);
 
     auto* grid = new QGridLayout(gbSelektion);
-    grid->addWidget(MakeLabel(gbSelektion, "lblSelFeld", cbSelFeld), 0, 0);
-    grid->addWidget(cbSelFeld, 0, 1);
+    AddLabelled(grid, "lblSelFeld", cbSelFeld, 0, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdAddSel);
     buttons->addWidget(cmdRemSel);
@@ -308,11 +303,8 @@ QWidget* TfrmDatenbanksetup::BuildSelectionPage()
                                                        {"lblSelFeldWert", edtSelFeldWert},
                                                        {"lblSelFeldAbfragename", edtSelFeldAbfragename}};
     int row = 1;
-    for (const auto& [label, control] : fields) {
-        grid->addWidget(MakeLabel(gbSelektion, label, control), row, 2);
-        grid->addWidget(control, row, 3);
-        ++row;
-    }
+    for (const auto& [label, control] : fields)
+        AddLabelled(grid, label, control, row++, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);

@@ -129,7 +129,7 @@ private:
     QWidget* BuildJoinPage();
     QWidget* BuildSelectionPage();
     QWidget* BuildQueryPage();
-    QTableWidget* MakeGrid(const char* name, int columns);
+    QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns);
 
     // Page 0
     // Lists the machine's data sources in cbDSN and selects name; a name the machine
