@@ -242,12 +242,7 @@ void TfrmBarcode::BuildForm()
     // The size display is current on every page the user looks at.
     connect(PageControl, &QTabWidget::currentChanged, this, &TfrmBarcode::FlushSymbolSize);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     // OK and Cancel run their handlers only (not the box's accepted/rejected).
     connect(cmdOk, &QPushButton::clicked, this, &TfrmBarcode::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmBarcode::cmdAbbrechenClick);

@@ -1,13 +1,16 @@
 #include "dialogs/WidgetHelpers.h"
 
+#include "core/TranslatedText.h"
 #include "core/Units.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list)
 {
@@ -42,4 +45,18 @@ void SetEditReadOnly(QWidget* edit, bool readOnly)
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
         spin->setReadOnly(readOnly);
     PaintEditReadOnly(edit, readOnly);
+}
+
+QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
+                                          QPushButton*& help)
+{
+    auto* buttons = new QDialogButtonBox(parent);
+    ok = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
+    cancel = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
+    help = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    ok->setDefault(true);
+    return buttons;
 }
