@@ -43,13 +43,6 @@ constexpr int kButtonPicture = 20;
 // EAN 128 A, B, C (not Code 128 with automatic subsets).
 constexpr TBarcodeType kFixedSubsetCodes[] = {7, 8, 9, 13, 14, 15};
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString Caption(const char* component)
 {
     return GetTranslatedText(QStringLiteral("IDT_FRMBARCODE_") + QString::fromLatin1(component));
@@ -57,22 +50,13 @@ QString Caption(const char* component)
 
 QLabel* CaptionLabel(QWidget* parent, const char* name, const char* key, QWidget* buddy = nullptr)
 {
-    auto* label = Named(new QLabel(Caption(key), parent), name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-TFloatSpinField* FloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
-                            double step)
-{
-    return Named(new TFloatSpinField(minimum, maximum, decimals, step, parent), name);
+    return NamedLabel(parent, name, Caption(key), buddy);
 }
 
 // A read-only number field that shows a computed value with two decimals.
 TFloatSpinField* DisplayField(QWidget* parent, const char* name)
 {
-    TFloatSpinField* field = FloatField(parent, name, -100000.0, 100000.0, 2, 0.1);
+    TFloatSpinField* field = NamedFloatField(parent, name, -100000.0, 100000.0, 2, 0.1);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setFocusPolicy(Qt::NoFocus);
     SetEditReadOnly(field, true);
@@ -258,18 +242,18 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     auto* page = Named(new QWidget(this), "shDarstellung");
 
     edtName = Named(new QLineEdit(page), "edtName");
-    edtPosX = FloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
-    edtPosY = FloatField(page, "edtPosY", 0.0, 989.0, 2, 0.1);
+    edtPosX = NamedFloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
+    edtPosY = NamedFloatField(page, "edtPosY", 0.0, 989.0, 2, 0.1);
     edtWidthTotal = DisplayField(page, "edtWidthTotal");
     edtHeightTotal = DisplayField(page, "edtHeightTotal");
     cboTyp = Named(new QComboBox(page), "cboTyp");
     for (TBarcodeType code = 1; code < kBarcodeTypeCount; ++code)
         cboTyp->addItem(BarcodeTypeName(code));
     edtModulbreite = Named(new TIntSpinField(1, 50, 1, page), "edtModulbreite");
-    edtModulverhaeltnis = FloatField(page, "edtModulverhaeltnis", 2.0, 3.0, 1, 0.1);
+    edtModulverhaeltnis = NamedFloatField(page, "edtModulverhaeltnis", 2.0, 3.0, 1, 0.1);
     edtModulverhaeltnis->setValue(2.0);
     edModulverhaeltnisEff = DisplayField(page, "edModulverhaeltnisEff");
-    edtBarcodeHeight = FloatField(page, "edtBarcodeHeight", 0.0, 989.0, 2, 0.1);
+    edtBarcodeHeight = NamedFloatField(page, "edtBarcodeHeight", 0.0, 989.0, 2, 0.1);
     cmdRot0 = RotationButton(page, "cmdRot0", "CMDROT0", 0);
     cmdRot90 = RotationButton(page, "cmdRot90", "CMDROT90", 90);
     cmdRot180 = RotationButton(page, "cmdRot180", "CMDROT180", 180);
@@ -285,10 +269,10 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     lblStoppzeichen = CaptionLabel(page, "lblStoppzeichen", "LBLSTOPPZEICHEN", cboStopzeichen);
     lblAdd1 = Named(new QLabel(page), "lblAdd1");
     cboAdd1 = Named(new QComboBox(page), "cboAdd1");
-    edtAdd1 = FloatField(page, "edtAdd1", 0.0, 100.0, 0, 1.0);
+    edtAdd1 = NamedFloatField(page, "edtAdd1", 0.0, 100.0, 0, 1.0);
     lblAdd2 = Named(new QLabel(page), "lblAdd2");
     cboAdd2 = Named(new QComboBox(page), "cboAdd2");
-    edtAdd2 = FloatField(page, "edtAdd2", 0.0, 100.0, 0, 1.0);
+    edtAdd2 = NamedFloatField(page, "edtAdd2", 0.0, 100.0, 0, 1.0);
     chkPrintable = Named(new QCheckBox(Caption("CHKPRINTABLE"), page), "chkPrintable");
     chkBlackCovering = Named(new QCheckBox(Caption("CHKBLACKCOVERING"), page), "chkBlackCovering");
 
@@ -298,33 +282,29 @@ QWidget* TfrmBarcode::BuildAppearancePage()
         m_rotationGroup->addButton(button, orientation++);
 
     auto* grid = new QGridLayout;
-    const auto unit = [page](const char* name) { return CaptionLabel(page, name, "LBLMM"); };
+    // A caption, a field and its unit from the column on.
+    const auto millimetres = [page, grid](int row, int column, const char* label, const char* key, QWidget* field,
+                                          const char* unit) {
+        grid->addWidget(CaptionLabel(page, label, key, field), row, column);
+        grid->addWidget(field, row, column + 1);
+        grid->addWidget(CaptionLabel(page, unit, "LBLMM"), row, column + 2);
+    };
     int row = 0;
     grid->addWidget(CaptionLabel(page, "lblName", "LBLNAME", edtName), row, 0);
     grid->addWidget(edtName, row, 1, 1, 5);
     ++row;
-    grid->addWidget(CaptionLabel(page, "lblPosX", "LBLPOSX", edtPosX), row, 0);
-    grid->addWidget(edtPosX, row, 1);
-    grid->addWidget(unit("lblPosXMm"), row, 2);
-    grid->addWidget(CaptionLabel(page, "lblPosY", "LBLPOSY", edtPosY), row, 3);
-    grid->addWidget(edtPosY, row, 4);
-    grid->addWidget(unit("lblPosYMm"), row, 5);
+    millimetres(row, 0, "lblPosX", "LBLPOSX", edtPosX, "lblPosXMm");
+    millimetres(row, 3, "lblPosY", "LBLPOSY", edtPosY, "lblPosYMm");
     ++row;
-    grid->addWidget(CaptionLabel(page, "lblWidthTotal", "LBLWIDTHTOTAL", edtWidthTotal), row, 0);
-    grid->addWidget(edtWidthTotal, row, 1);
-    grid->addWidget(unit("lblWidthTotalMm"), row, 2);
-    grid->addWidget(CaptionLabel(page, "lblHeightTotal", "LBLHEIGHTTOTAL", edtHeightTotal), row, 3);
-    grid->addWidget(edtHeightTotal, row, 4);
-    grid->addWidget(unit("lblHeightTotalMm"), row, 5);
+    millimetres(row, 0, "lblWidthTotal", "LBLWIDTHTOTAL", edtWidthTotal, "lblWidthTotalMm");
+    millimetres(row, 3, "lblHeightTotal", "LBLHEIGHTTOTAL", edtHeightTotal, "lblHeightTotalMm");
     ++row;
     grid->addWidget(CaptionLabel(page, "lblTyp", "LBLTYP", cboTyp), row, 0);
     grid->addWidget(cboTyp, row, 1, 1, 2);
     ++row;
     grid->addWidget(CaptionLabel(page, "lblModulbreite", "LBLMODULBREITE", edtModulbreite), row, 0);
     grid->addWidget(edtModulbreite, row, 1);
-    grid->addWidget(CaptionLabel(page, "lblBarcodeHeight", "LBLBARCODEHEIGHT", edtBarcodeHeight), row, 3);
-    grid->addWidget(edtBarcodeHeight, row, 4);
-    grid->addWidget(unit("lblBarcodeHeightMm"), row, 5);
+    millimetres(row, 3, "lblBarcodeHeight", "LBLBARCODEHEIGHT", edtBarcodeHeight, "lblBarcodeHeightMm");
     ++row;
     grid->addWidget(CaptionLabel(page, "lblModulverhaeltnis", "LBLMODULVERHAELTNIS", edtModulverhaeltnis), row, 0);
     grid->addWidget(edtModulverhaeltnis, row, 1);

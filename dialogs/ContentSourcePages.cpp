@@ -54,13 +54,6 @@ TIntSpinField* MakeIntField(QWidget* parent, const char* name, int minimum, int 
     return field;
 }
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A table or column list: the definition's names only, no free text.
 QComboBox* DatabaseList(QWidget* parent, const char* name)
 {

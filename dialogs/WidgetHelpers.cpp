@@ -2,15 +2,31 @@
 
 #include "core/TranslatedText.h"
 #include "core/Units.h"
+#include "dialogs/SpinFields.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy)
+{
+    auto* label = Named(new QLabel(caption, parent), name);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+TFloatSpinField* NamedFloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
+                                 double step)
+{
+    return Named(new TFloatSpinField(minimum, maximum, decimals, step, parent), name);
+}
 
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list)
 {

@@ -6,8 +6,23 @@
 class QComboBox;
 class QCheckBox;
 class QDialogButtonBox;
+class QLabel;
 class QPushButton;
 class QWidget;
+class TFloatSpinField;
+
+// The widget with its object name set, for the forms built in code.
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+// A named caption, the label of buddy when given.
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
+// A named number field with its range, decimals and step.
+TFloatSpinField* NamedFloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
+                                 double step);
 
 // Clears the combo box and adds one item per token of the ";"-separated list.
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list);

@@ -141,18 +141,6 @@ void ShowPage(TfrmBarcode& form, int page)
     QApplication::processEvents();
 }
 
-class LanguageGuard {
-public:
-    explicit LanguageGuard(TTranslator::Language language) : m_previous(TTranslator::Instance().GetLanguage())
-    {
-        TTranslator::Instance().SetLanguage(language);
-    }
-    ~LanguageGuard() { TTranslator::Instance().SetLanguage(m_previous); }
-
-private:
-    TTranslator::Language m_previous;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -853,18 +841,7 @@ TEST_F(BarcodeDialog, HelpFollowsThePage)
 
 TEST(BarcodeDialogHelp, PagesHoldTheSectionOfEveryPageInBothLanguages)
 {
-    for (int context : {131210, 131211, 131232}) {
-        const THelpTopic* topic = FindHelpTopic(context);
-        ASSERT_TRUE(topic) << context;
-        for (const char* language : {"de", "en"}) {
-            SCOPED_TRACE(language);
-            const QString page = QString::fromUtf8(tvtest::ReadFileBytes(
-                tvtest::FixtureDir() + QStringLiteral("/../data/help/%1/%2").arg(QLatin1String(language),
-                                                                                QLatin1String(topic->page))));
-            EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic->anchor))))
-                << topic->page << "#" << topic->anchor;
-        }
-    }
+    tvtest::ExpectHelpSections({131210, 131211, 131232});
 }
 
 TEST_F(BarcodeDialog, QuietProgramGetsCancelAndNoDialog)
@@ -881,19 +858,10 @@ TEST_F(BarcodeDialog, EveryCaptionIsTranslatedInThreeLanguages)
     // Aztec shows the additional settings' captions too.
     barcode->SetBarcodeType(kAztec);
     const auto captions = [this](TTranslator::Language language) {
-        LanguageGuard guard(language);
+        tvtest::TLanguageGuard guard(language);
         std::map<QString, QString> texts;
         Show([&texts](TfrmBarcode& form) {
-            texts[QStringLiteral("window")] = form.windowTitle();
-            for (int i = 0; i < form.PageControl->count(); ++i)
-                texts[form.PageControl->widget(i)->objectName()] = form.PageControl->tabText(i);
-            for (QLabel* label : form.findChildren<QLabel*>())
-                texts[label->objectName()] = label->text();
-            for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
-                if (!qobject_cast<QTabBar*>(button->parentWidget()))
-                    texts[button->objectName()] = button->text();
-            for (QGroupBox* group : form.findChildren<QGroupBox*>())
-                texts[group->objectName()] = group->title();
+            texts = tvtest::FormCaptions(form);
             for (int i = 0; i < form.cboKlarschriftzeile->count(); ++i)
                 texts[QStringLiteral("place%1").arg(i)] = form.cboKlarschriftzeile->itemText(i);
             ClickButton(form, QStringLiteral("cmdAbbrechen"));
@@ -906,17 +874,7 @@ TEST_F(BarcodeDialog, EveryCaptionIsTranslatedInThreeLanguages)
     ASSERT_GT(german.size(), 60u);
     const QStringList sameEverywhere = {QStringLiteral("cmdOk"), QStringLiteral("cmdCodeA"),
                                         QStringLiteral("cmdCodeB"), QStringLiteral("cmdCodeC")};
-    for (const auto& [name, de] : german) {
-        SCOPED_TRACE(qPrintable(name));
-        EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
-        for (const QString& caption : {de, english.at(name), russian.at(name)}) {
-            EXPECT_FALSE(caption.isEmpty());
-            EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
-        }
-        if (!sameEverywhere.contains(name)) {
-            EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
-        }
-    }
+    tvtest::ExpectCaptionsInThreeLanguages(german, english, russian, sameEverywhere);
     for (const char* name : {"window", "lblWidthTotal", "lblModulverhaeltnis", "chkPruefziffer", "place0",
                              "lblErlaubteZeichen", "chkDatenUebersetzen", "lblCodwechsel"})
         EXPECT_NE(german.at(QString::fromLatin1(name)), english.at(QString::fromLatin1(name))) << name;

@@ -1,12 +1,18 @@
 #include "TextDialogFixture.h"
 
+#include "app/HelpTable.h"
 #include "common/TestUtil.h"
 #include "document/EtiketteTestAccess.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace tvtest {
@@ -113,5 +119,63 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
 }
 
 void ShowPage(TfrmText& form, int page) { form.PageControl->setCurrentIndex(page); }
+
+TLanguageGuard::TLanguageGuard(TTranslator::Language language) : m_previous(TTranslator::Instance().GetLanguage())
+{
+    TTranslator::Instance().SetLanguage(language);
+}
+
+TLanguageGuard::~TLanguageGuard() { TTranslator::Instance().SetLanguage(m_previous); }
+
+std::map<QString, QString> FormCaptions(QDialog& form)
+{
+    std::map<QString, QString> texts;
+    texts[QStringLiteral("window")] = form.windowTitle();
+    if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl")))
+        for (int i = 0; i < pages->count(); ++i)
+            texts[pages->widget(i)->objectName()] = pages->tabText(i);
+    for (QLabel* label : form.findChildren<QLabel*>())
+        texts[label->objectName()] = label->text();
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (!qobject_cast<QTabBar*>(button->parentWidget()))  // the tab bar's scroll arrows
+            texts[button->objectName()] = button->text();
+    for (QGroupBox* group : form.findChildren<QGroupBox*>())
+        texts[group->objectName()] = group->title();
+    return texts;
+}
+
+void ExpectCaptionsInThreeLanguages(const std::map<QString, QString>& german,
+                                    const std::map<QString, QString>& english,
+                                    const std::map<QString, QString>& russian, const QStringList& sameEverywhere)
+{
+    for (const auto& [name, de] : german) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
+        ASSERT_TRUE(english.count(name) && russian.count(name));
+        for (const QString& caption : {de, english.at(name), russian.at(name)}) {
+            EXPECT_FALSE(caption.isEmpty());
+            EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
+        }
+        if (!sameEverywhere.contains(name)) {
+            EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
+        }
+    }
+}
+
+void ExpectHelpSections(std::initializer_list<int> contexts)
+{
+    for (int context : contexts) {
+        const THelpTopic* topic = FindHelpTopic(context);
+        ASSERT_TRUE(topic) << context;
+        for (const char* language : {"de", "en"}) {
+            SCOPED_TRACE(language);
+            const QString page = QString::fromUtf8(ReadFileBytes(
+                FixtureDir() + QStringLiteral("/../data/help/%1/%2").arg(QLatin1String(language),
+                                                                       QLatin1String(topic->page))));
+            EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic->anchor))))
+                << topic->page << "#" << topic->anchor;
+        }
+    }
+}
 
 }  // namespace tvtest

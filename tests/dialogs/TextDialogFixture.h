@@ -11,6 +11,7 @@
 #include "document/ViewFixture.h"
 #include "model/DataField.h"
 #include "model/ZebraFonts.h"
+#include "platform/Translator.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -18,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
+class QDialog;
 class TGraphText;
 
 namespace tvtest {
@@ -68,5 +71,27 @@ protected:
 
 // Shows a page of the form, so that keys can be typed into its controls.
 void ShowPage(TfrmText& form, int page);
+
+// The program's language for the guard's lifetime.
+class TLanguageGuard {
+public:
+    explicit TLanguageGuard(TTranslator::Language language);
+    ~TLanguageGuard();
+
+private:
+    TTranslator::Language m_previous;
+};
+
+// The captions of a form by control name: "window" (the title), the tabs of its
+// "PageControl" by page name, labels, buttons and group boxes.
+std::map<QString, QString> FormCaptions(QDialog& form);
+// Every control of the German captions is named and captioned in all three languages,
+// never by a key; the Russian caption differs from the English one except for the
+// controls in sameEverywhere.
+void ExpectCaptionsInThreeLanguages(const std::map<QString, QString>& german,
+                                    const std::map<QString, QString>& english,
+                                    const std::map<QString, QString>& russian, const QStringList& sameEverywhere);
+// The German and English help pages of each context hold the context's section.
+void ExpectHelpSections(std::initializer_list<int> contexts);
 
 }  // namespace tvtest
