@@ -66,3 +66,16 @@ public:
 private:
     TEtikette* m_pDocument = nullptr;
 };
+
+// The entry of a dialog whose form is made for one object and does nothing more around
+// the modal run: the quiet rule (named by the form's class), the open-dialog count,
+// the form shown modally; its modal result.
+template <class Form, class Object>
+int RunObjectDialog(Object* object)
+{
+    if (RefuseDialogWhileQuiet(QString::fromLatin1(Form::staticMetaObject.className())))
+        return 2;
+    TOpenDialogGuard guard(object);
+    Form form(object);
+    return RunModalDialog(form);
+}
