@@ -1,9 +1,19 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BildDialog.h"
+#include "dialogs/KreisDialog.h"
+#include "dialogs/LinieDialog.h"
+#include "dialogs/RechteckDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
 {
     // Each dialog installs its entry here through ModifyObjectDialogTable, e.g.
     //   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) {
+        t.ShowBildDialog = RunBildDialog;
+        t.ShowKreisDialog = RunKreisDialog;
+        t.ShowLinieDialog = RunLinieDialog;
+        t.ShowRechteckDialog = RunRechteckDialog;
+    });
 }
