@@ -4,12 +4,13 @@
 #include "dialogs/KreisDialog.h"
 #include "dialogs/LinieDialog.h"
 #include "dialogs/RechteckDialog.h"
+#include "dialogs/TextDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
 {
-    // Each dialog installs its entry here through ModifyObjectDialogTable, e.g.
-    //   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    // Each dialog installs its entry here through ModifyObjectDialogTable.
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
     ModifyObjectDialogTable([](TObjectDialogTable& t) {
         t.ShowBildDialog = RunBildDialog;
         t.ShowKreisDialog = RunKreisDialog;
