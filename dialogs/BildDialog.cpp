@@ -1,13 +1,12 @@
 #include "dialogs/BildDialog.h"
 
 #include "core/Services.h"
-#include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
 #include "dialogs/Bildauswahl.h"
 #include "dialogs/DialogSupport.h"
-#include "dialogs/PicturePreview.h"
 #include "dialogs/FormRows.h"
+#include "dialogs/PicturePreview.h"
 #include "dialogs/SpinFields.h"
 #include "model/GraphBild.h"
 #include "platform/MessageBox.h"
@@ -87,8 +86,21 @@ QString TfrmBild::ImageFolder()
 void TfrmBild::BuildForm()
 {
     setWindowTitle(FormText(kForm, "CAPTION"));
+    BuildSourceGroup();
+    BuildTransformGroup();
+    QDialogButtonBox* buttons = NewDialogButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
 
-    // Source, size and position.
+    auto* groups = new QHBoxLayout();
+    groups->addWidget(grpHerkunft);
+    groups->addWidget(grpTransformation, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups, 1);
+    layout->addWidget(buttons);
+    resize(720, 500);
+}
+
+void TfrmBild::BuildSourceGroup()
+{
     grpHerkunft = new QGroupBox(FormText(kForm, "GRPHERKUNFT"), this);
     grpHerkunft->setObjectName(QStringLiteral("grpHerkunft"));
     edtName = new QLineEdit(grpHerkunft);
@@ -139,8 +151,10 @@ void TfrmBild::BuildForm()
     rows.AddWide(cmdOriginalgroesse, Qt::AlignLeft);
     source->setRowStretch(rows.Count(), 1);
     source->setColumnStretch(1, 1);
+}
 
-    // Transforms and preview.
+void TfrmBild::BuildTransformGroup()
+{
     grpTransformation = new QGroupBox(FormText(kForm, "GRPTRANSFORMATION"), this);
     grpTransformation->setObjectName(QStringLiteral("grpTransformation"));
     chkStutzen = NewCheckBox(grpTransformation, "chkStutzen");
@@ -182,16 +196,6 @@ void TfrmBild::BuildForm()
     transforms->addWidget(scrPicture, 9, 0, 1, 3);
     transforms->setRowStretch(9, 1);
     transforms->setColumnStretch(1, 1);
-
-    QDialogButtonBox* buttons = NewDialogButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
-
-    auto* groups = new QHBoxLayout();
-    groups->addWidget(grpHerkunft);
-    groups->addWidget(grpTransformation, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(groups, 1);
-    layout->addWidget(buttons);
-    resize(720, 500);
 }
 
 void TfrmBild::ReadObject()

@@ -127,6 +127,10 @@ public:
 
 private:
     void BuildForm();
+    // "Herkunft / Grösse / Position" with the menu of resolutions; "Transformation"
+    // with the preview.
+    void BuildSourceGroup();
+    void BuildTransformGroup();
     // The size linkage: with the ratio fixed, the other field follows the typed one in
     // the transformed picture's proportions.
     void LinkSize(TFloatSpinField* typed, TFloatSpinField* other, bool widthTyped);
