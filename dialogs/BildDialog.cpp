@@ -8,6 +8,7 @@
 #include "dialogs/FormRows.h"
 #include "dialogs/PicturePreview.h"
 #include "dialogs/SpinFields.h"
+#include "dialogs/WidgetHelpers.h"
 #include "model/GraphBild.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
@@ -88,7 +89,7 @@ void TfrmBild::BuildForm()
     setWindowTitle(FormText(kForm, "CAPTION"));
     BuildSourceGroup();
     BuildTransformGroup();
-    QDialogButtonBox* buttons = NewDialogButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
 
     auto* groups = new QHBoxLayout();
     groups->addWidget(grpHerkunft);

@@ -4,10 +4,8 @@
 #include "dialogs/SpinFields.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 
 QString FormText(const char* form, const char* component)
@@ -35,18 +33,6 @@ TFloatSpinField* NewMmField(QWidget* parent, const char* name, double minimum, d
     auto* field = new TFloatSpinField(minimum, maximum, 2, 0.1, parent);
     field->setObjectName(QString::fromLatin1(name));
     return field;
-}
-
-QDialogButtonBox* NewDialogButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help)
-{
-    auto* buttons = new QDialogButtonBox(parent);
-    ok = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    cancel = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    help = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    help->setObjectName(QStringLiteral("cmdHelp"));
-    return buttons;
 }
 
 TFieldRows::TRow TFieldRows::AddCaptions(const char* labelName, const char* unitName)

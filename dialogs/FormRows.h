@@ -7,11 +7,9 @@
 #include <Qt>
 
 class QCheckBox;
-class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QLayout;
-class QPushButton;
 class QWidget;
 class TFloatSpinField;
 
@@ -26,8 +24,6 @@ QLabel* PlainFormLabel(QWidget* parent, const char* form, const char* name);
 QCheckBox* NewFormCheckBox(QWidget* parent, const char* form, const char* name);
 // A field of millimetres named name: two decimals, step 0.1.
 TFloatSpinField* NewMmField(QWidget* parent, const char* name, double minimum, double maximum);
-// The buttons OK (cmdOk), Cancel (cmdAbbrechen) and Help (cmdHelp) in a button box.
-QDialogButtonBox* NewDialogButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help);
 
 // Adds rows to a grid of three columns: caption, field, unit.
 class TFieldRows {

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogSupport.h"
 #include "dialogs/SpinFields.h"
+#include "dialogs/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -45,8 +46,7 @@ TShapeDialogFrame::TShapeDialogFrame(const char* form, const char* name, int hel
     chkBlackCovering = NewCheckBox(this, "chkBlackCovering");
     chkPrintable = NewCheckBox(this, "chkPrintable");
 
-    QDialogButtonBox* buttons = NewDialogButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
 
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout();
