@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -75,12 +76,14 @@ void TransformChange(benchmark::State& state, int width, int height)
     form.chkDither->setChecked(true);
     form.show();
     QApplication::processEvents();
+    const int before = form.GetTransformCount();
     int round = 0;
     for (auto _ : state) {
         form.edtDrehen->setValue(33 + round++ % 2);
         QApplication::processEvents();
         form.imgPicture->repaint();
     }
+    state.counters["transforms"] = double(form.GetTransformCount() - before) / std::max(round, 1);
     form.close();
 }
 
