@@ -1,10 +1,12 @@
 #include "dialogs/ObjectDialogForms.h"
 
 #include "dialogs/TextDialog.h"
+#include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
 {
     // Each dialog installs its entry here through ModifyObjectDialogTable.
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
 }
