@@ -21,6 +21,13 @@ void TSizeFieldEvents::Connect(TFloatSpinField* field, TFontSizeField which)
     connect(field, &TFloatSpinField::left, this, [this, field, which] { Exit(field, which); });
 }
 
+void TSizeFieldEvents::Connect(TFloatSpinField* height, TFloatSpinField* width, TFloatSpinField* eHeight)
+{
+    Connect(height, TFontSizeField::Height);
+    Connect(width, TFontSizeField::Width);
+    Connect(eHeight, TFontSizeField::EHeight);
+}
+
 TSizeRounding TSizeFieldEvents::Rounding(bool spinDecides) const
 {
     if (spinDecides && m_bUpClick)

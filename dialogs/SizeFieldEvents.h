@@ -27,6 +27,8 @@ public:
 
     // The Change, UpClick, DownClick, Enter and Exit handlers of a size field.
     void Connect(TFloatSpinField* field, TFontSizeField which);
+    // The handlers of the height, width and E-height fields.
+    void Connect(TFloatSpinField* height, TFloatSpinField* width, TFloatSpinField* eHeight);
 
     // The rounding the last spin click asks for when the spin direction decides: up
     // after an up-click, down after a down-click; nearest otherwise.

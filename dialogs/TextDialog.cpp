@@ -310,9 +310,7 @@ QWidget* TfrmText::BuildAppearancePage()
     connect(edtPoints, &QDoubleSpinBox::valueChanged, this, &TfrmText::edtPointsChange);
     m_pSizeEvents = new TSizeFieldEvents(
         this, m_bUpdating, [this](TFontSizeField field, bool spinDecides) { RecalcFontSizes(field, spinDecides); });
-    m_pSizeEvents->Connect(edtSchriftgroesse, TFontSizeField::Height);
-    m_pSizeEvents->Connect(edtSchriftbreite, TFontSizeField::Width);
-    m_pSizeEvents->Connect(edtZeichenhoeheE, TFontSizeField::EHeight);
+    m_pSizeEvents->Connect(edtSchriftgroesse, edtSchriftbreite, edtZeichenhoeheE);
     return page;
 }
 
