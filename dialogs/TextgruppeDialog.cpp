@@ -374,20 +374,20 @@ void TfrmTextgruppe::RecalcFontSizes(TFontSizeField field, bool spinDecides)
     const bool widthGivesHeight = field == TFontSizeField::Width && !edtSchriftbreite->IsEmpty() && fixed;
     if (!edtSchriftgroesse->IsEmpty() || widthGivesHeight) {
         const QString fontName = SelectedFontName();
-        const TFontSizes fields{edtSchriftgroesse->value(), edtSchriftbreite->value(), edtPoints->value(),
-                                edtZeichenhoeheE->value()};
+        // An empty field goes in without a value (NaN): the arithmetic passes it through
+        // when it leaves the field alone, so the field stays empty, and anything it
+        // computes for it is written, even the value the empty field stood at.
+        TFloatSpinField* const targets[] = {edtSchriftgroesse, edtSchriftbreite, edtPoints, edtZeichenhoeheE};
+        double inputs[4];
+        for (int i = 0; i < 4; ++i)
+            inputs[i] = targets[i]->IsEmpty() ? std::nan("") : targets[i]->value();
+        const TFontSizes fields{inputs[0], inputs[1], inputs[2], inputs[3]};
         const TFontSizes sizes = ::RecalcFontSizes(fields, field, fontName, m_iDpiCode, fixed,
                                                    m_pSizeEvents->Rounding(spinDecides), GetFontSizeRatios(fontName));
-        // Only what the arithmetic changed is written: an empty field it leaves alone
-        // stays empty.
-        const std::pair<TFloatSpinField*, double> written[] = {{edtSchriftgroesse, fields.height},
-                                                               {edtSchriftbreite, fields.width},
-                                                               {edtPoints, fields.points},
-                                                               {edtZeichenhoeheE, fields.eHeight}};
         const double results[] = {sizes.height, sizes.width, sizes.points, sizes.eHeight};
         for (int i = 0; i < 4; ++i)
-            if (results[i] != written[i].second)
-                SetSizeField(written[i].first, results[i]);
+            if (!std::isnan(results[i]) && results[i] != inputs[i])
+                SetSizeField(targets[i], results[i]);
     }
     m_pSizeEvents->ClearDirection();
 }

@@ -342,6 +342,21 @@ TEST_F(TextgruppeDialog, SizesFollowTheTextDialogsArithmetic)
              EXPECT_DOUBLE_EQ(form.edtSchriftgroesse->value(), 3.5);
              EXPECT_FALSE(form.edtSchriftgroesse->IsEmpty());
          }},
+        {"a width giving the height's minimum fills the empty height too",
+         [this] {
+             for (TGraphText* t : {text, second}) {
+                 t->StoreFontName(QStringLiteral("$ZebraFont0$"));
+                 t->SetFixedXY(true);
+             }
+             second->StoreFontSize(7.0);
+         },
+         [](TfrmTextgruppe& form) {
+             ASSERT_TRUE(form.edtSchriftgroesse->IsEmpty());
+             TypeAndLeave(form, form.edtSchriftbreite, QStringLiteral("1"));
+             EXPECT_FALSE(form.edtSchriftgroesse->IsEmpty());
+             EXPECT_DOUBLE_EQ(form.edtSchriftgroesse->value(), 1.0);
+             EXPECT_FALSE(form.edtZeichenhoeheE->IsEmpty());
+         }},
         {"an emptied height gives nothing to the other fields", [] {},
          [](TfrmTextgruppe& form) {
              const double points = form.edtPoints->value();
