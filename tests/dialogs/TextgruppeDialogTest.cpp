@@ -414,6 +414,36 @@ TEST_F(TextgruppeDialog, BitmapFontSnapsEveryTextToTheNearestOrNextMagnification
     }
 }
 
+TEST_F(TextgruppeDialog, AHeightTypedAndConfirmedWithReturnIsSnappedBeforeOkStoresIt)
+{
+    // Return presses OK while the field still has the focus: OK takes the focus first,
+    // so the typed height is snapped like one left by the user.
+    doc.GetGraphLabel()->SetDefaultDpi(203);
+    double height = 0.0, width = 0.0;
+    BitmapCell(2, height, width);
+    for (TGraphText* t : {text, second}) {
+        t->StoreFontName(QStringLiteral("$ZebraFontA$"));
+        t->StoreFontSize(height);
+        t->StoreFontSizeX(width);
+        t->SetFixedXY(true);
+    }
+    EXPECT_EQ(ShowGroup([](TfrmTextgruppe& form) {
+                  form.edtSchriftgroesse->setFocus();
+                  form.edtSchriftgroesse->selectAll();
+                  QTest::keyClicks(form.edtSchriftgroesse, QStringLiteral("3.6"));
+                  QTest::keyClick(form.edtSchriftgroesse, Qt::Key_Return);
+              }),
+              mrOk);
+    BitmapCell(3, height, width);
+    // The height as the field holds it (two decimals); the width the fixed relation
+    // gives that height: the magnification's cell width.
+    const double fieldHeight = std::round(height * 100.0) / 100.0;
+    for (const QString& name : {QStringLiteral("TEXT"), QStringLiteral("TEXT2")}) {
+        EXPECT_EQ(SavedText(name, "fontsize"), Stored(fieldHeight)) << qPrintable(name);
+        EXPECT_EQ(SavedText(name, "fontsizex"), Stored(width)) << qPrintable(name);
+    }
+}
+
 TEST_F(TextgruppeDialog, UntouchedOkKeepsTheCellsOfBitmapTextsOfDifferentSizes)
 {
     // The fixed relation of a bitmap font is its cell's, not a square one.
