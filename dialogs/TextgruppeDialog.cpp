@@ -415,7 +415,10 @@ void TfrmTextgruppe::cmdOkClick()
     const bool fontChosen = cboSchriftart->currentIndex() >= 0;
     const bool heightGiven = !edtSchriftgroesse->IsEmpty();
     const bool relationShown = !chkFestesVerhaeltnis->isHidden();
-    const bool widthGiven = !edtSchriftbreite->isHidden() && !edtSchriftbreite->IsEmpty();
+    // A grey relation disables the width field: the user cannot have set it, and its
+    // shared value would undo the width a new height gave the texts of fixed relation.
+    const bool widthGiven =
+        !edtSchriftbreite->isHidden() && edtSchriftbreite->isEnabled() && !edtSchriftbreite->IsEmpty();
     const int alignment = m_alignmentGroup->checkedId();
     // The list is disabled with a selection only after a printer font was chosen,
     // which set it to "Standard" for all texts.

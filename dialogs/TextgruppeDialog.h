@@ -67,8 +67,6 @@ public:
     // unless the width changed with the fixed relation checked and a width given.
     void RecalcFontSizes(TFontSizeField field, bool spinDecides);
     void UpdateFixedRatioColour();
-    // The resolution code the bitmap-font rules use: the first text's label's.
-    int DpiCode() const { return m_iDpiCode; }
 
 public slots:
     void cmdOkClick();
@@ -101,9 +99,9 @@ private:
     std::vector<TGraphAtom*>* m_pGraphObjPtrVect = nullptr;
     std::unique_ptr<TGraphText> m_pTestText;
     QButtonGroup* m_alignmentGroup = nullptr;
+    // The resolution code the bitmap-font rules use: the first text's label's.
     int m_iDpiCode = 2;
     double m_dSizeAtOpen = 10.0;
-    double m_dWidthAtOpen = 0.0;
     bool m_bUpdating = false;
     // The size fields' spin, enter and exit handlers.
     TSizeFieldEvents* m_pSizeEvents = nullptr;

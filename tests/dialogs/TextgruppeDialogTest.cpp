@@ -186,6 +186,22 @@ TEST_F(TextgruppeDialog, DifferencesShowUndeterminedAndOkLeavesThemAlone)
           {1, "fontsize", "7.000"},
           {1, "fontsizex", "3.000"},
           {1, "fixedxy", "FALSE"}}},
+        {"a grey fixed relation with a shared width: the fixed ones' width still follows a new height",
+         [](TGraphText& a, TGraphText& b) {
+             for (TGraphText* t : {&a, &b}) {
+                 t->StoreFontName(QStringLiteral("$ZebraFont0$"));
+                 t->StoreFontSizeX(3.0);
+             }
+             a.SetFixedXY(true);
+             b.SetFixedXY(false);
+         },
+         [](TfrmTextgruppe& form) {
+             EXPECT_EQ(form.edtSchriftbreite->text(), QStringLiteral("3.00"));
+             EXPECT_FALSE(form.edtSchriftbreite->isEnabled());
+             TypeAndLeave(form, form.edtSchriftgroesse, QStringLiteral("7"));
+             ClickOk(form);
+         },
+         {{0, "fontsizex", "7.000"}, {0, "fixedxy", "TRUE"}, {1, "fontsizex", "3.000"}, {1, "fixedxy", "FALSE"}}},
         {"a grey fixed relation without a new height leaves every width",
          [](TGraphText& a, TGraphText& b) {
              for (TGraphText* t : {&a, &b})
