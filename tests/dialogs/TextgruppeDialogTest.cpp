@@ -321,6 +321,14 @@ TEST_F(TextgruppeDialog, SizesFollowTheTextDialogsArithmetic)
         const double scale = std::pow(10.0, decimals);
         return std::round(value * scale) / scale;
     };
+    // A scalable printer font of fixed relation in 5 and 7 mm: the height field empty.
+    const auto twoHeightsOfFixedRelation = [this] {
+        for (TGraphText* t : {text, second}) {
+            t->StoreFontName(QStringLiteral("$ZebraFont0$"));
+            t->SetFixedXY(true);
+        }
+        second->StoreFontSize(7.0);
+    };
     struct Case {
         const char* what;
         std::function<void()> setup;
@@ -345,13 +353,7 @@ TEST_F(TextgruppeDialog, SizesFollowTheTextDialogsArithmetic)
              EXPECT_TRUE(form.edtSchriftgroesse->IsEmpty());
          }},
         {"with the heights differing, a width under the fixed relation gives the height",
-         [this] {
-             for (TGraphText* t : {text, second}) {
-                 t->StoreFontName(QStringLiteral("$ZebraFont0$"));
-                 t->SetFixedXY(true);
-             }
-             second->StoreFontSize(7.0);
-         },
+         twoHeightsOfFixedRelation,
          [](TfrmTextgruppe& form) {
              ASSERT_EQ(form.chkFestesVerhaeltnis->checkState(), Qt::Checked);
              TypeAndLeave(form, form.edtSchriftbreite, QStringLiteral("3.5"));
@@ -359,13 +361,7 @@ TEST_F(TextgruppeDialog, SizesFollowTheTextDialogsArithmetic)
              EXPECT_FALSE(form.edtSchriftgroesse->IsEmpty());
          }},
         {"a width giving the height's minimum fills the empty height too",
-         [this] {
-             for (TGraphText* t : {text, second}) {
-                 t->StoreFontName(QStringLiteral("$ZebraFont0$"));
-                 t->SetFixedXY(true);
-             }
-             second->StoreFontSize(7.0);
-         },
+         twoHeightsOfFixedRelation,
          [](TfrmTextgruppe& form) {
              ASSERT_TRUE(form.edtSchriftgroesse->IsEmpty());
              TypeAndLeave(form, form.edtSchriftbreite, QStringLiteral("1"));
