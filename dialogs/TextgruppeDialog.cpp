@@ -1,9 +1,9 @@
 #include "dialogs/TextgruppeDialog.h"
 
 #include "core/FontStyles.h"
-#include "core/TranslatedText.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FontComboBox.h"
+#include "dialogs/FormRows.h"
 #include "dialogs/SizeFieldEvents.h"
 #include "dialogs/SpinFields.h"
 #include "dialogs/TextFontControls.h"
@@ -40,17 +40,24 @@ constexpr int kFontItemHeight = 18;
 // Sizes closer than this count as the same.
 constexpr double kSameSizeMm = 0.01;
 
-QString Caption(const char* component)
-{
-    return GetTranslatedText(QStringLiteral("IDT_FRMTEXTGRUPPE_") + QString::fromLatin1(component));
-}
+constexpr const char* kForm = "FRMTEXTGRUPPE";
 
-QLabel* CaptionLabel(QWidget* parent, const char* name, const char* key, QWidget* buddy = nullptr)
+QString Caption(const char* component) { return FormText(kForm, component); }
+
+// The caption label whose name gives its translator key.
+QLabel* CaptionLabel(QWidget* parent, const char* name, QWidget* buddy = nullptr)
 {
-    auto* label = new QLabel(Caption(key), parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = PlainFormLabel(parent, kForm, name);
     if (buddy)
         label->setBuddy(buddy);
+    return label;
+}
+
+// A "mm" after a size field.
+QLabel* MmLabel(QWidget* parent, const char* name)
+{
+    QLabel* label = PlainFormLabel(parent, kForm, "lblMm");
+    label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 
@@ -173,36 +180,34 @@ void TfrmTextgruppe::BuildForm()
     edtPoints = SizeField(box, "edtPoints", 0.0, 999.0, 1, 1.0);
     edtZeichenhoeheE = SizeField(box, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
     edtSchriftbreite = SizeField(box, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
-    chkFestesVerhaeltnis = new QCheckBox(Caption("CHKFESTESVERHAELTNIS"), box);
-    chkFestesVerhaeltnis->setObjectName(QStringLiteral("chkFestesVerhaeltnis"));
+    chkFestesVerhaeltnis = NewFormCheckBox(box, kForm, "chkFestesVerhaeltnis");
     cmdLeft = MakePictureButton(box, QStringLiteral("cmdLeft"), Caption("CMDLEFT"), TextAlignmentPicture(kTextAlignLeft));
     cmdCenter = MakePictureButton(box, QStringLiteral("cmdCenter"), Caption("CMDCENTER"),
                                   TextAlignmentPicture(kTextAlignCenter));
     cmdRight =
         MakePictureButton(box, QStringLiteral("cmdRight"), Caption("CMDRIGHT"), TextAlignmentPicture(kTextAlignRight));
-    chkPrintable = new QCheckBox(Caption("CHKPRINTABLE"), box);
-    chkPrintable->setObjectName(QStringLiteral("chkPrintable"));
+    chkPrintable = NewFormCheckBox(box, kForm, "chkPrintable");
     // Exclusive: once one is down it stays one; none is down while the texts differ.
     m_alignmentGroup = new QButtonGroup(this);
     m_alignmentGroup->addButton(cmdLeft, kTextAlignLeft);
     m_alignmentGroup->addButton(cmdCenter, kTextAlignCenter);
     m_alignmentGroup->addButton(cmdRight, kTextAlignRight);
 
-    lblPoints = CaptionLabel(box, "lblPoints", "LBLPOINTS", edtPoints);
-    lblSchriftbreite = CaptionLabel(box, "lblSchriftbreite", "LBLSCHRIFTBREITE", edtSchriftbreite);
-    lblSchriftbreiteMm = CaptionLabel(box, "lblSchriftbreiteMm", "LBLMM");
+    lblPoints = CaptionLabel(box, "lblPoints", edtPoints);
+    lblSchriftbreite = CaptionLabel(box, "lblSchriftbreite", edtSchriftbreite);
+    lblSchriftbreiteMm = MmLabel(box, "lblSchriftbreiteMm");
 
     auto* grid = new QGridLayout(box);
     int row = 0;
-    grid->addWidget(CaptionLabel(box, "lblSchriftart", "LBLSCHRIFTART", cboSchriftart), row, 0);
+    grid->addWidget(CaptionLabel(box, "lblSchriftart", cboSchriftart), row, 0);
     grid->addWidget(cboSchriftart, row, 1, 1, 4);
     ++row;
-    grid->addWidget(CaptionLabel(box, "lblSchriftschnitt", "LBLSCHRIFTSCHNITT", cboSchriftschnitt), row, 0);
+    grid->addWidget(CaptionLabel(box, "lblSchriftschnitt", cboSchriftschnitt), row, 0);
     grid->addWidget(cboSchriftschnitt, row, 1, 1, 2);
     ++row;
-    grid->addWidget(CaptionLabel(box, "lblSchriftgroesse", "LBLSCHRIFTGROESSE", edtSchriftgroesse), row, 0);
+    grid->addWidget(CaptionLabel(box, "lblSchriftgroesse", edtSchriftgroesse), row, 0);
     grid->addWidget(edtSchriftgroesse, row, 1);
-    grid->addWidget(CaptionLabel(box, "lblSchriftgroesseMm", "LBLMM"), row, 2);
+    grid->addWidget(MmLabel(box, "lblSchriftgroesseMm"), row, 2);
     grid->addWidget(lblPoints, row, 3);
     grid->addWidget(edtPoints, row, 4);
     ++row;
@@ -212,15 +217,15 @@ void TfrmTextgruppe::BuildForm()
     // Check boxes as wide as their caption: a click beside it does not toggle them.
     grid->addWidget(chkFestesVerhaeltnis, row, 3, 1, 2, Qt::AlignLeft);
     ++row;
-    grid->addWidget(CaptionLabel(box, "lblZeichenhoeheE", "LBLZEICHENHOEHEE", edtZeichenhoeheE), row, 0);
+    grid->addWidget(CaptionLabel(box, "lblZeichenhoeheE", edtZeichenhoeheE), row, 0);
     grid->addWidget(edtZeichenhoeheE, row, 1);
-    grid->addWidget(CaptionLabel(box, "lblZeichenhoeheEMm", "LBLMM"), row, 2);
+    grid->addWidget(MmLabel(box, "lblZeichenhoeheEMm"), row, 2);
     ++row;
     auto* alignment = new QHBoxLayout;
     for (QToolButton* button : {cmdLeft, cmdCenter, cmdRight})
         alignment->addWidget(button);
     alignment->addStretch(1);
-    grid->addWidget(CaptionLabel(box, "lblAusrichtung", "LBLAUSRICHTUNG"), row, 0);
+    grid->addWidget(CaptionLabel(box, "lblAusrichtung"), row, 0);
     grid->addLayout(alignment, row, 1, 1, 2);
     grid->addWidget(chkPrintable, row, 3, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
