@@ -6,6 +6,7 @@
 #include "dialogs/LinieDialog.h"
 #include "dialogs/RechteckDialog.h"
 #include "dialogs/TextDialog.h"
+#include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
@@ -18,5 +19,6 @@ void InstallObjectDialogs()
         t.ShowLinieDialog = RunLinieDialog;
         t.ShowRechteckDialog = RunRechteckDialog;
     });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });
 }

@@ -24,7 +24,6 @@
 #include "model/DataField.h"
 #include "model/DrawHelpers.h"
 #include "model/ObjectDialogs.h"
-#include "platform/Translator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -857,25 +856,19 @@ TEST_F(BarcodeDialog, EveryCaptionIsTranslatedInThreeLanguages)
 {
     // Aztec shows the additional settings' captions too.
     barcode->SetBarcodeType(kAztec);
-    const auto captions = [this](TTranslator::Language language) {
-        tvtest::TLanguageGuard guard(language);
-        std::map<QString, QString> texts;
-        Show([&texts](TfrmBarcode& form) {
-            texts = tvtest::FormCaptions(form);
-            for (int i = 0; i < form.cboKlarschriftzeile->count(); ++i)
-                texts[QStringLiteral("place%1").arg(i)] = form.cboKlarschriftzeile->itemText(i);
-            ClickButton(form, QStringLiteral("cmdAbbrechen"));
-        });
-        return texts;
-    };
-    const auto german = captions(TTranslator::German);
-    const auto english = captions(TTranslator::English);
-    const auto russian = captions(TTranslator::Russian);
+    tvtest::TCaptions german, english;
+    tvtest::ExpectCaptionsInThreeLanguages(
+        [this] {
+            tvtest::TCaptions texts;
+            Show([&texts](TfrmBarcode& form) {
+                texts = tvtest::FormCaptions(form, {form.cboKlarschriftzeile});
+                ClickButton(form, QStringLiteral("cmdAbbrechen"));
+            });
+            return texts;
+        },
+        german, english, {QStringLiteral("cmdCodeA"), QStringLiteral("cmdCodeB"), QStringLiteral("cmdCodeC")});
     ASSERT_GT(german.size(), 60u);
-    const QStringList sameEverywhere = {QStringLiteral("cmdOk"), QStringLiteral("cmdCodeA"),
-                                        QStringLiteral("cmdCodeB"), QStringLiteral("cmdCodeC")};
-    tvtest::ExpectCaptionsInThreeLanguages(german, english, russian, sameEverywhere);
-    for (const char* name : {"window", "lblWidthTotal", "lblModulverhaeltnis", "chkPruefziffer", "place0",
+    for (const char* name : {"window", "lblWidthTotal", "lblModulverhaeltnis", "chkPruefziffer", "cboKlarschriftzeile0",
                              "lblErlaubteZeichen", "chkDatenUebersetzen", "lblCodwechsel"})
         EXPECT_NE(german.at(QString::fromLatin1(name)), english.at(QString::fromLatin1(name))) << name;
 }

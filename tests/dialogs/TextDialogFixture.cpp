@@ -7,7 +7,10 @@
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
 
+#include "platform/Translator.h"
+
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -120,20 +123,13 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
 
 void ShowPage(TfrmText& form, int page) { form.PageControl->setCurrentIndex(page); }
 
-TLanguageGuard::TLanguageGuard(TTranslator::Language language) : m_previous(TTranslator::Instance().GetLanguage())
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists)
 {
-    TTranslator::Instance().SetLanguage(language);
-}
-
-TLanguageGuard::~TLanguageGuard() { TTranslator::Instance().SetLanguage(m_previous); }
-
-std::map<QString, QString> FormCaptions(QDialog& form)
-{
-    std::map<QString, QString> texts;
+    TCaptions texts;
     texts[QStringLiteral("window")] = form.windowTitle();
-    if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl")))
-        for (int i = 0; i < pages->count(); ++i)
-            texts[pages->widget(i)->objectName()] = pages->tabText(i);
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts[tabs->widget(i)->objectName()] = tabs->tabText(i);
     for (QLabel* label : form.findChildren<QLabel*>())
         texts[label->objectName()] = label->text();
     for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
@@ -141,22 +137,32 @@ std::map<QString, QString> FormCaptions(QDialog& form)
             texts[button->objectName()] = button->text();
     for (QGroupBox* group : form.findChildren<QGroupBox*>())
         texts[group->objectName()] = group->title();
+    for (const QComboBox* list : lists)
+        for (int i = 0; i < list->count(); ++i)
+            texts[list->objectName() + QString::number(i)] = list->itemText(i);
     return texts;
 }
 
-void ExpectCaptionsInThreeLanguages(const std::map<QString, QString>& german,
-                                    const std::map<QString, QString>& english,
-                                    const std::map<QString, QString>& russian, const QStringList& sameEverywhere)
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german, TCaptions& english,
+                                    const QStringList& sameEverywhere)
 {
+    TCaptions russian;
+    const TTranslator::Language previous = TTranslator::Instance().GetLanguage();
+    for (const auto& [language, texts] : {std::pair{TTranslator::German, &german},
+                                          std::pair{TTranslator::English, &english},
+                                          std::pair{TTranslator::Russian, &russian}}) {
+        TTranslator::Instance().SetLanguage(language);
+        *texts = collect();
+    }
+    TTranslator::Instance().SetLanguage(previous);
     for (const auto& [name, de] : german) {
         SCOPED_TRACE(qPrintable(name));
         EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
-        ASSERT_TRUE(english.count(name) && russian.count(name));
         for (const QString& caption : {de, english.at(name), russian.at(name)}) {
             EXPECT_FALSE(caption.isEmpty());
             EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
         }
-        if (!sameEverywhere.contains(name)) {
+        if (name != QLatin1String("cmdOk") && !sameEverywhere.contains(name)) {
             EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
         }
     }

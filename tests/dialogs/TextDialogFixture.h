@@ -11,7 +11,6 @@
 #include "document/ViewFixture.h"
 #include "model/DataField.h"
 #include "model/ZebraFonts.h"
-#include "platform/Translator.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -22,6 +21,7 @@
 #include <initializer_list>
 #include <map>
 
+class QComboBox;
 class QDialog;
 class TGraphText;
 
@@ -72,25 +72,18 @@ protected:
 // Shows a page of the form, so that keys can be typed into its controls.
 void ShowPage(TfrmText& form, int page);
 
-// The program's language for the guard's lifetime.
-class TLanguageGuard {
-public:
-    explicit TLanguageGuard(TTranslator::Language language);
-    ~TLanguageGuard();
+// The captions of a form by object name: its window title ("window"), tab pages,
+// labels, buttons (not a tab bar's scroll arrows), group boxes, and the items of the
+// lists given (list name and index).
+using TCaptions = std::map<QString, QString>;
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists = {});
 
-private:
-    TTranslator::Language m_previous;
-};
-
-// The captions of a form by control name: "window" (the title), the tabs of its
-// "PageControl" by page name, labels, buttons and group boxes.
-std::map<QString, QString> FormCaptions(QDialog& form);
-// Every control of the German captions is named and captioned in all three languages,
-// never by a key; the Russian caption differs from the English one except for the
-// controls in sameEverywhere.
-void ExpectCaptionsInThreeLanguages(const std::map<QString, QString>& german,
-                                    const std::map<QString, QString>& english,
-                                    const std::map<QString, QString>& russian, const QStringList& sameEverywhere);
+// Collects the captions with collect in German, English and Russian and expects every
+// control named, no caption empty or a translator key, and the Russian differing from
+// the English (but on OK and the controls in sameEverywhere). The German and English
+// captions, for further checks.
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german,
+                                    TCaptions& english, const QStringList& sameEverywhere = {});
 // The German and English help pages of each context hold the context's section.
 void ExpectHelpSections(std::initializer_list<int> contexts);
 

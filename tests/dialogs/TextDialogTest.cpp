@@ -398,22 +398,18 @@ TEST_F(TextDialog, EveryCaptionIsTranslatedInThreeLanguages)
 {
     // Every caption of the form, by control: window title, tabs, labels, buttons,
     // group boxes and the style list's items.
-    const auto captions = [this](TTranslator::Language language) {
-        tvtest::TLanguageGuard guard(language);
-        std::map<QString, QString> texts;
-        Show([&texts](TfrmText& form) {
-            texts = tvtest::FormCaptions(form);
-            for (int i = 0; i < form.cboSchriftschnitt->count(); ++i)
-                texts[QStringLiteral("style%1").arg(i)] = form.cboSchriftschnitt->itemText(i);
-            ClickButton(form, QStringLiteral("cmdAbbrechen"));
-        });
-        return texts;
-    };
-    const auto german = captions(TTranslator::German);
-    const auto english = captions(TTranslator::English);
-    const auto russian = captions(TTranslator::Russian);
+    tvtest::TCaptions german, english;
+    tvtest::ExpectCaptionsInThreeLanguages(
+        [this] {
+            tvtest::TCaptions texts;
+            Show([&texts](TfrmText& form) {
+                texts = tvtest::FormCaptions(form, {form.cboSchriftschnitt});
+                ClickButton(form, QStringLiteral("cmdAbbrechen"));
+            });
+            return texts;
+        },
+        german, english);
     ASSERT_GT(german.size(), 60u);
-    tvtest::ExpectCaptionsInThreeLanguages(german, english, russian, {QStringLiteral("cmdOk")});
     // Where the parts give German and English, they differ.
     for (const char* name : {"window", "shDarstellung", "chkPrintable", "lblSchriftart", "rbFesterWert",
                              "cmdAuswerten", "chkNullUnterdruecken", "lblDaten", "cmdAbbrechen"})
