@@ -470,6 +470,10 @@ void TStartwerteGrid::PaintCorner(QWidget* corner)
 {
     QStyleOptionHeader option;
     option.initFrom(corner);
+    // The corner button is disabled (a click would select every cell), but its text is
+    // a header like the others.
+    option.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    option.palette = horizontalHeader()->palette();
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.text = Cell(0, 0);
