@@ -17,3 +17,11 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
 TDateTime Now();
 QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
+
+// A moment as the program shows it to the user (report headers, print history): the
+// short date and the long time form of the LC_TIME locale the program runs under, the
+// year always with four digits (a two-digit year of the locale's form is widened).
+QString LocaleDateText(const QDateTime& value);
+QString LocaleTimeText(const QDateTime& value);
+// The date, a blank and the time.
+QString LocaleDateTimeText(const QDateTime& value);
