@@ -3,7 +3,9 @@
 #include "app/Splash.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
+#include "dialogs/ObjectDialogForms.h"
 #include "platform/MessageBox.h"
+#include "printing/dialogs/PrintDialogForms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,6 +45,8 @@ int ShowQtMessageBox(const QString& text, const QString& caption, TMsgIcon icon,
     else if (kind == mbYesNoCancel)
         qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(qicon, caption, text, qbuttons, MainForm);
+    // Texts may carry label, settings or formula content: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
         box.setDefaultButton(QMessageBox::No);
     else if (kind == mbOKCancel && (buttons & mbDefaultButton2))
@@ -87,9 +91,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     SetMessageBoxHandler(ShowQtMessageBox);
     InstallDatabaseDialogs();
+    InstallObjectDialogs();
 
     auto* mainForm = new TMainForm(arguments);
     mainForm->FormCreate();
+    InstallPrintDialogs(mainForm);
     // Nothing that runs while the main window is built may use the socket module.
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
