@@ -3,6 +3,7 @@
 #include "data/DatabaseDialogs.h"
 #include "data/dialogs/Datenbankabfrage.h"
 #include "data/dialogs/OdbcErrorDialog.h"
+#include "data/dialogs/ReportPreview.h"
 
 void InstallDatabaseDialogs()
 {
@@ -10,4 +11,5 @@ void InstallDatabaseDialogs()
     table.ShowDatenbankabfrageDialog = RunDatenbankabfrageDialog;
     table.ShowOdbcErrorDialog = RunOdbcErrorDialog;
     SetDatabaseDialogTable(std::move(table));
+    InstallReportEntries();
 }
