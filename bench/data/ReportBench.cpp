@@ -29,6 +29,20 @@ int PrintIntoPdf(TrptHochBase& report, qint64& bytes)
     return pages;
 }
 
+// Builds the report of the data and prints it, once per iteration.
+template <class Report, class Data>
+void PrintReports(benchmark::State& state, const Data& data)
+{
+    int pages = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        Report report(&data, QStringLiteral("benchmark.tv"));
+        pages = PrintIntoPdf(report, bytes);
+    }
+    state.counters["pages"] = pages;
+    state.counters["MB"] = double(bytes) / (1 << 20);
+}
+
 void BM_PrintListReport(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -41,14 +55,7 @@ void BM_PrintListReport(benchmark::State& state)
         for (int e = 0; e < entries; ++e)
             table.AddValue(name, QStringLiteral("Wert %1/%2").arg(r).arg(e), e);
     }
-    int pages = 0;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        TrptDruckliste report(&table, QStringLiteral("benchmark.tv"));
-        pages = PrintIntoPdf(report, bytes);
-    }
-    state.counters["pages"] = pages;
-    state.counters["MB"] = double(bytes) / (1 << 20);
+    PrintReports<TrptDruckliste>(state, table);
 }
 
 void BM_HistoryReport(benchmark::State& state)
@@ -67,14 +74,7 @@ void BM_HistoryReport(benchmark::State& state)
         }
         history.Add(pass);
     }
-    int pages = 0;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        TrptDruckgeschichte report(&history, QStringLiteral("benchmark.tv"));
-        pages = PrintIntoPdf(report, bytes);
-    }
-    state.counters["pages"] = pages;
-    state.counters["MB"] = double(bytes) / (1 << 20);
+    PrintReports<TrptDruckgeschichte>(state, history);
 }
 
 }  // namespace

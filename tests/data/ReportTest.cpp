@@ -69,12 +69,6 @@ private:
     bool m_ok = false;
 };
 
-class ReportPdfTest : public ::testing::Test {
-protected:
-    QString Pdf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    QTemporaryDir m_dir;
-};
-
 // Every page A4 (595 x 842 points) and as many as the report counted.
 void ExpectA4Pages(TrptHochBase& report, const QString& path, int pagesPainted)
 {
@@ -87,6 +81,19 @@ void ExpectA4Pages(TrptHochBase& report, const QString& path, int pagesPainted)
         EXPECT_NEAR(size.height(), 842.0, 0.5);
     }
 }
+
+class ReportPdfTest : public ::testing::Test {
+protected:
+    // Prints the report into a file of the test and checks its pages; their number.
+    int PrintA4(TrptHochBase& report, const char* name, QString& pdf) const
+    {
+        pdf = m_dir.filePath(QString::fromLatin1(name));
+        const int pages = PrintReportToPdf(report, pdf);
+        ExpectA4Pages(report, pdf, pages);
+        return pages;
+    }
+    QTemporaryDir m_dir;
+};
 
 // The header and footer every page carries.
 void ExpectHeaderAndFooter(const QString& pageText, const QString& title, int page)
@@ -296,10 +303,9 @@ TEST_F(ReportPdfTest, PrintListOfSevenEntriesOnOnePage)
 {
     TStartwert table = PrintList(7);
     TrptDruckliste report(&table, QStringLiteral("lager-etikette"));
-    const QString pdf = Pdf("list.pdf");
-    const int pages = PrintReportToPdf(report, pdf);
+    QString pdf;
+    const int pages = PrintA4(report, "list.pdf", pdf);
     ASSERT_EQ(pages, 1);
-    ExpectA4Pages(report, pdf, pages);
 
     const QString text = PdfText(pdf);
     ExpectHeaderAndFooter(text, QStringLiteral("Druckliste"), 1);
@@ -318,10 +324,9 @@ TEST_F(ReportPdfTest, EmptyPrintListStillPrintsOnePage)
 {
     TStartwert empty;
     TrptDruckliste report(&empty, QStringLiteral("leer"));
-    const QString pdf = Pdf("empty.pdf");
-    const int pages = PrintReportToPdf(report, pdf);
+    QString pdf;
+    const int pages = PrintA4(report, "empty.pdf", pdf);
     ASSERT_EQ(pages, 1);
-    ExpectA4Pages(report, pdf, pages);
     ExpectHeaderAndFooter(PdfText(pdf), QStringLiteral("Druckliste"), 1);
 }
 
@@ -332,10 +337,9 @@ TEST_F(ReportPdfTest, LongHistoryHasHeaderAndFooterOnEveryPage)
         history.Add(Pass(1 + i % 28, QStringLiteral("user%1").arg(i), i, i % 7 == 0,
                          {{QStringLiteral("Feld"), QStringLiteral("wert-%1").arg(i)}}));
     TrptDruckgeschichte report(&history, QStringLiteral("etikette"));
-    const QString pdf = Pdf("history.pdf");
-    const int pages = PrintReportToPdf(report, pdf);
+    QString pdf;
+    const int pages = PrintA4(report, "history.pdf", pdf);
     ASSERT_GT(pages, 1);
-    ExpectA4Pages(report, pdf, pages);
     const QString text = PdfText(pdf);
     const QStringList pageTexts = text.split(QLatin1Char('\f'));
     ASSERT_GE(pageTexts.size(), pages);
@@ -359,10 +363,9 @@ TEST_F(ReportPdfTest, OverviewWithPictureAndCaption)
     data.picture = QImage(500, 250, QImage::Format_RGB32);
     data.picture.fill(Qt::darkBlue);
     TrptKurzuebersicht report(data);
-    const QString pdf = Pdf("overview.pdf");
-    const int pages = PrintReportToPdf(report, pdf);
+    QString pdf;
+    const int pages = PrintA4(report, "overview.pdf", pdf);
     ASSERT_EQ(pages, 1);
-    ExpectA4Pages(report, pdf, pages);
 
     EXPECT_TRUE(PdfImageSizes(pdf).contains(QSize(378, 189)));
     const QString text = PdfText(pdf);
@@ -384,10 +387,9 @@ TEST_F(ReportPdfTest, RemarkLongerThanAPageBreaksOverPages)
     remark += QStringLiteral("schlusswort");
     data.bemerkung = remark;
     TrptKurzuebersicht report(data);
-    const QString pdf = Pdf("remark.pdf");
-    const int pages = PrintReportToPdf(report, pdf);
+    QString pdf;
+    const int pages = PrintA4(report, "remark.pdf", pdf);
     ASSERT_GT(pages, 1);
-    ExpectA4Pages(report, pdf, pages);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("schlusswort")));
     const QStringList pageTexts = text.split(QLatin1Char('\f'));
@@ -414,8 +416,8 @@ TEST_F(ReportPdfTest, TextsStayInsideThePageAndAreNeverMarkup)
     table.AddZeile(QStringLiteral("Markup"), 0, TStartwertZeile::kField, false, nullptr);
     table.AddValue(QStringLiteral("Markup"), QStringLiteral("<b>fett</b>"), 0);
     TrptDruckliste report(&table, QStringLiteral("x"));
-    const QString pdf = Pdf("wide.pdf");
-    ASSERT_EQ(PrintReportToPdf(report, pdf), 1);
+    QString pdf;
+    ASSERT_EQ(PrintA4(report, "wide.pdf", pdf), 1);
 
     const QString boxes = tvtest::RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression wordBox(QStringLiteral(
