@@ -1,4 +1,5 @@
-// The list reports laid out and printed into a PDF file (offscreen): a print
+// The list reports laid out and printed into a PDF (in memory, so the disk does not
+// count; offscreen): a print
 // list of 500 rows by 100 entries (20 blocks, 10,000 rows in the boxes) and a print
 // history of 10,000 passes, each also with twice the data, so that the growth shows.
 // Targets: the list within 2 s, the history within 3 s, twice the data at most 2.2
@@ -8,8 +9,8 @@
 #include "data/ReportDruckliste.h"
 #include "platform/DateTime.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +18,16 @@ namespace {
 
 int PrintIntoPdf(TrptHochBase& report, qint64& bytes)
 {
-    QTemporaryFile file;
-    if (!file.open())
-        return 0;
+    QByteArray pdf;
+    pdf.reserve(32 << 20);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         pages = report.Print(writer);
     }
-    bytes = file.size();
+    bytes = pdf.size();
     return pages;
 }
 
