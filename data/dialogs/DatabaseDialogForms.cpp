@@ -2,8 +2,10 @@
 
 #include "data/DatabaseDialogs.h"
 #include "data/dialogs/Datenbankabfrage.h"
+#include "data/dialogs/Datenbanksetup.h"
 #include "data/dialogs/OdbcErrorDialog.h"
 #include "data/dialogs/ReportPreview.h"
+#include "model/ObjectDialogs.h"
 
 void InstallDatabaseDialogs()
 {
@@ -11,5 +13,6 @@ void InstallDatabaseDialogs()
     table.ShowDatenbankabfrageDialog = RunDatenbankabfrageDialog;
     table.ShowOdbcErrorDialog = RunOdbcErrorDialog;
     SetDatabaseDialogTable(std::move(table));
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowDatenbanksetupDialog = RunDatenbanksetupDialog; });
     InstallReportEntries();
 }
