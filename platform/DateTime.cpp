@@ -2,8 +2,12 @@
 
 #include "platform/Types.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <string>
 
 namespace {
 constexpr qint64 kEpochJulianDay = 2415019;  // 30 December 1899
@@ -90,6 +94,57 @@ TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 
 namespace {
 
+// The locale's date form with every two-digit year spelled with four digits.
+std::string FourDigitYearDateFormat()
+{
+    const char* format = nl_langinfo(D_FMT);
+    const std::string in = format && *format ? format : "%m/%d/%y";
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '%' || i + 1 >= in.size()) {
+            out += in[i];
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (in[j] == 'E' || in[j] == 'O')  // the era and alternative-digit modifiers
+            ++j;
+        if (j >= in.size())
+            break;
+        switch (in[j]) {
+        case 'y':
+            out += "%Y";
+            break;
+        case 'D':
+            out += "%m/%d/%Y";
+            break;
+        default:
+            out.append(in, i, j - i + 1);
+            break;
+        }
+        i = j;
+    }
+    return out;
+}
+
+QString FormatMoment(const QDateTime& value, const std::string& format)
+{
+    std::tm tm{};
+    const QDate d = value.date();
+    const QTime t = value.time();
+    tm.tm_year = d.year() - 1900;
+    tm.tm_mon = d.month() - 1;
+    tm.tm_mday = d.day();
+    tm.tm_wday = d.dayOfWeek() % 7;
+    tm.tm_yday = d.dayOfYear() - 1;
+    tm.tm_hour = t.hour();
+    tm.tm_min = t.minute();
+    tm.tm_sec = t.second();
+    tm.tm_isdst = -1;
+    char buffer[256];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format.c_str(), &tm);
+    return QString::fromLocal8Bit(buffer, qsizetype(n));
+}
+
 // Appends literal text to a QDateTime pattern: runs of letters and quotes go inside
 // quotes (a quote doubled), other characters stand as they are.
 void AppendLiteral(QString& out, const QString& text)
@@ -114,6 +169,19 @@ void AppendLiteral(QString& out, const QString& text)
 }
 
 }  // namespace
+
+QString LocaleDateText(const QDateTime& value) { return FormatMoment(value, FourDigitYearDateFormat()); }
+
+QString LocaleTimeText(const QDateTime& value)
+{
+    const char* format = nl_langinfo(T_FMT);
+    return FormatMoment(value, format && *format ? format : "%H:%M:%S");
+}
+
+QString LocaleDateTimeText(const QDateTime& value)
+{
+    return LocaleDateText(value) + QLatin1Char(' ') + LocaleTimeText(value);
+}
 
 QString DateTimePatternToQt(const QString& pattern)
 {

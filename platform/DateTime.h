@@ -18,6 +18,14 @@ TDateTime Now();
 QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
 
+// A moment as the program shows it to the user (report headers, print history): the
+// short date and the long time form of the LC_TIME locale the program runs under, the
+// year always with four digits (a two-digit year of the locale's form is widened).
+QString LocaleDateText(const QDateTime& value);
+QString LocaleTimeText(const QDateTime& value);
+// The date, a blank and the time.
+QString LocaleDateTimeText(const QDateTime& value);
+
 // Turns a date-time pattern of the class library's kind (as the translation table
 // keeps "IDT_DATETIMEFORMAT") into a QDateTime pattern: "d".."dddd" day, "m".."mmmm"
 // month unless it follows an hour ("h", "hh"; literals between are skipped), then

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth dbus locales time
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

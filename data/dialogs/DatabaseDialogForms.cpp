@@ -4,6 +4,7 @@
 #include "data/dialogs/Datenbankabfrage.h"
 #include "data/dialogs/Datenbanksetup.h"
 #include "data/dialogs/OdbcErrorDialog.h"
+#include "data/dialogs/ReportPreview.h"
 #include "data/dialogs/StartwerteDruckliste.h"
 #include "model/ObjectDialogs.h"
 
@@ -17,4 +18,5 @@ void InstallDatabaseDialogs()
         t.ShowDatenbanksetupDialog = RunDatenbanksetupDialog;
         t.ShowStartwerteDrucklisteDialog = RunStartwerteDrucklisteDialog;
     });
+    InstallReportEntries();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,32 @@ TEST(Types, DateTimeEpochAndRoundTrip)
     EXPECT_EQ(std::vector<int>({y, m, d, h, n, s, ms}), std::vector<int>({2010, 1, 29, 13, 5, 9, 0}));
     EXPECT_THROW(EncodeDate(2011, 2, 29), EConvertError);
     EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+}
+
+TEST(Types, LocaleDateAndTimeWithFourDigitYears)
+{
+    // The forms of the LC_TIME locale; a two-digit year of a form is widened.
+    const struct {
+        const char* locale;
+        const char* date;
+        const char* time;
+    } rows[] = {
+        {"C", "03/05/2024", "07:08:09"},             // %m/%d/%y widened
+        {"de_DE.UTF-8", "05.03.2024", "07:08:09"},  // %d.%m.%Y
+        {"en_US.UTF-8", "03/05/2024", "07:08:09 AM"},
+    };
+    const std::string old = std::setlocale(LC_TIME, nullptr);
+    const QDateTime moment(QDate(2024, 3, 5), QTime(7, 8, 9));
+    for (const auto& row : rows) {
+        if (!std::setlocale(LC_TIME, row.locale)) {
+            ADD_FAILURE() << "locale " << row.locale << " is not installed";
+            continue;
+        }
+        EXPECT_EQ(LocaleDateText(moment), row.date) << row.locale;
+        EXPECT_EQ(LocaleTimeText(moment), row.time) << row.locale;
+        EXPECT_EQ(LocaleDateTimeText(moment), QStringLiteral("%1 %2").arg(row.date, row.time)) << row.locale;
+    }
+    std::setlocale(LC_TIME, old.c_str());
 }
 
 TEST(Types, DateTimePatternsBecomeQtPatterns)
