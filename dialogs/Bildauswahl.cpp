@@ -5,6 +5,7 @@
 #include "core/ZwEinstellungen.h"
 #include "core/Services.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/WidgetHelpers.h"
 #include "platform/DateTime.h"
 #include "platform/MessageBox.h"
 #include "platform/Translator.h"
@@ -126,14 +127,10 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
     lblGroesseData = PlainLabel(this, "lblGroesseData");
     lblZeitstempelData = PlainLabel(this, "lblZeitstempelData");
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    cmdAbbrechen = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    cmdHelp = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdOk->setDefault(true);
+    const TDialogButtons buttons = CreateDialogButtons(this);
+    cmdOk = buttons.ok;
+    cmdAbbrechen = buttons.cancel;
+    cmdHelp = buttons.help;
     // Nothing chosen yet: OK would hand back no file.
     cmdOk->setEnabled(false);
 
@@ -169,7 +166,7 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(760, 520);
 
     // The tree learns a folder's children in the background: once the folders on the

@@ -1,9 +1,12 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/SeiteneigenschaftenDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
 {
     // Each dialog installs its entry here through ModifyObjectDialogTable, e.g.
     //   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    ModifyObjectDialogTable(
+        [](TObjectDialogTable& t) { t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog; });
 }

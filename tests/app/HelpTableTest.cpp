@@ -3,6 +3,7 @@
 
 #include "app/HelpTable.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -94,4 +95,26 @@ TEST(HelpTable, TheStartPagesAreCopiedBesideTheProgram)
     const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
     for (const char* language : {"de", "en"})
         EXPECT_TRUE(QFileInfo(help + QLatin1String(language) + QStringLiteral("/index.html")).isFile()) << language;
+}
+
+TEST(HelpTable, EveryPageWrittenHoldsTheAnchorsOfItsNumbers)
+{
+    // Pages come with their dialogs; a page that exists is written in both languages and
+    // holds every anchor the table sends to it.
+    const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
+    for (const THelpTopic& topic : HelpTopics()) {
+        EXPECT_EQ(QFileInfo::exists(help + QStringLiteral("de/") + QLatin1String(topic.page)),
+                  QFileInfo::exists(help + QStringLiteral("en/") + QLatin1String(topic.page)))
+            << topic.page << " is written in one language only";
+        if (!*topic.anchor)
+            continue;
+        for (const char* language : {"de", "en"}) {
+            QFile page(help + QLatin1String(language) + QLatin1Char('/') + QLatin1String(topic.page));
+            if (!page.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(page.readAll());
+            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic.anchor))))
+                << language << " " << topic.page << "#" << topic.anchor;
+        }
+    }
 }
