@@ -127,10 +127,7 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
     lblGroesseData = PlainLabel(this, "lblGroesseData");
     lblZeitstempelData = PlainLabel(this, "lblZeitstempelData");
 
-    const TDialogButtons buttons = CreateDialogButtons(this);
-    cmdOk = buttons.ok;
-    cmdAbbrechen = buttons.cancel;
-    cmdHelp = buttons.help;
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     // Nothing chosen yet: OK would hand back no file.
     cmdOk->setEnabled(false);
 
@@ -166,7 +163,7 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
-    layout->addWidget(buttons.box);
+    layout->addWidget(buttons);
     resize(760, 520);
 
     // The tree learns a folder's children in the background: once the folders on the

@@ -1,12 +1,14 @@
 #include "dialogs/ObjectDialogForms.h"
 
 #include "dialogs/SeiteneigenschaftenDialog.h"
+#include "dialogs/TextDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
 {
-    // Each dialog installs its entry here through ModifyObjectDialogTable, e.g.
-    //   ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
-    ModifyObjectDialogTable(
-        [](TObjectDialogTable& t) { t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog; });
+    // Each dialog installs its entry here through ModifyObjectDialogTable.
+    ModifyObjectDialogTable([](TObjectDialogTable& t) {
+        t.ShowTextDialog = RunTextDialog;
+        t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog;
+    });
 }

@@ -64,14 +64,11 @@ TfrmSeiteneigenschaften::TfrmSeiteneigenschaften(TEtikette* etikette, int startP
                           tsBeschriftung, tsAllgInfo})
         PageControl->addTab(page, Caption(page->objectName().toLatin1().constData()));
 
-    const TDialogButtons buttons = CreateDialogButtons(this);
-    cmdOk = buttons.ok;
-    cmdAbbrechen = buttons.cancel;
-    cmdHelp = buttons.help;
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl, 1);
-    layout->addWidget(buttons.box);
+    layout->addWidget(buttons);
 
     // Opening, in the dialog's order.
     m_sSchwaerzungCaption = lblSchwaerzung->text();

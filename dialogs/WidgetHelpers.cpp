@@ -23,16 +23,16 @@ void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly)
     checkBox->setStyleSheet(readOnly ? QStringLiteral("QCheckBox { color: gray; }") : QString());
 }
 
-TDialogButtons CreateDialogButtons(QWidget* parent)
+QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
+                                          QPushButton*& help)
 {
-    TDialogButtons buttons;
-    buttons.box = new QDialogButtonBox(parent);
-    buttons.ok = buttons.box->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    buttons.cancel = buttons.box->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    buttons.help = buttons.box->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    buttons.ok->setObjectName(QStringLiteral("cmdOk"));
-    buttons.cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    buttons.help->setObjectName(QStringLiteral("cmdHelp"));
-    buttons.ok->setDefault(true);
+    auto* buttons = new QDialogButtonBox(parent);
+    ok = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
+    cancel = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
+    help = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    ok->setDefault(true);
     return buttons;
 }
