@@ -32,6 +32,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -167,6 +168,15 @@ protected:
         const QString path = tvtest::TestHome() + QStringLiteral("/page.tv");
         EXPECT_TRUE(doc.SaveToFile(path));
         return tvtest::ReadFileBytes(path);
+    }
+    // The saved file as text for comparing two saves: the database password is
+    // scrambled afresh by every save, so it is left out.
+    QString SavedText()
+    {
+        const QByteArray bytes = SavedBytes();
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        static const QRegularExpression password(QStringLiteral(" password=\"[^\"]*\""));
+        return text.replace(password, QString());
     }
     // The saved "label" element's attributes, and the sync mark's "graphbase" ones.
     TAttributes SavedLabel() { return SavedElement(false); }
@@ -335,7 +345,7 @@ TEST_F(PageDialogTest, OkWritesEveryFieldIntoItsAttribute)
 
 TEST_F(PageDialogTest, OkWithoutChangesIsOneUndoStepAndCancelWritesNothing)
 {
-    const QByteArray before = SavedBytes();
+    const QString before = SavedText();
     ASSERT_FALSE(doc.CanUndo());
 
     // Cancel, Escape and the close button after changing fields write nothing.
@@ -355,16 +365,16 @@ TEST_F(PageDialogTest, OkWithoutChangesIsOneUndoStepAndCancelWritesNothing)
                           end(f);
                       }),
                   int(mrCancel));
-        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_EQ(SavedText(), before);
         EXPECT_FALSE(doc.CanUndo());
     }
 
     EXPECT_EQ(Run(-1, Ok), int(mrOk));
-    EXPECT_EQ(SavedBytes(), before);  // every value written back as it was
+    EXPECT_EQ(SavedText(), before);  // every value written back as it was
     ASSERT_TRUE(doc.CanUndo());
     doc.Undo();
     EXPECT_FALSE(doc.CanUndo());
-    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SavedText(), before);
 }
 
 TEST_F(PageDialogTest, StoredValuesOutsideTheRangesAreClampedAndListsOutsideTheirItemsKept)
@@ -796,7 +806,7 @@ TEST_F(PageDialogTest, PageSetupAdaptsTheLabelToTheChosenPrinterOnlyOnOk)
     auto* zeile = dynamic_cast<TGraphText*>(doc.FindObjectByName(QStringLiteral("Zeile")));
     ASSERT_NE(zeile, nullptr);
     const double height300 = zeile->GetFontSize();
-    const QByteArray before = SavedBytes();
+    const QString before = SavedText();
 
     const auto chooseTheSecondPrinter = [](TfrmSeiteneigenschaften& f) {
         EXPECT_EQ(f.PageControl->currentIndex(), 0);
@@ -811,7 +821,7 @@ TEST_F(PageDialogTest, PageSetupAdaptsTheLabelToTheChosenPrinterOnlyOnOk)
             chooseTheSecondPrinter(f);
             ClickButton(f, QStringLiteral("cmdAbbrechen"));
         });
-    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(SavedText(), before);
     EXPECT_TRUE(services.Calls(QStringLiteral("SetToolSyncChecked")).isEmpty());
 
     RunThrough(
