@@ -1,5 +1,9 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BildDialog.h"
+#include "dialogs/KreisDialog.h"
+#include "dialogs/LinieDialog.h"
+#include "dialogs/RechteckDialog.h"
 #include "dialogs/SeiteneigenschaftenDialog.h"
 #include "dialogs/TextDialog.h"
 #include "model/ObjectDialogs.h"
@@ -7,8 +11,12 @@
 void InstallObjectDialogs()
 {
     // Each dialog installs its entry here through ModifyObjectDialogTable.
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
     ModifyObjectDialogTable([](TObjectDialogTable& t) {
-        t.ShowTextDialog = RunTextDialog;
+        t.ShowBildDialog = RunBildDialog;
+        t.ShowKreisDialog = RunKreisDialog;
+        t.ShowLinieDialog = RunLinieDialog;
+        t.ShowRechteckDialog = RunRechteckDialog;
         t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog;
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -382,6 +383,7 @@ int RunSeiteneigenschaftenDialog(TLabelContext* document, int firstPage)
         return mrCancel;
     auto* etikette = dynamic_cast<TEtikette*>(document);
     TV_ASSERT(etikette, "pEtikette");
-    TfrmSeiteneigenschaften form(etikette, firstPage);
+    // Over the active window, as the object dialogs open.
+    TfrmSeiteneigenschaften form(etikette, firstPage, QApplication::activeWindow());
     return RunModalDialog(form);
 }
