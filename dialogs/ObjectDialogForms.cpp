@@ -6,6 +6,7 @@
 #include "dialogs/RechteckDialog.h"
 #include "dialogs/SeiteneigenschaftenDialog.h"
 #include "dialogs/TextDialog.h"
+#include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
@@ -19,4 +20,5 @@ void InstallObjectDialogs()
         t.ShowRechteckDialog = RunRechteckDialog;
         t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog;
     });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
 }
