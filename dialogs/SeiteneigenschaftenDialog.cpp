@@ -4,9 +4,9 @@
 #include "dialogs/SeiteneigenschaftenDialog.h"
 
 #include "core/Services.h"
-#include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/FormRows.h"
 #include "dialogs/SpinFields.h"
 #include "dialogs/WidgetHelpers.h"
 #include "document/Etikette.h"
@@ -34,6 +34,9 @@ void SetFieldWidth(QWidget* field)
 {
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 40);
 }
+
+// The translator keys of the captions: "IDT_FRMSEITENEIGENSCHAFTEN_" + component.
+constexpr const char* kForm = "FRMSEITENEIGENSCHAFTEN";
 
 // Page ranges of the lengths (mm).
 constexpr double kMaxLength = 999.0;
@@ -94,17 +97,11 @@ TfrmSeiteneigenschaften::~TfrmSeiteneigenschaften() = default;
 
 // ---- Building ---------------------------------------------------------------------
 
-QString TfrmSeiteneigenschaften::Caption(const char* name)
-{
-    return GetTranslatedText(QStringLiteral("IDT_FRMSEITENEIGENSCHAFTEN_") + QString::fromLatin1(name).toUpper());
-}
+QString TfrmSeiteneigenschaften::Caption(const char* name) { return FormText(kForm, name); }
 
 QLabel* TfrmSeiteneigenschaften::NewLabel(QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(Caption(name), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return PlainFormLabel(parent, kForm, name);
 }
 
 QGroupBox* TfrmSeiteneigenschaften::NewGroup(QWidget* parent, const char* name)
@@ -116,16 +113,13 @@ QGroupBox* TfrmSeiteneigenschaften::NewGroup(QWidget* parent, const char* name)
 
 QCheckBox* TfrmSeiteneigenschaften::NewCheckBox(QWidget* parent, const char* name)
 {
-    auto* box = new QCheckBox(Caption(name), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
+    return NewFormCheckBox(parent, kForm, name);
 }
 
 TFloatSpinField* TfrmSeiteneigenschaften::NewLengthField(QWidget* parent, const char* name, double minimum,
                                                          double maximum)
 {
-    auto* field = new TFloatSpinField(minimum, maximum, 2, 0.1, parent);
-    field->setObjectName(QString::fromLatin1(name));
+    TFloatSpinField* field = NewMmField(parent, name, minimum, maximum);
     SetFieldWidth(field);
     return field;
 }
