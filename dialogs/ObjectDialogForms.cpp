@@ -1,5 +1,6 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BarcodeDialog.h"
 #include "dialogs/BildDialog.h"
 #include "dialogs/KreisDialog.h"
 #include "dialogs/LinieDialog.h"
@@ -21,4 +22,5 @@ void InstallObjectDialogs()
         t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog;
     });
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });
 }
