@@ -5,6 +5,7 @@
 #include "dialogs/KreisDialog.h"
 #include "dialogs/LinieDialog.h"
 #include "dialogs/RechteckDialog.h"
+#include "dialogs/SeiteneigenschaftenDialog.h"
 #include "dialogs/TextDialog.h"
 #include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
@@ -18,6 +19,7 @@ void InstallObjectDialogs()
         t.ShowKreisDialog = RunKreisDialog;
         t.ShowLinieDialog = RunLinieDialog;
         t.ShowRechteckDialog = RunRechteckDialog;
+        t.ShowSeiteneigenschaftenDialog = RunSeiteneigenschaftenDialog;
     });
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });

@@ -433,7 +433,7 @@ public:
     int EditDatenbanksetup();
     // The sync-mark action follows the sync mark; the view is repainted (a selected
     // sync mark is deselected first).
-    void SyncMarkChanged();
+    void SyncMarkChanged() override;
     // The printed label border ("showborder"), repainted.
     void SetShowBorder(bool show);
     // Frames around texts in the design view ("showtextborder"), without a repaint.
@@ -585,7 +585,7 @@ public:
     // dpi -1: the resolution of the label's standard printer, else of the default
     // printer, else 300. Printer bitmap fonts and barcodes are refitted to the new dot
     // grid and the page's "defaultdpi" set; no undo step, no change counted.
-    void RecalcForDpi(int dpi);
+    void RecalcForDpi(int dpi) override;
 
     // --- The print run (PrintRun.cpp): the one road by which the label reaches a
     // printer, with a print list (may be null) or the label as it is. Silent runs take

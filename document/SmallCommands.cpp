@@ -19,6 +19,8 @@ void TEtikette::EditPageSetup()
     // Only a confirmed dialog changes the label; any other result leaves it alone.
     if (ShowSeiteneigenschaftenDialog(this, -1) != mrOk)
         return;
+    // The standard printer may have changed.
+    RecalcForDpi(-1);
     SyncMarkChanged();
 }
 

@@ -280,7 +280,12 @@ bool TGraphLabel::OffersPropertiesDialog() const { return GetType() == TGraphAto
 
 bool TGraphLabel::ShowPropertiesDialog()
 {
-    return ShowSeiteneigenschaftenDialog(GetEtikette(), -1) == mrOk;
+    if (ShowSeiteneigenschaftenDialog(GetEtikette(), -1) != mrOk)
+        return false;
+    // The standard printer may have changed: lay the label out for its resolution.
+    if (TLabelContext* document = GetEtikette())
+        document->RecalcForDpi(-1);
+    return true;
 }
 
 TGraphAtom* TGraphLabel::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)

@@ -68,7 +68,11 @@ bool TGraphSync::OffersPropertiesDialog() const { return true; }
 
 bool TGraphSync::ShowPropertiesDialog()
 {
-    return ShowSeiteneigenschaftenDialog(GetEtikette(), 1) == mrOk;
+    const int result = ShowSeiteneigenschaftenDialog(GetEtikette(), 1);
+    // Whatever the answer, the sync-mark action and the view follow the mark.
+    if (TLabelContext* document = GetEtikette())
+        document->SyncMarkChanged();
+    return result == mrOk;
 }
 
 TGraphAtom* TGraphSync::Clone(TGraphObjPtrVectType& target, TLabelContext* owner)

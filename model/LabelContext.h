@@ -64,6 +64,12 @@ public:
     // Reports a formula that does not parse; raises nothing.
     virtual void ReportFormulaError(const QString& objectName, const QString& error) const = 0;
 
+    // After the page dialog of the label page or the sync mark: lays the label out for a
+    // printer resolution (dpi -1: its standard printer's) and refreshes the sync-mark
+    // action and the view.
+    virtual void RecalcForDpi(int dpi) = 0;
+    virtual void SyncMarkChanged() = 0;
+
     // FIELD(name): the current text of a text or barcode object found by name.
     TLookup ReadField(const QString& name, QString& text) override;
 };

@@ -3,6 +3,7 @@
 
 #include "app/HelpTable.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -94,4 +95,25 @@ TEST(HelpTable, TheStartPagesAreCopiedBesideTheProgram)
     const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
     for (const char* language : {"de", "en"})
         EXPECT_TRUE(QFileInfo(help + QLatin1String(language) + QStringLiteral("/index.html")).isFile()) << language;
+}
+
+TEST(HelpTable, TheLabelPageHelpHoldsASectionPerPageOfItsDialog)
+{
+    // Pages are written section by section as their dialogs land; the label page dialog
+    // is complete, so both languages hold the anchor of each of its seven pages.
+    const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
+    int sections = 0;
+    for (const THelpTopic& topic : HelpTopics()) {
+        if (QLatin1String(topic.page) != QLatin1String("label-page.html"))
+            continue;
+        ++sections;
+        for (const char* language : {"de", "en"}) {
+            QFile page(help + QLatin1String(language) + QLatin1Char('/') + QLatin1String(topic.page));
+            ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language;
+            const QString text = QString::fromUtf8(page.readAll());
+            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic.anchor))))
+                << language << " #" << topic.anchor;
+        }
+    }
+    EXPECT_EQ(sections, 7);
 }

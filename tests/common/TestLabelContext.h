@@ -1,7 +1,7 @@
 #pragma once
 // A label for object tests without a document: the label page, the outline of the
 // next label and the objects added to it, the calls objects make recorded (undo snapshots, repaint marks, formula
-// reports), report rendering and quick input set by the test.
+// reports, the document's after-steps of the page dialog), report rendering and quick input set by the test.
 
 #include "model/GraphLabel.h"
 #include "model/LabelContext.h"
@@ -55,6 +55,9 @@ public:
     TGraphAtom* FindObjectByName(const QString& name, const TGraphAtom* skip = nullptr) const override;
     QString MakeDefaultName(TGraphAtomType /*type*/) const override { return QString(); }
     void ReportFormulaError(const QString& objectName, const QString& error) const override;
+    // Recorded as "RecalcForDpi <dpi>" and "SyncMarkChanged".
+    void RecalcForDpi(int dpi) override { m_documentCalls << QStringLiteral("RecalcForDpi %1").arg(dpi); }
+    void SyncMarkChanged() override { m_documentCalls << QStringLiteral("SyncMarkChanged"); }
 
     // What the objects did and what the test sets.
     int GetUndoCount() const { return m_undoCount; }
@@ -62,6 +65,8 @@ public:
     bool RepaintLeft() const { return m_bRepaintLeft; }
     bool RepaintMain() const { return m_bRepaintMain; }
     QStringList GetFormulaReports() const { return m_formulaReports; }
+    // The document's after-steps the objects asked for, in order.
+    const QStringList& GetDocumentCalls() const { return m_documentCalls; }
     void SetRenderingForReport(bool on) { m_bRenderingForReport = on; }
     void SetQuickInputObject(TGraphAtom* atom) { m_pQuickInput = atom; }
 
@@ -76,6 +81,7 @@ private:
     bool m_bRenderingForReport = false;
     TGraphAtom* m_pQuickInput = nullptr;
     mutable QStringList m_formulaReports;
+    QStringList m_documentCalls;
 };
 
 }  // namespace tvtest

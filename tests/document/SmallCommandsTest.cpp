@@ -9,6 +9,8 @@
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
 #include "platform/MessageBox.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
 
 namespace {
 
@@ -109,6 +111,16 @@ TEST(SmallCommands, PageSetupActsOnlyWhenConfirmed)
 {
     for (const int answer : {int(mrCancel), int(mrYes), int(mrNone), int(mrOk)}) {
         TViewFixture f;
+        // The label names a 203 dpi printer but is laid out for 300 dpi.
+        TZwPrinters printers;
+        printers.Clear();
+        auto* printer = new TZwPrinter();
+        printer->SetName(QStringLiteral("Drucker 203"));
+        printer->SetDpi(203);
+        printers.Add(printer);
+        f.services.SetPrinters(&printers);
+        f.doc.SetStandardPrinterName(QStringLiteral("Drucker 203"));
+        f.doc.SetDefaultDpi(300);
         DialogStandIns dialogs(answer);
         f.doc.SetSyncMarkPrintable(true);
         f.ClearDirty();
@@ -116,9 +128,11 @@ TEST(SmallCommands, PageSetupActsOnlyWhenConfirmed)
         EXPECT_EQ(dialogs.pageCalls, QList<int>{-1}) << answer;
         EXPECT_EQ(dialogs.document, &f.doc) << answer;
         const bool confirmed = answer == mrOk;
+        EXPECT_EQ(f.doc.GetDefaultDpi(), confirmed ? 203 : 300) << answer;
         EXPECT_EQ(f.services.Calls(QStringLiteral("SetToolSyncChecked")).size(), confirmed ? 1 : 0) << answer;
         EXPECT_EQ(f.doc.GetPaintInterface().IsMainDirty(), confirmed) << answer;
         EXPECT_TRUE(f.window.statuses.isEmpty()) << answer;
+        f.services.SetPrinters(nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/TestServices.h"
 #include "core/ZwEinstellungen.h"
 #include "model/GraphLabel.h"
+#include "platform/MessageBox.h"
 #include "platform/Bitmap.h"
 #include "platform/Translator.h"
 #include "ShapesTestUtil.h"
@@ -136,6 +137,21 @@ TEST_F(GraphLabelTest, BorderPerColumn)
     EXPECT_FALSE(next->OffersPropertiesDialog());
     EXPECT_TRUE(page.OffersPropertiesDialog());
     EXPECT_FALSE(page.ShowPropertiesDialog());  // the dialog reports cancel
+}
+
+TEST_F(GraphLabelTest, PropertiesDialogAdaptsTheLabelToItsPrinterOnlyOnOk)
+{
+    for (const int answer : {int(mrOk), int(mrCancel), int(mrNone)}) {
+        SCOPED_TRACE(answer);
+        tvtest::TTestLabelContext label;
+        TPageDialogStandIn dialog(answer, &label);
+        const bool confirmed = label.GetGraphLabel()->ShowPropertiesDialog();
+        EXPECT_EQ(confirmed, answer == mrOk);
+        EXPECT_EQ(dialog.pages, std::vector<int>{-1});
+        // The standard printer may have changed: -1 asks for its resolution.
+        EXPECT_EQ(label.GetDocumentCalls(),
+                  answer == mrOk ? QStringList{QStringLiteral("RecalcForDpi -1")} : QStringList());
+    }
 }
 
 TEST_F(GraphLabelTest, BorderRounding)

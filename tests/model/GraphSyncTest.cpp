@@ -4,6 +4,7 @@
 #include "document/ObjectFactory.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
+#include "platform/MessageBox.h"
 #include "platform/Bitmap.h"
 #include "ShapesTestUtil.h"
 
@@ -57,6 +58,21 @@ TEST_F(GraphSyncTest, NewMarkIsOffAndDoesNothing)
     EXPECT_FALSE(mark.IsInRect(-100, -100, 1000, 1000, 1.0));
     Job job(&doc, 203, 1, false);
     EXPECT_TRUE(job.Write(mark, 1).isEmpty());
+}
+
+TEST_F(GraphSyncTest, PropertiesDialogOpensTheSyncPageAndAlwaysRefreshes)
+{
+    for (const int answer : {int(mrOk), int(mrCancel), int(mrNone)}) {
+        SCOPED_TRACE(answer);
+        tvtest::TTestLabelContext label;
+        TGraphSync mark(&label);
+        TPageDialogStandIn dialog(answer, &label);
+        const bool confirmed = mark.ShowPropertiesDialog();
+        EXPECT_EQ(confirmed, answer == mrOk);
+        EXPECT_EQ(dialog.pages, std::vector<int>{1});
+        // The mark's action and the view follow the mark after OK and after Cancel.
+        EXPECT_EQ(label.GetDocumentCalls(), QStringList{QStringLiteral("SyncMarkChanged")});
+    }
 }
 
 TEST_F(GraphSyncTest, PrinterCodeOncePerRow)

@@ -4,6 +4,7 @@
 
 #include "common/TestLabelContext.h"
 #include "model/GraphLabel.h"
+#include "model/ObjectDialogs.h"
 #include "printing/ZebraGraphic.h"
 
 #include <QRegularExpression>
@@ -209,5 +210,18 @@ QStringList AttributeNames(const pugi::xml_node& node)
         names << QString::fromUtf8(a.name());
     return names;
 }
+
+TPageDialogStandIn::TPageDialogStandIn(int answer, const tvtest::TTestLabelContext* document)
+{
+    TObjectDialogTable table;
+    table.ShowSeiteneigenschaftenDialog = [this, answer, document](TLabelContext* shown, int page) {
+        EXPECT_EQ(shown, document);
+        pages.push_back(page);
+        return answer;
+    };
+    SetObjectDialogTable(table);
+}
+
+TPageDialogStandIn::~TPageDialogStandIn() { SetObjectDialogTable({}); }
 
 }  // namespace shapes

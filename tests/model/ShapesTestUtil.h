@@ -69,4 +69,16 @@ IXMLDocument SaveObject(TGraphAtom& atom);
 IXMLNode FirstObject(const IXMLDocument& xml);
 QStringList AttributeNames(const pugi::xml_node& node);
 
+// Installs a page dialog that answers answer and records the pages it was opened on
+// (and checks that it got the document expected); the empty dialog table afterwards.
+class TPageDialogStandIn {
+public:
+    TPageDialogStandIn(int answer, const tvtest::TTestLabelContext* document);
+    ~TPageDialogStandIn();
+    TPageDialogStandIn(const TPageDialogStandIn&) = delete;
+    TPageDialogStandIn& operator=(const TPageDialogStandIn&) = delete;
+
+    std::vector<int> pages;
+};
+
 }  // namespace shapes
