@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/PrintRun.h"
+#include "app/ProgramMessageBox.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
@@ -189,6 +190,18 @@ int TMainForm::CloseAllLabelWindows()
     return int(GetLabelWindows().size());
 }
 
+void TMainForm::DestroyClosedLabelWindows()
+{
+    // A closed window is hidden until it frees itself; its lock goes with it.
+    const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* subWindow : subWindows) {
+        if (subWindow->isHidden()) {
+            m_pMdiArea->removeSubWindow(subWindow);
+            delete subWindow;
+        }
+    }
+}
+
 void TMainForm::RecalcAllLabelWindowsForDpi()
 {
     for (TMDIChild* child : GetLabelWindows()) {
@@ -224,8 +237,9 @@ void TMainForm::SetFileDialogRunner(TFileDialogRunner runner) { FileDialogRunner
 
 QString TMainForm::RunLabelFileDialog(bool save)
 {
-    // An unattended run has nobody to ask.
-    if (GetQuiet())
+    // A quiet run has nobody to ask, and a display nobody looks at has nobody to answer.
+    const TFileDialogRunner& runner = FileDialogRunner();
+    if (GetQuiet() || (!runner && IsHeadlessPlatform()))
         return QString();
     const bool preview = m_pEinstellungen->GetGraphVoransicht();
     QFileDialog dialog(this);
@@ -243,7 +257,7 @@ QString TMainForm::RunLabelFileDialog(bool save)
                                QStringLiteral("Trivanta Transferdateien (*.tvx)"), QStringLiteral("Alle Dateien (*)")});
         dialog.setDefaultSuffix(QStringLiteral("tv"));
     }
-    if (const TFileDialogRunner& runner = FileDialogRunner())
+    if (runner)
         return runner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
