@@ -192,13 +192,13 @@ int TMainForm::CloseAllLabelWindows()
 
 void TMainForm::DestroyClosedLabelWindows()
 {
-    // A closed window is hidden until it frees itself; its lock goes with it.
-    const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList();
-    for (QMdiSubWindow* subWindow : subWindows) {
-        if (subWindow->isHidden()) {
-            m_pMdiArea->removeSubWindow(subWindow);
+    // A closed window has left the area's list but stays a hidden child until it frees
+    // itself; its lock goes with it.
+    const QList<QMdiSubWindow*> open = m_pMdiArea->subWindowList();
+    const QList<QMdiSubWindow*> children = m_pMdiArea->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* subWindow : children) {
+        if (subWindow->isHidden() && !open.contains(subWindow))
             delete subWindow;
-        }
     }
 }
 

@@ -71,7 +71,7 @@ void TTrivanta14Impl::Frame(const char* method, TKind kind, int* result, bool pr
         try {
             body();
         } catch (...) {
-            SetErrorFromException(method);
+            m_error = AutomationErrorOf(std::current_exception(), method);
         }
         if (kind == TKind::Changing)
             --m_iChangingCalls;
@@ -80,14 +80,14 @@ void TTrivanta14Impl::Frame(const char* method, TKind kind, int* result, bool pr
         m_pObserver->CallEnded(caller);
 }
 
-void TTrivanta14Impl::SetErrorFromException(const char* method)
+TAutomationError AutomationErrorOf(std::exception_ptr error, const char* method)
 {
-    const auto programError = [this](const std::exception& e) {
-        m_error = {QString::fromLatin1(automation::kErrorException), QString::fromUtf8(e.what())};
+    const auto programError = [](const std::exception& e) {
+        return TAutomationError{QString::fromLatin1(automation::kErrorException), QString::fromUtf8(e.what())};
     };
     QString text;
     try {
-        throw;
+        std::rethrow_exception(error);
     } catch (const EConvertError& e) {
         return programError(e);
     } catch (const EInternalError& e) {
@@ -105,8 +105,8 @@ void TTrivanta14Impl::SetErrorFromException(const char* method)
     } catch (...) {
         text = QStringLiteral("unknown error");
     }
-    m_error = {QString::fromLatin1(automation::kErrorFailed), text};
     WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), QLatin1String(method) + QStringLiteral(": ") + text);
+    return {QString::fromLatin1(automation::kErrorFailed), text};
 }
 
 // ---------------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class TMainForm;
 
 // What the server learns of the calls: the calls in progress and the holders.
@@ -47,6 +49,12 @@ inline constexpr const char* kErrorException = "com.zelvorn.Trivanta14.Error.Exc
 inline constexpr const char* kErrorFailed = "com.zelvorn.Trivanta14.Error.Failed";
 inline constexpr const char* kErrorLocked = "com.zelvorn.Trivanta14.Error.Locked";
 }  // namespace automation
+
+// The error reply for an exception that left a method's body: "Exception" with the
+// message for the program's own exception types (conversion, internal error, out of
+// resources, registry, INI file, ODBC), else "Failed" with its text ("unknown error"
+// when it has none), which is also written to the trace.
+TAutomationError AutomationErrorOf(std::exception_ptr error, const char* method);
 
 class TTrivanta14Impl {
 public:
@@ -146,7 +154,6 @@ private:
     // the methods without one); presetError: Result starts as eError.
     template <typename Body>
     void Frame(const char* method, TKind kind, int* result, bool presetError, Body&& body);
-    void SetErrorFromException(const char* method);
 
     TMainForm& m_form;
     TAutoInterface m_body;
