@@ -272,11 +272,14 @@ TEST_F(BatchProcessTest, NoPrinterIsReported)
 }
 
 // Until the automation server exists, a start for it ends at once and says why.
-TEST_F(BatchProcessTest, AutomationStartEndsAtOnce)
+// Without a session bus an automation start cannot serve: it says why and ends at once
+// with exit code 1, instead of waiting hidden for a client that never comes.
+TEST_F(BatchProcessTest, AutomationStartWithoutABusEndsAtOnce)
 {
     const TRun run = Run({QStringLiteral("/Automation")});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.stdErr.contains("automation server not available")) << run.stdErr.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stdErr.startsWith("automation server not available: no session bus")) << run.stdErr.toStdString();
+    EXPECT_EQ(run.stdErr.count('\n'), 1) << run.stdErr.toStdString();
 }
 
 }  // namespace
