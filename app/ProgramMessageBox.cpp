@@ -51,6 +51,7 @@ int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon 
     else if (kind == mbYesNoCancel)
         qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(qicon, caption, text, qbuttons, MainForm);
+    // Texts may carry label, settings or formula content: never read as markup.
     box.setTextFormat(Qt::PlainText);
     if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
         box.setDefaultButton(QMessageBox::No);

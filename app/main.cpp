@@ -5,7 +5,10 @@
 #include "app/automation/Registration.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
+#include "dialogs/ObjectDialogForms.h"
+#include "document/LabelPreview.h"
 #include "platform/MessageBox.h"
+#include "printing/dialogs/PrintDialogForms.h"
 
 #include <QApplication>
 
@@ -72,9 +75,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
+    InstallObjectDialogs();
+    // The label-file dialogs show label files through the registered picture format.
+    RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
     mainForm->FormCreate();
+    InstallPrintDialogs(mainForm);
     // Nothing that runs while the main window is built may use the socket module.
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
@@ -106,6 +113,7 @@ int main(int argc, char** argv)
     mainForm->WriteBatchResultFile();
     mainForm->DestroyDmSocket();
     delete mainForm;
+    UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);
     return serverFailed ? 1 : ClampExitCode(returnValue);
 }

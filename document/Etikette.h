@@ -30,6 +30,7 @@
 
 #include <cstdint>
 
+class TBitmap;
 class TGraphBarcode;
 class TGraphBild;
 class TGraphKreis;
@@ -387,6 +388,18 @@ public:
     // What the handle's point of the moved rectangle needs to land on the grid.
     TPoint SnapHandleCorrection(const TRect& moved, int handle) const;
 
+    // --- Pictures of the whole label (LabelPicture.cpp), drawn by the objects
+    // themselves without grid, text frames or design marks.
+    // Fills the target white and draws the label into it, scaled to fit 2 pixels
+    // narrower than the tightest fit and centred. A page of width or height 0 or below,
+    // or one whose work bitmap would pass the bitmap limit, leaves the target white.
+    void DrawToBitmap(TBitmap& target);
+    // The label overview report in preview, with a picture of the label as large as
+    // the label window's label area (without a window: the primary screen).
+    void ShowAuftragsrapport();
+    // The print-history report in preview, with the title and the history.
+    void ShowDruckrapport();
+
     // --- Document state: report rendering, read-only, quick input, scrolling.
     bool IsRenderingForReport() const override { return m_bRenderingForReport; }
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
@@ -583,6 +596,9 @@ private:
     void AfterRestore(int changeCountStep);
     // Both scroll offsets, the view repainted around the feedback of a gesture.
     void ScrollTo(int scrollX, int scrollY);
+    // Draws the label into a picture of its own at zoom (LabelPicture.cpp): grid,
+    // text frames and design marks off meanwhile, put back also when a drawing throws.
+    void DrawLabelPicture(TBitmap* bitmap, double zoom);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
     // The window's status bar, when the document has a window.
