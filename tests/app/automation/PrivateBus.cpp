@@ -1,7 +1,5 @@
 #include "PrivateBus.h"
 
-#include "common/TestUtil.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -42,8 +40,11 @@ bool TPrivateBus::Start(const QString& socketFolder, bool everyUser)
     if (!QDir().mkpath(socketFolder) || !QDir().mkpath(ServiceFolder()))
         return false;
     const QString configFile = socketFolder + QStringLiteral("/bus.conf");
-    if (!WriteFileBytes(configFile, Configuration(socketFolder, everyUser)))
+    QFile config(configFile);
+    const QByteArray text = Configuration(socketFolder, everyUser);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) || config.write(text) != text.size())
         return false;
+    config.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A server the bus starts has no display, as after a login without one.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})

@@ -1,9 +1,9 @@
 #pragma once
-// A session bus of the test's own: dbus-daemon with a generated configuration (type
-// session, a socket in a folder of the test, EXTERNAL authentication, the test's
-// $XDG_DATA_HOME/dbus-1/services as its only service folder), run with the test's home
-// and XDG folders and without any display, so that a program it starts runs headless
-// as a bus-started server would. Stopped by its process id.
+// A session bus of a test's (or a benchmark's) own: dbus-daemon with a generated
+// configuration (type session, a socket in a folder of the caller, EXTERNAL
+// authentication, $XDG_DATA_HOME/dbus-1/services as its only service folder), run with
+// the caller's home and XDG folders and without any display, so that a program it
+// starts runs headless as a bus-started server would. Stopped by its process id.
 
 #include <QProcess>
 #include <QString>

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,33 @@ TEST_F(RegistrationFilesTest, RefreshKeepsAPackageFileUnshadowedAndMendsAStaleOw
     ASSERT_TRUE(tvtest::WriteFileBytes(UserServiceFile(), "stale"));
     ASSERT_TRUE(RefreshRegistration(&why)) << why.toStdString();
     EXPECT_TRUE(tvtest::ReadFileBytes(UserServiceFile()).contains("Name=com.zelvorn.Trivanta14\n"));
+}
+
+// "cmake --install" writes the service file for the program as installed, under the
+// prefix of that run, and the interface file beside it; a prefix that would need
+// quoting is refused.
+TEST(RegistrationInstallTest, InstallWritesTheServiceFileOfTheInstalledProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto install = [](const QString& prefix) {
+        QProcess cmake;
+        cmake.start(QStringLiteral(TV_CMAKE_COMMAND),
+                    {QStringLiteral("--install"), QStringLiteral(TV_BUILD_DIR), QStringLiteral("--prefix"), prefix,
+                     QStringLiteral("--component"), QStringLiteral("automation")});
+        EXPECT_TRUE(cmake.waitForFinished(60000));
+        return cmake.exitCode();
+    };
+    const QString prefix = dir.filePath(QStringLiteral("opt/a b"));
+    ASSERT_EQ(install(prefix), 0);
+    EXPECT_EQ(tvtest::ReadFileBytes(prefix + QStringLiteral("/share/dbus-1/services/com.zelvorn.Trivanta14.service")),
+              ServiceFileText(QStringLiteral("\"") + prefix + QStringLiteral("/bin/trivanta\" /Automation")));
+    EXPECT_EQ(tvtest::ReadFileBytes(prefix + QStringLiteral("/share/dbus-1/interfaces/com.zelvorn.Trivanta14.xml")),
+              InterfaceXml());
+
+    const QString quoted = dir.filePath(QStringLiteral("opt/$HOME"));
+    EXPECT_NE(install(quoted), 0);
+    EXPECT_FALSE(QFile::exists(quoted + QStringLiteral("/share/dbus-1/services/com.zelvorn.Trivanta14.service")));
 }
 
 }  // namespace
