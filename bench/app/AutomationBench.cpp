@@ -10,7 +10,6 @@
 #include "app/automation/Registration.h"
 #include "platform/Registry.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -259,6 +258,7 @@ int main(int argc, char** argv)
         reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Automation"), true);
         reg.WriteInteger(QStringLiteral("IdleSeconds"), 86400);
     }
+    // Not RunBenchMain: the server and the bus go while the application still exists.
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);

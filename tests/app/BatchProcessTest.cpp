@@ -22,10 +22,7 @@ namespace {
 
 const QByteArray kNothingPrinted = "0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n";
 
-struct TRun {
-    int exitCode = -1;
-    QByteArray stdErr;
-};
+using TRun = tvtest::TProgramRun;
 
 class BatchProcessTest : public ::testing::Test {
 protected:
@@ -66,16 +63,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         process.start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
-        TRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.stdErr = process.readAllStandardError();
-        return run;
+        return tvtest::FinishProgramRun(process);
     }
 
     QByteArray Result(const QString& name = QStringLiteral("r.txt")) const { return tvtest::ReadFileBytes(Path(name)); }

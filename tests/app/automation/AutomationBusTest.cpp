@@ -43,10 +43,7 @@ using tvtest::TAutomationClient;
 const QString kBusName = QString::fromLatin1(automation::kBusName);
 const QString kMain = QString::fromLatin1(automation::kMainInterface);
 
-struct TRun {
-    int exitCode = -1;
-    QByteArray stdErr;
-};
+using TRun = tvtest::TProgramRun;
 
 class AutomationBusTest : public ::testing::Test {
 protected:
@@ -110,16 +107,7 @@ protected:
                     _exit(126);
             });
         process.start(program, arguments);
-        TRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.stdErr = process.readAllStandardError();
-        return run;
+        return tvtest::FinishProgramRun(process);
     }
 
     // A server started by the test itself (not by the bus), so that its exit code can
