@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class TBitmap;
 class TGraphBarcode;
@@ -423,7 +424,7 @@ public:
     void BeginDialog() { IncOpenDialogs(); }
     void EndDialog() { DecOpenDialogs(); }
 
-    // --- Small commands of the main window and the label window (SelectionCommands.cpp).
+    // --- Small commands of the main window and the label window (SmallCommands.cpp).
     // The page dialog on its first page; when it is confirmed the label is adapted to
     // its printer's resolution and the sync-mark state refreshed.
     void EditPageSetup();
@@ -442,13 +443,74 @@ public:
     // The names of the user objects, sorted by character codes (upper case first).
     void GetSortedObjectNames(QStringList& names) const;
 
-    // --- Selection and quick-input commands the label window's keys reach; not built
-    // yet, they do nothing.
-    bool CanDelete() const { return false; }
-    void DeleteSelection() {}
-    void QuickInputNext(int /*key*/, bool /*backwards*/) {}
-    void QuickInputChar(QChar /*character*/) {}
-    void BeginEdit() {}
+    // --- Selection commands of the main window's edit, align and popup actions and the
+    // label window's Delete key (SelectionCommands.cpp). Each test enables its action;
+    // Cut, Copy, DeleteSelection, the properties and the lock commands do nothing while
+    // their test fails. The object clipboard is the program's own list of objects.
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanDelete() const;
+    bool CanPaste() const { return true; }
+    bool CanAlign() const;
+    bool CanAlignToLabel() const;
+    bool CanShowProperties() const;
+    bool CanShowGroupProperties() const;
+    bool CanLockObject() const;
+    bool CanUnlockObject() const;
+    // The selected objects leave the label for the clipboard (one undo step).
+    void Cut();
+    // Copies of the selected objects replace the clipboard's content.
+    void Copy();
+    // Copies of the clipboard's objects, each placed one paste offset ("DuplikatX",
+    // "DuplikatY") further than the last, become the selection; clashing names get
+    // default names without a message.
+    void Paste();
+    void DeleteSelection();
+    // Modes 0 left, 1 right, 2 top, 3 bottom, 4 centres across, 5 centres down, 6 both
+    // (to the first selected object); 7 the label's centre, 8 across it, 9 down it.
+    // An empty selection is an internal error.
+    void Align(int mode);
+    // The current object's dialog (the label page's without one); a rename follows into
+    // the start values and the page's count sources.
+    void ShowProperties();
+    // The text-group dialog on the selected texts.
+    void ShowGroupProperties();
+    // The current object's "locked" flag; no undo step, no change counted.
+    void LockObject();
+    void UnlockObject();
+
+    // --- The main window's data entry box and font bar on the edited text or barcode,
+    // and quick input through the input objects (DataEntry.cpp). The text controls do
+    // nothing unless a text is the edit object.
+    void SetEditData(const QString& text);
+    // 0 left, 1 right, 6 centre.
+    void SetEditTextAlignment(int alignment);
+    // 1..4.
+    void SetEditTextOrientation(int orientation);
+    void SetEditFontName(const QString& name);
+    void SetEditFontSize(double mm);
+    // 0 standard, 1 italic, 2 bold, 3 bold italic.
+    void SetEditFontStyle(int style);
+    // Ends the edit and keeps the data (padded, formulas recalculated); the object is
+    // selected again unless it is locked, quick input is on or in print-module mode.
+    void EndEdit();
+    // Ends the edit and returns the label to the state before it began.
+    void CancelEdit();
+    bool IsEditingText() const;
+    bool IsEditingBarcode() const;
+    bool IsEditObjectLocked() const;
+    // On at the first input object in input order, or off; a label without input
+    // objects says so and stays as it is.
+    void ToggleQuickInput();
+    // Tab (9) and Enter (13) step to the next input object, backwards to the previous
+    // one; nothing at the ends of the order.
+    void QuickInputNext(int key, bool backwards);
+    // Starts editing the quick-input object with the character as its new data.
+    void QuickInputChar(QChar character);
+    // The quick-input object becomes the edit object (one undo step).
+    void BeginEdit();
+    // The label window takes the focus and shows the current tool's cursor.
+    void FocusLabelWindow();
 
     // --- The label window showing the document; null for a document without window.
     void SetOwnerWindow(TDocumentWindow* window) { m_pMDIChild = window; }
@@ -603,6 +665,20 @@ private:
     void PaintPass(int pass, std::uint8_t mode);
     // The window's status bar, when the document has a window.
     void ShowStatus(int icon, const QString& text) const;
+    // Data editing (DataEntry.cpp). The object becomes the edit object right after the
+    // undo step its edit began with; the font bar and data box show it and take the focus.
+    void StartDataEdit(TGraphAtom* atom);
+    // The edit object leaves edit mode; fixed and typed-in data get their leading fill.
+    void LeaveEditMode(TGraphAtom* atom);
+    static void SetEditingFlag(TGraphAtom* atom, bool editing);
+    // A change of the text being edited, redrawn; nothing unless a text is edited.
+    void ChangeEditText(const std::function<void(TGraphText*)>& change);
+    // Selects every object that can be (not locked, not selected yet), then begins the
+    // selection's tracking and refreshes the properties bar once.
+    void SelectObjects(const TGraphObjPtrVectType& atoms);
+    // The selected objects leave the label area's list: every pointer to them is
+    // dropped, the selection emptied, and the objects given to keep (in selection order).
+    void TakeSelectionFromList(const std::function<void(TGraphAtom*)>& keep);
     // After counters moved: the formulas recalculated, a failure shown, and with
     // repaint the label area painted.
     void AfterSerialNumbersChanged(bool repaint);
@@ -632,6 +708,8 @@ private:
     TGraphObjPtrVectType m_aMainObjectVect;
     TUndoStack m_UndoStack;
     TGraphAtom* m_pEditObject = nullptr;
+    // The change count right after the undo step the running data edit began with.
+    int m_iEditStartChangeCount = 0;
     bool m_bRenderingForReport = false;
     bool m_bReadOnly = false;
     TStartwert m_Startwert;
