@@ -206,9 +206,11 @@ TEST_F(AutoInterfaceTest, SavingUnderANewNameAndAFailedSave)
     EXPECT_EQ(result, -5);
 }
 
-// A folder the user cannot write to: -5, and the window keeps its name and lock. Run
-// as "nobody" when the tests run as root, since root writes anywhere.
-TEST_F(AutoInterfaceTest, SaveAsIntoAReadOnlyFolderKeepsNameAndLock)
+// A folder the user cannot write to. Saving into it: -5, and the window keeps its name
+// and lock. A label in it can hold no lock: without Force that is -2 (nobody to ask),
+// with Force it opens without one. Run as "nobody" when the tests run as root, since
+// root writes anywhere.
+TEST_F(AutoInterfaceTest, AReadOnlyFolderTakesNoSaveAndNoLock)
 {
     const QString shared = tvtest::MakeSharedTempDir();
     ASSERT_FALSE(shared.isEmpty());
@@ -222,7 +224,8 @@ TEST_F(AutoInterfaceTest, SaveAsIntoAReadOnlyFolderKeepsNameAndLock)
         TRegistry::ResetCache();
         MakeForm();
         const QString label = shared + QStringLiteral("/home/box.tv");
-        if (!tvtest::WriteBoxLabel(label))
+        const QString locked = shared + QStringLiteral("/ro/box.tv");
+        if (!tvtest::WriteBoxLabel(label) || !tvtest::WriteBoxLabel(locked))
             return 101;
         ::chmod(QFile::encodeName(shared + QStringLiteral("/ro")).constData(), 0555);
         Form().SetQuiet(true);
@@ -239,6 +242,12 @@ TEST_F(AutoInterfaceTest, SaveAsIntoAReadOnlyFolderKeepsNameAndLock)
             code |= 2;
         if (!QFile::exists(shared + QStringLiteral("/home/box.lck")))
             code |= 4;
+        body.FileOpen(locked, 0, 0, result);
+        if (result != -2 || Form().GetActiveLabelWindow())
+            code |= 8;
+        body.FileOpen(locked, 0, 1, result);
+        if (result != 0 || QFile::exists(shared + QStringLiteral("/ro/box.lck")))
+            code |= 16;
         m_pForm.reset();
         return code;
     });
