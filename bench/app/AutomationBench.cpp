@@ -6,6 +6,7 @@
 
 #include "AutomationClient.h"
 #include "BenchLabel.h"
+#include "BenchMain.h"
 #include "PrivateBus.h"
 #include "app/automation/Registration.h"
 #include "platform/Registry.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -90,6 +90,15 @@ void ReportLatencies(benchmark::State& state, const std::vector<double>& ms)
     state.counters["p99_ms"] = Percentile(ms, 0.99);
 }
 
+// Runs call and appends how long it took, in milliseconds.
+template <typename Call>
+void TimeInto(std::vector<double>& ms, Call&& call)
+{
+    const auto begin = TClock::now();
+    call();
+    ms.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+}
+
 void BM_GetObjCountRoundTrip(benchmark::State& state)
 {
     if (!Rig().Start())
@@ -98,9 +107,9 @@ void BM_GetObjCountRoundTrip(benchmark::State& state)
     Rig().client->GetObjCount(count);  // the first call starts the server
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto begin = TClock::now();
-        Rig().client->GetObjCount(count);
-        ms.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+        TimeInto(ms, [&] {
+            Rig().client->GetObjCount(count);
+        });
     }
     ReportLatencies(state, ms);
 }
@@ -129,10 +138,10 @@ void BM_SetAndGetBaseObjData(benchmark::State& state)
     short printable, black;
     double pos = 1;
     for (auto _ : state) {
-        const auto begin = TClock::now();
-        client.SetBaseObjData(index, QString(), pos, pos, -1, -1, -1, -1, result);
-        client.GetBaseObjData(index, name, type, x, y, w, h, printable, black, result);
-        ms.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+        TimeInto(ms, [&] {
+            client.SetBaseObjData(index, QString(), pos, pos, -1, -1, -1, -1, result);
+            client.GetBaseObjData(index, name, type, x, y, w, h, printable, black, result);
+        });
         pos = pos > 50 ? 1 : pos + 0.5;
     }
     ReportLatencies(state, ms);
@@ -153,9 +162,9 @@ void BM_FileOpenThousandObjects(benchmark::State& state)
     int result = 0;
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto begin = TClock::now();
-        client.FileOpen(label, 0, 1, result);
-        ms.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+        TimeInto(ms, [&] {
+            client.FileOpen(label, 0, 1, result);
+        });
         if (result != 0)
             return state.SkipWithError("not opened");
     }
@@ -176,11 +185,13 @@ void BM_ColdActivation(benchmark::State& state)
         Rig().StopServer();
         TAutomationClient client(Rig().bus.Address());
         state.ResumeTiming();
-        const auto begin = TClock::now();
-        QString version;
-        if (!client.VersionNr(version))
+        bool answered = false;
+        TimeInto(ms, [&] {
+            QString version;
+            answered = client.VersionNr(version);
+        });
+        if (!answered)
             return state.SkipWithError("no answer");
-        ms.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
     }
     ReportLatencies(state, ms);
 }
@@ -197,17 +208,15 @@ void BM_OneConnectionPerCall(benchmark::State& state)
     Rig().client->GetObjCount(count);
     std::vector<double> kept, own;
     for (int i = 0; i < 200; ++i) {
-        const auto begin = TClock::now();
-        Rig().client->GetObjCount(count);
-        kept.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+        TimeInto(kept, [&] {
+            Rig().client->GetObjCount(count);
+        });
     }
     for (auto _ : state) {
-        const auto begin = TClock::now();
-        {
+        TimeInto(own, [&] {
             TAutomationClient client(Rig().bus.Address());
             client.GetObjCount(count);
-        }
-        own.push_back(std::chrono::duration<double, std::milli>(TClock::now() - begin).count());
+        });
     }
     ReportLatencies(state, own);
     state.counters["beyond_call_ms"] = Percentile(own, 0.5) - Percentile(kept, 0.5);
@@ -258,17 +267,11 @@ int main(int argc, char** argv)
         reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Automation"), true);
         reg.WriteInteger(QStringLiteral("IdleSeconds"), 86400);
     }
-    // Not RunBenchMain: the server and the bus go while the application still exists.
-    QGuiApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (Rig().client)
-        Rig().StopServer();
-    Rig().client.reset();
-    Rig().bus.Stop();
-    return 0;
+    // The server and the bus go while the application still exists.
+    return RunBenchMain<QGuiApplication>(argc, argv, [] {
+        if (Rig().client)
+            Rig().StopServer();
+        Rig().client.reset();
+        Rig().bus.Stop();
+    });
 }
