@@ -458,6 +458,26 @@ TEST_F(AutomationBusTest, ALostBusEndsTheServerCleanly)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
 }
 
+// SIGTERM ends a server with an open label as the lost bus does: exit code 0, its lock
+// file removed. Disabled while the program has no handler of its own for the
+// termination signals: until then the signal kills it and the lock file stays (a limit
+// in the README).
+TEST_F(AutomationBusTest, DISABLED_ATerminationSignalEndsTheServerCleanly)
+{
+    StartBus();
+    ASSERT_TRUE(StartServer());
+    {
+        TAutomationClient client(m_bus.Address());
+        int result = 99;
+        ASSERT_TRUE(client.FileOpen(QStringLiteral("box.tv"), 0, 0, result));
+        ASSERT_EQ(result, 0);
+    }
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+    ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGTERM), 0);
+    EXPECT_EQ(WaitForServerEnd(), 0);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
+}
+
 // Only the user running the server may call it: a client of another user gets
 // AccessDenied and the trace names its user id. Needs root to run a client as
 // "nobody".
