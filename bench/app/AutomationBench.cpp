@@ -199,17 +199,23 @@ BENCHMARK(BM_ColdActivation)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The "gdbus call" pattern: a connection of its own for every call. Against the same
 // call on a kept connection, the difference is what a connection costs (the bus's
-// greeting, the caller check, the lifetime bookkeeping).
+// greeting, the caller check, the lifetime bookkeeping). Against a connection of its
+// own that only asks the bus daemon, the difference is the server's share (the caller
+// check and the bookkeeping) without the client's own greeting.
 void BM_OneConnectionPerCall(benchmark::State& state)
 {
     if (!Rig().Start())
         return state.SkipWithError("no bus");
     int count = 0;
     Rig().client->GetObjCount(count);
-    std::vector<double> kept, own;
+    std::vector<double> kept, own, daemonOnly;
     for (int i = 0; i < 200; ++i) {
         TimeInto(kept, [&] {
             Rig().client->GetObjCount(count);
+        });
+        TimeInto(daemonOnly, [&] {
+            TAutomationClient client(Rig().bus.Address());
+            client.HasOwner(kBusName);
         });
     }
     for (auto _ : state) {
@@ -220,6 +226,7 @@ void BM_OneConnectionPerCall(benchmark::State& state)
     }
     ReportLatencies(state, own);
     state.counters["beyond_call_ms"] = Percentile(own, 0.5) - Percentile(kept, 0.5);
+    state.counters["server_share_ms"] = Percentile(own, 0.5) - Percentile(daemonOnly, 0.5);
 }
 BENCHMARK(BM_OneConnectionPerCall)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
