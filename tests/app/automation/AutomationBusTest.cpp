@@ -129,6 +129,18 @@ protected:
         return false;
     }
 
+    // A server started by the test with box.tv open and locked.
+    void StartServerWithOpenLabel()
+    {
+        StartBus();
+        ASSERT_TRUE(StartServer());
+        TAutomationClient client(m_bus.Address());
+        int result = 99;
+        ASSERT_TRUE(client.FileOpen(QStringLiteral("box.tv"), 0, 0, result));
+        ASSERT_EQ(result, 0);
+        ASSERT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+    }
+
     // The server's exit code once it ended by itself; -1 when it did not within the
     // bound.
     int WaitForServerEnd(int boundMs = 30000)
@@ -444,15 +456,7 @@ TEST_F(AutomationBusTest, ASecondServerAndAServerWithoutABusEndAtOnce)
 // its lock files.
 TEST_F(AutomationBusTest, ALostBusEndsTheServerCleanly)
 {
-    StartBus();
-    ASSERT_TRUE(StartServer());
-    {
-        TAutomationClient client(m_bus.Address());
-        int result = 99;
-        ASSERT_TRUE(client.FileOpen(QStringLiteral("box.tv"), 0, 0, result));
-        ASSERT_EQ(result, 0);
-    }
-    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+    ASSERT_NO_FATAL_FAILURE(StartServerWithOpenLabel());
     m_bus.Stop();
     EXPECT_EQ(WaitForServerEnd(), 0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
@@ -464,15 +468,7 @@ TEST_F(AutomationBusTest, ALostBusEndsTheServerCleanly)
 // in the README).
 TEST_F(AutomationBusTest, DISABLED_ATerminationSignalEndsTheServerCleanly)
 {
-    StartBus();
-    ASSERT_TRUE(StartServer());
-    {
-        TAutomationClient client(m_bus.Address());
-        int result = 99;
-        ASSERT_TRUE(client.FileOpen(QStringLiteral("box.tv"), 0, 0, result));
-        ASSERT_EQ(result, 0);
-    }
-    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+    ASSERT_NO_FATAL_FAILURE(StartServerWithOpenLabel());
     ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGTERM), 0);
     EXPECT_EQ(WaitForServerEnd(), 0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
