@@ -7,7 +7,6 @@
 #include "printing/PrintJobDocument.h"
 #include "printing/ZwPrinter.h"
 
-
 #include <algorithm>
 #include <thread>
 
