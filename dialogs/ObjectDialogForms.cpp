@@ -1,10 +1,12 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BarcodeDialog.h"
 #include "dialogs/BildDialog.h"
 #include "dialogs/KreisDialog.h"
 #include "dialogs/LinieDialog.h"
 #include "dialogs/RechteckDialog.h"
 #include "dialogs/TextDialog.h"
+#include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
@@ -17,4 +19,6 @@ void InstallObjectDialogs()
         t.ShowLinieDialog = RunLinieDialog;
         t.ShowRechteckDialog = RunRechteckDialog;
     });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });
 }

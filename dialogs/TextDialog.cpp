@@ -7,7 +7,10 @@
 #include "document/Etikette.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FontComboBox.h"
+#include "dialogs/SizeFieldEvents.h"
 #include "dialogs/SpinFields.h"
+#include "dialogs/TextFontControls.h"
+#include "dialogs/WidgetHelpers.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
@@ -42,13 +45,6 @@ constexpr int kHelpContexts[3] = {131331, 131332, 131225};
 constexpr int kFontItemHeight = 18;
 constexpr int kButtonPicture = 20;
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString Caption(const char* component)
 {
     return GetTranslatedText(QStringLiteral("IDT_FRMTEXT_") + QString::fromLatin1(component));
@@ -56,22 +52,13 @@ QString Caption(const char* component)
 
 QLabel* CaptionLabel(QWidget* parent, const char* name, const char* key, QWidget* buddy = nullptr)
 {
-    auto* label = Named(new QLabel(Caption(key), parent), name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-TFloatSpinField* FloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
-                            double step)
-{
-    return Named(new TFloatSpinField(minimum, maximum, decimals, step, parent), name);
+    return NamedLabel(parent, name, Caption(key), buddy);
 }
 
 // A read-only number field that shows a measured value.
 TFloatSpinField* MeasureField(QWidget* parent, const char* name)
 {
-    TFloatSpinField* field = FloatField(parent, name, 0.0, 100000.0, 2, 0.1);
+    TFloatSpinField* field = NamedFloatField(parent, name, 0.0, 100000.0, 2, 0.1);
     field->setReadOnly(true);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setFocusPolicy(Qt::NoFocus);
@@ -98,54 +85,15 @@ QIcon RotationPicture(int degrees)
     return QIcon(picture);
 }
 
-// Four lines of different lengths, aligned as the button aligns (0 left, 6 centre, 1 right).
-QIcon AlignmentPicture(int alignment)
-{
-    QPixmap picture(kButtonPicture, kButtonPicture);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 2));
-    const int lengths[4] = {16, 10, 14, 8};
-    for (int i = 0; i < 4; ++i) {
-        const int y = 4 + i * 4;
-        const int length = lengths[i];
-        int x = 2;
-        if (alignment == kTextAlignCenter)
-            x = (kButtonPicture - length) / 2;
-        else if (alignment == kTextAlignRight)
-            x = kButtonPicture - 2 - length;
-        painter.drawLine(x, y, x + length, y);
-    }
-    return QIcon(picture);
-}
-
 QToolButton* PictureButton(QWidget* parent, const char* name, const char* key, const QIcon& picture)
 {
-    auto* button = Named(new QToolButton(parent), name);
-    button->setCheckable(true);
-    button->setAutoRaise(false);
-    button->setIcon(picture);
-    button->setIconSize(QSize(kButtonPicture, kButtonPicture));
-    button->setText(Caption(key));
-    button->setToolTip(button->text());
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
+    return MakePictureButton(parent, QString::fromLatin1(name), Caption(key), picture);
 }
 
 // A character of the glyph scan (code page 1252).
 QString DecodeCharacter(std::uint8_t code)
 {
     return DecodeCodePage(QByteArray(1, char(code)), TCodePage::Cp1252);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
-    }
-    widget->setPalette(palette);
 }
 
 }  // namespace
@@ -158,9 +106,7 @@ TfrmText::TfrmText(QWidget* owner, TGraphText* pGraphText, int page) : QDialog(o
     TV_ASSERT(m_pGraphText, "pGraphText");
     setObjectName(QStringLiteral("TfrmText"));
     setWindowTitle(Caption("CAPTION"));
-    const TLabelContext* label = m_pGraphText->GetEtikette();
-    const int labelCode = label ? label->GetLabelDpiCode() : -1;
-    m_iDpiCode = labelCode >= 0 ? labelCode : CurrentDpiCode();
+    m_iDpiCode = FontRulesDpiCode(*m_pGraphText);
 
     // The working copy measures and tests formulas; the object is touched only by OK.
     m_pTestText = std::make_unique<TGraphText>(*m_pGraphText);
@@ -219,12 +165,7 @@ void TfrmText::BuildForm()
     PageControl->addTab(m_pContent->shDaten, Caption("SHDATEN"));
     PageControl->addTab(m_pContent->shFormat, Caption("SHFORMAT"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     // OK and Cancel run their handlers only (not the box's accepted/rejected).
     connect(cmdOk, &QPushButton::clicked, this, &TfrmText::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmText::cmdAbbrechenClick);
@@ -240,8 +181,8 @@ QWidget* TfrmText::BuildAppearancePage()
     auto* page = Named(new QWidget(this), "shDarstellung");
 
     edtName = Named(new QLineEdit(page), "edtName");
-    edtPosX = FloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
-    edtPosY = FloatField(page, "edtPosY", -989.0, 989.0, 2, 0.1);
+    edtPosX = NamedFloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
+    edtPosY = NamedFloatField(page, "edtPosY", -989.0, 989.0, 2, 0.1);
     chkPrintable = Named(new QCheckBox(Caption("CHKPRINTABLE"), page), "chkPrintable");
     chkBlackCovering = Named(new QCheckBox(Caption("CHKBLACKCOVERING"), page), "chkBlackCovering");
 
@@ -250,11 +191,11 @@ QWidget* TfrmText::BuildAppearancePage()
     cboSchriftschnitt = Named(new QComboBox(page), "cboSchriftschnitt");
     for (const char* key : {"CBOSCHRIFTSCHNITT0", "CBOSCHRIFTSCHNITT1", "CBOSCHRIFTSCHNITT2", "CBOSCHRIFTSCHNITT3"})
         cboSchriftschnitt->addItem(Caption(key));
-    edtSchriftgroesse = FloatField(page, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
-    edtSchriftbreite = FloatField(page, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
+    edtSchriftgroesse = NamedFloatField(page, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
+    edtSchriftbreite = NamedFloatField(page, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
     chkFestesVerhaeltnis = Named(new QCheckBox(Caption("CHKFESTESVERHAELTNIS"), page), "chkFestesVerhaeltnis");
-    edtPoints = FloatField(page, "edtPoints", 0.0, 999.0, 1, 1.0);
-    edtZeichenhoeheE = FloatField(page, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
+    edtPoints = NamedFloatField(page, "edtPoints", 0.0, 999.0, 1, 1.0);
+    edtZeichenhoeheE = NamedFloatField(page, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
     edtUeberlaengen = Named(new QLineEdit(page), "edtUeberlaengen");
     edtUeberlaengen->setReadOnly(true);
     edtWidth = MeasureField(page, "edtWidth");
@@ -268,9 +209,9 @@ QWidget* TfrmText::BuildAppearancePage()
     cmdRot90 = PictureButton(page, "cmdRot90", "CMDROT90", RotationPicture(90));
     cmdRot180 = PictureButton(page, "cmdRot180", "CMDROT180", RotationPicture(180));
     cmdRot270 = PictureButton(page, "cmdRot270", "CMDROT270", RotationPicture(270));
-    cmdLeft = PictureButton(page, "cmdLeft", "CMDLEFT", AlignmentPicture(kTextAlignLeft));
-    cmdCenter = PictureButton(page, "cmdCenter", "CMDCENTER", AlignmentPicture(kTextAlignCenter));
-    cmdRight = PictureButton(page, "cmdRight", "CMDRIGHT", AlignmentPicture(kTextAlignRight));
+    cmdLeft = PictureButton(page, "cmdLeft", "CMDLEFT", TextAlignmentPicture(kTextAlignLeft));
+    cmdCenter = PictureButton(page, "cmdCenter", "CMDCENTER", TextAlignmentPicture(kTextAlignCenter));
+    cmdRight = PictureButton(page, "cmdRight", "CMDRIGHT", TextAlignmentPicture(kTextAlignRight));
     m_rotationGroup = new QButtonGroup(this);
     int orientation = 1;
     for (QToolButton* button : {cmdRot0, cmdRot90, cmdRot180, cmdRot270}) {
@@ -347,19 +288,10 @@ QWidget* TfrmText::BuildAppearancePage()
     connect(cboSchriftschnitt, &QComboBox::currentIndexChanged, this, &TfrmText::cboSchriftschnittChange);
     connect(chkFestesVerhaeltnis, &QCheckBox::toggled, this, &TfrmText::chkFestesVerhaeltnisClick);
     connect(edtPoints, &QDoubleSpinBox::valueChanged, this, &TfrmText::edtPointsChange);
-    ConnectSizeField(edtSchriftgroesse, TFontSizeField::Height);
-    ConnectSizeField(edtSchriftbreite, TFontSizeField::Width);
-    ConnectSizeField(edtZeichenhoeheE, TFontSizeField::EHeight);
+    m_pSizeEvents = new TSizeFieldEvents(
+        this, m_bUpdating, [this](TFontSizeField field, bool spinDecides) { RecalcFontSizes(field, spinDecides); });
+    m_pSizeEvents->Connect(edtSchriftgroesse, edtSchriftbreite, edtZeichenhoeheE);
     return page;
-}
-
-void TfrmText::ConnectSizeField(TFloatSpinField* field, TFontSizeField which)
-{
-    connect(field, &TFloatSpinField::upClicked, this, [this] { m_bUpClick = true; });
-    connect(field, &TFloatSpinField::downClicked, this, [this] { m_bDownClick = true; });
-    connect(field, &QDoubleSpinBox::valueChanged, this, [this, which] { SizeFieldChange(which); });
-    connect(field, &TFloatSpinField::entered, this, [this, field] { m_dValueAtEntry = field->value(); });
-    connect(field, &TFloatSpinField::left, this, [this, field, which] { SizeFieldExit(field, which); });
 }
 
 // ---------------------------------------------------------------------------------
@@ -373,27 +305,9 @@ QString TfrmText::SelectedFontName() const
 void TfrmText::SelectFont(const QString& name)
 {
     const QSignalBlocker quiet(cboSchriftart);
-    int index = cboSchriftart->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && !name.isEmpty()) {
-        // Not in the list (a screen font not installed here, a printer font kit not
-        // marked as installed): kept as an extra entry, so that OK does not turn the
-        // text into another font. A placeholder joins the placeholders before the
-        // screen fonts, any other name goes after the screen fonts.
-        const int count = cboSchriftart->count();
-        int firstScreenFont = count;
-        int lastScreenFont = -1;
-        for (int i = 0; i < count; ++i) {
-            if (!IsZebraFontName(cboSchriftart->itemText(i))) {
-                firstScreenFont = std::min(firstScreenFont, i);
-                lastScreenFont = i;
-            }
-        }
-        if (IsZebraFontName(name))
-            index = firstScreenFont < count ? firstScreenFont : std::max(0, count - 8);
-        else
-            index = lastScreenFont >= 0 ? lastScreenFont + 1 : std::max(0, count - 8);
-        cboSchriftart->insertItem(index, name);
-    }
+    // A font the list lacks is kept as an extra entry, so that OK does not turn the
+    // text into another font.
+    const int index = FindOrAddFontEntry(cboSchriftart, name);
     cboSchriftart->setCurrentIndex(index >= 0 ? index : 0);
 }
 
@@ -431,17 +345,13 @@ void TfrmText::cboSchriftartChange(int index)
             RecalcFontSizes(TFontSizeField::Height, false);
         }
         // Printer fonts have their style in their name: "Standard" only.
-        cboSchriftschnitt->setEnabled(false);
-        QPalette palette = cboSchriftschnitt->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        cboSchriftschnitt->setPalette(palette);
+        EnableStyleList(cboSchriftschnitt, false);
         cboSchriftschnitt->setCurrentIndex(0);
     } else {
         edtPoints->show();
         lblPoints->show();
         ShowWidthControls(false);
-        cboSchriftschnitt->setEnabled(true);
-        cboSchriftschnitt->setPalette(QPalette());
+        EnableStyleList(cboSchriftschnitt, true);
     }
     UpdateTextMetrics();
 }
@@ -457,30 +367,13 @@ void TfrmText::chkFestesVerhaeltnisClick()
 
 void TfrmText::UpdateFixedRatioColour()
 {
-    // Red while height and width may drift apart.
-    SetTextColour(chkFestesVerhaeltnis, chkFestesVerhaeltnis->isChecked()
-                                            ? QApplication::palette(chkFestesVerhaeltnis).color(QPalette::WindowText)
-                                            : QColor(255, 0, 0));
+    ColourFixedRatioCaption(chkFestesVerhaeltnis);
 }
 
 void TfrmText::edtPointsChange()
 {
     if (!m_bUpdating)
         RecalcFontSizes(TFontSizeField::Points, false);
-}
-
-void TfrmText::SizeFieldChange(TFontSizeField which)
-{
-    // Only a spin step recalculates at once; a typed value is taken when the field is left.
-    if (m_bUpdating || !(m_bUpClick || m_bDownClick))
-        return;
-    RecalcFontSizes(which, true);
-}
-
-void TfrmText::SizeFieldExit(TFloatSpinField* field, TFontSizeField which)
-{
-    if (!m_bUpdating && field->value() != m_dValueAtEntry)
-        RecalcFontSizes(which, false);
 }
 
 void TfrmText::SetSizeFields(const TFontSizes& sizes)
@@ -496,17 +389,11 @@ void TfrmText::SetSizeFields(const TFontSizes& sizes)
 void TfrmText::RecalcFontSizes(TFontSizeField field, bool spinDecides)
 {
     const QString fontName = SelectedFontName();
-    TSizeRounding rounding = TSizeRounding::Nearest;
-    if (spinDecides && m_bUpClick)
-        rounding = TSizeRounding::Up;
-    else if (spinDecides && m_bDownClick)
-        rounding = TSizeRounding::Down;
     const TFontSizes fields{edtSchriftgroesse->value(), edtSchriftbreite->value(), edtPoints->value(),
                             edtZeichenhoeheE->value()};
     SetSizeFields(::RecalcFontSizes(fields, field, fontName, m_iDpiCode, chkFestesVerhaeltnis->isChecked(),
-                                    rounding, GetFontSizeRatios(fontName)));
-    m_bUpClick = false;
-    m_bDownClick = false;
+                                    m_pSizeEvents->Rounding(spinDecides), GetFontSizeRatios(fontName)));
+    m_pSizeEvents->ClearDirection();
     UpdateTextMetrics();
 }
 

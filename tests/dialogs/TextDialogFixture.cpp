@@ -1,12 +1,21 @@
 #include "TextDialogFixture.h"
 
+#include "app/HelpTable.h"
 #include "common/TestUtil.h"
 #include "document/EtiketteTestAccess.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
 
+#include "platform/Translator.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace tvtest {
@@ -99,8 +108,11 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
         pugi::xml_node node = object.child("graphbase");
         if (qstrcmp(element, "graphtext") == 0)
             node = object.child("graphtext");
+        else if (qstrcmp(element, "graphbarcodebase") == 0)
+            node = object.child("graphbarcode").child("graphbarcodebase");
         else if (qstrcmp(element, "datafield") == 0)
-            node = object.child("graphtext").child("datafield");
+            node = object.child("graphtext") ? object.child("graphtext").child("datafield")
+                                             : object.child("graphbarcode").child("datafield");
         for (const pugi::xml_attribute a : node.attributes())
             attributes[QString::fromUtf8(a.name())] = QString::fromUtf8(a.value());
         return attributes;
@@ -110,5 +122,66 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
 }
 
 void ShowPage(TfrmText& form, int page) { form.PageControl->setCurrentIndex(page); }
+
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists)
+{
+    TCaptions texts;
+    texts[QStringLiteral("window")] = form.windowTitle();
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts[tabs->widget(i)->objectName()] = tabs->tabText(i);
+    for (QLabel* label : form.findChildren<QLabel*>())
+        texts[label->objectName()] = label->text();
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (!qobject_cast<QTabBar*>(button->parentWidget()))  // the tab bar's scroll arrows
+            texts[button->objectName()] = button->text();
+    for (QGroupBox* group : form.findChildren<QGroupBox*>())
+        texts[group->objectName()] = group->title();
+    for (const QComboBox* list : lists)
+        for (int i = 0; i < list->count(); ++i)
+            texts[list->objectName() + QString::number(i)] = list->itemText(i);
+    return texts;
+}
+
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german, TCaptions& english,
+                                    const QStringList& sameEverywhere)
+{
+    TCaptions russian;
+    const TTranslator::Language previous = TTranslator::Instance().GetLanguage();
+    for (const auto& [language, texts] : {std::pair{TTranslator::German, &german},
+                                          std::pair{TTranslator::English, &english},
+                                          std::pair{TTranslator::Russian, &russian}}) {
+        TTranslator::Instance().SetLanguage(language);
+        *texts = collect();
+    }
+    TTranslator::Instance().SetLanguage(previous);
+    for (const auto& [name, de] : german) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
+        for (const QString& caption : {de, english.at(name), russian.at(name)}) {
+            EXPECT_FALSE(caption.isEmpty());
+            EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
+        }
+        if (name != QLatin1String("cmdOk") && !sameEverywhere.contains(name)) {
+            EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
+        }
+    }
+}
+
+void ExpectHelpSections(std::initializer_list<int> contexts)
+{
+    for (int context : contexts) {
+        const THelpTopic* topic = FindHelpTopic(context);
+        ASSERT_TRUE(topic) << context;
+        for (const char* language : {"de", "en"}) {
+            SCOPED_TRACE(language);
+            const QString page = QString::fromUtf8(ReadFileBytes(
+                FixtureDir() + QStringLiteral("/../data/help/%1/%2").arg(QLatin1String(language),
+                                                                       QLatin1String(topic->page))));
+            EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic->anchor))))
+                << topic->page << "#" << topic->anchor;
+        }
+    }
+}
 
 }  // namespace tvtest

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
+class QComboBox;
+class QDialog;
 class TGraphText;
 
 namespace tvtest {
@@ -48,7 +51,8 @@ protected:
     int Show(const std::function<void(TfrmText&)>& drive, int page = -1, TGraphText* object = nullptr);
 
     // The label file as it is saved now, and one element of an object read back from
-    // it: "graphbase", "graphtext" or "datafield".
+    // it: "graphbase", "graphtext", "graphbarcodebase" or "datafield" (of a text or a
+    // barcode).
     QByteArray SavedBytes();
     // The saved label as text, the database password blanked: its stored form is
     // scrambled with a random filler on every save.
@@ -67,5 +71,20 @@ protected:
 
 // Shows a page of the form, so that keys can be typed into its controls.
 void ShowPage(TfrmText& form, int page);
+
+// The captions of a form by object name: its window title ("window"), tab pages,
+// labels, buttons (not a tab bar's scroll arrows), group boxes, and the items of the
+// lists given (list name and index).
+using TCaptions = std::map<QString, QString>;
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists = {});
+
+// Collects the captions with collect in German, English and Russian and expects every
+// control named, no caption empty or a translator key, and the Russian differing from
+// the English (but on OK and the controls in sameEverywhere). The German and English
+// captions, for further checks.
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german,
+                                    TCaptions& english, const QStringList& sameEverywhere = {});
+// The German and English help pages of each context hold the context's section.
+void ExpectHelpSections(std::initializer_list<int> contexts);
 
 }  // namespace tvtest
