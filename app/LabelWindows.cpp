@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/PrintRun.h"
+#include "app/ProgramMessageBox.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
@@ -190,6 +191,18 @@ int TMainForm::CloseAllLabelWindows()
     return int(GetLabelWindows().size());
 }
 
+void TMainForm::DestroyClosedLabelWindows()
+{
+    // A closed window has left the area's list but stays a hidden child until it frees
+    // itself; its lock goes with it.
+    const QList<QMdiSubWindow*> open = m_pMdiArea->subWindowList();
+    const QList<QMdiSubWindow*> children = m_pMdiArea->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* subWindow : children) {
+        if (subWindow->isHidden() && !open.contains(subWindow))
+            delete subWindow;
+    }
+}
+
 void TMainForm::RecalcAllLabelWindowsForDpi()
 {
     for (TMDIChild* child : GetLabelWindows()) {
@@ -225,8 +238,9 @@ void TMainForm::SetFileDialogRunner(TFileDialogRunner runner) { FileDialogRunner
 
 QString TMainForm::RunLabelFileDialog(bool save)
 {
-    // An unattended run has nobody to ask.
-    if (GetQuiet())
+    // A quiet run has nobody to ask, and a display nobody looks at has nobody to answer.
+    const TFileDialogRunner& runner = FileDialogRunner();
+    if (GetQuiet() || (!runner && IsHeadlessPlatform()))
         return QString();
     const bool preview = m_pEinstellungen->GetGraphVoransicht();
     QFileDialog dialog(this);
@@ -246,7 +260,7 @@ QString TMainForm::RunLabelFileDialog(bool save)
     // The Pic dialogs show the selected label's picture beside the file list.
     if (preview)
         TPicturePreviewPane::AddTo(dialog);
-    if (const TFileDialogRunner& runner = FileDialogRunner())
+    if (runner)
         return runner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

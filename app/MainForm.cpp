@@ -3,6 +3,7 @@
 #include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
+#include "app/automation/AutomationServer.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
         Terminate();
     }
     m_bQuiet = m_bUnattended || m_pCmdLineParser->IsAutomation();
+    m_bShowMainWindow = !m_pCmdLineParser->IsAutomation();
     SetInitialWindowState();
     // The splash form is not shown (it comes with the about box); frmSplash stays null.
     setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
@@ -78,6 +80,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 
 TMainForm::~TMainForm()
 {
+    // Off the bus first: no call may reach a main window that is going.
+    m_pAutomationServer.reset();
     // The label windows go first, while the services they use still exist; each removes
     // its own lock file.
     const QList<QMdiSubWindow*> subWindows = m_pMdiArea->subWindowList();
@@ -166,6 +170,10 @@ void TMainForm::RestorePlacement()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmCloseWithAutomationClients()) {
+        event->ignore();
+        return;
+    }
     for (TMDIChild* child : GetLabelWindows()) {
         if (!child->FormCloseQuery()) {
             event->ignore();
@@ -174,6 +182,19 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+}
+
+bool TMainForm::ConfirmCloseWithAutomationClients()
+{
+    if (!m_pAutomationServer || m_pAutomationServer->HolderCount() == 0)
+        return true;
+    if (GetQuiet()) {
+        WriteTrace(1, QStringLiteral("I"), kAutomationSource,
+                   QStringLiteral("Programm wird trotz verbundener Automatisierungs-Clients beendet"));
+        return true;
+    }
+    return ShowMessageBox(GetTranslatedText("IDC_AUTOMATIONCLIENTS"), GetCaption(), TMsgIcon::Question,
+                          mbYesNo | mbDefaultButton2) == mrYes;
 }
 
 void TMainForm::FormClose()
@@ -239,7 +260,9 @@ QString TMainForm::GetFirstStartupMessage() const
 
 void TMainForm::OnTraceLine(int level, const QString& kind, const QString& source, const QString& text)
 {
-    if (!GetQuiet() || !IsQuietMessageLine(level, kind, source))
+    // Only an unattended run copies its messages to standard error; an automation
+    // server keeps them in the trace.
+    if (!m_bUnattended || !GetQuiet() || !IsQuietMessageLine(level, kind, source))
         return;
     NoteStartupMessage(text);
     const QByteArray line = OneLine(text).toLocal8Bit() + '\n';
@@ -318,8 +341,22 @@ void TMainForm::RestoreToolBarLayout()
     m_ToolBarPositions.fill(QPoint());
 }
 
+void TMainForm::PlaceOnScreenHalf(int /*placement*/) {}
+
 // The design-tool cursors (slots 1..8 from the program's cursors 50..57) come with
 // the design tools; until then every tool shows the arrow.
 void TMainForm::LoadToolCursors() {}
 
 void TMainForm::ClearObjectClipboard() { ::ClearObjectClipboard(); }
+
+// ---------------------------------------------------------------------------------
+// The automation server
+
+bool TMainForm::StartAutomationServer(bool forAutomation, QString* why)
+{
+    auto server = std::make_unique<TAutomationServer>(*this, forAutomation);
+    if (!server->Start(why))
+        return false;
+    m_pAutomationServer = std::move(server);
+    return true;
+}

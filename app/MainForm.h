@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@
 class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
+class TAutomationServer;
 class TFontinfo;
 class TMDIChild;
 class TNetPorts;
@@ -119,6 +121,9 @@ public:
     // Asks every window to close; returns how many are still open. Windows that agreed
     // free themselves when the event loop next runs.
     int CloseAllLabelWindows();
+    // Destroys the label windows that agreed to close now (with their lock files),
+    // instead of when the event loop next runs.
+    void DestroyClosedLabelWindows();
     // Adapts every label to its standard printer's resolution.
     void RecalcAllLabelWindowsForDpi();
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
@@ -141,8 +146,16 @@ public:
     std::shared_ptr<TTraceThread> GetTraceThreadShared() const override;
     void OnTraceLine(int level, const QString& kind, const QString& source, const QString& text) override;
 
-    bool GetQuiet() const override { return m_bQuiet; }
+    // What the program acts on: the quiet flag, or a main window kept hidden (a box
+    // would wait where nobody sees it). Read from any thread.
+    bool GetQuiet() const override { return m_bQuiet || !m_bShowMainWindow; }
+    // The quiet flag itself: set at an automation start, changed by the automation.
+    bool GetQuietFlag() const { return m_bQuiet; }
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+    // The show-main-window setting: off at an automation start and after the
+    // automation hid the window, on once it showed it.
+    bool GetShowMainWindow() const { return m_bShowMainWindow; }
+    void SetShowMainWindow(bool show) { m_bShowMainWindow = show; }
     QString GetCaption() const override { return windowTitle(); }
     bool IsRussianLocale() const override { return m_bRussianLocale; }
     bool IsMainWindowShown() const override { return isVisible(); }
@@ -175,6 +188,16 @@ public:
     // Deletes every object of the object clipboard.
     void ClearObjectClipboard();
     void RestoreToolBarLayout();
+    // Places the window on the bottom (4), top (5), left (6) or right (7) half of the
+    // screen's work area; comes with the tool bars (does nothing yet).
+    void PlaceOnScreenHalf(int placement);
+
+    // --- The automation server (app/automation/). Started by the program entry, so
+    // that a main window in a test needs no bus. forAutomation: the start with the
+    // automation switch, which ends by the lifetime rule. False with why when the
+    // object or the name could not be registered (the program then serves nobody).
+    bool StartAutomationServer(bool forAutomation, QString* why);
+    TAutomationServer* GetAutomationServer() const { return m_pAutomationServer.get(); }
 
 public slots:
     void FileNewExecute();
@@ -202,6 +225,9 @@ private:
     // Stores the window's state and bounds unless the run was unattended, for
     // automation or with a "-mode" of "min" or "max".
     void FormClose();
+    // While automation clients hold the program: asks whether to close anyway (not
+    // while quiet). False keeps the program open.
+    bool ConfirmCloseWithAutomationClients();
     // Messages after the start-up step are not the start-up's.
     void EndStartupMessages();
     // Window state from "-mode" and "-quit"; shown unless for automation.
@@ -229,7 +255,8 @@ private:
     bool m_bToolBarUpdate = false;
     QString m_FontSizeItems;
     TRecentList* m_pRecentList = nullptr;
-    bool m_bQuiet = false;
+    std::atomic<bool> m_bQuiet{false};
+    std::atomic<bool> m_bShowMainWindow{true};
     TCmdLineParser* m_pCmdLineParser = nullptr;
     int m_iReturnValue = 0;
     std::array<QPoint, 6> m_ToolBarPositions{};
@@ -249,6 +276,7 @@ private:
     mutable std::mutex m_messageLock;
     bool m_bKeepingMessages = true;
     QString m_FirstStartupMessage;
+    std::unique_ptr<TAutomationServer> m_pAutomationServer;
 };
 
 // Valid from the start of the main window's construction until the program ends.

@@ -1,6 +1,8 @@
 #include "app/BatchRun.h"
 #include "app/MainForm.h"
+#include "app/ProgramMessageBox.h"
 #include "app/Splash.h"
+#include "app/automation/Registration.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
 #include "dialogs/ObjectDialogForms.h"
@@ -9,7 +11,6 @@
 #include "printing/dialogs/PrintDialogForms.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <clocale>
 #include <csignal>
@@ -25,48 +26,25 @@ QStringList ProgramArguments(int argc, char** argv)
     return arguments;
 }
 
-int ShowQtMessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons)
-{
-    // A warning or an error shown while the command line runs belongs to its result.
-    if (MainForm && (icon == TMsgIcon::Warning || icon == TMsgIcon::Error))
-        MainForm->NoteStartupMessage(text);
-    QMessageBox::Icon qicon = QMessageBox::Information;
-    switch (icon) {
-    case TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
-    case TMsgIcon::Error: qicon = QMessageBox::Critical; break;
-    case TMsgIcon::Question: qicon = QMessageBox::Question; break;
-    default: break;
-    }
-    QMessageBox::StandardButtons qbuttons = QMessageBox::Ok;
-    const int kind = MsgButtonsOf(buttons);
-    if (kind == mbOKCancel)
-        qbuttons = QMessageBox::Ok | QMessageBox::Cancel;
-    else if (kind == mbYesNo)
-        qbuttons = QMessageBox::Yes | QMessageBox::No;
-    else if (kind == mbYesNoCancel)
-        qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(qicon, caption, text, qbuttons, MainForm);
-    // Texts may carry label, settings or formula content: never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
-        box.setDefaultButton(QMessageBox::No);
-    else if (kind == mbOKCancel && (buttons & mbDefaultButton2))
-        box.setDefaultButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Ok: return int(mrOk);
-    case QMessageBox::Cancel: return int(mrCancel);
-    case QMessageBox::Yes: return int(mrYes);
-    case QMessageBox::No: return int(mrNo);
-    default: return int(mrNone);
-    }
-}
-
 // An unattended run keeps standard error for its messages: Qt's own notes go to the
 // trace.
 void TraceQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     const bool severe = type == QtCriticalMsg || type == QtFatalMsg;
     WriteTrace(severe ? 1 : 3, severe ? QStringLiteral("E") : QStringLiteral("W"), QStringLiteral("Qt"), text);
+}
+
+// An interactive start keeps the registration current and serves clients; failures
+// are warnings in the trace, never messages.
+void StartServingUser(TMainForm& mainForm, const QStringList& arguments)
+{
+    QString why;
+    if (!automation::HasSwitch(arguments, QStringLiteral("EMBEDDING")) && !automation::RefreshRegistration(&why))
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("Automation"),
+                   QStringLiteral("Registrierung nicht erneuert: ") + why);
+    if (!mainForm.StartAutomationServer(false, &why))
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("Automation"),
+                   QStringLiteral("Automatisierung nicht verfügbar: ") + why);
 }
 
 }  // namespace
@@ -77,6 +55,11 @@ int main(int argc, char** argv)
     // the unsaved label.
     std::signal(SIGXFSZ, SIG_IGN);
     const QStringList arguments = ProgramArguments(argc, argv);
+    // Registering the automation server needs no display and ends the process.
+    if (automation::HasRegistrationSwitch(arguments)) {
+        QCoreApplication core(argc, argv);
+        return automation::RunRegistrationSwitches(arguments);
+    }
     // Chosen before the application object exists, which opens the display.
     SelectOffscreenPlatformIfHeadless(arguments);
     const bool unattended = HasQuitSwitch(arguments);
@@ -90,7 +73,7 @@ int main(int argc, char** argv)
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
-    SetMessageBoxHandler(ShowQtMessageBox);
+    SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();
     // The label-file dialogs show label files through the registered picture format.
@@ -103,14 +86,24 @@ int main(int argc, char** argv)
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
 
+    bool serverFailed = false;
     if (mainForm->IsAutomation()) {
-        // The automation server is not built: a start for it ends at once instead of
-        // waiting hidden for a client that never comes.
-        const QString text = QStringLiteral("automation server not available");
-        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
-        if (!mainForm->GetQuiet())
+        // A server that cannot serve ends at once: a second start must never wait hidden
+        // for ever.
+        QString why = QStringLiteral("the start-up failed");
+        if (!mainForm->IsTerminateRequested() && mainForm->StartAutomationServer(true, &why)) {
+            app.exec();
+        } else {
+            const QString text = QStringLiteral("automation server not available: ") + why;
+            WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);
             std::fprintf(stderr, "%s\n", qPrintable(text));
+            serverFailed = true;
+        }
     } else if (!mainForm->IsTerminateRequested()) {
+        // A program started by the user serves clients too; an unattended run neither
+        // registers nor serves (nobody may steer it mid-run).
+        if (!mainForm->IsUnattended())
+            StartServingUser(*mainForm, arguments);
         // A terminate request of the start-up ends the run here: quit() before exec()
         // does nothing, and a queued quit would fire inside the start-up itself.
         app.exec();
@@ -122,5 +115,5 @@ int main(int argc, char** argv)
     delete mainForm;
     UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);
-    return ClampExitCode(returnValue);
+    return serverFailed ? 1 : ClampExitCode(returnValue);
 }

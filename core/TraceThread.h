@@ -21,7 +21,9 @@ bool TraceWanted(int level);
 class TTraceThread : public TThread {
 public:
     static constexpr long long kRotateLimit = 100000000;
+    // The program's version and its date ("dd.mm.yyyy"), the one place both are kept.
     static constexpr const char* kVersionText = "1.9";
+    static constexpr const char* kVersionDateText = "29.01.2010";
 
     TTraceThread();
     ~TTraceThread() override;

@@ -593,8 +593,10 @@ public:
     // label's standard printer, else the default printer); other runs ask the print
     // dialog. Returns the labels printed; the status, when given, is 0, or 5 when no
     // printer could be chosen, or 6 when an error or a cancel stopped the run.
+    // inputRulesBroken, when given, tells a run that stopped at the input rules (its
+    // status is 0 like that of a run that printed) from one that printed.
     int Print(TStartwert* list, bool silent, const QString& printerName, int labels, int copies, int blankLabels,
-              std::uint8_t* status = nullptr);
+              std::uint8_t* status = nullptr, bool* inputRulesBroken = nullptr);
 
     // --- Changing and querying objects without the mouse, for the command line and
     // automation (Scripting.cpp).

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,8 @@ struct TSystemInfo {
     QString version;
     double zoom = 1.0;
     bool psConverted = false;
+    // The stored window placements that apply, in file order.
+    std::vector<TWindowPlacement> placements;
 };
 
 bool IsElement(const pugi::xml_node& node, const char* name)
@@ -59,9 +62,9 @@ TWindowPlacement ReadPlacement(const pugi::xml_node& system)
     return p;
 }
 
-// The first pass: every "system" element, wherever it stands. The window takes each
-// stored placement that applies, unless the program runs for automation.
-TSystemInfo ReadSystemElements(const pugi::xml_node& root, TDocumentWindow* window)
+// The first pass: every "system" element, wherever it stands. The window is to take
+// each stored placement that applies, unless the program runs for automation.
+TSystemInfo ReadSystemElements(const pugi::xml_node& root)
 {
     TSystemInfo info;
     const TProgramServices* services = Services();
@@ -75,8 +78,8 @@ TSystemInfo ReadSystemElements(const pugi::xml_node& root, TDocumentWindow* wind
             info.zoom = 1.0;
         if (!automation) {
             const TWindowPlacement placement = ReadPlacement(child);
-            if (window && PlacementApplies(placement))
-                window->SetPlacement(placement);
+            if (PlacementApplies(placement))
+                info.placements.push_back(placement);
         }
         info.psConverted = TextToBool(ReadXmlAttribute(child, QStringLiteral("psconverted")), false);
     }
@@ -180,10 +183,14 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
         if (!root)
             throw std::runtime_error("label file not readable");
 
-        info = ReadSystemElements(root->Node(), m_pMDIChild);
+        info = ReadSystemElements(root->Node());
         formulaError = ReadLabelElements(document, info.version, textMode);
         if (!HasValidFixedElements())
             throw std::runtime_error("fixed elements missing");
+        // Only now: a new placement resizes the window, which paints the whole label.
+        if (m_pMDIChild)
+            for (const TWindowPlacement& placement : info.placements)
+                m_pMDIChild->SetPlacement(placement);
     } catch (...) {
         result = C_LoadErrorResult;
         // A new empty label keeps nothing of the file, its database password included.

@@ -1,5 +1,6 @@
 #include "document/PrintJobBuilder.h"
 
+#include "core/PendingEvents.h"
 #include "document/Etikette.h"
 #include "printing/PrintJob.h"
 
@@ -19,7 +20,7 @@ void ProcessPrintRunEvents()
     if (!QCoreApplication::instance() || now - last < std::chrono::milliseconds(10))
         return;
     last = now;
-    QCoreApplication::processEvents();
+    ProcessPendingEvents();
 }
 
 TPrintJobBuilder::TPrintJobBuilder(TEtikette& document, TPrintJob& job, TZwPrinter& printer)

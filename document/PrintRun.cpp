@@ -44,8 +44,10 @@ int TPrintRun::RaiseToMultiple(int count, int across)
 }
 
 int TEtikette::Print(TStartwert* list, bool silent, const QString& printerName, int labels, int copies,
-                     int blankLabels, std::uint8_t* status)
+                     int blankLabels, std::uint8_t* status, bool* inputRulesBroken)
 {
+    if (inputRulesBroken)
+        *inputRulesBroken = false;
     const TPrintRunActive active;
     if (!active.IsOwner()) {
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
@@ -61,6 +63,8 @@ int TEtikette::Print(TStartwert* list, bool silent, const QString& printerName, 
     const int printed = run.Run(runStatus);
     if (status)
         *status = runStatus;
+    if (inputRulesBroken)
+        *inputRulesBroken = run.StoppedAtInputRules();
     return printed;
 }
 
@@ -246,7 +250,7 @@ bool TPrintRun::ChooseSilentPrinter()
     return true;
 }
 
-bool TPrintRun::CheckInputRules() const
+bool TPrintRun::CheckInputRules()
 {
     bool valid = true;
     if (m_pList) {
@@ -266,8 +270,10 @@ bool TPrintRun::CheckInputRules() const
                 break;
             }
     }
-    if (!valid)
+    if (!valid) {
+        m_bInputRulesBroken = true;
         Report(GetTranslatedText("IDT_REGELVERLETZUNG"), QStringLiteral("Print"));
+    }
     return valid;
 }
 

@@ -35,6 +35,8 @@ public:
 
     // The labels printed; status 0, 5 (no printer) or 6 (error or cancel).
     int Run(std::uint8_t& status);
+    // The run stopped because a value broke its field's input rule (status 0).
+    bool StoppedAtInputRules() const { return m_bInputRulesBroken; }
 
     // The status wait of a printer that reports its status: passes of kStatusWaitMs.
     static constexpr int kStatusWaitPasses = 100;
@@ -48,7 +50,7 @@ private:
     bool TakeDatabaseRecords();
     bool DescribeRun();
     bool ChooseSilentPrinter();
-    bool CheckInputRules() const;
+    bool CheckInputRules();
     bool ConfirmPrintDialog();
     // The printer of the run, the label at its resolution, the list snapshot, the job.
     bool PrepareJob();
@@ -100,6 +102,7 @@ private:
     std::uint8_t m_status = 0;
     int m_result = 0;
 
+    bool m_bInputRulesBroken = false;
     bool m_bDatabaseRun = false;
     bool m_bSnapshot = false;
     bool m_bPortOpen = false;

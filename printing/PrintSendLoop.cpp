@@ -1,12 +1,11 @@
 #include "printing/PrintSendLoop.h"
 
 #include "core/IntMinMax.h"
+#include "core/PendingEvents.h"
 #include "core/TraceThread.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobDocument.h"
 #include "printing/ZwPrinter.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <thread>
@@ -81,8 +80,7 @@ bool TPrintSendLoop::Run()
         const TCounters counters = ReadCounters();
         if (!ShowProgress(counters))
             return CancelAndDrain(QString());
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        ProcessPendingEvents();
         if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal())
             return true;
         const QString reason = StallReason(counters);

@@ -13,7 +13,7 @@ packages=(
   zlib1g-dev libwmf-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  xvfb xauth dbus locales time
+  xvfb xauth dbus libglib2.0-bin systemd locales time
   poppler-utils
 )
 missing=()

@@ -1,7 +1,8 @@
 #pragma once
 // The main of the benchmark programs that need Qt, for an application of type App: it
 // runs offscreen unless the environment names a platform, in the "C" number locale the
-// program runs in.
+// program runs in. beforeExit runs after the benchmarks while the application still
+// exists (for what must go before it, such as child processes on its event loop).
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,7 @@
 #include <cstdlib>
 
 template <class App>
-int RunBenchMain(int argc, char** argv)
+int RunBenchMain(int argc, char** argv, void (*beforeExit)() = nullptr)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -20,5 +21,7 @@ int RunBenchMain(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "printing/ports/ZwComNet.h"
 
+#include "core/PendingEvents.h"
 #include "core/Services.h"
 #include "printing/ports/DmSocket.h"
 #include "printing/ports/NetPort.h"
@@ -123,7 +124,7 @@ bool TZwComNet::Open()
             break;
         }
         if (pumpEvents)
-            QCoreApplication::processEvents();
+            ProcessPendingEvents();
     }
     Close();
     return false;

@@ -3,6 +3,10 @@
 #include "document/Etikette.h"
 #include "model/GraphText.h"
 
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
 namespace tvtest {
 
 bool WriteBoxLabel(const QString& path, int dpi, const QString& printer)
@@ -22,6 +26,20 @@ bool WriteBoxLabel(const QString& path, int dpi, const QString& printer)
     text->StoreFontSizeX(3);
     text->SetData(QStringLiteral("ABC"));
     return label.SaveToFile(path);
+}
+
+TProgramRun FinishProgramRun(QProcess& process)
+{
+    TProgramRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "the program did not end";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.stdErr = process.readAllStandardError();
+    return run;
 }
 
 }  // namespace tvtest

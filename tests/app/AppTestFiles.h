@@ -1,7 +1,10 @@
 #pragma once
 // Label files and folders of the program-shell tests.
 
+#include <QByteArray>
 #include <QString>
+
+class QProcess;
 
 namespace tvtest {
 
@@ -9,5 +12,15 @@ namespace tvtest {
 // "defaultdpi") and with the standard printer given under path; false when it could
 // not be saved. Needs registered services.
 bool WriteBoxLabel(const QString& path, int dpi = 203, const QString& printer = QString());
+
+// How a run of the program as a child process ended: its exit code (-1 when it
+// crashed or did not end) and what it wrote to standard error.
+struct TProgramRun {
+    int exitCode = -1;
+    QByteArray stdErr;
+};
+// Waits (at most a minute) for a started program to end; one that does not is killed
+// and the test fails.
+TProgramRun FinishProgramRun(QProcess& process);
 
 }  // namespace tvtest

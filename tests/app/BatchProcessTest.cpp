@@ -22,10 +22,7 @@ namespace {
 
 const QByteArray kNothingPrinted = "0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n";
 
-struct TRun {
-    int exitCode = -1;
-    QByteArray stdErr;
-};
+using TRun = tvtest::TProgramRun;
 
 class BatchProcessTest : public ::testing::Test {
 protected:
@@ -66,16 +63,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         process.start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
-        TRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.stdErr = process.readAllStandardError();
-        return run;
+        return tvtest::FinishProgramRun(process);
     }
 
     QByteArray Result(const QString& name = QStringLiteral("r.txt")) const { return tvtest::ReadFileBytes(Path(name)); }
@@ -272,11 +260,14 @@ TEST_F(BatchProcessTest, NoPrinterIsReported)
 }
 
 // Until the automation server exists, a start for it ends at once and says why.
-TEST_F(BatchProcessTest, AutomationStartEndsAtOnce)
+// Without a session bus an automation start cannot serve: it says why and ends at once
+// with exit code 1, instead of waiting hidden for a client that never comes.
+TEST_F(BatchProcessTest, AutomationStartWithoutABusEndsAtOnce)
 {
     const TRun run = Run({QStringLiteral("/Automation")});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.stdErr.contains("automation server not available")) << run.stdErr.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stdErr.startsWith("automation server not available: no session bus")) << run.stdErr.toStdString();
+    EXPECT_EQ(run.stdErr.count('\n'), 1) << run.stdErr.toStdString();
 }
 
 }  // namespace

@@ -280,4 +280,24 @@ TEST_F(LabelWindowsTest, SavingForAutomationLeavesTheRecentList)
     EXPECT_TRUE(form.GetRecentList().Get(0).isEmpty());
 }
 
+// A label saved from a maximised window opens again, maximised: the placement is
+// applied once the label is read, not while its window paints an empty document.
+TEST_F(LabelWindowsTest, ALabelSavedMaximisedOpensAgain)
+{
+    TMainForm form;
+    tvtest::TMessageCapture capture;
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    form.OpenLabelFile(Path(QStringLiteral("box.tv")), false);
+    ASSERT_NE(form.GetActiveLabelWindow(), nullptr);
+    form.GetMdiArea()->currentSubWindow()->showMaximized();
+    ASSERT_TRUE(form.SaveActiveLabel());
+    delete form.GetMdiArea()->currentSubWindow();
+
+    form.OpenLabelFile(Path(QStringLiteral("box.tv")), false);
+    ASSERT_NE(form.GetActiveLabelWindow(), nullptr) << capture.texts.join('|').toStdString();
+    EXPECT_TRUE(form.GetMdiArea()->currentSubWindow()->isMaximized());
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetEtikette().GetObjectCount(), 1);
+    EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join('|').toStdString();
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ void IsolateHome(const QString& home)
     setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
     setenv("XDG_RUNTIME_DIR", root.constData(), 1);
+    // A bus that does not exist: no test and no child program may reach the
+    // developer's own session bus or start one.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root + "/no-session-bus").constData(), 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SetTestHome(home);

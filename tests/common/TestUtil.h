@@ -10,7 +10,8 @@ QString TestHome();
 void SetTestHome(const QString& path);
 // Points HOME, the XDG folders (config, data, cache) and the runtime folder into root and records it as the
 // test home, so that the registry file, the INI files and the log never touch the
-// developer's own; Qt runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// developer's own; the session bus address names a socket that does not exist; Qt
+// runs offscreen unless QT_QPA_PLATFORM says otherwise.
 void IsolateHome(const QString& root);
 
 // Reads or writes a whole file as bytes; an unreadable file gives an empty array.
