@@ -1,0 +1,31 @@
+#pragma once
+// The network port dialog: description, print server, and IP address or DNS name of a
+// network port. OK sets the port's parameter and description.
+
+#include "printing/dialogs/PortDialogFrame.h"
+
+class QLineEdit;
+class TNetAddressRows;
+class TNetPort;
+
+class TfrmNetSchnittstelle : public TPortDialogFrame {
+    Q_OBJECT
+public:
+    // port may not be null; it changes only on OK.
+    explicit TfrmNetSchnittstelle(TNetPort* port, QWidget* parent = nullptr);
+
+    QLineEdit* edtBeschreibung = nullptr;
+    QLineEdit* edtDruckerserver = nullptr;
+    TNetAddressRows* Address() const { return m_pAddress; }
+
+public slots:
+    void cmdOkClick() override;
+
+private:
+    TNetPort* m_pNetPort;
+    TNetAddressRows* m_pAddress = nullptr;
+};
+
+// Shows the dialog for the port; 1 on OK (its description and parameter changed), 2
+// otherwise (also while the program is quiet).
+int ShowNetSchnittstelleDialog(TNetPort* port);
