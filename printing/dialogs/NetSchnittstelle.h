@@ -5,10 +5,8 @@
 #include "printing/dialogs/PortDialogFrame.h"
 
 class QLineEdit;
-class TNetAddressRows;
-class TNetPort;
 
-class TfrmNetSchnittstelle : public TPortDialogFrame {
+class TfrmNetSchnittstelle : public TNetPortDialogFrame {
     Q_OBJECT
 public:
     // port may not be null; it changes only on OK.
@@ -16,14 +14,9 @@ public:
 
     QLineEdit* edtBeschreibung = nullptr;
     QLineEdit* edtDruckerserver = nullptr;
-    TNetAddressRows* Address() const { return m_pAddress; }
 
 public slots:
     void cmdOkClick() override;
-
-private:
-    TNetPort* m_pNetPort;
-    TNetAddressRows* m_pAddress = nullptr;
 };
 
 // Shows the dialog for the port; 1 on OK (its description and parameter changed), 2

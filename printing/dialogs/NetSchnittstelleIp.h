@@ -4,23 +4,14 @@
 
 #include "printing/dialogs/PortDialogFrame.h"
 
-class TNetAddressRows;
-class TNetPort;
-
-class TfrmNetSchnittstelleIp : public TPortDialogFrame {
+class TfrmNetSchnittstelleIp : public TNetPortDialogFrame {
     Q_OBJECT
 public:
     // port may not be null; it changes only on OK.
     explicit TfrmNetSchnittstelleIp(TNetPort* port, QWidget* parent = nullptr);
 
-    TNetAddressRows* Address() const { return m_pAddress; }
-
 public slots:
     void cmdOkClick() override;
-
-private:
-    TNetPort* m_pNetPort;
-    TNetAddressRows* m_pAddress = nullptr;
 };
 
 // Shows the dialog for the port; 1 on OK (its parameter changed), 2 otherwise (also

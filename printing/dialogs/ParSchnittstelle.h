@@ -6,7 +6,7 @@
 
 class QCheckBox;
 
-class TfrmParSchnittstelle : public TPortDialogFrame {
+class TfrmParSchnittstelle : public TPortTextDialogFrame {
     Q_OBJECT
 public:
     // parameter may not be null; it changes only on OK.
@@ -16,9 +16,6 @@ public:
 
 public slots:
     void cmdOkClick() override;
-
-private:
-    QString* m_pParameter;
 };
 
 // Shows the dialog for the printer's parallel parameter text; 1 on OK (the text

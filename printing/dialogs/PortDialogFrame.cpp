@@ -1,7 +1,9 @@
 #include "printing/dialogs/PortDialogFrame.h"
 
-#include "dialogs/DialogSupport.h"
 #include "dialogs/WidgetHelpers.h"
+#include "platform/Types.h"
+#include "printing/dialogs/NetAddressRows.h"
+#include "printing/ports/NetPort.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -32,4 +34,40 @@ void TPortDialogFrame::FinishLayout()
 void TPortDialogFrame::cmdHelpClick()
 {
     ShowDialogHelp(kHelpContext);
+}
+
+TPortTextDialogFrame::TPortTextDialogFrame(const char* form, const char* objectName, const QString& printerName,
+                                           QString* parameter, QWidget* parent)
+    : TPortDialogFrame(form, objectName, printerName, parent), m_pParameter(parameter)
+{
+    TV_ASSERT(parameter, "m_pParameter");
+}
+
+void TPortTextDialogFrame::Finish(const QString& parameter)
+{
+    TV_ASSERT(m_pParameter, "m_pParameter");
+    *m_pParameter = parameter;
+    accept();
+}
+
+TNetPortDialogFrame::TNetPortDialogFrame(const char* form, const char* objectName, TNetPort* port, QWidget* parent)
+    : TPortDialogFrame(form, objectName, port ? port->GetName() : QString(), parent), m_pNetPort(port)
+{
+    TV_ASSERT(port, "m_pNetPort");
+}
+
+QString TNetPortDialogFrame::AddAddressRows()
+{
+    m_pAddress = new TNetAddressRows(this, Form(), Rows());
+    QString ipAddress, dnsName, printServer;
+    bool useIp = false;
+    m_pNetPort->GetParameterParts(ipAddress, dnsName, printServer, useIp);
+    m_pAddress->Fill(ipAddress, dnsName, useIp);
+    return printServer;
+}
+
+void TNetPortDialogFrame::StoreAddress(const QString& printServer)
+{
+    TV_ASSERT(m_pNetPort, "m_pNetPort");
+    m_pAddress->Store(*m_pNetPort, printServer);
 }

@@ -4,12 +4,17 @@
 // and OK, Cancel and Help (help context 131223). OK runs the dialog's cmdOkClick, which
 // writes the values back and accepts; Cancel writes nothing.
 
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FormRows.h"
 
 #include <QDialog>
 
+#include <utility>
+
 class QPushButton;
 class QVBoxLayout;
+class TNetAddressRows;
+class TNetPort;
 
 class TPortDialogFrame : public QDialog {
     Q_OBJECT
@@ -39,3 +44,50 @@ private:
     QVBoxLayout* m_pLayout = nullptr;
     TFieldRows m_Rows;
 };
+
+// A port dialog that edits a parameter text of the caller (serial, parallel).
+class TPortTextDialogFrame : public TPortDialogFrame {
+    Q_OBJECT
+protected:
+    // parameter may not be null; the dialog writes it only on OK.
+    TPortTextDialogFrame(const char* form, const char* objectName, const QString& printerName, QString* parameter,
+                         QWidget* parent);
+    // Writes the text and accepts.
+    void Finish(const QString& parameter);
+    const QString& Parameter() const { return *m_pParameter; }
+
+private:
+    QString* m_pParameter;
+};
+
+// A port dialog that edits a network port: its address rows (rbIP, rbDNS, the IP
+// address and DNS name edits) and the port itself.
+class TNetPortDialogFrame : public TPortDialogFrame {
+    Q_OBJECT
+public:
+    TNetAddressRows* Address() const { return m_pAddress; }
+
+protected:
+    // port may not be null; the dialog changes it only on OK.
+    TNetPortDialogFrame(const char* form, const char* objectName, TNetPort* port, QWidget* parent);
+    // Adds the address rows, filled from the port's parameter; its print server.
+    QString AddAddressRows();
+    // Sets the port's parameter from the address rows and the print server.
+    void StoreAddress(const QString& printServer);
+    TNetPort* Port() const { return m_pNetPort; }
+
+private:
+    TNetPort* m_pNetPort;
+    TNetAddressRows* m_pAddress = nullptr;
+};
+
+// The show function of a port dialog: the quiet rule (named by the form's class), the
+// form made of the arguments and shown modally over the active window; 1 on OK, else 2.
+template <class Form, class... Args>
+int RunPortDialog(Args&&... args)
+{
+    if (RefuseDialogWhileQuiet(QString::fromLatin1(Form::staticMetaObject.className())))
+        return 2;
+    Form form(std::forward<Args>(args)..., QApplication::activeWindow());
+    return RunModalDialog(form);
+}

@@ -1,8 +1,6 @@
 #include "printing/dialogs/SerSchnittstelle.h"
 
-#include "dialogs/DialogSupport.h"
 #include "dialogs/WidgetHelpers.h"
-#include "platform/Types.h"
 #include "printing/ZwPrinter.h"
 
 #include <QComboBox>
@@ -53,10 +51,8 @@ QChar LetterOf(const QComboBox* box, const char* letters, QChar fallback)
 }  // namespace
 
 TfrmSerSchnittstelle::TfrmSerSchnittstelle(const QString& printerName, QString* parameter, QWidget* parent)
-    : TPortDialogFrame(kForm, "TfrmSerSchnittstelle", printerName, parent), m_pParameter(parameter)
+    : TPortTextDialogFrame(kForm, "TfrmSerSchnittstelle", printerName, parameter, parent)
 {
-    TV_ASSERT(parameter, "m_pParameter");
-
     cboBitsProSekunde = NewList(this, "cboBitsProSekunde");
     for (int baud : kBaudRates)
         cboBitsProSekunde->addItem(QString::number(baud));
@@ -81,7 +77,7 @@ TfrmSerSchnittstelle::TfrmSerSchnittstelle(const QString& printerName, QString* 
     int dataBits = 0;
     int stopBits = 0;
     QChar handshake;
-    ParseSerialPortParameter(*parameter, baud, parity, dataBits, stopBits, handshake);
+    ParseSerialPortParameter(Parameter(), baud, parity, dataBits, stopBits, handshake);
     cboBitsProSekunde->setCurrentIndex(NumberItem(cboBitsProSekunde, baud, 0));
     const char* parityAt = parity.isNull() ? nullptr : std::strchr(kParityLetters, parity.toLatin1());
     cboParitaet->setCurrentIndex(parityAt && *parityAt ? int(parityAt - kParityLetters) : kParityNone);
@@ -97,18 +93,13 @@ TfrmSerSchnittstelle::TfrmSerSchnittstelle(const QString& printerName, QString* 
 
 void TfrmSerSchnittstelle::cmdOkClick()
 {
-    TV_ASSERT(m_pParameter, "m_pParameter");
-    *m_pParameter = BuildSerialPortParameter(
+    Finish(BuildSerialPortParameter(
         NumberOf(cboBitsProSekunde, 38400), LetterOf(cboParitaet, kParityLetters, QLatin1Char('N')),
         NumberOf(cboDatenbits, 8), NumberOf(cboStopbits, 1),
-        LetterOf(cboFlusssteuerung, kHandshakeLetters, QLatin1Char('H')));
-    accept();
+        LetterOf(cboFlusssteuerung, kHandshakeLetters, QLatin1Char('H'))));
 }
 
 int ShowSerSchnittstelleDialog(const QString& printerName, QString& parameter)
 {
-    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmSerSchnittstelle")))
-        return 2;
-    TfrmSerSchnittstelle form(printerName, &parameter, QApplication::activeWindow());
-    return RunModalDialog(form);
+    return RunPortDialog<TfrmSerSchnittstelle>(printerName, &parameter);
 }

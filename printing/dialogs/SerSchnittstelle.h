@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-class TfrmSerSchnittstelle : public TPortDialogFrame {
+class TfrmSerSchnittstelle : public TPortTextDialogFrame {
     Q_OBJECT
 public:
     // parameter may not be null; it changes only on OK.
@@ -21,9 +21,6 @@ public:
 
 public slots:
     void cmdOkClick() override;
-
-private:
-    QString* m_pParameter;
 };
 
 // Shows the dialog for the printer's serial parameter text; 1 on OK (the text
