@@ -133,6 +133,9 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
         sgAnschluss->selectRow(portRow >= 0 ? portRow : 0);
         SelectPortRow(portRow >= 0 ? portRow : 0);
     } else {
+        // No port at all: nothing to set up or delete.
+        cmdEinstellungen->setEnabled(false);
+        cmdNetzwerkportLoeschen->setEnabled(false);
         UpdatePrinterInfoEnabling();
     }
 

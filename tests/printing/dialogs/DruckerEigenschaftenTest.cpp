@@ -574,6 +574,21 @@ TEST_F(PrinterProperties, HelpFollowsThePageAndAMissingModelTableLeavesTheGridEm
     EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131221, 131222, 131223, 131224}));
 }
 
+TEST_F(PrinterProperties, APrinterWithoutPortAndNoListedPortsOffersNoSettings)
+{
+    SetPrinterPortSource([] { return std::vector<TPortListEntry>(); });
+    m_services->GetNetPorts()->Clear();
+    m_printer->SetPort(QString());
+    EXPECT_EQ(Run([](TfrmDruckerEigenschaften& form) {
+                  EXPECT_EQ(form.sgAnschluss->rowCount(), 0);
+                  EXPECT_FALSE(form.cmdEinstellungen->isEnabled());
+                  EXPECT_FALSE(form.cmdNetzwerkportLoeschen->isEnabled());
+                  ClickButton(form, QStringLiteral("cmdEinstellungen"));
+                  ClickButton(form, QStringLiteral("cmdAbbrechen"));
+              }),
+              2);
+}
+
 TEST_F(PrinterProperties, QuietRunsAndMissingListsOpenNothing)
 {
     tvtest::TScopedModalRunner runner([](QDialog&) { ADD_FAILURE() << "no dialog expected"; });
