@@ -294,6 +294,20 @@ bool GetUsbInfoIn(const QString& classDir, const QString& devDir, const QString&
     return false;
 }
 
+bool ReadUsbPortPrinterName(const QString& classDir, const QString& port, QString& printerName)
+{
+    printerName.clear();
+    int kind = 0;
+    int number = 0;
+    if (!ParseDevicePortName(port, kind, number) || kind != pkUsb)
+        return false;
+    QByteArray id;
+    if (!ReadSmallFile(QDir(classDir).filePath(QStringLiteral("lp%1/device/ieee1284_id").arg(number - 1)), id))
+        return false;
+    printerName = PrinterNameFromDeviceId(id);
+    return !printerName.isEmpty();
+}
+
 bool GetUsbInfo(const QString& port, QString& printerName, QString& parent, QString& devicePath, QString& error)
 {
     return GetUsbInfoIn(QString::fromLatin1(kUsbClassDir), QString::fromLatin1(kDevDir), port, printerName, parent,

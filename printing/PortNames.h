@@ -47,6 +47,12 @@ bool GetUsbInfo(const QString& port, QString& printerName, QString& parent, QStr
 bool GetUsbPrinterName(const QString& port, QString& printerName, QString& error);
 bool GetUsbDevicePath(const QString& port, QString& devicePath, QString& error);
 
+// The printer of a USB port name by sysfs alone: maker and model from the IEEE 1284 id
+// of the usblp entry lp(nnn-1) below classDir. No device is opened (a USB printer may
+// take an open as the start of a job). False, with an empty name, when the name is no
+// USB port name of the grammar or the id cannot be read or names nobody.
+bool ReadUsbPortPrinterName(const QString& classDir, const QString& port, QString& printerName);
+
 // The search below other roots than /sys/class/usbmisc and /dev (tests).
 bool GetUsbInfoIn(const QString& classDir, const QString& devDir, const QString& port, QString& printerName,
                   QString& parent, QString& devicePath, QString& error);

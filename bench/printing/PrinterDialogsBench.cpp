@@ -1,0 +1,92 @@
+// The printer properties dialog opened offscreen on a large set-up (64 listed ports,
+// 100 network ports, a model table of 300 lines), and the scan of this machine's
+// printer ports over a sysfs tree of 32 serial, 8 parallel and 16 USB entries.
+
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
+#include "printing/dialogs/DruckerEigenschaften.h"
+#include "printing/ports/NetPorts.h"
+#include "printing/ports/PortScan.h"
+
+#include "common/TestServices.h"
+#include "common/TestUtil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    tvtest::WriteFileBytes(path, bytes);
+}
+
+}  // namespace
+
+// Construct, show, one event round, close.
+static void BM_PrinterPropertiesOpen(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    QByteArray models;
+    for (int i = 0; i < 300; ++i)
+        models += QStringLiteral("Model %1|%2 dpi|%3 mm|$Old%1$\n").arg(i).arg(i % 2 ? 203 : 300).arg(50 + i % 60).toUtf8();
+    WriteFile(home.filePath(QStringLiteral("share/trivanta/printerinfo.txt")), models);
+    qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
+    const TPrinterPortSource before = SetPrinterPortSource([] {
+        std::vector<TPortListEntry> ports;
+        for (int i = 1; i <= 32; ++i)
+            ports.push_back({QStringLiteral("COM%1").arg(i), QString()});
+        for (int i = 1; i <= 16; ++i)
+            ports.push_back({QStringLiteral("LPT%1").arg(i), QString()});
+        for (int i = 1; i <= 16; ++i)
+            ports.push_back({QString::asprintf("USB%03d", i), QStringLiteral("Acme LP %1").arg(i)});
+        return ports;
+    });
+    {
+        tvtest::TTestServices services;
+        for (int i = 1; i <= 100; ++i)
+            services.GetNetPorts()->Add(new TNetPort(QString::asprintf("NET%03d", i), QStringLiteral("Floor %1").arg(i),
+                                                     QStringLiteral("10.0.0.%1,,,TRUE").arg(i)));
+        TZwPrinters printers;
+        auto* printer = new TZwPrinter();
+        printer->SetName(QStringLiteral("Shipping"));
+        printer->SetModel(QStringLiteral("Model 150"));
+        printer->SetPort(QStringLiteral("NET050"));
+        printers.Add(printer);
+        services.SetPrinters(&printers);
+        for (auto _ : state) {
+            TfrmDruckerEigenschaften form(&printers, printer);
+            form.show();
+            QApplication::processEvents();
+            form.close();
+        }
+        services.SetPrinters(nullptr);
+    }
+    SetPrinterPortSource(before);
+}
+BENCHMARK(BM_PrinterPropertiesOpen)->Unit(benchmark::kMillisecond);
+
+static void BM_EnumPrinterPorts(benchmark::State& state)
+{
+    QTemporaryDir sys;
+    for (int k = 0; k < 32; ++k)
+        WriteFile(sys.filePath(QStringLiteral("class/tty/ttyS%1/type").arg(k)), k % 2 ? "0\n" : "4\n");
+    for (int k = 0; k < 8; ++k)
+        QDir().mkpath(sys.filePath(QStringLiteral("class/lp/lp%1").arg(k)));
+    for (int k = 0; k < 16; ++k)
+        WriteFile(sys.filePath(QStringLiteral("class/usbmisc/lp%1/device/ieee1284_id").arg(k)),
+                  QStringLiteral("MFG:Acme;MDL:LP %1;").arg(k).toLatin1());
+    const QStringList overrides{QStringLiteral("COM40"), QStringLiteral("USB020")};
+    for (auto _ : state) {
+        auto ports = EnumPrinterPorts(sys.path(), overrides);
+        benchmark::DoNotOptimize(ports);
+    }
+}
+BENCHMARK(BM_EnumPrinterPorts)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,574 @@
+#include "printing/dialogs/DruckerEigenschaften.h"
+
+#include "core/Services.h"
+#include "core/TranslatedText.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/FormRows.h"
+#include "dialogs/WidgetHelpers.h"
+#include "platform/MessageBox.h"
+#include "platform/Types.h"
+#include "printing/PortNames.h"
+#include "printing/PrinterModels.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
+#include "printing/dialogs/NetSchnittstelle.h"
+#include "printing/dialogs/ParSchnittstelle.h"
+#include "printing/dialogs/SerSchnittstelle.h"
+#include "printing/ports/NetPorts.h"
+#include "printing/ports/PortScan.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr char kForm[] = "FRMDRUCKEREIGENSCHAFTEN";
+
+QTableWidget* NewGrid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* grid = new QTableWidget(0, int(headers.size()), parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+void AddGridRow(QTableWidget* grid, const QStringList& cells)
+{
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    for (int column = 0; column < cells.size(); ++column)
+        grid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+}
+
+QString Cell(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QLabel* ValueLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QComboBox* NewList(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(false);
+    return box;
+}
+
+// The number a label's text begins with: trimmed, up to its first blank.
+int LabelNumber(const QLabel* label)
+{
+    return LeadingNumber(label->text().trimmed().section(QLatin1Char(' '), 0, 0));
+}
+
+}  // namespace
+
+TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPrinter* printer, QWidget* parent)
+    : QDialog(parent), m_pPrinters(printers), m_pPrinter(printer)
+{
+    TV_ASSERT(printers, "m_pPrinters");
+    TV_ASSERT(printer, "m_pPrinter");
+    setObjectName(QStringLiteral("TfrmDruckerEigenschaften"));
+    m_sDesignedCaption = FormText(kForm, "CAPTION");
+    setWindowTitle(m_sDesignedCaption);
+
+    pgDrucker = new QTabWidget(this);
+    pgDrucker->setObjectName(QStringLiteral("pgDrucker"));
+    pgDrucker->addTab(BuildGeneralPage(), FormText(kForm, "tsAllgemein"));
+    pgDrucker->addTab(BuildModelPage(), FormText(kForm, "tsModell"));
+    pgDrucker->addTab(BuildConnectionsPage(), FormText(kForm, "tsAnschluesse"));
+    pgDrucker->addTab(BuildControlPage(), FormText(kForm, "tsDruckersteuerung"));
+    pgDrucker->setCurrentIndex(pageGeneral);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pgDrucker, 1);
+    layout->addWidget(MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp));
+
+    FillPortGrid();
+    FillModelGrid();
+
+    edtName->setText(printer->GetName());
+    m_sNameOnEntry = m_sCheckedName = edtName->text();
+    m_sCurrentParameter = m_sParameterOnEntry = m_sCommittedParameter = printer->GetPortParameter();
+    m_sCurrentPort = m_sPortOnEntry = m_sCommittedPort = printer->GetPort();
+
+    lblModell->setText(printer->GetModel());
+    lblAnschluss->setText(printer->GetPort());
+    lblParameter->setText(ParameterDisplayText(m_sCurrentPort, m_sCurrentParameter));
+    lblDruckbreite->setText(QString::number(printer->GetWidth()) + QStringLiteral(" mm"));
+    lblAufloesung->setText(QString::number(printer->GetDpi()) + QLatin1Char(' ') + GetTranslatedText("IDT_DPI"));
+
+    for (int row = 0; row < sgDrucker->rowCount(); ++row)
+        if (Cell(sgDrucker, row, 0) == printer->GetModel()) {
+            sgDrucker->selectRow(row);
+            break;
+        }
+    const int portRow = FindPortRow(printer->GetPort());
+    if (sgAnschluss->rowCount() > 0) {
+        sgAnschluss->selectRow(portRow >= 0 ? portRow : 0);
+        SelectPortRow(portRow >= 0 ? portRow : 0);
+    } else {
+        // No port at all: nothing to set up or delete.
+        cmdEinstellungen->setEnabled(false);
+        cmdNetzwerkportLoeschen->setEnabled(false);
+        UpdatePrinterInfoEnabling();
+    }
+
+    LoadControlPage();
+    UpdateCaption();
+
+    if (PrinterInfoEnabled()) {
+        cboTriumvirateInstalled->setCurrentIndex(printer->GetTriumvirateKit());
+        cboUniversInstalled->setCurrentIndex(printer->GetUniversKit());
+        cboCyrillicInstalled->setCurrentIndex(printer->GetCyrillicKit());
+        edtFirmwareInstalled->setText(printer->GetConfiguredFirmware());
+    }
+
+    // Row choices by the user only; the selections made above ran their rules already.
+    connect(sgDrucker, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { sgDruckerSelectCell(row); });
+    connect(sgAnschluss, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { sgAnschlussSelectCell(row); });
+    connect(pgDrucker, &QTabWidget::currentChanged, this, &TfrmDruckerEigenschaften::pgDruckerChange);
+    connect(cmdOk, &QPushButton::clicked, this, &TfrmDruckerEigenschaften::cmdOkClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmDruckerEigenschaften::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, &TfrmDruckerEigenschaften::cmdHelpClick);
+    connect(cmdEinstellungen, &QPushButton::clicked, this, &TfrmDruckerEigenschaften::cmdEinstellungenClick);
+    connect(cmdNetzwerkportLoeschen, &QPushButton::clicked, this,
+            &TfrmDruckerEigenschaften::cmdNetzwerkportLoeschenClick);
+    connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateCaption(); });
+    edtName->installEventFilter(this);
+}
+
+TfrmDruckerEigenschaften::~TfrmDruckerEigenschaften()
+{
+    if (m_pPrinter)
+        m_pPrinter->ClosePort();
+}
+
+QWidget* TfrmDruckerEigenschaften::BuildGeneralPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsAllgemein"));
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    TFieldRows rows(grid, kForm);
+    edtName = new QLineEdit(page);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    rows.Add("lblNameCaption", edtName);
+    lblModell = ValueLabel(page, "lblModell");
+    rows.Add("lblModellCaption", lblModell);
+    lblAufloesung = ValueLabel(page, "lblAufloesung");
+    rows.Add("lblAufloesungCaption", lblAufloesung);
+    lblDruckbreite = ValueLabel(page, "lblDruckbreite");
+    rows.Add("lblDruckbreiteCaption", lblDruckbreite);
+    lblAnschluss = ValueLabel(page, "lblAnschluss");
+    rows.Add("lblAnschlussCaption", lblAnschluss);
+    lblParameter = ValueLabel(page, "lblParameter");
+    rows.Add("lblParameterCaption", lblParameter);
+
+    lblDruckerinformation = PlainFormLabel(page, kForm, "lblDruckerinformation");
+    lblDruckerinformation->setWordWrap(true);
+    rows.AddWide(lblDruckerinformation);
+    cboTriumvirateInstalled = NewList(page, "cboTriumvirateInstalled");
+    cboUniversInstalled = NewList(page, "cboUniversInstalled");
+    cboCyrillicInstalled = NewList(page, "cboCyrillicInstalled");
+    const QString kits = FormText(kForm, "cboKitPositions");
+    FillComboBoxFromList(cboTriumvirateInstalled, kits);
+    FillComboBoxFromList(cboUniversInstalled, kits);
+    FillComboBoxFromList(cboCyrillicInstalled, kits);
+    cboCyrillicInstalled->addItem(FormText(kForm, "cboCyrillicPosition9"));
+    edtFirmwareInstalled = new QLineEdit(page);
+    edtFirmwareInstalled->setObjectName(QStringLiteral("edtFirmwareInstalled"));
+    lblTriumvirateInstalled = rows.Add("lblTriumvirateInstalled", cboTriumvirateInstalled).label;
+    lblUniversInstalled = rows.Add("lblUniversInstalled", cboUniversInstalled).label;
+    lblCyrillicInstalled = rows.Add("lblCyrillicInstalled", cboCyrillicInstalled).label;
+    lblFirmwareInstalled = rows.Add("lblFirmwareInstalled", edtFirmwareInstalled).label;
+    grid->setRowStretch(rows.Count(), 1);
+    return page;
+}
+
+QWidget* TfrmDruckerEigenschaften::BuildModelPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsModell"));
+    sgDrucker = NewGrid(page, "sgDrucker",
+                        {GetTranslatedText("IDT_MODELL"), GetTranslatedText("IDT_AUFLOESUNG"),
+                         GetTranslatedText("IDT_DRUCKBREITE")});
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(sgDrucker);
+    return page;
+}
+
+QWidget* TfrmDruckerEigenschaften::BuildConnectionsPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsAnschluesse"));
+    sgAnschluss =
+        NewGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
+    cmdEinstellungen = new QPushButton(FormText(kForm, "cmdEinstellungen"), page);
+    cmdEinstellungen->setObjectName(QStringLiteral("cmdEinstellungen"));
+    grpNetzwerkports = new QGroupBox(FormText(kForm, "grpNetzwerkports"), page);
+    grpNetzwerkports->setObjectName(QStringLiteral("grpNetzwerkports"));
+    cmdNetzwerkportLoeschen = new QPushButton(FormText(kForm, "cmdNetzwerkportLoeschen"), grpNetzwerkports);
+    cmdNetzwerkportLoeschen->setObjectName(QStringLiteral("cmdNetzwerkportLoeschen"));
+    auto* group = new QHBoxLayout(grpNetzwerkports);
+    group->addWidget(cmdNetzwerkportLoeschen);
+    group->addStretch(1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(sgAnschluss, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(cmdEinstellungen);
+    buttons->addStretch(1);
+    buttons->addWidget(grpNetzwerkports);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TfrmDruckerEigenschaften::FillModelGrid()
+{
+    sgDrucker->setRowCount(0);
+    QStringList lines;
+    // A missing or unreadable model table leaves the grid empty.
+    if (!ReadPrinterInfoLines(lines))
+        return;
+    for (const QString& line : lines) {
+        QString model, resolution, width;
+        ParsePrinterInfoLine(line, model, resolution, width);
+        if (!model.isEmpty() && !resolution.isEmpty() && !width.isEmpty())
+            AddGridRow(sgDrucker, {model, resolution, width});
+    }
+}
+
+TNetPorts* TfrmDruckerEigenschaften::NetPorts() const
+{
+    TProgramServices* services = Services();
+    return services ? services->GetNetPorts() : nullptr;
+}
+
+void TfrmDruckerEigenschaften::FillPortGrid()
+{
+    std::vector<TPortListEntry> entries = ListedPrinterPorts();
+    if (TNetPorts* ports = NetPorts())
+        for (int i = 0; i < ports->GetCount(); ++i)
+            entries.push_back({ports->GetPort(i)->GetName(), ports->GetPort(i)->GetDescription()});
+    QStringList rows = SortedPortListRows(entries);
+    // A printer whose port is not listed (a USB printer switched off) keeps it: the
+    // first row instead would move the printer to another port on OK. A network port
+    // lives only in the network port list, so a deleted one stays gone.
+    const QString ownPort = m_sPortOnEntry.isNull() ? m_pPrinter->GetPort() : m_sPortOnEntry;
+    if (!ownPort.isEmpty() && GetPortKind(ownPort) != pkNetwork) {
+        bool listed = false;
+        for (const QString& row : rows) {
+            QString name, description;
+            SplitPortListRow(row, name, description);
+            listed = listed || name == ownPort;
+        }
+        if (!listed) {
+            entries.push_back({ownPort, QString()});
+            rows = SortedPortListRows(entries);
+        }
+    }
+
+    const QSignalBlocker blocker(sgAnschluss);
+    sgAnschluss->setRowCount(0);
+    for (const QString& row : rows) {
+        QString name, description;
+        SplitPortListRow(row, name, description);
+        AddGridRow(sgAnschluss, {name, description});
+    }
+}
+
+int TfrmDruckerEigenschaften::FindPortRow(const QString& port) const
+{
+    for (int row = 0; row < sgAnschluss->rowCount(); ++row)
+        if (Cell(sgAnschluss, row, 0) == port)
+            return row;
+    return -1;
+}
+
+QString TfrmDruckerEigenschaften::ParameterDisplayText(const QString& port, const QString& parameter)
+{
+    const int kind = GetPortKind(port);
+    if (kind == pkSerial || kind == pkParallel || kind == pkNetwork)
+        return parameter.isEmpty() ? GetTranslatedText("IDT_PORTPARAMUNDEFINIERT") : parameter;
+    return GetTranslatedText("IDT_PORTPARAMNICHTRELEVANT");
+}
+
+void TfrmDruckerEigenschaften::ShowParameter()
+{
+    lblParameter->setText(ParameterDisplayText(m_sCurrentPort, m_sCurrentParameter));
+}
+
+void TfrmDruckerEigenschaften::SelectPortRow(int row)
+{
+    if (row < 0 || row >= sgAnschluss->rowCount())
+        return;
+    const QString port = Cell(sgAnschluss, row, 0);
+    lblAnschluss->setText(port);
+    m_sCurrentPort = port;
+
+    const int kind = GetPortKind(port);
+    if (kind == pkNetwork) {
+        TNetPorts* ports = NetPorts();
+        if (const TNetPort* netPort = ports ? ports->FindByName(port) : nullptr)
+            m_sCurrentParameter = netPort->GetParameter();
+    } else if (kind == GetPortKind(m_sCommittedPort)) {
+        m_sCurrentParameter = m_sCommittedParameter;
+    } else if (kind == pkSerial) {
+        m_sCurrentParameter = DefaultSerialPortParameter();
+    } else if (kind == pkParallel) {
+        m_sCurrentParameter = DefaultParallelPortParameter();
+    } else {
+        m_sCurrentParameter.clear();
+    }
+
+    cmdEinstellungen->setEnabled(kind == pkSerial || kind == pkParallel || kind == pkNetwork);
+    cmdNetzwerkportLoeschen->setEnabled(kind == pkNetwork);
+    ShowParameter();
+    UpdatePrinterInfoEnabling();
+}
+
+bool TfrmDruckerEigenschaften::PrinterInfoEnabled() const
+{
+    // One rule with the printer's own: only a unidirectional parallel port or a file
+    // port cannot answer, so only then is the configured information used.
+    const bool unidirectionalParallel =
+        GetPortKind(m_sCurrentPort) == pkParallel && !ParseParallelPortParameter(m_sCurrentParameter);
+    return unidirectionalParallel || IsFilePort(m_sCurrentPort);
+}
+
+void TfrmDruckerEigenschaften::UpdatePrinterInfoEnabling()
+{
+    const bool enabled = PrinterInfoEnabled();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblDruckerinformation, lblTriumvirateInstalled, cboTriumvirateInstalled,
+                                         lblUniversInstalled, cboUniversInstalled, lblCyrillicInstalled,
+                                         cboCyrillicInstalled, lblFirmwareInstalled, edtFirmwareInstalled})
+        control->setEnabled(enabled);
+    if (!enabled) {
+        for (QComboBox* box : {cboTriumvirateInstalled, cboUniversInstalled, cboCyrillicInstalled})
+            box->setCurrentIndex(0);
+        edtFirmwareInstalled->clear();
+    }
+}
+
+void TfrmDruckerEigenschaften::sgDruckerSelectCell(int row)
+{
+    if (row < 0 || row >= sgDrucker->rowCount())
+        return;
+    lblModell->setText(Cell(sgDrucker, row, 0));
+    lblAufloesung->setText(Cell(sgDrucker, row, 1));
+    lblDruckbreite->setText(Cell(sgDrucker, row, 2));
+    UpdateCaption();
+}
+
+void TfrmDruckerEigenschaften::sgAnschlussSelectCell(int row)
+{
+    SelectPortRow(row);
+}
+
+void TfrmDruckerEigenschaften::UpdateCaption()
+{
+    setWindowTitle(m_sDesignedCaption.trimmed() + QLatin1Char(' ') + edtName->text() + QStringLiteral(" (") +
+                   lblModell->text() + QLatin1Char(')'));
+}
+
+bool TfrmDruckerEigenschaften::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtName) {
+        if (event->type() == QEvent::FocusIn)
+            edtNameEnter();
+        else if (event->type() == QEvent::FocusOut)
+            edtNameExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmDruckerEigenschaften::edtNameEnter()
+{
+    if (!m_bCheckingName)
+        m_sNameOnEntry = edtName->text();
+}
+
+void TfrmDruckerEigenschaften::edtNameExit()
+{
+    if (!m_bCheckingName)
+        CheckName();
+}
+
+bool TfrmDruckerEigenschaften::CheckName()
+{
+    const TZwPrinter* other = m_pPrinters->FindPrinter(edtName->text());
+    bool accepted = true;
+    if (other && other != m_pPrinter) {
+        // The message box and the focus moves it causes must not start a second check.
+        m_bCheckingName = true;
+        if (TProgramServices* services = Services())
+            services->ShowMessage(GetTranslatedText("IDT_DRUCKERNAMEDOPPELT"), int(TMsgIcon::Warning), mbOK);
+        else
+            ShowMessageBox(GetTranslatedText("IDT_DRUCKERNAMEDOPPELT"), QString(), TMsgIcon::Warning, mbOK);
+        edtName->setText(m_sNameOnEntry);
+        if (pgDrucker->currentIndex() != pageGeneral)
+            pgDrucker->setCurrentIndex(pageGeneral);
+        // Queued: a focus set while the focus is moving away would be overtaken by the move.
+        QMetaObject::invokeMethod(edtName, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        m_bCheckingName = false;
+        accepted = false;
+    }
+    m_sCheckedName = edtName->text();
+    m_bNameRefused = !accepted;
+    UpdateCaption();
+    return accepted;
+}
+
+void TfrmDruckerEigenschaften::Commit()
+{
+    m_sCommittedPort = m_sCurrentPort;
+    m_sCommittedParameter = m_sCurrentParameter;
+}
+
+void TfrmDruckerEigenschaften::pgDruckerChange(int index)
+{
+    Commit();
+    m_iLastPage = index;
+}
+
+void TfrmDruckerEigenschaften::cmdEinstellungenClick()
+{
+    const int kind = GetPortKind(m_sCurrentPort);
+    if (kind == pkSerial || kind == pkParallel) {
+        QString parameter = m_sCurrentParameter;
+        const int result = kind == pkSerial ? ShowSerSchnittstelleDialog(m_pPrinter->GetName(), parameter)
+                                            : ShowParSchnittstelleDialog(m_pPrinter->GetName(), parameter);
+        if (result == mrOk) {
+            m_sCurrentParameter = parameter;
+            ShowParameter();
+            Commit();
+        }
+    } else if (kind == pkNetwork) {
+        TNetPorts* ports = NetPorts();
+        TNetPort* netPort = ports ? ports->FindByName(m_sCurrentPort) : nullptr;
+        if (netPort) {
+            const QString description = netPort->GetDescription();
+            if (ShowNetSchnittstelleDialog(netPort) == mrOk) {
+                ports->SaveToRegistry();
+                m_sCurrentParameter = netPort->GetParameter();
+                ShowParameter();
+                if (netPort->GetDescription() != description) {
+                    FillPortGrid();
+                    const int row = FindPortRow(m_sCurrentPort);
+                    if (row >= 0) {
+                        const QSignalBlocker blocker(sgAnschluss);
+                        sgAnschluss->selectRow(row);
+                    }
+                }
+                Commit();
+            }
+        }
+    }
+    UpdatePrinterInfoEnabling();
+}
+
+void TfrmDruckerEigenschaften::cmdNetzwerkportLoeschenClick()
+{
+    TNetPorts* ports = NetPorts();
+    if (!ports)
+        return;
+    QString question = GetTranslatedText("IDC_DELNETCONFIRM");
+    const qsizetype at = question.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        question.replace(at, 2, m_sCurrentPort);
+    TProgramServices* services = Services();
+    if (services->ShowMessage(question, int(TMsgIcon::Question), mbOKCancel) != mrOk)
+        return;
+    const int row = sgAnschluss->currentRow();
+    ports->DeleteByName(m_sCurrentPort);
+    ports->SaveToRegistry();
+    FillPortGrid();
+    if (sgAnschluss->rowCount() == 0)
+        return;
+    const int now = std::clamp(row, 0, sgAnschluss->rowCount() - 1);
+    {
+        const QSignalBlocker blocker(sgAnschluss);
+        sgAnschluss->selectRow(now);
+    }
+    SelectPortRow(now);
+}
+
+void TfrmDruckerEigenschaften::cmdOkClick()
+{
+    // Qt may deliver the click before (or without) the name edit's focus-out, so a name
+    // not yet checked is checked here: a duplicate is never stored.
+    if (std::exchange(m_bNameRefused, false))
+        return;
+    if (edtName->text() != m_sCheckedName && !CheckName()) {
+        m_bNameRefused = false;
+        return;
+    }
+    TZwPrinter* printer = m_pPrinter;
+    printer->SetName(edtName->text());
+    printer->SetModel(lblModell->text());
+    printer->SetPort(m_sCurrentPort);
+    printer->SetPortParameter(m_sCurrentParameter);
+    printer->SetDpi(LabelNumber(lblAufloesung));
+    printer->SetWidth(LabelNumber(lblDruckbreite));
+    const bool info = PrinterInfoEnabled();
+    printer->SetTriumvirateKit(info ? std::max(0, cboTriumvirateInstalled->currentIndex()) : 0);
+    printer->SetUniversKit(info ? std::max(0, cboUniversInstalled->currentIndex()) : 0);
+    printer->SetCyrillicKit(info ? std::max(0, cboCyrillicInstalled->currentIndex()) : 0);
+    printer->SetFirmware(info ? edtFirmwareInstalled->text() : QString());
+    StoreControlPage();
+    m_pPrinters->SaveToRegistry();
+    accept();
+}
+
+void TfrmDruckerEigenschaften::reject()
+{
+    m_pPrinter->SetPort(m_sPortOnEntry);
+    m_pPrinter->SetPortParameter(m_sParameterOnEntry);
+    QDialog::reject();
+}
+
+void TfrmDruckerEigenschaften::cmdHelpClick()
+{
+    ShowDialogHelp(kHelpContext + pgDrucker->currentIndex());
+}
+
+int ShowPrinterPropertiesDialog(TZwPrinter* printer)
+{
+    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmDruckerEigenschaften")))
+        return mrCancel;
+    TProgramServices* services = Services();
+    TZwPrinters* printers = services ? services->GetPrinters() : nullptr;
+    if (!printers || !printer)
+        return mrCancel;
+    TfrmDruckerEigenschaften form(printers, printer, QApplication::activeWindow());
+    return RunModalDialog(form);
+}
