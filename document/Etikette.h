@@ -429,6 +429,11 @@ public:
     // The names of the user objects, sorted by character codes (upper case first).
     void GetSortedObjectNames(QStringList& names) const;
 
+    // --- A load test (RandomBoxes.cpp): appends count boxes of random position, size
+    // (whole millimetres 0..99), line width and fill, named "Box 1" .. "Box <count>"
+    // without a check for clashing names; an undo snapshot before every tenth box.
+    void AddRandomBoxes(int count);
+
     // --- Selection and quick-input commands the label window's keys reach; not built
     // yet, they do nothing.
     bool CanDelete() const { return false; }
