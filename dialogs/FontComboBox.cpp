@@ -65,6 +65,23 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen)
     box->addItems(BuildFontList(screenFonts));
 }
 
+int SelectFontComboEntry(QComboBox* box, const QString& name, Qt::CaseSensitivity cs)
+{
+    if (!box)
+        return -1;
+    int index = -1;
+    if (!name.isEmpty()) {
+        index = box->findText(name, cs == Qt::CaseSensitive ? Qt::MatchFixedString | Qt::MatchCaseSensitive
+                                                             : Qt::MatchFixedString);
+        if (index < 0) {
+            box->addItem(name);
+            index = box->count() - 1;
+        }
+    }
+    box->setCurrentIndex(index);
+    return index;
+}
+
 bool LoadFontComboPicture(int number, TBitmap& bitmap)
 {
     const int id = number - kFirstPicture;

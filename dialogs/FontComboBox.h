@@ -24,6 +24,12 @@ using TOwnerDrawState = unsigned;
 // Replaces the items of the box by the font list (BuildFontList) of the screen's fonts.
 void FillFontComboBox(QComboBox* box, const TScreenFonts* screen);
 
+// Selects the entry whose text equals name, compared with the letter case as cs says.
+// A name the list lacks (a font not installed here) is appended as one extra entry and
+// selected, so that it stays the font it was rather than silently becoming another; an
+// empty name selects nothing. Returns the index selected, -1 for none.
+int SelectFontComboEntry(QComboBox* box, const QString& name, Qt::CaseSensitivity cs);
+
 // Draws item index of the box into rect of canvas: the background in the item's colour
 // (highlight when selected), then the picture of a placeholder (cut to the rectangle,
 // 1 pixel from the left, centred vertically; inverted onto the highlight when selected;

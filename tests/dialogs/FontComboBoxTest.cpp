@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 
@@ -34,6 +35,38 @@ TEST(FontComboBoxTest, FillReplacesTheItemsByTheFontList)
     EXPECT_EQ(items.at(1), QStringLiteral("Zeta Sans"));
     EXPECT_EQ(items.last(), QStringLiteral("$ZebraFontGS$"));
     EXPECT_FALSE(items.contains(QStringLiteral("old item")));
+}
+
+// A name the list lacks stays selectable as one extra entry instead of silently
+// becoming another font; the letter case counts only where the caller says so.
+TEST(FontComboBoxTest, SelectingAFontTheListLacksAddsItOnce)
+{
+    struct Case {
+        const char* name;
+        Qt::CaseSensitivity cs;
+        int index;  // -1: none selected
+        int count;  // items afterwards
+    };
+    const Case cases[] = {
+        {"Beta", Qt::CaseSensitive, 1, 3},
+        {"beta", Qt::CaseInsensitive, 1, 3},
+        {"beta", Qt::CaseSensitive, 3, 4},  // the exact name is not there: an extra entry
+        {"Arial", Qt::CaseInsensitive, 3, 4},
+        {"", Qt::CaseSensitive, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox box;
+        box.addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        EXPECT_EQ(SelectFontComboEntry(&box, QString::fromLatin1(c.name), c.cs), c.index);
+        EXPECT_EQ(box.currentIndex(), c.index);
+        EXPECT_EQ(box.count(), c.count);
+        if (c.index >= 0 && c.count > 3)
+            EXPECT_EQ(box.currentText(), QString::fromLatin1(c.name));
+        // Selecting it again finds the entry added before.
+        SelectFontComboEntry(&box, QString::fromLatin1(c.name), c.cs);
+        EXPECT_EQ(box.count(), c.count);
+    }
 }
 
 TEST(FontComboBoxTest, PicturesExistForTheNineteenFontsOnly)
