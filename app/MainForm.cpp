@@ -3,6 +3,7 @@
 #include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
+#include "app/UnlockPassword.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <stdexcept>
 
 TMainForm* MainForm = nullptr;
 
@@ -143,6 +145,12 @@ void TMainForm::FormCreate()
     SetDataCharacterSet(8);
     SetDataFieldType(0);
     m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    // An unlock password in its readable stored form (an older store) leaves the disk.
+    try {
+        ConvertUnlockPwdToVerifier(*m_pEinstellungen);
+    } catch (const std::exception& error) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), QString::fromUtf8(error.what()));
+    }
     RestoreToolBarLayout();
     RestorePlacement();
 }

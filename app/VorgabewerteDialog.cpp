@@ -1,0 +1,275 @@
+#include "app/VorgabewerteDialog.h"
+
+#include "app/FormCaptions.h"
+#include "app/MainForm.h"
+#include "core/Services.h"
+#include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/PrintControls.h"
+#include "dialogs/SpinFields.h"
+#include "dialogs/WidgetHelpers.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kForm = "frmVorgabewerte";
+constexpr int kCountMaximum = 99999999;
+
+QString Caption(const char* component) { return FormCaption(kForm, component); }
+
+QLabel* CaptionLabel(const char* name, const char* component, QWidget* parent)
+{
+    return Named(new QLabel(Caption(component), parent), name);
+}
+
+// A millimetre field of this dialog: 2 decimals, steps of 0.1, page step 10, at most 100.
+TFloatSpinField* MillimetreField(const char* name, double minimum, QWidget* parent)
+{
+    auto* field = Named(new TFloatSpinField(minimum, 100.0, 2, 0.1, parent), name);
+    field->SetPageStep(10.0);
+    return field;
+}
+
+// The list's item for a stored value; none (-1) for a value the list does not hold.
+void SelectItem(QComboBox* box, int value) { box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1); }
+
+// The stored value of a list: its item index, or the value held before when no item is
+// selected (a stored value the list does not hold stays as it was).
+std::uint8_t ItemValue(const QComboBox* box, std::uint8_t before)
+{
+    return box->currentIndex() >= 0 ? std::uint8_t(box->currentIndex()) : before;
+}
+
+}  // namespace
+
+TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
+    : QDialog(parent), m_Settings(settings)
+{
+    setObjectName(QString::fromLatin1(kForm));
+    setWindowTitle(Caption("Caption"));
+
+    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
+    PageControl->addTab(BuildPrinterControlPage(), Caption("tsDrucksteuerung"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
+    cmdAbbrechen =
+        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
+    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdOkClick);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdAbbrechenClick);
+    connect(cmdHelp, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdHelpClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addWidget(buttons);
+
+    m_SchwaerzungCaption = lblSchwaerzung->text();
+    PageControl->setCurrentIndex(0);
+    FillFromSettings();
+    // Connected once filled: the opening applies the print-mode rule itself, in its place.
+    connect(cboDruckmodus, &QComboBox::currentIndexChanged, this, &TfrmVorgabewerte::cboDruckmodusChange);
+}
+
+QWidget* TfrmVorgabewerte::BuildLabelPage()
+{
+    auto* page = Named(new QWidget(this), "tsEtikette");
+
+    auto* size = Named(new QGroupBox(Caption("grpEtikettengroesse"), page), "grpEtikettengroesse");
+    auto* sizeGrid = new QGridLayout(size);
+    edtWidth = MillimetreField("edtWidth", 1.0, size);
+    edtHeight = MillimetreField("edtHeight", 1.0, size);
+    edtLeft = MillimetreField("edtLeft", 0.0, size);
+    edtSpace = MillimetreField("edtSpace", 0.0, size);
+    const std::pair<const char*, TFloatSpinField*> sizeRows[] = {
+        {"lblWidth", edtWidth}, {"lblHeight", edtHeight}, {"lblLeft", edtLeft}, {"lblSpace", edtSpace}};
+    int row = 0;
+    for (const auto& [label, field] : sizeRows) {
+        sizeGrid->addWidget(CaptionLabel(label, label, size), row, 0);
+        sizeGrid->addWidget(field, row, 1);
+        sizeGrid->addWidget(new QLabel(QStringLiteral("mm"), size), row++, 2);
+    }
+
+    auto* columns = Named(new QGroupBox(Caption("grpNutzen"), page), "grpNutzen");
+    auto* columnGrid = new QGridLayout(columns);
+    edtNutzen = Named(new TIntSpinField(1, kCountMaximum, 1, columns), "edtNutzen");
+    edtXVersatz = MillimetreField("edtXVersatz", 0.0, columns);
+    columnGrid->addWidget(CaptionLabel("lblNutzen", "lblNutzen", columns), 0, 0);
+    columnGrid->addWidget(edtNutzen, 0, 1);
+    columnGrid->addWidget(CaptionLabel("lblXVersatz", "lblXVersatz", columns), 1, 0);
+    columnGrid->addWidget(edtXVersatz, 1, 1);
+    columnGrid->addWidget(new QLabel(QStringLiteral("mm"), columns), 1, 2);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(size);
+    layout->addWidget(columns);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
+{
+    auto* page = Named(new QWidget(this), "tsDrucksteuerung");
+
+    auto* procedure = Named(new QGroupBox(Caption("grpVerfahren"), page), "grpVerfahren");
+    auto* grid = new QGridLayout(procedure);
+    cboDruckverfahren = Named(new QComboBox(procedure), "cboDruckverfahren");
+    cboEtikettenmaterial = Named(new QComboBox(procedure), "cboEtikettenmaterial");
+    cboDruckmodus = Named(new QComboBox(procedure), "cboDruckmodus");
+    FillComboBoxFromList(cboDruckverfahren, Caption("cboDruckverfahren_Items"));
+    FillComboBoxFromList(cboEtikettenmaterial, Caption("cboEtikettenmaterial_Items"));
+    FillComboBoxFromList(cboDruckmodus, Caption("cboDruckmodus_Items"));
+    chkPause = Named(new QCheckBox(Caption("chkPause"), procedure), "chkPause");
+    chkPause->setLayoutDirection(Qt::RightToLeft);  // caption left of the box, as the other rows
+    edtAnzahl = Named(new TIntSpinField(0, kCountMaximum, 1, procedure), "edtAnzahl");
+
+    lblSchwaerzung = CaptionLabel("lblSchwaerzung", "lblSchwaerzung", procedure);
+    tbSchwaerzung = Named(new QSlider(procedure), "tbSchwaerzung");
+    SetupDarknessTrackBar(tbSchwaerzung);
+    imgHell = Named(new TClickablePicture(procedure), "imgHell");
+    imgDunkel = Named(new TClickablePicture(procedure), "imgDunkel");
+    for (auto [picture, darker] : {std::pair{imgHell, false}, std::pair{imgDunkel, true}}) {
+        picture->setPixmap(LoadDarknessPicture(darker));
+        picture->setFixedSize(picture->pixmap().size());
+    }
+    connect(imgHell, &TClickablePicture::clicked, this, &TfrmVorgabewerte::imgHellClick);
+    connect(imgHell, &TClickablePicture::doubleClicked, this, &TfrmVorgabewerte::imgHellClick);
+    connect(imgDunkel, &TClickablePicture::clicked, this, &TfrmVorgabewerte::imgDunkelClick);
+    connect(imgDunkel, &TClickablePicture::doubleClicked, this, &TfrmVorgabewerte::imgDunkelClick);
+    connect(tbSchwaerzung, &QSlider::valueChanged, this, &TfrmVorgabewerte::tbSchwaerzungChange);
+
+    grid->addWidget(CaptionLabel("lblDruckverfahren", "lblDruckverfahren", procedure), 0, 0);
+    grid->addWidget(cboDruckverfahren, 0, 1, 1, 3);
+    grid->addWidget(CaptionLabel("lblEtikettenmaterial", "lblEtikettenmaterial", procedure), 1, 0);
+    grid->addWidget(cboEtikettenmaterial, 1, 1, 1, 3);
+    grid->addWidget(CaptionLabel("lblDruckmodus", "lblDruckmodus", procedure), 2, 0);
+    grid->addWidget(cboDruckmodus, 2, 1, 1, 3);
+    grid->addWidget(chkPause, 3, 0);
+    grid->addWidget(CaptionLabel("lblAnzahl", "lblAnzahl", procedure), 3, 1);
+    grid->addWidget(edtAnzahl, 3, 2, 1, 2);
+    grid->addWidget(lblSchwaerzung, 4, 0);
+    grid->addWidget(imgHell, 4, 1);
+    grid->addWidget(tbSchwaerzung, 4, 2);
+    grid->addWidget(imgDunkel, 4, 3);
+
+    auto* speeds = Named(new QGroupBox(Caption("grpGeschwindigkeit"), page), "grpGeschwindigkeit");
+    auto* speedGrid = new QGridLayout(speeds);
+    cboDruckgeschwindigkeit = Named(new QComboBox(speeds), "cboDruckgeschwindigkeit");
+    cboVorschubgeschwindigkeit = Named(new QComboBox(speeds), "cboVorschubgeschwindigkeit");
+    cboRueckzuggeschwindigkeit = Named(new QComboBox(speeds), "cboRueckzuggeschwindigkeit");
+    const struct {
+        const char* label;
+        QComboBox* box;
+        TSpeedList list;
+    } speedRows[] = {
+        {"lblDruckgeschwindigkeit", cboDruckgeschwindigkeit, TSpeedList::Print},
+        {"lblVorschubgeschwindigkeit", cboVorschubgeschwindigkeit, TSpeedList::Slew},
+        {"lblRueckzuggeschwindigkeit", cboRueckzuggeschwindigkeit, TSpeedList::Backfeed},
+    };
+    int row = 0;
+    for (const auto& speed : speedRows) {
+        FillSpeedComboBox(speed.box, speed.list);
+        speedGrid->addWidget(CaptionLabel(speed.label, speed.label, speeds), row, 0);
+        speedGrid->addWidget(speed.box, row, 1);
+        speedGrid->addWidget(new QLabel(SpeedDefaultNote(), speeds), row++, 2);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(procedure);
+    layout->addWidget(speeds);
+    layout->addStretch();
+    return page;
+}
+
+void TfrmVorgabewerte::FillFromSettings()
+{
+    SelectItem(cboDruckverfahren, m_Settings.GetDruckverfahren());
+    SelectItem(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial());
+    SelectItem(cboDruckmodus, m_Settings.GetDruckmodus());
+    // The rule first: fields it disables still show the stored values, which OK keeps.
+    cboDruckmodusChange();
+    chkPause->setChecked(m_Settings.GetSchneidwerkPause());
+    edtAnzahl->setValue(m_Settings.GetSchneidwerkAnzahl());
+    tbSchwaerzung->setValue(m_Settings.GetSchwaerzung());
+    tbSchwaerzungChange();  // also when the position did not move
+    SelectItem(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit());
+    SelectItem(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit());
+    SelectItem(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit());
+    edtWidth->setValue(m_Settings.GetEtikettenBreite());
+    edtHeight->setValue(m_Settings.GetEtikettenHoehe());
+    edtLeft->setValue(m_Settings.GetEtikettenRand());
+    edtSpace->setValue(m_Settings.GetEtikettenAbstand());
+    edtNutzen->setValue(m_Settings.GetNutzenAnzahl());
+    edtXVersatz->setValue(m_Settings.GetNutzenVersatz());
+}
+
+void TfrmVorgabewerte::tbSchwaerzungChange()
+{
+    QString caption = m_SchwaerzungCaption;
+    caption.insert(std::max<qsizetype>(0, caption.size() - 1), QStringLiteral(" (%1)").arg(tbSchwaerzung->value()));
+    lblSchwaerzung->setText(caption);
+}
+
+void TfrmVorgabewerte::cboDruckmodusChange() { ApplyPrintModeRule(cboDruckmodus->currentIndex(), edtAnzahl, chkPause); }
+
+void TfrmVorgabewerte::imgHellClick() { StepDarkness(tbSchwaerzung, -1); }
+
+void TfrmVorgabewerte::imgDunkelClick() { StepDarkness(tbSchwaerzung, 1); }
+
+void TfrmVorgabewerte::cmdOkClick()
+{
+    m_Settings.SetDruckverfahren(ItemValue(cboDruckverfahren, m_Settings.GetDruckverfahren()));
+    m_Settings.SetEtikettenmaterial(ItemValue(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial()));
+    m_Settings.SetDruckmodus(ItemValue(cboDruckmodus, m_Settings.GetDruckmodus()));
+    m_Settings.SetSchneidwerkPause(chkPause->isChecked());
+    m_Settings.SetSchneidwerkAnzahl(edtAnzahl->value());
+    m_Settings.SetSchwaerzung(tbSchwaerzung->value());
+    m_Settings.SetDruckgeschwindigkeit(ItemValue(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit()));
+    m_Settings.SetVorschubgeschwindigkeit(
+        ItemValue(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit()));
+    m_Settings.SetRueckzuggeschwindigkeit(
+        ItemValue(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit()));
+    m_Settings.SetEtikettenBreite(edtWidth->value());
+    m_Settings.SetEtikettenHoehe(edtHeight->value());
+    m_Settings.SetEtikettenRand(edtLeft->value());
+    m_Settings.SetEtikettenAbstand(edtSpace->value());
+    m_Settings.SetNutzenAnzahl(edtNutzen->value());
+    m_Settings.SetNutzenVersatz(edtXVersatz->value());
+    m_Settings.SaveToRegistry();
+    accept();
+}
+
+void TfrmVorgabewerte::cmdAbbrechenClick() { reject(); }
+
+void TfrmVorgabewerte::cmdHelpClick()
+{
+    ShowDialogHelp(PageControl->currentIndex() == 0 ? kHelpContextLabel : kHelpContextPrinterControl);
+}
+
+int ShowVorgabewerteDialog()
+{
+    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmVorgabewerte")))
+        return mrCancel;
+    TZwEinstellungen* settings = ProgramSettings();
+    if (!settings)
+        return mrCancel;
+    TfrmVorgabewerte form(*settings, MainForm);
+    return RunModalDialog(form);
+}
