@@ -73,7 +73,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     }
     m_bQuiet = m_bUnattended || m_pCmdLineParser->IsAutomation();
     SetInitialWindowState();
-    // The splash form is not shown (it comes with the about box); frmSplash stays null.
+    // The splash for its time, unless the program starts for automation or minimised.
+    if (!IsAutomation() && !windowState().testFlag(Qt::WindowMinimized))
+        ShowSplash(this);
     setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
     ClearPropertyInfo();
 }
@@ -86,6 +88,7 @@ TMainForm::~TMainForm()
     for (QMdiSubWindow* subWindow : subWindows)
         delete subWindow;
     ClearObjectClipboard();
+    DestroySplash();
     DestroyDmSocket();
     m_trace.Stop();
     delete m_pCmdLineParser;
