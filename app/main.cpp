@@ -4,6 +4,7 @@
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
 #include "dialogs/ObjectDialogForms.h"
+#include "document/LabelPreview.h"
 #include "platform/MessageBox.h"
 #include "printing/dialogs/PrintDialogForms.h"
 
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     SetMessageBoxHandler(ShowQtMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();
+    // The label-file dialogs show label files through the registered picture format.
+    RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
     mainForm->FormCreate();
@@ -117,6 +120,7 @@ int main(int argc, char** argv)
     mainForm->WriteBatchResultFile();
     mainForm->DestroyDmSocket();
     delete mainForm;
+    UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);
     return ClampExitCode(returnValue);
 }
