@@ -1,17 +1,15 @@
 #include "app/AboutDialog.h"
 
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
 #include "app/ProgramPictures.h"
 #include "app/TestDialog.h"
 #include "core/ProgramVersion.h"
-#include "core/TranslatedText.h"
 #include "dialogs/DialogSupport.h"
 #include "platform/UrlOpener.h"
 #include "quorbex/Quorbex.h"
 #include "tessmet/Tessmet.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -127,14 +125,13 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     for (QLabel* notice : lblNotice)
         grid->addWidget(notice, row++, 0, 1, 3);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, false, false);
+    cmdOk = buttons.cmdOk;
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed size, as laid out
 }
 

@@ -1,6 +1,6 @@
 #include "app/DruckmodulPasswortDialog.h"
 
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
 #include "app/UnlockPassword.h"
 #include "core/TranslatedText.h"
@@ -8,7 +8,6 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +33,8 @@ TfrmDruckmodulPasswort::TfrmDruckmodulPasswort(TUnlockPwdMode mode, QString& pas
     for (int i = 0; i < 4; ++i) {
         const QByteArray define = "lblDefine" + QByteArray::number(i + 1);
         const QByteArray ask = "lblAsk" + QByteArray::number(i + 1);
-        lblDefine[i] = Named(new QLabel(FormCaption(kForm, define.constData()), this), define.constData());
-        lblAsk[i] = Named(new QLabel(FormCaption(kForm, ask.constData()), this), ask.constData());
+        lblDefine[i] = CaptionLabel(kForm, define.constData(), this);
+        lblAsk[i] = CaptionLabel(kForm, ask.constData(), this);
         lblDefine[i]->setVisible(mode == TUnlockPwdMode::Define);
         lblAsk[i]->setVisible(mode == TUnlockPwdMode::Ask);
         layout->addWidget(lblDefine[i]);
@@ -43,7 +42,7 @@ TfrmDruckmodulPasswort::TfrmDruckmodulPasswort(TUnlockPwdMode mode, QString& pas
     }
 
     auto* row = new QGridLayout;
-    lblKennwort = Named(new QLabel(FormCaption(kForm, "lblKennwort"), this), "lblKennwort");
+    lblKennwort = CaptionLabel(kForm, "lblKennwort", this);
     edtKennwort = Named(new QLineEdit(this), "edtKennwort");
     edtKennwort->setEchoMode(QLineEdit::Password);
     lblKennwort->setBuddy(edtKennwort);
@@ -51,14 +50,12 @@ TfrmDruckmodulPasswort::TfrmDruckmodulPasswort(TUnlockPwdMode mode, QString& pas
     row->addWidget(edtKennwort, 0, 1);
     layout->addLayout(row);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, true, false);
+    cmdOk = buttons.cmdOk;
+    cmdAbbrechen = buttons.cmdAbbrechen;
     connect(cmdOk, &QPushButton::clicked, this, &TfrmDruckmodulPasswort::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     edtKennwort->setFocus();
 }
 

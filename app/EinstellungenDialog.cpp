@@ -1,7 +1,7 @@
 #include "app/EinstellungenDialog.h"
 
 #include "app/DruckmodulPasswortDialog.h"
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
@@ -17,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +38,7 @@ constexpr int kFontItemHeight = 18;
 
 QString Caption(const char* component) { return FormCaption(kForm, component); }
 
-QLabel* CaptionLabel(const char* name, QWidget* parent) { return Named(new QLabel(Caption(name), parent), name); }
+QLabel* CaptionLabel(const char* name, QWidget* parent) { return CaptionLabel(kForm, name, parent); }
 
 QCheckBox* CheckBox(const char* name, QWidget* parent) { return Named(new QCheckBox(Caption(name), parent), name); }
 
@@ -74,19 +73,17 @@ TfrmEinstellungen::TfrmEinstellungen(TZwEinstellungen& settings, QWidget* parent
     PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
     PageControl->addTab(BuildGeneralPage(), Caption("tsAllgemein"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, true, true);
+    cmdOk = buttons.cmdOk;
+    cmdAbbrechen = buttons.cmdAbbrechen;
+    cmdHelp = buttons.cmdHelp;
     connect(cmdOk, &QPushButton::clicked, this, &TfrmEinstellungen::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::cmdAbbrechenClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmEinstellungen::cmdHelpClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     FillFromSettings();
 
@@ -98,9 +95,7 @@ TfrmEinstellungen::TfrmEinstellungen(TZwEinstellungen& settings, QWidget* parent
 
 QWidget* TfrmEinstellungen::BuildEditorPage()
 {
-    auto* page = Named(new QWidget(this), "tsEditor");
-
-    auto* grid = Named(new QGroupBox(Caption("grpRaster"), page), "grpRaster");
+    auto* grid = Named(new QGroupBox(Caption("grpRaster"), this), "grpRaster");
     auto* gridLayout = new QGridLayout(grid);
     chkRasterEin = CheckBox("chkRasterEin", grid);
     chkRasterSichtbar = CheckBox("chkRasterSichtbar", grid);
@@ -110,87 +105,62 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
     rbKreuz = RadioButton("rbKreuz", grid);
     rbGitter = RadioButton("rbGitter", grid);
     auto* styles = new QButtonGroup(grid);
-    for (QRadioButton* button : {rbPunkt, rbKreuz, rbGitter})
+    auto* styleRow = new QHBoxLayout;
+    for (QRadioButton* button : {rbPunkt, rbKreuz, rbGitter}) {
         styles->addButton(button);
+        styleRow->addWidget(button);
+    }
     bnColor = Named(new TColorButton(grid), "bnColor");
     bnColor->setFixedSize(48, 24);
     connect(bnColor, &TColorButton::colorChanged, this, &TfrmEinstellungen::bnColorClick);
 
     gridLayout->addWidget(chkRasterEin, 0, 0, 1, 2);
     gridLayout->addWidget(chkRasterSichtbar, 1, 0, 1, 2);
-    gridLayout->addWidget(CaptionLabel("lblRasterX", grid), 2, 0);
-    gridLayout->addWidget(edtRasterX, 2, 1);
-    gridLayout->addWidget(new QLabel(QStringLiteral("mm"), grid), 2, 2);
-    gridLayout->addWidget(CaptionLabel("lblRasterY", grid), 3, 0);
-    gridLayout->addWidget(edtRasterY, 3, 1);
-    gridLayout->addWidget(new QLabel(QStringLiteral("mm"), grid), 3, 2);
+    AddCaptionRow(gridLayout, 2, CaptionLabel("lblRasterX", grid), edtRasterX, "mm");
+    AddCaptionRow(gridLayout, 3, CaptionLabel("lblRasterY", grid), edtRasterY, "mm");
     gridLayout->addWidget(CaptionLabel("lblDarstellung", grid), 4, 0);
-    auto* styleRow = new QHBoxLayout;
-    styleRow->addWidget(rbPunkt);
-    styleRow->addWidget(rbKreuz);
-    styleRow->addWidget(rbGitter);
     gridLayout->addLayout(styleRow, 4, 1, 1, 2);
     gridLayout->addWidget(CaptionLabel("lblFarbe", grid), 5, 0);
     gridLayout->addWidget(bnColor, 5, 1, Qt::AlignLeft);
 
-    auto* duplicates = Named(new QGroupBox(Caption("grpDuplikat"), page), "grpDuplikat");
+    auto* duplicates = Named(new QGroupBox(Caption("grpDuplikat"), this), "grpDuplikat");
     auto* duplicateLayout = new QGridLayout(duplicates);
     edtDuplikatX = Field("edtDuplikatX", -100.0, 2, 0.1, duplicates);
     edtDuplikatY = Field("edtDuplikatY", -100.0, 2, 0.1, duplicates);
-    duplicateLayout->addWidget(CaptionLabel("lblDuplikatX", duplicates), 0, 0);
-    duplicateLayout->addWidget(edtDuplikatX, 0, 1);
-    duplicateLayout->addWidget(new QLabel(QStringLiteral("mm"), duplicates), 0, 2);
-    duplicateLayout->addWidget(CaptionLabel("lblDuplikatY", duplicates), 1, 0);
-    duplicateLayout->addWidget(edtDuplikatY, 1, 1);
-    duplicateLayout->addWidget(new QLabel(QStringLiteral("mm"), duplicates), 1, 2);
+    AddCaptionRow(duplicateLayout, 0, CaptionLabel("lblDuplikatX", duplicates), edtDuplikatX, "mm");
+    AddCaptionRow(duplicateLayout, 1, CaptionLabel("lblDuplikatY", duplicates), edtDuplikatY, "mm");
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(grid);
-    layout->addWidget(duplicates);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsEditor", {grid, duplicates});
 }
 
 QWidget* TfrmEinstellungen::BuildFilePage()
 {
-    auto* page = Named(new QWidget(this), "tsDateiablage");
-
-    auto* paths = Named(new QGroupBox(Caption("grpDatenpfad"), page), "grpDatenpfad");
+    auto* paths = Named(new QGroupBox(Caption("grpDatenpfad"), this), "grpDatenpfad");
     auto* pathLayout = new QGridLayout(paths);
     edtPfadEtiketten = Named(new QLineEdit(paths), "edtPfadEtiketten");
     edtPfadGrafiken = Named(new QLineEdit(paths), "edtPfadGrafiken");
+    edtPfadEtiketten->setMinimumWidth(320);
     cmdSelectPfadEtiketten = Named(new QPushButton(QStringLiteral("..."), paths), "cmdSelectPfadEtiketten");
     cmdSelectPfadGrafiken = Named(new QPushButton(QStringLiteral("..."), paths), "cmdSelectPfadGrafiken");
     connect(cmdSelectPfadEtiketten, &QPushButton::clicked, this, &TfrmEinstellungen::cmdSelectPfadEtikettenClick);
     connect(cmdSelectPfadGrafiken, &QPushButton::clicked, this, &TfrmEinstellungen::cmdSelectPfadGrafikenClick);
-    edtPfadEtiketten->setMinimumWidth(320);
-    pathLayout->addWidget(CaptionLabel("lblPfadEtiketten", paths), 0, 0);
-    pathLayout->addWidget(edtPfadEtiketten, 0, 1);
+    AddCaptionRow(pathLayout, 0, CaptionLabel("lblPfadEtiketten", paths), edtPfadEtiketten);
     pathLayout->addWidget(cmdSelectPfadEtiketten, 0, 2);
-    pathLayout->addWidget(CaptionLabel("lblPfadGrafiken", paths), 1, 0);
-    pathLayout->addWidget(edtPfadGrafiken, 1, 1);
+    AddCaptionRow(pathLayout, 1, CaptionLabel("lblPfadGrafiken", paths), edtPfadGrafiken);
     pathLayout->addWidget(cmdSelectPfadGrafiken, 1, 2);
 
     // This group has no translations: its German text shows in every language.
-    auto* preview = Named(new QGroupBox(QStringLiteral("graphische Vorschau"), page), "grpVorschau");
+    auto* preview = Named(new QGroupBox(Caption("grpVorschau"), this), "grpVorschau");
     auto* previewLayout = new QVBoxLayout(preview);
-    chkGraphAnsicht = Named(
-        new QCheckBox(QStringLiteral("beim Laden/Speichern  graphische Voransicht der Etikette anzeigen"), preview),
-        "chkGraphAnsicht");
+    chkGraphAnsicht = CheckBox("chkGraphAnsicht", preview);
     previewLayout->addWidget(chkGraphAnsicht);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(paths);
-    layout->addWidget(preview);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsDateiablage", {paths, preview});
 }
 
 QWidget* TfrmEinstellungen::BuildFontPage()
 {
-    auto* page = Named(new QWidget(this), "tsSchrift");
-
-    auto* standard = Named(new QGroupBox(Caption("grpStandardschrift"), page), "grpStandardschrift");
+    auto* standard = Named(new QGroupBox(Caption("grpStandardschrift"), this), "grpStandardschrift");
     auto* standardLayout = new QGridLayout(standard);
     cboSchriftart = Named(new TFontComboBox(kFontItemHeight, standard), "cboSchriftart");
     cboSchriftart->setMinimumWidth(260);
@@ -207,13 +177,11 @@ QWidget* TfrmEinstellungen::BuildFontPage()
     connect(edtPoints, &TFloatSpinField::left, this, &TfrmEinstellungen::edtPointsExit);
     standardLayout->addWidget(CaptionLabel("lblSchriftart", standard), 0, 0);
     standardLayout->addWidget(cboSchriftart, 0, 1, 1, 3);
-    standardLayout->addWidget(CaptionLabel("lblSchriftgroesse", standard), 1, 0);
-    standardLayout->addWidget(edtSchriftgroesse, 1, 1);
-    standardLayout->addWidget(new QLabel(QStringLiteral("mm"), standard), 1, 2);
+    AddCaptionRow(standardLayout, 1, CaptionLabel("lblSchriftgroesse", standard), edtSchriftgroesse, "mm");
     standardLayout->addWidget(edtPoints, 2, 1);
     standardLayout->addWidget(lblPoints, 2, 2);
 
-    auto* printerFonts = Named(new QGroupBox(Caption("grpDruckerschriften"), page), "grpDruckerschriften");
+    auto* printerFonts = Named(new QGroupBox(Caption("grpDruckerschriften"), this), "grpDruckerschriften");
     auto* printerLayout = new QVBoxLayout(printerFonts);
     chkTriumvirate = CheckBox("chkTriumvirate", printerFonts);
     chkUnivers = CheckBox("chkUnivers", printerFonts);
@@ -221,17 +189,12 @@ QWidget* TfrmEinstellungen::BuildFontPage()
     for (QCheckBox* box : {chkTriumvirate, chkUnivers, chkCyrillic})
         printerLayout->addWidget(box);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(standard);
-    layout->addWidget(printerFonts);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsSchrift", {standard, printerFonts});
 }
 
 QWidget* TfrmEinstellungen::BuildLabelPage()
 {
-    auto* page = Named(new QWidget(this), "tsEtikette");
-    auto* captions = Named(new QGroupBox(Caption("grpInfoFelder"), page), "grpInfoFelder");
+    auto* captions = Named(new QGroupBox(Caption("grpInfoFelder"), this), "grpInfoFelder");
     auto* grid = new QGridLayout(captions);
     grid->addWidget(CaptionLabel("lblStandardwert", captions), 0, 2);
     for (int i = 0; i < 5; ++i) {
@@ -252,17 +215,12 @@ QWidget* TfrmEinstellungen::BuildLabelPage()
     connect(cmdStandard[3], &QPushButton::clicked, this, &TfrmEinstellungen::cmdStandard4Click);
     connect(cmdStandard[4], &QPushButton::clicked, this, &TfrmEinstellungen::cmdStandard5Click);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(captions);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsEtikette", {captions});
 }
 
 QWidget* TfrmEinstellungen::BuildGeneralPage()
 {
-    auto* page = Named(new QWidget(this), "tsAllgemein");
-
-    auto* messages = Named(new QGroupBox(Caption("grpMeldungen"), page), "grpMeldungen");
+    auto* messages = Named(new QGroupBox(Caption("grpMeldungen"), this), "grpMeldungen");
     auto* messageLayout = new QVBoxLayout(messages);
     chkAbfragedialog = CheckBox("chkAbfragedialog", messages);
     rbMdgInfo = RadioButton("rbMdgInfo", messages);
@@ -278,17 +236,13 @@ QWidget* TfrmEinstellungen::BuildGeneralPage()
     messageLayout->addWidget(CaptionLabel("lblMdgStufe", messages));
     messageLayout->addLayout(levelRow);
 
-    auto* printModule = Named(new QGroupBox(Caption("grpDruckmodul"), page), "grpDruckmodul");
+    auto* printModule = Named(new QGroupBox(Caption("grpDruckmodul"), this), "grpDruckmodul");
     auto* printModuleLayout = new QVBoxLayout(printModule);
     chkDruckmodul = CheckBox("chkDruckmodul", printModule);
     connect(chkDruckmodul, &QCheckBox::toggled, this, &TfrmEinstellungen::chkDruckmodulClick);
     printModuleLayout->addWidget(chkDruckmodul);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(messages);
-    layout->addWidget(printModule);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsAllgemein", {messages, printModule});
 }
 
 void TfrmEinstellungen::FillFromSettings()

@@ -1,16 +1,14 @@
 #include "app/TestDialog.h"
 
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
 #include "core/Services.h"
 #include "core/TraceThread.h"
-#include "core/TranslatedText.h"
 #include "core/ValueText.h"
 #include "dialogs/DialogSupport.h"
 #include "document/window/MDIChild.h"
 #include "tessmet/Tessmet.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,24 +33,21 @@ TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
     auto* randomLayout = new QGridLayout(random);
     edtAnzZufall = Named(new QLineEdit(QStringLiteral("100"), random), "edtAnzZufall");
     cmdLos = Named(new QPushButton(Caption("cmdLos"), random), "cmdLos");
-    randomLayout->addWidget(Named(new QLabel(Caption("lblAnzZufall"), random), "lblAnzZufall"), 0, 0);
-    randomLayout->addWidget(edtAnzZufall, 0, 1);
+    AddCaptionRow(randomLayout, 0, CaptionLabel(kForm, "lblAnzZufall", random), edtAnzZufall);
     randomLayout->addWidget(cmdLos, 0, 2);
 
     auto* trace = Named(new QGroupBox(Caption("grpTraceLevel"), this), "grpTraceLevel");
     auto* traceLayout = new QGridLayout(trace);
     edtTraceLevel = Named(new QLineEdit(QStringLiteral("1"), trace), "edtTraceLevel");
     cmdSetTraceLevel = Named(new QPushButton(Caption("cmdSetTraceLevel"), trace), "cmdSetTraceLevel");
-    traceLayout->addWidget(Named(new QLabel(Caption("lblTraceLevel"), trace), "lblTraceLevel"), 0, 0);
-    traceLayout->addWidget(edtTraceLevel, 0, 1);
+    AddCaptionRow(traceLayout, 0, CaptionLabel(kForm, "lblTraceLevel", trace), edtTraceLevel);
     traceLayout->addWidget(cmdSetTraceLevel, 0, 2);
 
     cmdFontInfo = Named(new QPushButton(Caption("cmdFontInfo"), this), "cmdFontInfo");
     cmdTestFontInfo = Named(new QPushButton(Caption("cmdTestFontInfo"), this), "cmdTestFontInfo");
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, false, false);
+    cmdOk = buttons.cmdOk;
 
     connect(cmdLos, &QPushButton::clicked, this, &TfrmTest::cmdLosClick);
     connect(cmdSetTraceLevel, &QPushButton::clicked, this, &TfrmTest::cmdSetTraceLevelClick);
@@ -65,7 +60,7 @@ TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
     layout->addWidget(trace);
     layout->addWidget(cmdFontInfo);
     layout->addWidget(cmdTestFontInfo);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void TfrmTest::cmdLosClick()

@@ -1,9 +1,8 @@
 #include "app/VorgabewerteDialog.h"
 
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
 #include "core/Services.h"
-#include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/PrintControls.h"
@@ -13,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,11 +29,6 @@ constexpr const char* kForm = "frmVorgabewerte";
 constexpr int kCountMaximum = 99999999;
 
 QString Caption(const char* component) { return FormCaption(kForm, component); }
-
-QLabel* CaptionLabel(const char* name, const char* component, QWidget* parent)
-{
-    return Named(new QLabel(Caption(component), parent), name);
-}
 
 // A millimetre field of this dialog: 2 decimals, steps of 0.1, page step 10, at most 100.
 TFloatSpinField* MillimetreField(const char* name, double minimum, QWidget* parent)
@@ -67,19 +60,17 @@ TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
     PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
     PageControl->addTab(BuildPrinterControlPage(), Caption("tsDrucksteuerung"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, true, true);
+    cmdOk = buttons.cmdOk;
+    cmdAbbrechen = buttons.cmdAbbrechen;
+    cmdHelp = buttons.cmdHelp;
     connect(cmdOk, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdAbbrechenClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdHelpClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     m_SchwaerzungCaption = lblSchwaerzung->text();
     PageControl->setCurrentIndex(0);
@@ -90,45 +81,30 @@ TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
 
 QWidget* TfrmVorgabewerte::BuildLabelPage()
 {
-    auto* page = Named(new QWidget(this), "tsEtikette");
-
-    auto* size = Named(new QGroupBox(Caption("grpEtikettengroesse"), page), "grpEtikettengroesse");
+    auto* size = Named(new QGroupBox(Caption("grpEtikettengroesse"), this), "grpEtikettengroesse");
     auto* sizeGrid = new QGridLayout(size);
     edtWidth = MillimetreField("edtWidth", 1.0, size);
     edtHeight = MillimetreField("edtHeight", 1.0, size);
     edtLeft = MillimetreField("edtLeft", 0.0, size);
     edtSpace = MillimetreField("edtSpace", 0.0, size);
-    const std::pair<const char*, TFloatSpinField*> sizeRows[] = {
-        {"lblWidth", edtWidth}, {"lblHeight", edtHeight}, {"lblLeft", edtLeft}, {"lblSpace", edtSpace}};
-    int row = 0;
-    for (const auto& [label, field] : sizeRows) {
-        sizeGrid->addWidget(CaptionLabel(label, label, size), row, 0);
-        sizeGrid->addWidget(field, row, 1);
-        sizeGrid->addWidget(new QLabel(QStringLiteral("mm"), size), row++, 2);
-    }
+    AddCaptionRow(sizeGrid, 0, CaptionLabel(kForm, "lblWidth", size), edtWidth, "mm");
+    AddCaptionRow(sizeGrid, 1, CaptionLabel(kForm, "lblHeight", size), edtHeight, "mm");
+    AddCaptionRow(sizeGrid, 2, CaptionLabel(kForm, "lblLeft", size), edtLeft, "mm");
+    AddCaptionRow(sizeGrid, 3, CaptionLabel(kForm, "lblSpace", size), edtSpace, "mm");
 
-    auto* columns = Named(new QGroupBox(Caption("grpNutzen"), page), "grpNutzen");
+    auto* columns = Named(new QGroupBox(Caption("grpNutzen"), this), "grpNutzen");
     auto* columnGrid = new QGridLayout(columns);
     edtNutzen = Named(new TIntSpinField(1, kCountMaximum, 1, columns), "edtNutzen");
     edtXVersatz = MillimetreField("edtXVersatz", 0.0, columns);
-    columnGrid->addWidget(CaptionLabel("lblNutzen", "lblNutzen", columns), 0, 0);
-    columnGrid->addWidget(edtNutzen, 0, 1);
-    columnGrid->addWidget(CaptionLabel("lblXVersatz", "lblXVersatz", columns), 1, 0);
-    columnGrid->addWidget(edtXVersatz, 1, 1);
-    columnGrid->addWidget(new QLabel(QStringLiteral("mm"), columns), 1, 2);
+    AddCaptionRow(columnGrid, 0, CaptionLabel(kForm, "lblNutzen", columns), edtNutzen);
+    AddCaptionRow(columnGrid, 1, CaptionLabel(kForm, "lblXVersatz", columns), edtXVersatz, "mm");
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(size);
-    layout->addWidget(columns);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsEtikette", {size, columns});
 }
 
 QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
 {
-    auto* page = Named(new QWidget(this), "tsDrucksteuerung");
-
-    auto* procedure = Named(new QGroupBox(Caption("grpVerfahren"), page), "grpVerfahren");
+    auto* procedure = Named(new QGroupBox(Caption("grpVerfahren"), this), "grpVerfahren");
     auto* grid = new QGridLayout(procedure);
     cboDruckverfahren = Named(new QComboBox(procedure), "cboDruckverfahren");
     cboEtikettenmaterial = Named(new QComboBox(procedure), "cboEtikettenmaterial");
@@ -140,7 +116,7 @@ QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
     chkPause->setLayoutDirection(Qt::RightToLeft);  // caption left of the box, as the other rows
     edtAnzahl = Named(new TIntSpinField(0, kCountMaximum, 1, procedure), "edtAnzahl");
 
-    lblSchwaerzung = CaptionLabel("lblSchwaerzung", "lblSchwaerzung", procedure);
+    lblSchwaerzung = CaptionLabel(kForm, "lblSchwaerzung", procedure);
     tbSchwaerzung = Named(new QSlider(procedure), "tbSchwaerzung");
     SetupDarknessTrackBar(tbSchwaerzung);
     imgHell = Named(new TClickablePicture(procedure), "imgHell");
@@ -155,21 +131,21 @@ QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
     connect(imgDunkel, &TClickablePicture::doubleClicked, this, &TfrmVorgabewerte::imgDunkelClick);
     connect(tbSchwaerzung, &QSlider::valueChanged, this, &TfrmVorgabewerte::tbSchwaerzungChange);
 
-    grid->addWidget(CaptionLabel("lblDruckverfahren", "lblDruckverfahren", procedure), 0, 0);
+    grid->addWidget(CaptionLabel(kForm, "lblDruckverfahren", procedure), 0, 0);
     grid->addWidget(cboDruckverfahren, 0, 1, 1, 3);
-    grid->addWidget(CaptionLabel("lblEtikettenmaterial", "lblEtikettenmaterial", procedure), 1, 0);
+    grid->addWidget(CaptionLabel(kForm, "lblEtikettenmaterial", procedure), 1, 0);
     grid->addWidget(cboEtikettenmaterial, 1, 1, 1, 3);
-    grid->addWidget(CaptionLabel("lblDruckmodus", "lblDruckmodus", procedure), 2, 0);
+    grid->addWidget(CaptionLabel(kForm, "lblDruckmodus", procedure), 2, 0);
     grid->addWidget(cboDruckmodus, 2, 1, 1, 3);
     grid->addWidget(chkPause, 3, 0);
-    grid->addWidget(CaptionLabel("lblAnzahl", "lblAnzahl", procedure), 3, 1);
+    grid->addWidget(CaptionLabel(kForm, "lblAnzahl", procedure), 3, 1);
     grid->addWidget(edtAnzahl, 3, 2, 1, 2);
     grid->addWidget(lblSchwaerzung, 4, 0);
     grid->addWidget(imgHell, 4, 1);
     grid->addWidget(tbSchwaerzung, 4, 2);
     grid->addWidget(imgDunkel, 4, 3);
 
-    auto* speeds = Named(new QGroupBox(Caption("grpGeschwindigkeit"), page), "grpGeschwindigkeit");
+    auto* speeds = Named(new QGroupBox(Caption("grpGeschwindigkeit"), this), "grpGeschwindigkeit");
     auto* speedGrid = new QGridLayout(speeds);
     cboDruckgeschwindigkeit = Named(new QComboBox(speeds), "cboDruckgeschwindigkeit");
     cboVorschubgeschwindigkeit = Named(new QComboBox(speeds), "cboVorschubgeschwindigkeit");
@@ -186,16 +162,11 @@ QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
     int row = 0;
     for (const auto& speed : speedRows) {
         FillSpeedComboBox(speed.box, speed.list);
-        speedGrid->addWidget(CaptionLabel(speed.label, speed.label, speeds), row, 0);
-        speedGrid->addWidget(speed.box, row, 1);
+        AddCaptionRow(speedGrid, row, CaptionLabel(kForm, speed.label, speeds), speed.box);
         speedGrid->addWidget(new QLabel(SpeedDefaultNote(), speeds), row++, 2);
     }
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(procedure);
-    layout->addWidget(speeds);
-    layout->addStretch();
-    return page;
+    return StackedPage(this, "tsDrucksteuerung", {procedure, speeds});
 }
 
 void TfrmVorgabewerte::FillFromSettings()

@@ -1,15 +1,13 @@
 #include "app/ZoomfaktorDialog.h"
 
-#include "app/FormCaptions.h"
+#include "app/FormBuilder.h"
 #include "app/MainForm.h"
-#include "core/TranslatedText.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/SpinFields.h"
 #include "document/window/MDIChild.h"
 #include "platform/MessageBox.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,29 +55,27 @@ TfrmZoomfaktor::TfrmZoomfaktor(QWidget* parent) : QDialog(parent)
 
     // Three columns: the steps below 100 %, 100 %, the steps above.
     auto* grid = new QGridLayout;
-    grid->addWidget(Named(new QLabel(Caption("lblVerkleinern"), this), "lblVerkleinern"), 0, 0);
-    grid->addWidget(Named(new QLabel(Caption("lblStandard"), this), "lblStandard"), 0, 1);
-    grid->addWidget(Named(new QLabel(Caption("lblVergroessern"), this), "lblVergroessern"), 0, 2);
+    grid->addWidget(CaptionLabel(kForm, "lblVerkleinern", this), 0, 0);
+    grid->addWidget(CaptionLabel(kForm, "lblStandard", this), 0, 1);
+    grid->addWidget(CaptionLabel(kForm, "lblVergroessern", this), 0, 2);
     for (int step = 0; step < 4; ++step)
         grid->addWidget(rbStep[step], step + 1, 0);
     grid->addWidget(rbStep[4], 1, 1);
     for (int step = 5; step < int(rbStep.size()); ++step)
         grid->addWidget(rbStep[step], step - 4, 2);
-    grid->addWidget(Named(new QLabel(Caption("lblVariabel"), this), "lblVariabel"), 7, 1);
+    grid->addWidget(CaptionLabel(kForm, "lblVariabel", this), 7, 1);
     grid->addWidget(edZoom, 8, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), this), 8, 2);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdOk->setDefault(true);
+    const TFormButtons buttons = AddFormButtons(this, true, false);
+    cmdOk = buttons.cmdOk;
+    cmdAbbrechen = buttons.cmdAbbrechen;
     connect(cmdOk, &QPushButton::clicked, this, &TfrmZoomfaktor::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void TfrmZoomfaktor::showEvent(QShowEvent* event)

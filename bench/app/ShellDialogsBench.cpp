@@ -57,23 +57,17 @@ static void BM_VorgabewerteDialogOpen(benchmark::State& state)
 }
 BENCHMARK(BM_VorgabewerteDialogOpen)->Unit(benchmark::kMillisecond);
 
-static void BM_AboutDialogOpen(benchmark::State& state)
+// The two small dialogs, built without a label window.
+template <class Form>
+static void BM_SmallDialogOpen(benchmark::State& state)
 {
     BenchServices();
-    OpenOnce<TfrmAbout>();
+    OpenOnce<Form>();
     for (auto _ : state)
-        OpenOnce<TfrmAbout>();
+        OpenOnce<Form>();
 }
-BENCHMARK(BM_AboutDialogOpen)->Unit(benchmark::kMillisecond);
-
-static void BM_ZoomfaktorDialogOpen(benchmark::State& state)
-{
-    BenchServices();
-    OpenOnce<TfrmZoomfaktor>();
-    for (auto _ : state)
-        OpenOnce<TfrmZoomfaktor>();
-}
-BENCHMARK(BM_ZoomfaktorDialogOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SmallDialogOpen, TfrmAbout)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SmallDialogOpen, TfrmZoomfaktor)->Unit(benchmark::kMillisecond);
 
 // Slow on purpose: the cost of guessing.
 static void BM_UnlockVerifierMake(benchmark::State& state)

@@ -47,6 +47,22 @@ QString StoredUnlockValue()
     return TZwEinstellungen::DecodeUnlockPwd(reg.ReadString(QStringLiteral("DruckModulUnlockPwd")));
 }
 
+// Clicks the print-module box in the options dialog, answers the password dialog with
+// the password and confirms both.
+void SwitchModeWithPassword(const QString& typed)
+{
+    tvtest::TScopedModalRunner runner([&typed](QDialog& dialog) {
+        if (auto* password = qobject_cast<TfrmDruckmodulPasswort*>(&dialog)) {
+            password->edtKennwort->setText(typed);
+            ClickButton(dialog, "cmdOk");
+            return;
+        }
+        QTest::mouseClick(Control<QCheckBox>(dialog, "chkDruckmodul"), Qt::LeftButton);
+        ClickButton(dialog, "cmdOk");
+    });
+    ASSERT_EQ(ShowEinstellungenDialog(), mrOk);
+}
+
 // One answer of the password dialog: typed texts, each confirmed with OK, or Cancel.
 struct TPasswordAnswer {
     QStringList typed;  // empty list: cancel
@@ -185,16 +201,7 @@ TEST(DruckmodulLock, DefinedPasswordIsStoredOnlyAsItsVerifier)
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("trivanta.ini"));
     const QString log = tvtest::CaptureTrace(7, [&] {
-        tvtest::TScopedModalRunner runner([](QDialog& dialog) {
-            if (auto* password = qobject_cast<TfrmDruckmodulPasswort*>(&dialog)) {
-                password->edtKennwort->setText(QStringLiteral("abc"));
-                ClickButton(dialog, "cmdOk");
-                return;
-            }
-            QTest::mouseClick(Control<QCheckBox>(dialog, "chkDruckmodul"), Qt::LeftButton);
-            ClickButton(dialog, "cmdOk");
-        });
-        ASSERT_EQ(ShowEinstellungenDialog(), mrOk);
+        SwitchModeWithPassword(QStringLiteral("abc"));
         ASSERT_TRUE(ProgramSettings()->SaveToIni(ini));
     });
     EXPECT_FALSE(log.contains(QStringLiteral("abc")));
@@ -230,15 +237,6 @@ TEST(DruckmodulLock, OlderStoreIsConvertedWhenTheMainWindowIsCreated)
     EXPECT_EQ(form.GetEinstellungen()->GetDruckModulUnlockPwd(), stored);
     EXPECT_FALSE(ConvertUnlockPwdToVerifier(*form.GetEinstellungen()));  // nothing left to convert
 
-    tvtest::TScopedModalRunner runner([](QDialog& dialog) {
-        if (auto* password = qobject_cast<TfrmDruckmodulPasswort*>(&dialog)) {
-            password->edtKennwort->setText(QStringLiteral("abc"));
-            ClickButton(dialog, "cmdOk");
-            return;
-        }
-        QTest::mouseClick(Control<QCheckBox>(dialog, "chkDruckmodul"), Qt::LeftButton);
-        ClickButton(dialog, "cmdOk");
-    });
-    ASSERT_EQ(ShowEinstellungenDialog(), mrOk);
+    SwitchModeWithPassword(QStringLiteral("abc"));
     EXPECT_FALSE(form.GetEinstellungen()->GetDruckModul());
 }

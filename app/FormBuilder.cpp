@@ -1,0 +1,56 @@
+#include "app/FormBuilder.h"
+
+#include "core/TranslatedText.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString FormCaption(const char* form, const char* component)
+{
+    return GetTranslatedText(QStringLiteral("IDT_%1_%2")
+                                 .arg(QString::fromLatin1(form).toUpper(), QString::fromLatin1(component).toUpper()));
+}
+
+QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent)
+{
+    return Named(new QLabel(FormCaption(form, name), parent), name);
+}
+
+void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unit)
+{
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1);
+    if (unit)
+        grid->addWidget(new QLabel(QString::fromUtf8(unit), field->parentWidget()), row, 2);
+}
+
+QWidget* StackedPage(QWidget* parent, const char* name, std::initializer_list<QWidget*> groups)
+{
+    auto* page = Named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* group : groups) {
+        group->setParent(page);
+        layout->addWidget(group);
+    }
+    layout->addStretch();
+    return page;
+}
+
+TFormButtons AddFormButtons(QDialog* form, bool cancel, bool help)
+{
+    TFormButtons buttons;
+    buttons.box = new QDialogButtonBox(form);
+    buttons.cmdOk = Named(buttons.box->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
+    buttons.cmdOk->setDefault(true);
+    if (cancel)
+        buttons.cmdAbbrechen = Named(
+            buttons.box->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
+    if (help)
+        buttons.cmdHelp =
+            Named(buttons.box->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
+    return buttons;
+}
