@@ -5,6 +5,7 @@
 #include "core/ZwEinstellungen.h"
 #include "core/Services.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/WidgetHelpers.h"
 #include "platform/DateTime.h"
 #include "platform/MessageBox.h"
 #include "platform/Translator.h"
@@ -126,14 +127,7 @@ TfrmBildauswahl::TfrmBildauswahl(QString& path, QWidget* parent) : QDialog(paren
     lblGroesseData = PlainLabel(this, "lblGroesseData");
     lblZeitstempelData = PlainLabel(this, "lblZeitstempelData");
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    cmdAbbrechen = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    cmdHelp = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     // Nothing chosen yet: OK would hand back no file.
     cmdOk->setEnabled(false);
 

@@ -93,7 +93,7 @@ void TEtikette::PushUndo()
 {
     m_Interaction.EndKeyMoveRun();
     m_pQuickInputObject = nullptr;
-    m_UndoStack.Push(m_aMainObjectVect);
+    m_UndoStack.Push(m_aMainObjectVect, m_ZwDatabase);
     ++m_iChangeCount;
     UpdateCaption();
 }
@@ -103,7 +103,7 @@ void TEtikette::Undo()
     if (!CanUndo())
         return;
     ForgetObjectsBeforeRestore();
-    m_UndoStack.Undo(m_aMainObjectVect);
+    m_UndoStack.Undo(m_aMainObjectVect, m_ZwDatabase);
     AfterRestore(-1);
 }
 
@@ -112,7 +112,7 @@ void TEtikette::Redo()
     if (!CanRedo())
         return;
     ForgetObjectsBeforeRestore();
-    m_UndoStack.Redo(m_aMainObjectVect);
+    m_UndoStack.Redo(m_aMainObjectVect, m_ZwDatabase);
     AfterRestore(+1);
 }
 

@@ -211,9 +211,10 @@ public:
     // one of the pair) and, when asked, reports the clashes.
     void FixDuplicateNames(TGraphAtom* editedObject, bool report);
 
-    // --- Undo and redo: ten snapshots of the label area's list in all. A snapshot is
-    // taken before every change of the layout; undo and redo replace every object of
-    // the list, so that no pointer to an object outlives them.
+    // --- Undo and redo: ten snapshots of the label area's list (with the database
+    // definition) in all. A snapshot is taken before every change of the layout; undo
+    // and redo replace every object of the list, so that no pointer to an object
+    // outlives them.
     void PushUndo() override;
     void Undo();
     void Redo();
