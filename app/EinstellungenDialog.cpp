@@ -10,9 +10,8 @@
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FontComboBox.h"
 #include "dialogs/SpinFields.h"
+#include "dialogs/TextFontSizes.h"
 #include "document/window/MDIChild.h"
-#include "model/TextMeasure.h"
-#include "model/ZebraFonts.h"
 #include "platform/MessageBox.h"
 
 #include <QButtonGroup>
@@ -273,8 +272,7 @@ void TfrmEinstellungen::FillFromSettings()
     // Exact text, as the settings hold it; a font the list lacks stays as an extra entry.
     SelectFontComboEntry(cboSchriftart, m_Settings.GetStandardFontName(), Qt::CaseSensitive);
     edtSchriftgroesse->setValue(m_Settings.GetStandardFontSize());
-    int dpiCode = 0;
-    ShowPointsField(SelectedBitmapFont(dpiCode) == zfNoPrinterFont);
+    ShowPointsField(SelectedFontKind() != int(TFontKind::BitmapPrinterFont));
     UpdateFontSize(true, false, false);
 
     chkTriumvirate->setChecked(m_Settings.GetSchriftTriumvirateInstalliert());
@@ -331,40 +329,38 @@ void TfrmEinstellungen::cmdSelectPfadGrafikenClick() { SelectFolder(edtPfadGrafi
 // ---------------------------------------------------------------------------------
 // Standard font and its size
 
-int TfrmEinstellungen::SelectedBitmapFont(int& dpiCode) const
+namespace {
+
+// The resolution code the font sizes are figured for (the active label's, else the
+// default printer's, else 300 dpi).
+int FontDpiCode() { return Services() ? Services()->GetDpiCode(false) : 2; }
+
+}  // namespace
+
+int TfrmEinstellungen::SelectedFontKind() const
 {
-    dpiCode = Services() ? Services()->GetDpiCode(false) : 2;
-    const QString name = cboSchriftart->currentText();
-    if (cboSchriftart->currentIndex() < 0 || !IsZebraFontName(name))
-        return zfNoPrinterFont;
-    const TZebraFontType type = ZebraFontNameToType(name);
-    return IsZebraBitmapFontDefined(type, dpiCode) ? type : zfNoPrinterFont;
+    if (cboSchriftart->currentIndex() < 0)
+        return int(TFontKind::ScreenFont);
+    return int(GetFontKind(cboSchriftart->currentText(), FontDpiCode()));
 }
 
 void TfrmEinstellungen::UpdateFontSize(bool fromMm, bool fromPoints, bool useSpin)
 {
-    int dpiCode = 0;
-    const int bitmapFont = SelectedBitmapFont(dpiCode);
+    TSizeRounding rounding = TSizeRounding::Nearest;
+    if (useSpin && m_bUp)
+        rounding = TSizeRounding::Up;
+    else if (useSpin && m_bDown)
+        rounding = TSizeRounding::Down;
+    const QString font = cboSchriftart->currentIndex() >= 0 ? cboSchriftart->currentText() : QString();
+    double height = 0.0, width = 0.0;
     m_bGuard = true;
-    if (bitmapFont != zfNoPrinterFont) {
-        int rounding = zrNearest;
-        if (useSpin && m_bUp)
-            rounding = zrUp;
-        else if (useSpin && m_bDown)
-            rounding = zrDown;
-        const auto font = TZebraFontType(bitmapFont);
-        const int magnification =
-            CalcZebraFontMagnification(font, dpiCode, edtSchriftgroesse->value(), zdHeight, rounding);
-        if (magnification > 0) {
-            double height = 0.0, width = 0.0, gap = 0.0, baseline = 0.0;
-            GetZebraFontMetrics(font, dpiCode, magnification, magnification, height, width, gap, baseline);
-            edtSchriftgroesse->setValue(height);
-            edtPoints->setValue(height * kPointsPerMm);
-        }
+    if (BitmapFontCellForHeight(font, FontDpiCode(), edtSchriftgroesse->value(), rounding, height, width)) {
+        edtSchriftgroesse->setValue(height);
+        edtPoints->setValue(PointsFromMm(height));
     } else if (fromMm) {
-        edtPoints->setValue(edtSchriftgroesse->value() * kPointsPerMm);
+        edtPoints->setValue(PointsFromMm(edtSchriftgroesse->value()));
     } else if (fromPoints) {
-        edtSchriftgroesse->setValue(edtPoints->value() * kMmPerPoint);
+        edtSchriftgroesse->setValue(MmFromPoints(edtPoints->value()));
     }
     m_bGuard = false;
     m_bUp = false;
@@ -421,19 +417,21 @@ void TfrmEinstellungen::cboSchriftartChange()
 {
     if (cboSchriftart->currentIndex() < 0)
         return;
-    int dpiCode = 0;
-    if (SelectedBitmapFont(dpiCode) != zfNoPrinterFont) {
+    switch (TFontKind(SelectedFontKind())) {
+    case TFontKind::BitmapPrinterFont:
         // The magnification nearest to the size the dialog opened with, not the one shown.
         m_bGuard = true;
         edtSchriftgroesse->setValue(m_dStdFontSize);
         m_bGuard = false;
         UpdateFontSize(true, false, false);
         ShowPointsField(false);
-        return;
-    }
-    ShowPointsField(true);
-    if (IsZebraFontName(cboSchriftart->currentText()))
+        break;
+    case TFontKind::ScalablePrinterFont:
+        ShowPointsField(true);
         UpdateFontSize(true, false, true);
+        break;
+    case TFontKind::ScreenFont: ShowPointsField(true); break;
+    }
 }
 
 // ---------------------------------------------------------------------------------

@@ -34,9 +34,6 @@ class TfrmEinstellungen : public QDialog {
 public:
     // Help topics of the five pages, in page order.
     static constexpr std::array<int, 5> kHelpContexts = {131227, 131228, 131229, 131348, 131230};
-    // Points per millimetre and millimetres per point.
-    static constexpr double kPointsPerMm = 2.834627813368105;
-    static constexpr double kMmPerPoint = 0.35278;
 
     explicit TfrmEinstellungen(TZwEinstellungen& settings, QWidget* parent = nullptr);
 
@@ -92,9 +89,9 @@ public:
     // Draws the colour sample of the chosen colour onto bnColor.
     void PaintColorButton();
     // Sets one size field from the other: from millimetres (points follow) or from
-    // points (millimetres follow). A bitmap printer font takes the height of a whole
-    // magnification instead: the nearest one, or with useSpin the next larger (up) or
-    // smaller (down) one as the last spin button asks.
+    // points (millimetres follow), 1 point being 0.35278 mm. A bitmap printer font takes
+    // the height of a whole magnification instead: the nearest one, or with useSpin the
+    // next larger (up) or smaller (down) one as the last spin button asks.
     void UpdateFontSize(bool fromMm, bool fromPoints, bool useSpin);
 
 public slots:
@@ -137,9 +134,9 @@ private:
     // Leaving a size field converts only when its value changed by more than 0.001.
     void SizeFieldExit(TFloatSpinField* field, bool fromMm);
     void ShowPointsField(bool visible);
-    // The bitmap printer font of the selected entry at the current resolution; none
-    // (zfNoPrinterFont) for any other entry.
-    int SelectedBitmapFont(int& dpiCode) const;
+    // What the selected entry is at the current resolution (a screen font when none is
+    // selected).
+    int SelectedFontKind() const;
 
     TZwEinstellungen& m_Settings;
     // The dialog's copy of the unlock-password verifier.

@@ -1,6 +1,7 @@
 #include "app/FormBuilder.h"
 
 #include "core/TranslatedText.h"
+#include "dialogs/WidgetHelpers.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -43,14 +44,14 @@ QWidget* StackedPage(QWidget* parent, const char* name, std::initializer_list<QW
 TFormButtons AddFormButtons(QDialog* form, bool cancel, bool help)
 {
     TFormButtons buttons;
-    buttons.box = new QDialogButtonBox(form);
-    buttons.cmdOk = Named(buttons.box->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    buttons.cmdOk->setDefault(true);
-    if (cancel)
-        buttons.cmdAbbrechen = Named(
-            buttons.box->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    if (help)
-        buttons.cmdHelp =
-            Named(buttons.box->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
+    buttons.box = MakeOkCancelHelpButtons(form, buttons.cmdOk, buttons.cmdAbbrechen, buttons.cmdHelp);
+    // The buttons a form does not have go again.
+    for (QPushButton** button : {cancel ? nullptr : &buttons.cmdAbbrechen, help ? nullptr : &buttons.cmdHelp}) {
+        if (!button)
+            continue;
+        buttons.box->removeButton(*button);
+        delete *button;
+        *button = nullptr;
+    }
     return buttons;
 }
