@@ -14,7 +14,6 @@
 #include "document/window/MDIChild.h"
 #include "platform/MessageBox.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -72,17 +71,7 @@ TfrmEinstellungen::TfrmEinstellungen(TZwEinstellungen& settings, QWidget* parent
     PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
     PageControl->addTab(BuildGeneralPage(), Caption("tsAllgemein"));
 
-    const TFormButtons buttons = AddFormButtons(this, true, true);
-    cmdOk = buttons.cmdOk;
-    cmdAbbrechen = buttons.cmdAbbrechen;
-    cmdHelp = buttons.cmdHelp;
-    connect(cmdOk, &QPushButton::clicked, this, &TfrmEinstellungen::cmdOkClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmEinstellungen::cmdAbbrechenClick);
-    connect(cmdHelp, &QPushButton::clicked, this, &TfrmEinstellungen::cmdHelpClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addWidget(buttons.box);
+    AddPagesAndFormButtons(this);
 
     FillFromSettings();
 
@@ -103,12 +92,7 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
     rbPunkt = RadioButton("rbPunkt", grid);
     rbKreuz = RadioButton("rbKreuz", grid);
     rbGitter = RadioButton("rbGitter", grid);
-    auto* styles = new QButtonGroup(grid);
-    auto* styleRow = new QHBoxLayout;
-    for (QRadioButton* button : {rbPunkt, rbKreuz, rbGitter}) {
-        styles->addButton(button);
-        styleRow->addWidget(button);
-    }
+    QHBoxLayout* styleRow = RadioButtonRow(grid, {rbPunkt, rbKreuz, rbGitter});
     bnColor = Named(new TColorButton(grid), "bnColor");
     bnColor->setFixedSize(48, 24);
     connect(bnColor, &TColorButton::colorChanged, this, &TfrmEinstellungen::bnColorClick);
@@ -225,12 +209,7 @@ QWidget* TfrmEinstellungen::BuildGeneralPage()
     rbMdgInfo = RadioButton("rbMdgInfo", messages);
     rbMdgWarnung = RadioButton("rbMdgWarnung", messages);
     rbMdgFehler = RadioButton("rbMdgFehler", messages);
-    auto* levels = new QButtonGroup(messages);
-    auto* levelRow = new QHBoxLayout;
-    for (QRadioButton* button : {rbMdgInfo, rbMdgWarnung, rbMdgFehler}) {
-        levels->addButton(button);
-        levelRow->addWidget(button);
-    }
+    QHBoxLayout* levelRow = RadioButtonRow(messages, {rbMdgInfo, rbMdgWarnung, rbMdgFehler});
     messageLayout->addWidget(chkAbfragedialog);
     messageLayout->addWidget(CaptionLabel("lblMdgStufe", messages));
     messageLayout->addLayout(levelRow);

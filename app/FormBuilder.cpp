@@ -4,10 +4,13 @@
 #include "dialogs/WidgetHelpers.h"
 
 #include <QDialog>
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 QString FormCaption(const char* form, const char* component)
@@ -27,6 +30,17 @@ void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field,
     grid->addWidget(field, row, 1);
     if (unit)
         grid->addWidget(new QLabel(QString::fromUtf8(unit), field->parentWidget()), row, 2);
+}
+
+QHBoxLayout* RadioButtonRow(QWidget* groupParent, std::initializer_list<QRadioButton*> buttons)
+{
+    auto* group = new QButtonGroup(groupParent);
+    auto* row = new QHBoxLayout;
+    for (QRadioButton* button : buttons) {
+        group->addButton(button);
+        row->addWidget(button);
+    }
+    return row;
 }
 
 QWidget* StackedPage(QWidget* parent, const char* name, std::initializer_list<QWidget*> groups)

@@ -5,14 +5,17 @@
 // caption and field, pages of groups one below the other, and the dialog buttons.
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <initializer_list>
 
 class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
-class QPushButton;
+class QRadioButton;
 class QWidget;
 
 // The translated caption of component on form ("frmEinstellungen", "chkRasterEin").
@@ -34,6 +37,10 @@ QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent);
 // when one is given.
 void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unit = nullptr);
 
+// The radio buttons side by side in a row of their own, one choice among them (their
+// group belongs to groupParent).
+QHBoxLayout* RadioButtonRow(QWidget* groupParent, std::initializer_list<QRadioButton*> buttons);
+
 // A page named name with the groups one below the other and the free space below them.
 QWidget* StackedPage(QWidget* parent, const char* name, std::initializer_list<QWidget*> groups);
 
@@ -46,3 +53,22 @@ struct TFormButtons {
     QPushButton* cmdHelp = nullptr;
 };
 TFormButtons AddFormButtons(QDialog* form, bool cancel, bool help);
+
+// Finishes a form with pages: its PageControl above the OK, Cancel and Help buttons,
+// which become the form's cmdOk, cmdAbbrechen and cmdHelp and call its handlers of the
+// same names.
+template <class Form>
+void AddPagesAndFormButtons(Form* form)
+{
+    const TFormButtons buttons = AddFormButtons(form, true, true);
+    form->cmdOk = buttons.cmdOk;
+    form->cmdAbbrechen = buttons.cmdAbbrechen;
+    form->cmdHelp = buttons.cmdHelp;
+    QObject::connect(form->cmdOk, &QPushButton::clicked, form, &Form::cmdOkClick);
+    QObject::connect(form->cmdAbbrechen, &QPushButton::clicked, form, &Form::cmdAbbrechenClick);
+    QObject::connect(form->cmdHelp, &QPushButton::clicked, form, &Form::cmdHelpClick);
+
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(form->PageControl);
+    layout->addWidget(buttons.box);
+}

@@ -60,17 +60,7 @@ TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
     PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
     PageControl->addTab(BuildPrinterControlPage(), Caption("tsDrucksteuerung"));
 
-    const TFormButtons buttons = AddFormButtons(this, true, true);
-    cmdOk = buttons.cmdOk;
-    cmdAbbrechen = buttons.cmdAbbrechen;
-    cmdHelp = buttons.cmdHelp;
-    connect(cmdOk, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdOkClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdAbbrechenClick);
-    connect(cmdHelp, &QPushButton::clicked, this, &TfrmVorgabewerte::cmdHelpClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addWidget(buttons.box);
+    AddPagesAndFormButtons(this);
 
     m_SchwaerzungCaption = lblSchwaerzung->text();
     PageControl->setCurrentIndex(0);
