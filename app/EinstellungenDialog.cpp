@@ -45,14 +45,6 @@ QRadioButton* RadioButton(const char* name, QWidget* parent)
     return Named(new QRadioButton(Caption(name), parent), name);
 }
 
-// A millimetre field of this dialog: at most 100, page step 10.
-TFloatSpinField* Field(const char* name, double minimum, int decimals, double step, QWidget* parent)
-{
-    auto* field = Named(new TFloatSpinField(minimum, 100.0, decimals, step, parent), name);
-    field->SetPageStep(10.0);
-    return field;
-}
-
 // The translated default caption of information field n (1..5).
 QString DefaultInfoCaption(int n) { return GetTranslatedText(QStringLiteral("IDT_ETIINFO%1STD").arg(n)); }
 
@@ -87,8 +79,8 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
     auto* gridLayout = new QGridLayout(grid);
     chkRasterEin = CheckBox("chkRasterEin", grid);
     chkRasterSichtbar = CheckBox("chkRasterSichtbar", grid);
-    edtRasterX = Field("edtRasterX", 0.1, 2, 0.1, grid);
-    edtRasterY = Field("edtRasterY", 0.1, 2, 0.1, grid);
+    edtRasterX = SizeField("edtRasterX", 0.1, 2, 0.1, grid);
+    edtRasterY = SizeField("edtRasterY", 0.1, 2, 0.1, grid);
     rbPunkt = RadioButton("rbPunkt", grid);
     rbKreuz = RadioButton("rbKreuz", grid);
     rbGitter = RadioButton("rbGitter", grid);
@@ -108,8 +100,8 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
 
     auto* duplicates = Named(new QGroupBox(Caption("grpDuplikat"), this), "grpDuplikat");
     auto* duplicateLayout = new QGridLayout(duplicates);
-    edtDuplikatX = Field("edtDuplikatX", -100.0, 2, 0.1, duplicates);
-    edtDuplikatY = Field("edtDuplikatY", -100.0, 2, 0.1, duplicates);
+    edtDuplikatX = SizeField("edtDuplikatX", -100.0, 2, 0.1, duplicates);
+    edtDuplikatY = SizeField("edtDuplikatY", -100.0, 2, 0.1, duplicates);
     AddCaptionRow(duplicateLayout, 0, CaptionLabel("lblDuplikatX", duplicates), edtDuplikatX, "mm");
     AddCaptionRow(duplicateLayout, 1, CaptionLabel("lblDuplikatY", duplicates), edtDuplikatY, "mm");
 
@@ -147,8 +139,8 @@ QWidget* TfrmEinstellungen::BuildFontPage()
     auto* standardLayout = new QGridLayout(standard);
     cboSchriftart = Named(new TFontComboBox(kFontItemHeight, standard), "cboSchriftart");
     cboSchriftart->setMinimumWidth(260);
-    edtSchriftgroesse = Field("edtSchriftgroesse", 0.5, 2, 0.1, standard);
-    edtPoints = Field("edtPoints", 1.0, 1, 1.0, standard);
+    edtSchriftgroesse = SizeField("edtSchriftgroesse", 0.5, 2, 0.1, standard);
+    edtPoints = SizeField("edtPoints", 1.0, 1, 1.0, standard);
     lblPoints = CaptionLabel("lblPoints", standard);
     connect(edtSchriftgroesse, &TFloatSpinField::upClicked, this, &TfrmEinstellungen::edtSchriftgroesseUpClick);
     connect(edtSchriftgroesse, &TFloatSpinField::downClicked, this, &TfrmEinstellungen::edtSchriftgroesseDownClick);

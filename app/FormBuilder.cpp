@@ -1,6 +1,7 @@
 #include "app/FormBuilder.h"
 
 #include "core/TranslatedText.h"
+#include "dialogs/SpinFields.h"
 #include "dialogs/WidgetHelpers.h"
 
 #include <QDialog>
@@ -30,6 +31,13 @@ void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field,
     grid->addWidget(field, row, 1);
     if (unit)
         grid->addWidget(new QLabel(QString::fromUtf8(unit), field->parentWidget()), row, 2);
+}
+
+TFloatSpinField* SizeField(const char* name, double minimum, int decimals, double step, QWidget* parent)
+{
+    auto* field = Named(new TFloatSpinField(minimum, 100.0, decimals, step, parent), name);
+    field->SetPageStep(10.0);
+    return field;
 }
 
 QHBoxLayout* RadioButtonRow(QWidget* groupParent, std::initializer_list<QRadioButton*> buttons)

@@ -16,6 +16,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QRadioButton;
+class TFloatSpinField;
 class QWidget;
 
 // The translated caption of component on form ("frmEinstellungen", "chkRasterEin").
@@ -36,6 +37,10 @@ QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent);
 // Puts caption and field into a row of the grid, with the unit text after the field
 // when one is given.
 void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unit = nullptr);
+
+// A size field of the settings dialogs named name: minimum .. 100, page step 10,
+// decimals and step as given (millimetres mostly, points for the font size).
+TFloatSpinField* SizeField(const char* name, double minimum, int decimals, double step, QWidget* parent);
 
 // The radio buttons side by side in a row of their own, one choice among them (their
 // group belongs to groupParent).

@@ -30,12 +30,10 @@ constexpr int kCountMaximum = 99999999;
 
 QString Caption(const char* component) { return FormCaption(kForm, component); }
 
-// A millimetre field of this dialog: 2 decimals, steps of 0.1, page step 10, at most 100.
+// A millimetre field of this dialog: 2 decimals, steps of 0.1.
 TFloatSpinField* MillimetreField(const char* name, double minimum, QWidget* parent)
 {
-    auto* field = Named(new TFloatSpinField(minimum, 100.0, 2, 0.1, parent), name);
-    field->SetPageStep(10.0);
-    return field;
+    return SizeField(name, minimum, 2, 0.1, parent);
 }
 
 // The list's item for a stored value; none (-1) for a value the list does not hold.
