@@ -241,7 +241,7 @@ void TfrmEinstellungen::FillFromSettings()
 
     FillFontComboBox(cboSchriftart, nullptr);
     // Exact text, as the settings hold it; a font the list lacks stays as an extra entry.
-    SelectFontComboEntry(cboSchriftart, m_Settings.GetStandardFontName(), Qt::CaseSensitive);
+    cboSchriftart->setCurrentIndex(FindOrAddFontEntry(cboSchriftart, m_Settings.GetStandardFontName()));
     edtSchriftgroesse->setValue(m_Settings.GetStandardFontSize());
     ShowPointsField(SelectedFontKind() != int(TFontKind::BitmapPrinterFont));
     UpdateFontSize(true, false, false);

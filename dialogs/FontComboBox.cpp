@@ -65,20 +65,27 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen)
     box->addItems(BuildFontList(screenFonts));
 }
 
-int SelectFontComboEntry(QComboBox* box, const QString& name, Qt::CaseSensitivity cs)
+int FindOrAddFontEntry(QComboBox* box, const QString& name)
 {
-    if (!box)
+    if (!box || name.isEmpty())
         return -1;
-    int index = -1;
-    if (!name.isEmpty()) {
-        index = box->findText(name, cs == Qt::CaseSensitive ? Qt::MatchFixedString | Qt::MatchCaseSensitive
-                                                             : Qt::MatchFixedString);
-        if (index < 0) {
-            box->addItem(name);
-            index = box->count() - 1;
+    int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        return index;
+    const int count = box->count();
+    int firstScreenFont = count;
+    int lastScreenFont = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!IsZebraFontName(box->itemText(i))) {
+            firstScreenFont = std::min(firstScreenFont, i);
+            lastScreenFont = i;
         }
     }
-    box->setCurrentIndex(index);
+    if (IsZebraFontName(name))
+        index = firstScreenFont < count ? firstScreenFont : std::max(0, count - 8);
+    else
+        index = lastScreenFont >= 0 ? lastScreenFont + 1 : std::max(0, count - 8);
+    box->insertItem(index, name);
     return index;
 }
 

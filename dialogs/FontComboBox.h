@@ -24,11 +24,12 @@ using TOwnerDrawState = unsigned;
 // Replaces the items of the box by the font list (BuildFontList) of the screen's fonts.
 void FillFontComboBox(QComboBox* box, const TScreenFonts* screen);
 
-// Selects the entry whose text equals name, compared with the letter case as cs says.
-// A name the list lacks (a font not installed here) is appended as one extra entry and
-// selected, so that it stays the font it was rather than silently becoming another; an
-// empty name selects nothing. Returns the index selected, -1 for none.
-int SelectFontComboEntry(QComboBox* box, const QString& name, Qt::CaseSensitivity cs);
+// The index of a stored font name in a filled font list. A name the list lacks (a
+// screen font not installed here, a printer-font kit the settings do not mark as
+// installed) is inserted once as an extra entry, so that selecting it keeps the font:
+// a placeholder before the screen fonts, any other name after them. -1 for the empty
+// name.
+int FindOrAddFontEntry(QComboBox* box, const QString& name);
 
 // Draws item index of the box into rect of canvas: the background in the item's colour
 // (highlight when selected), then the picture of a placeholder (cut to the rectangle,

@@ -5,6 +5,7 @@
 #include "dialogs/LinieDialog.h"
 #include "dialogs/RechteckDialog.h"
 #include "dialogs/TextDialog.h"
+#include "dialogs/TextgruppeDialog.h"
 #include "model/ObjectDialogs.h"
 
 void InstallObjectDialogs()
@@ -17,4 +18,5 @@ void InstallObjectDialogs()
         t.ShowLinieDialog = RunLinieDialog;
         t.ShowRechteckDialog = RunRechteckDialog;
     });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
 }

@@ -38,33 +38,32 @@ TEST(FontComboBoxTest, FillReplacesTheItemsByTheFontList)
 }
 
 // A name the list lacks stays selectable as one extra entry instead of silently
-// becoming another font; the letter case counts only where the caller says so.
-TEST(FontComboBoxTest, SelectingAFontTheListLacksAddsItOnce)
+// becoming another font: a placeholder before the screen fonts, a screen font after them.
+TEST(FontComboBoxTest, AFontTheListLacksIsAddedOnce)
 {
     struct Case {
         const char* name;
-        Qt::CaseSensitivity cs;
-        int index;  // -1: none selected
+        int index;  // -1: none
         int count;  // items afterwards
     };
     const Case cases[] = {
-        {"Beta", Qt::CaseSensitive, 1, 3},
-        {"beta", Qt::CaseInsensitive, 1, 3},
-        {"beta", Qt::CaseSensitive, 3, 4},  // the exact name is not there: an extra entry
-        {"Arial", Qt::CaseInsensitive, 3, 4},
-        {"", Qt::CaseSensitive, -1, 3},
+        {"Beta", 2, 4},
+        {"beta", 4, 5},  // the letter case counts: an extra entry after the screen fonts
+        {"Arial", 4, 5},
+        {"$ZebraFont0$", 1, 5},  // a placeholder the list lacks: before the screen fonts
+        {"", -1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QComboBox box;
-        box.addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
-        EXPECT_EQ(SelectFontComboEntry(&box, QString::fromLatin1(c.name), c.cs), c.index);
-        EXPECT_EQ(box.currentIndex(), c.index);
+        box.addItems({QStringLiteral("$ZebraFontA$"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                      QStringLiteral("Gamma")});
+        EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
         EXPECT_EQ(box.count(), c.count);
-        if (c.index >= 0 && c.count > 3)
-            EXPECT_EQ(box.currentText(), QString::fromLatin1(c.name));
-        // Selecting it again finds the entry added before.
-        SelectFontComboEntry(&box, QString::fromLatin1(c.name), c.cs);
+        if (c.index >= 0)
+            EXPECT_EQ(box.itemText(c.index), QString::fromLatin1(c.name));
+        // Asking again finds the entry added before.
+        EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
         EXPECT_EQ(box.count(), c.count);
     }
 }
