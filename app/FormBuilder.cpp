@@ -35,7 +35,7 @@ void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field,
 
 TFloatSpinField* SizeField(const char* name, double minimum, int decimals, double step, QWidget* parent)
 {
-    auto* field = Named(new TFloatSpinField(minimum, 100.0, decimals, step, parent), name);
+    TFloatSpinField* field = NamedFloatField(parent, name, minimum, 100.0, decimals, step);
     field->SetPageStep(10.0);
     return field;
 }

@@ -4,6 +4,8 @@
 // "IDT_FRMEINSTELLUNGEN_CHKRASTEREIN"), controls named after their components, rows of
 // caption and field, pages of groups one below the other, and the dialog buttons.
 
+#include "dialogs/WidgetHelpers.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QString>
@@ -21,15 +23,6 @@ class QWidget;
 
 // The translated caption of component on form ("frmEinstellungen", "chkRasterEin").
 QString FormCaption(const char* form, const char* component);
-
-// Names the widget (objectName) and returns it, so a form can build and name a control
-// in one expression.
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A label named name showing the caption of the component of that name.
 QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent);
