@@ -3,6 +3,7 @@
 #include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
+#include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <stdexcept>
 
 TMainForm* MainForm = nullptr;
 
@@ -73,7 +75,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_bQuiet = m_bUnattended || m_pCmdLineParser->IsAutomation();
     m_bShowMainWindow = !m_pCmdLineParser->IsAutomation();
     SetInitialWindowState();
-    // The splash form is not shown (it comes with the about box); frmSplash stays null.
+    // The splash for its time, unless the program starts for automation or minimised.
+    if (!IsAutomation() && !windowState().testFlag(Qt::WindowMinimized))
+        ShowSplash(this);
     setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
     ClearPropertyInfo();
 }
@@ -88,6 +92,7 @@ TMainForm::~TMainForm()
     for (QMdiSubWindow* subWindow : subWindows)
         delete subWindow;
     ClearObjectClipboard();
+    DestroySplash();
     DestroyDmSocket();
     m_trace.Stop();
     delete m_pCmdLineParser;
@@ -147,6 +152,12 @@ void TMainForm::FormCreate()
     SetDataCharacterSet(8);
     SetDataFieldType(0);
     m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    // An unlock password in its readable stored form (an older store) leaves the disk.
+    try {
+        ConvertUnlockPwdToVerifier(*m_pEinstellungen);
+    } catch (const std::exception& error) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), QString::fromUtf8(error.what()));
+    }
     RestoreToolBarLayout();
     RestorePlacement();
 }

@@ -444,6 +444,11 @@ public:
     // The names of the user objects, sorted by character codes (upper case first).
     void GetSortedObjectNames(QStringList& names) const;
 
+    // --- A load test (RandomBoxes.cpp): appends count boxes of random position, size
+    // (whole millimetres 0..99), line width and fill, named "Box 1" .. "Box <count>"
+    // without a check for clashing names; an undo snapshot before every tenth box.
+    void AddRandomBoxes(int count);
+
     // --- Selection commands of the main window's edit, align and popup actions and the
     // label window's Delete key (SelectionCommands.cpp). Each test enables its action;
     // Cut, Copy, DeleteSelection, the properties and the lock commands do nothing while

@@ -90,6 +90,7 @@ public:
     void SetShowBorder(bool show);
     // The next timer tick redraws everything once.
     void RequestRedraw() { m_bRedrawRequest = true; }
+    bool IsRedrawRequested() const { return m_bRedrawRequest; }
     void SetReadOnly(bool readOnly) { m_Etikette.SetReadOnly(readOnly); }
     void ZoomFit();
     void SetZoomFactor(double factor);
