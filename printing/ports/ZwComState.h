@@ -8,6 +8,10 @@
 // AccountSent; the pending normal count returns to 0 when GetNextToSend finds the
 // normal queue empty, the pending received count when GetReceived finds the receive
 // queue empty. The lock is never held while waiting.
+//
+// Whenever the normal queue drains (its last text written, or found empty while bytes
+// were still counted pending) the drain event is set, so that a waiter on the print
+// data (the send loop) learns of it at once instead of at its next look.
 
 #include "platform/PollEvent.h"
 
@@ -33,8 +37,16 @@ public:
     // when both queues are empty (0: just look). A wait that wakes without a text goes
     // on for the rest of its time.
     bool GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs);
+    // Takes the queued texts, priority first, joined into one block of at most maxBytes
+    // (at least one whole text, however long), for a device that takes any amount in
+    // one write; waits like GetNextToSend when both queues are empty. normalBytes and
+    // priorityBytes: how much of the block each queue gave, for AccountSent.
+    bool GetQueuedBlock(QByteArray& block, int& normalBytes, int& priorityBytes, qsizetype maxBytes, int timeoutMs);
     // After a text (or a part of one) was written.
     void AccountSent(int count, bool isPriority);
+    // Readable once the normal queue has drained; TakeDrainEvent clears it.
+    int DrainEventFd() const { return m_drainEvent.Fd(); }
+    bool TakeDrainEvent() { return m_drainEvent.TryTake(); }
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
     // Queues one reply (dropped while the queue is full) and sets the receive event.
@@ -90,6 +102,7 @@ private:
     std::mutex m_lock;
     TPollEvent m_sendEvent;
     TPollEvent m_receiveEvent;
+    TPollEvent m_drainEvent;
     std::atomic<bool> m_bOpenFailed{false};
     std::atomic<bool> m_bUnidirectional{false};
 };

@@ -126,6 +126,24 @@ TEST_P(PrintSend, SendsInBatchesAndCountsTheLabelsPrinted)
     EXPECT_TRUE(rig.Printer().ClosePort());
 }
 
+// Without single print jobs the whole quantity is one format, counted as printed at the
+// first idle reply; the reply to the request behind the batch shows the labels still to
+// print, so the job ends only when the printer has printed them - however soon the
+// port has written everything.
+TEST_P(PrintSendTo, AQuantityFormatEndsWhenThePrinterHasPrintedIt)
+{
+    TPrinterRig rig(GetParam(), 6);
+    ASSERT_TRUE(rig.OpenForPrinting());
+    rig.Sim().SetModes([](TModes& m) { m.msPerLabel = 20; });
+    auto job = printtest::MakeJob(rig.Printer(), {1, 40, 1, 1, false});
+    TCountingDocument document;
+    job->SetDocument(&document);
+    EXPECT_TRUE(job->Send());
+    EXPECT_EQ(rig.Sim().Snapshot().labelsPrinted, 40) << rig.FinishTrace().toStdString();
+    EXPECT_EQ(job->GetLabelsPrinted(), 40);
+    EXPECT_EQ(document.position, 40);
+}
+
 TEST_P(PrintSendTo, APrinterStillPrintingGetsNothingUntilItIsIdle)
 {
     TPrinterRig rig(GetParam());
