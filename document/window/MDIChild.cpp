@@ -49,10 +49,11 @@ QSize DesktopSize()
     return screen ? screen->virtualSize() : QSize(1920, 1200);
 }
 
-// The status icons: 1 information, 2 error, 3 warning.
-QPixmap StatusIcon(int icon)
+// The status icons: 1 information, 2 error, 3 warning; drawn once (as images, which
+// may outlive the application object).
+QImage DrawStatusIcon(int icon)
 {
-    QPixmap pixmap(16, 16);
+    QImage pixmap(16, 16, QImage::Format_ARGB32_Premultiplied);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -88,6 +89,12 @@ QPixmap StatusIcon(int icon)
     default: break;
     }
     return pixmap;
+}
+
+QPixmap StatusIcon(int icon)
+{
+    static const QImage icons[3] = {DrawStatusIcon(1), DrawStatusIcon(2), DrawStatusIcon(3)};
+    return icon >= 1 && icon <= 3 ? QPixmap::fromImage(icons[icon - 1]) : QPixmap();
 }
 
 // Inclusive bounds, as the window has always tested the cursor.
@@ -194,6 +201,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
 
 TMDIChild::~TMDIChild()
 {
+    if (m_pWatchedTop)
+        m_pWatchedTop->removeEventFilter(this);
     Timer->stop();
     RemoveLock();
     m_Etikette.SetOwnerWindow(nullptr);
@@ -464,14 +473,72 @@ bool TMDIChild::event(QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::ParentChange) {
+    if (event->type() == QEvent::ParentChange)
+        WatchAncestors();
+    return QWidget::event(event);
+}
+
+void TMDIChild::WatchAncestors()
+{
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame != m_pWatchedFrame) {
         if (m_pWatchedFrame)
             m_pWatchedFrame->removeEventFilter(this);
-        m_pWatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        m_pWatchedFrame = frame;
         if (m_pWatchedFrame)
             m_pWatchedFrame->installEventFilter(this);
     }
-    return QWidget::event(event);
+    QWidget* top = window();
+    if (top == this || top == frame)
+        top = nullptr;
+    if (top != m_pWatchedTop) {
+        if (m_pWatchedTop)
+            m_pWatchedTop->removeEventFilter(this);
+        m_pWatchedTop = top;
+        if (m_pWatchedTop)
+            m_pWatchedTop->installEventFilter(this);
+    }
+}
+
+bool TMDIChild::CanBeSeen() const
+{
+    if (!isVisible())
+        return false;
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->isMinimized())
+            return false;
+    return true;
+}
+
+bool TMDIChild::PostPaint()
+{
+    if (!m_bPaintPosted) {
+        m_bPaintPosted = true;
+        QMetaObject::invokeMethod(this, &TMDIChild::PostedPaint, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TMDIChild::PostedPaint()
+{
+    m_bPaintPosted = false;
+    PaintWhenSeen();
+}
+
+void TMDIChild::PaintWhenSeen()
+{
+    if (!CanBeSeen())
+        return;
+    m_Etikette.Paint(false);
+    UpdateImages();
+}
+
+void TMDIChild::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Now in its final place: the main window above it is known.
+    WatchAncestors();
+    PaintWhenSeen();
 }
 
 void TMDIChild::keyPressEvent(QKeyEvent* event)
@@ -538,7 +605,7 @@ void TMDIChild::FormKeyPress(int character)
 
 void TMDIChild::TimerTimer()
 {
-    if (m_Etikette.HasOpenDialogs())
+    if (m_Etikette.HasOpenDialogs() || !CanBeSeen())
         return;
     const QRect client(mapToGlobal(QPoint(0, 0)), size());
     if (!ContainsInclusive(client, QCursor::pos()) && m_cMouseArea != kAreaNone) {
@@ -585,6 +652,11 @@ void TMDIChild::FormDeactivate() { SetImageCursor(Qt::ArrowCursor); }
 
 void TMDIChild::SetStatus(int icon, const QString& text)
 {
+    // The same text again (every formula pass of a print run says so) changes nothing:
+    // no new picture, no new layout of the status bar.
+    if (icon == m_iStatusIcon && text == m_pStatusText->text() && m_bStatusShown)
+        return;
+    m_bStatusShown = true;
     m_iStatusIcon = icon;
     m_pStatusIcon->setPixmap(icon >= 1 && icon <= 3 ? StatusIcon(icon) : QPixmap());
     m_pStatusText->setText(text);
@@ -669,6 +741,10 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pWatchedFrame &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
         NoteNormalGeometry();
+    // Shown or restored: what was marked meanwhile is painted now.
+    if ((watched == m_pWatchedFrame || watched == m_pWatchedTop) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+        PaintWhenSeen();
     return QWidget::eventFilter(watched, event);
 }
 

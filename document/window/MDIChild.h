@@ -18,6 +18,7 @@
 #include "document/LockFile.h"
 #include "platform/Bitmap.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -90,6 +91,12 @@ public:
     void SetShowBorder(bool show);
     // The next timer tick redraws everything once.
     void RequestRedraw() { m_bRedrawRequest = true; }
+    // Visible and neither the window, its frame nor the main window minimised. While
+    // it is not, the document only marks what changed, the timer does nothing, and the
+    // window paints when it is shown again.
+    bool CanBeSeen() const override;
+    // One paint at the next turn of the event loop, shared by every request until then.
+    bool PostPaint() override;
     void SetReadOnly(bool readOnly) { m_Etikette.SetReadOnly(readOnly); }
     void ZoomFit();
     void SetZoomFactor(double factor);
@@ -130,6 +137,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Typed characters: the image under the cursor (rulers first, bounds inclusive).
@@ -149,6 +157,11 @@ private:
     void NoteNormalGeometry();
     // The caption after loading or saving: the file name without folder.
     void ShowFileNameCaption();
+    // Paints what was marked while nobody could see the window, once somebody can.
+    void PaintWhenSeen();
+    void PostedPaint();
+    // Watches the frame and the main window for being shown or restored.
+    void WatchAncestors();
 
     TEtikette m_Etikette;
     QString m_FileName;
@@ -166,6 +179,7 @@ private:
     int m_cMouseArea = 3;
     bool m_bRedrawRequest = false;
     int m_iStatusIcon = 0;
+    bool m_bStatusShown = false;
     int m_iImageCursor = Qt::ArrowCursor;
     bool m_bShiftDown = false;
     QRect m_NormalRect;
@@ -183,4 +197,6 @@ private:
     QLabel* m_pStatusText = nullptr;
     QTimer* Timer = nullptr;
     QWidget* m_pWatchedFrame = nullptr;
+    QPointer<QWidget> m_pWatchedTop;
+    bool m_bPaintPosted = false;
 };
