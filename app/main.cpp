@@ -1,6 +1,7 @@
 #include "app/BatchRun.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
+#include "app/TerminationSignals.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
 #include "platform/MessageBox.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
+    // SIGTERM, SIGINT and SIGHUP end the program through its own orderly end.
+    TTerminationSignals& terminationSignals = TTerminationSignals::Install();
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
@@ -89,10 +92,15 @@ int main(int argc, char** argv)
     InstallDatabaseDialogs();
 
     auto* mainForm = new TMainForm(arguments);
+    QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
+                     &TMainForm::EndBySignal);
     mainForm->FormCreate();
     // Nothing that runs while the main window is built may use the socket module.
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
+    // A signal that came while no events were processed.
+    if (const int signalNumber = TTerminationSignals::Received())
+        mainForm->EndBySignal(signalNumber);
 
     if (mainForm->IsAutomation()) {
         // The automation server is not built: a start for it ends at once instead of
