@@ -10,11 +10,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -145,6 +147,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // The window paints only its images: the status bar fills its own background.
+    StatusBar->setAutoFillBackground(true);
     m_pStatusIcon = new QLabel(StatusBar);
     m_pStatusIcon->setFixedWidth(kStatusIconWidth);
     m_pStatusText = new QLabel(StatusBar);
@@ -189,7 +193,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     m_HintBitmap.Canvas()->FillRect(TRect(0, 0, 200, 200));
     Helper->SetBitmap(&m_HintBitmap);
 
-    resize(792, 574);
+    resize(kDesignedWidth, kDesignedHeight);
     Layout();
     CreateWorkBitmaps();
     m_Etikette.RedrawAll();
@@ -538,7 +542,45 @@ void TMDIChild::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Now in its final place: the main window above it is known.
     WatchAncestors();
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (!m_bPlacementApplied)
+            PlaceAsNewWindow();
+    }
     PaintWhenSeen();
+}
+
+void TMDIChild::PlaceAsNewWindow()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return;
+    // The label at its zoom (design pixels, a little room around it), the rulers, the
+    // scroll bars and the status bar.
+    const double zoom = m_Etikette.GetZoomFactor();
+    constexpr int kRoom = 20;
+    const int labelWidth = int(std::trunc(m_Etikette.GetLabelWidth() * zoom * 10.0)) + kRoom;
+    const int labelHeight = int(std::trunc(m_Etikette.GetLabelHeight() * zoom * 10.0)) + kRoom;
+    const int statusHeight = StatusBar ? StatusBar->sizeHint().height() : 0;
+    QSize client(std::max(kDesignedWidth, kLeftRulerWidth + labelWidth + kScrollBarWidth),
+                 std::max(kDesignedHeight, kTopRulerHeight + labelHeight + kScrollBarWidth + statusHeight));
+    // Title bar and borders of the frame.
+    const QSize decoration = (frame->size() - size()).expandedTo(QSize(0, 0));
+    const QSize room = area->viewport()->size();
+    const QSize want = (client + decoration).boundedTo(room);
+    // Cascaded: one title bar further for every other window, from the top left again
+    // when that would leave the area.
+    int others = 0;
+    for (const QMdiSubWindow* w : area->subWindowList())
+        if (w != frame && w->isVisible())
+            ++others;
+    const int step = std::max(1, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame));
+    const int fit = std::max(1, std::min(room.width() - want.width(), room.height() - want.height()) / step + 1);
+    const int offset = (others % fit) * step;
+    frame->setWindowState(Qt::WindowNoState);
+    frame->setGeometry(QRect(QPoint(offset, offset), want));
+    NoteNormalGeometry();
 }
 
 void TMDIChild::keyPressEvent(QKeyEvent* event)
@@ -630,6 +672,7 @@ void TMDIChild::changeEvent(QEvent* event)
             FormDeactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
         NoteNormalGeometry();
+        PaintWhenSeen();  // restored: what was marked meanwhile
     }
 }
 
@@ -762,6 +805,7 @@ TWindowPlacement TMDIChild::GetPlacement() const
 
 void TMDIChild::SetPlacement(const TWindowPlacement& placement)
 {
+    m_bPlacementApplied = true;
     QWidget* frame = Frame();
     frame->setWindowState(Qt::WindowNoState);
     // A stored rectangle without width or height (a minimised or maximised window

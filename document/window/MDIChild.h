@@ -43,6 +43,9 @@ public:
     static constexpr int kTimerInterval = 200;
     // The design area is 999 mm in each direction.
     static constexpr int kDesignAreaMm = 999;
+    // The designed size of a new window.
+    static constexpr int kDesignedWidth = 792;
+    static constexpr int kDesignedHeight = 574;
 
     explicit TMDIChild(QWidget* parent = nullptr);
     ~TMDIChild() override;
@@ -127,6 +130,11 @@ public:
     QString GetFileName() const override { return m_FileName; }
     TWindowPlacement GetPlacement() const override;
     void SetPlacement(const TWindowPlacement& placement) override;
+    // The place and size of a new label window, also taken by a label whose file holds
+    // no placement that applies: cascaded below the other windows by a title bar's
+    // height, large enough to show the whole label at its zoom (at least the designed
+    // 792 x 574), within the MDI area. Nothing outside an MDI area.
+    void PlaceAsNewWindow();
 
 protected:
     bool event(QEvent* event) override;
@@ -198,5 +206,7 @@ private:
     QTimer* Timer = nullptr;
     QWidget* m_pWatchedFrame = nullptr;
     QPointer<QWidget> m_pWatchedTop;
+    bool m_bPlacementApplied = false;
+    bool m_bShownOnce = false;
     bool m_bPaintPosted = false;
 };
