@@ -57,9 +57,12 @@ TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
 
 bool TPrintSendLoop::Run()
 {
-    m_job.DeleteStoredGraphics();
-    m_job.AssignFonts();
-    m_job.DownloadJobGraphics();
+    {
+        const TZwPrinter::TSendBlock block(m_printer);
+        m_job.DeleteStoredGraphics();
+        m_job.AssignFonts();
+        m_job.DownloadJobGraphics();
+    }
 
     const TClock::time_point start = TClock::now();
     m_lastRequest = start;
@@ -97,6 +100,7 @@ bool TPrintSendLoop::Run()
 
 void TPrintSendLoop::Prepare()
 {
+    const TZwPrinter::TSendBlock block(m_printer);
     const TPrintJobItem& item = m_job.GetItem(m_current);
     item.SendGraphics(&m_printer, false);
     item.SendLines(&m_printer);
@@ -186,6 +190,7 @@ void TPrintSendLoop::AdvanceCounters()
 
 void TPrintSendLoop::ReleaseBatch()
 {
+    const TZwPrinter::TSendBlock block(m_printer);
     TracePrint(QStringLiteral("SendPrintCommand begin"));
     m_bRelease = false;
     const int items = m_job.GetItemCount();

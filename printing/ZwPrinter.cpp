@@ -176,6 +176,19 @@ void TZwPrinter::TakeDrainEvent()
 
 bool TZwPrinter::PortWritesFile() const { return IsFilePort(m_port); }
 
+TZwPrinter::TSendBlock::TSendBlock(TZwPrinter& printer)
+    : m_pState(printer.m_pPort ? printer.m_pPort->GetState() : nullptr)
+{
+    if (m_pState)
+        m_pState->HoldSendEvent();
+}
+
+TZwPrinter::TSendBlock::~TSendBlock()
+{
+    if (m_pState)
+        m_pState->ReleaseSendEvent();
+}
+
 bool TZwPrinter::Send(const QByteArray& text)
 {
     if (m_pOutputFile) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 class TZwComBase;
+class TZwComState;
 class TZwPrinterMonitorThread;
 
 class TZwPrinter {
@@ -140,6 +141,18 @@ public:
     // drained; -1 without an open port.
     int DrainEventFd() const;
     void TakeDrainEvent();
+    // While one lives, the texts sent wake the port's sender once, when it ends (not
+    // once per text): for a caller that sends many texts in a row.
+    class TSendBlock {
+    public:
+        explicit TSendBlock(TZwPrinter& printer);
+        ~TSendBlock();
+        TSendBlock(const TSendBlock&) = delete;
+        TSendBlock& operator=(const TSendBlock&) = delete;
+
+    private:
+        std::shared_ptr<TZwComState> m_pState;
+    };
 
     // Status.
     void SaveStatus();

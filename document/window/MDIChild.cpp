@@ -239,13 +239,17 @@ void TMDIChild::Layout()
     MainImage->move(kLeftRulerWidth, kTopRulerHeight);
 }
 
-void TMDIChild::CreateWorkBitmaps()
+bool TMDIChild::CreateWorkBitmaps()
 {
     // Made at the desktop's size, so that resizing allocates nothing; made larger only
-    // when the images outgrow them.
-    const QSize desktop = DesktopSize();
-    const int wantWidth = std::max({desktop.width(), TopImage->width(), MainImage->width(), 1});
-    const int wantHeight = std::max({desktop.height(), LeftImage->height(), MainImage->height(), 1});
+    // when the images outgrow them. A window nobody sees paints nothing: a pixel each
+    // until it is shown.
+    int wantWidth = 1, wantHeight = 1;
+    if (CanBeSeen()) {
+        const QSize desktop = DesktopSize();
+        wantWidth = std::max({desktop.width(), TopImage->width(), MainImage->width(), 1});
+        wantHeight = std::max({desktop.height(), LeftImage->height(), MainImage->height(), 1});
+    }
     bool made = false;
     auto make = [&made](TBitmap& bitmap, int w, int h) {
         if (bitmap.Width() >= w && bitmap.Height() >= h)
@@ -262,11 +266,12 @@ void TMDIChild::CreateWorkBitmaps()
     make(m_MainWork, wantWidth, wantHeight);
     make(m_MainDisplay, wantWidth, wantHeight);
     if (!made)
-        return;
+        return false;
     TopImage->SetBitmap(&m_TopDisplay);
     LeftImage->SetBitmap(&m_LeftDisplay);
     MainImage->SetBitmap(&m_MainDisplay);
     m_Etikette.GetPaintInterface().SetBitmaps(&m_TopWork, &m_LeftWork, &m_MainWork);
+    return true;
 }
 
 void TMDIChild::UpdateScrollBars()
@@ -533,7 +538,11 @@ void TMDIChild::PaintWhenSeen()
 {
     if (!CanBeSeen())
         return;
-    m_Etikette.Paint(false);
+    // Bitmaps of their full size once somebody sees the window, painted anew.
+    if (CreateWorkBitmaps())
+        m_Etikette.RedrawAll();
+    else
+        m_Etikette.Paint(false);
     UpdateImages();
 }
 

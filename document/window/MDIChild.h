@@ -85,9 +85,9 @@ public:
     // Copies the painted regions onto the images and places the hint box.
     void UpdateImages();
     void UpdateScrollBars();
-    // The six bitmaps, made once at the size of the desktop, again only when the window
-    // outgrows them.
-    void CreateWorkBitmaps();
+    // The six bitmaps, made once at the size of the desktop (a pixel while nobody can
+    // see the window), again only when the window outgrows them; true when made anew.
+    bool CreateWorkBitmaps();
     void DeselectAll();
     // The sync-mark and label-border actions: each an undo step.
     void SetSyncMarkPrintable(bool printable);

@@ -42,8 +42,12 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         // A sender waits only after it found both queues empty: a text behind others
-        // needs no wake-up (which costs a system call per text).
+        // needs no wake-up (which costs a system call per text), nor one while held.
         wasEmpty = m_normalQueue.empty() && m_priorityQueue.empty();
+        if (wasEmpty && m_sendEventHolds > 0 && !force) {
+            m_bSendEventPending = true;
+            wasEmpty = false;
+        }
         if (priority) {
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, copy.size());
             m_priorityQueue.push_back(std::move(copy));
@@ -198,6 +202,26 @@ bool TZwComState::GetReceived(QByteArray& text, int timeoutMs)
     m_receiveQueue.pop_front();
     m_queuedReplyBytes -= text.size();
     return true;
+}
+
+void TZwComState::HoldSendEvent()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_sendEventHolds;
+}
+
+void TZwComState::ReleaseSendEvent()
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_sendEventHolds > 0 && --m_sendEventHolds == 0) {
+            wake = m_bSendEventPending;
+            m_bSendEventPending = false;
+        }
+    }
+    if (wake)
+        m_sendEvent.Set();
 }
 
 void TZwComState::Cancel()

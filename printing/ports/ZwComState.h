@@ -52,6 +52,10 @@ public:
     // Queues one reply (dropped while the queue is full) and sets the receive event.
     void PutReceived(const QByteArray& text);
     bool GetReceived(QByteArray& text, int timeoutMs);
+    // While held (calls nest), queued texts wake no sender; the last release wakes it
+    // once when texts came meanwhile. For a producer that queues many texts at once.
+    void HoldSendEvent();
+    void ReleaseSendEvent();
     // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force.
     void Cancel();
     // Takes the next priority text of a cancelled port, for delivery while it closes.
@@ -101,6 +105,8 @@ private:
     unsigned m_droppedReplies = 0;
     std::mutex m_lock;
     TPollEvent m_sendEvent;
+    int m_sendEventHolds = 0;        // under m_lock
+    bool m_bSendEventPending = false;  // under m_lock
     TPollEvent m_receiveEvent;
     TPollEvent m_drainEvent;
     std::atomic<bool> m_bOpenFailed{false};
