@@ -7,6 +7,7 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
+#include "dialogs/PicturePreviewPane.h"
 #include "document/window/MDIChild.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
@@ -229,7 +230,6 @@ QString TMainForm::RunLabelFileDialog(bool save)
         return QString();
     const bool preview = m_pEinstellungen->GetGraphVoransicht();
     QFileDialog dialog(this);
-    // The picture preview of the Pic dialogs comes with the label picture format.
     dialog.setObjectName(save ? (preview ? QStringLiteral("SavePicDialog") : QStringLiteral("SaveStdDialog"))
                               : (preview ? QStringLiteral("OpenPicDialog") : QStringLiteral("OpenStdDialog")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -243,6 +243,9 @@ QString TMainForm::RunLabelFileDialog(bool save)
                                QStringLiteral("Trivanta Transferdateien (*.tvx)"), QStringLiteral("Alle Dateien (*)")});
         dialog.setDefaultSuffix(QStringLiteral("tv"));
     }
+    // The Pic dialogs show the selected label's picture beside the file list.
+    if (preview)
+        TPicturePreviewPane::AddTo(dialog);
     if (const TFileDialogRunner& runner = FileDialogRunner())
         return runner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

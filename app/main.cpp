@@ -4,7 +4,10 @@
 #include "app/TerminationSignals.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
+#include "dialogs/ObjectDialogForms.h"
+#include "document/LabelPreview.h"
 #include "platform/MessageBox.h"
+#include "printing/dialogs/PrintDialogForms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,6 +47,8 @@ int ShowQtMessageBox(const QString& text, const QString& caption, TMsgIcon icon,
     else if (kind == mbYesNoCancel)
         qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(qicon, caption, text, qbuttons, MainForm);
+    // Texts may carry label, settings or formula content: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
         box.setDefaultButton(QMessageBox::No);
     else if (kind == mbOKCancel && (buttons & mbDefaultButton2))
@@ -90,11 +95,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     SetMessageBoxHandler(ShowQtMessageBox);
     InstallDatabaseDialogs();
+    InstallObjectDialogs();
+    // The label-file dialogs show label files through the registered picture format.
+    RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
     QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
                      &TMainForm::EndBySignal);
     mainForm->FormCreate();
+    InstallPrintDialogs(mainForm);
     // Nothing that runs while the main window is built may use the socket module.
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
@@ -119,6 +128,7 @@ int main(int argc, char** argv)
     mainForm->WriteBatchResultFile();
     mainForm->DestroyDmSocket();
     delete mainForm;
+    UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);
     return ClampExitCode(returnValue);
 }

@@ -2,6 +2,7 @@
 
 #include "core/TraceThread.h"
 #include "core/Units.h"
+#include "core/ZwEinstellungen.h"
 #include "platform/MessageBox.h"
 #include "platform/TraceHook.h"
 
@@ -27,6 +28,18 @@ void SetServices(TProgramServices* services)
 }
 
 int TProgramServices::GetToolCursor() const { return Qt::ArrowCursor; }
+
+QString TProgramServices::GetFontName() const
+{
+    const TZwEinstellungen* settings = GetEinstellungen();
+    return settings ? settings->GetStandardFontName() : QStringLiteral("Arial");
+}
+
+double TProgramServices::GetFontSize() const
+{
+    const TZwEinstellungen* settings = GetEinstellungen();
+    return settings ? settings->GetStandardFontSize() : 5.0;
+}
 
 int TProgramServices::GetDpi(bool forPrinter) const { return ResolutionIndexToDpi(std::uint8_t(GetDpiCode(forPrinter))); }
 

@@ -123,6 +123,16 @@ public:
     virtual void SetDataCharacterSet(int /*characterSet*/) {}
     // Moves the focus into the data entry box at the next chance.
     virtual void RequestDataEntryFocus() {}
+    // Replaces the data entry box's text unless the box is read-only; the box's change
+    // handling then passes it on to the edited object (quick input). Nothing by default.
+    virtual void UpdateDataText(const QString& /*text*/) {}
+    // The font bar's state, read when a new text is placed: the font name (the
+    // settings' "StandardFontName", else "Arial"), the size in mm (the settings'
+    // "StandardFontSize", else 5.0), the direction 1..4 and the alignment 0, 1 or 6.
+    virtual QString GetFontName() const;
+    virtual double GetFontSize() const;
+    virtual int GetTextOrientation() const { return 1; }
+    virtual int GetTextAlignment() const { return 0; }
     // Opens the label context menu at the mouse cursor.
     virtual void PopupLabelMenu() {}
     // The main window's file questions for a label window: the label file to open, or

@@ -488,6 +488,14 @@ bool TZwDatabase::BuildSelectSql(const TSqlCatalog& catalog, TSelectStatement& s
     return true;
 }
 
+void ExecuteSelect(TOdbcStatement& query, const TSelectStatement& statement)
+{
+    query.Prepare(statement.text);
+    for (std::size_t i = 0; i < statement.parameters.size(); ++i)
+        query.BindParameter(int(i) + 1, statement.parameters[i].value, statement.parameters[i].sqlType);
+    query.Execute();
+}
+
 QString FormatColumnValue(TOdbcStatement& statement, int column)
 {
     const TOdbcColumnInfo& info = statement.DescribeColumn(column);

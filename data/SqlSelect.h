@@ -49,6 +49,10 @@ QString QuoteIdentifier(const QString& name, const QString& quoteChar);
 // Each part quoted and the parts joined by "."; empty when a part cannot be written.
 QString QuoteQualifiedIdentifier(const QStringList& parts, const QString& quoteChar);
 
+// Prepares the statement's text on query, binds its parameters with their types and
+// executes it. Throws EOdbcError.
+void ExecuteSelect(TOdbcStatement& query, const TSelectStatement& statement);
+
 // The text of column (from 1) of the statement's current row, by the column's SQL
 // type: texts whole, numbers in the formula library's form, dates "dd.mm.yyyy", times
 // "hh:mm:ss", time stamps "dd.mm.yyyy hh:mm:ss", GUIDs "{8-4-4-4-12}", bits "1"/"0",

@@ -114,10 +114,7 @@ bool TDatabasePrintList::Fetch(TOdbcConnection& connection, const TSelectStateme
     FindObjects();
     try {
         TOdbcStatement query(connection);
-        query.Prepare(statement.text);
-        for (std::size_t i = 0; i < statement.parameters.size(); ++i)
-            query.BindParameter(int(i) + 1, statement.parameters[i].value, statement.parameters[i].sqlType);
-        query.Execute();
+        ExecuteSelect(query, statement);
         while (query.Fetch())
             AddRecord(query);
     } catch (const EOdbcError& e) {

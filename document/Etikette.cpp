@@ -15,8 +15,6 @@
 #include "model/GraphSync.h"
 #include "platform/MessageBox.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace {
@@ -95,7 +93,7 @@ void TEtikette::PushUndo()
 {
     m_Interaction.EndKeyMoveRun();
     m_pQuickInputObject = nullptr;
-    m_UndoStack.Push(m_aMainObjectVect);
+    m_UndoStack.Push(m_aMainObjectVect, m_ZwDatabase);
     ++m_iChangeCount;
     UpdateCaption();
 }
@@ -105,7 +103,7 @@ void TEtikette::Undo()
     if (!CanUndo())
         return;
     ForgetObjectsBeforeRestore();
-    m_UndoStack.Undo(m_aMainObjectVect);
+    m_UndoStack.Undo(m_aMainObjectVect, m_ZwDatabase);
     AfterRestore(-1);
 }
 
@@ -114,7 +112,7 @@ void TEtikette::Redo()
     if (!CanRedo())
         return;
     ForgetObjectsBeforeRestore();
-    m_UndoStack.Redo(m_aMainObjectVect);
+    m_UndoStack.Redo(m_aMainObjectVect, m_ZwDatabase);
     AfterRestore(+1);
 }
 
@@ -133,6 +131,10 @@ void TEtikette::ForgetObjectsBeforeRestore()
 
 void TEtikette::AfterRestore(int changeCountStep)
 {
+    // A step taken while a text was edited holds it in edit mode; restored, nothing is
+    // edited.
+    for (TGraphAtom* atom : m_aMainObjectVect)
+        SetEditingFlag(atom, false);
     RedrawAll();
     if (TProgramServices* services = Services()) {
         services->SetToolSyncChecked(GetSyncMarkPrintable());
@@ -361,52 +363,6 @@ TGraphAtom* TEtikette::FindDatabaseObject(const QString& table, const QString& c
             return atom;
     }
     return nullptr;
-}
-
-// ---------------------------------------------------------------------------------
-// Naming
-
-QString TEtikette::DefaultName(TGraphAtomType type) const
-{
-    const char* prefix = "DIV";
-    switch (type) {
-    case TGraphAtomType::eText: prefix = "TXT"; break;
-    case TGraphAtomType::eGraphic: prefix = "GRA"; break;
-    case TGraphAtomType::eBarcode: prefix = "BAR"; break;
-    case TGraphAtomType::eLine: prefix = "LIN"; break;
-    case TGraphAtomType::eCircle: prefix = "CIR"; break;
-    case TGraphAtomType::eBox: prefix = "BOX"; break;
-    default: break;
-    }
-    // Names compare upper-cased, as FindObjectByName does; the set spares one list
-    // walk per candidate.
-    QSet<QString> taken;
-    for (const TGraphAtom* atom : m_aMainObjectVect)
-        taken.insert(atom->GetName().toUpper());
-    for (int n = 1; n <= 9998; ++n) {
-        const QString name = QString::asprintf("%s %04d", prefix, n);
-        if (!taken.contains(name.toUpper()))
-            return name;
-    }
-    return QString();
-}
-
-void TEtikette::FixDuplicateNames(TGraphAtom* editedObject, bool report)
-{
-    QString reportText;
-    for (TGraphAtom* visited : m_aMainObjectVect) {
-        if (std::int8_t(visited->GetType()) <= 0)
-            continue;
-        TGraphAtom* clash = FindObjectByName(visited->GetName(), visited);
-        if (!clash)
-            continue;
-        reportText += QStringLiteral("- ") + visited->GetName() + QLatin1Char('\n');
-        TGraphAtom* renamed = editedObject == visited ? visited : clash;
-        renamed->SetName(DefaultName(renamed->GetType()));
-    }
-    if (!reportText.isEmpty() && report) {
-        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_DUPFIELD"), {reportText}), TMsgIcon::Information);
-    }
 }
 
 // ---------------------------------------------------------------------------------

@@ -29,7 +29,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
+class TBitmap;
 class TGraphBarcode;
 class TGraphBild;
 class TGraphKreis;
@@ -209,9 +211,10 @@ public:
     // one of the pair) and, when asked, reports the clashes.
     void FixDuplicateNames(TGraphAtom* editedObject, bool report);
 
-    // --- Undo and redo: ten snapshots of the label area's list in all. A snapshot is
-    // taken before every change of the layout; undo and redo replace every object of
-    // the list, so that no pointer to an object outlives them.
+    // --- Undo and redo: ten snapshots of the label area's list (with the database
+    // definition) in all. A snapshot is taken before every change of the layout; undo
+    // and redo replace every object of the list, so that no pointer to an object
+    // outlives them.
     void PushUndo() override;
     void Undo();
     void Redo();
@@ -392,6 +395,18 @@ public:
     // What the handle's point of the moved rectangle needs to land on the grid.
     TPoint SnapHandleCorrection(const TRect& moved, int handle) const;
 
+    // --- Pictures of the whole label (LabelPicture.cpp), drawn by the objects
+    // themselves without grid, text frames or design marks.
+    // Fills the target white and draws the label into it, scaled to fit 2 pixels
+    // narrower than the tightest fit and centred. A page of width or height 0 or below,
+    // or one whose work bitmap would pass the bitmap limit, leaves the target white.
+    void DrawToBitmap(TBitmap& target);
+    // The label overview report in preview, with a picture of the label as large as
+    // the label window's label area (without a window: the primary screen).
+    void ShowAuftragsrapport();
+    // The print-history report in preview, with the title and the history.
+    void ShowDruckrapport();
+
     // --- Document state: report rendering, read-only, quick input, scrolling.
     bool IsRenderingForReport() const override { return m_bRenderingForReport; }
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
@@ -415,7 +430,7 @@ public:
     void BeginDialog() { IncOpenDialogs(); }
     void EndDialog() { DecOpenDialogs(); }
 
-    // --- Small commands of the main window and the label window (SelectionCommands.cpp).
+    // --- Small commands of the main window and the label window (SmallCommands.cpp).
     // The page dialog on its first page; when it is confirmed the label is adapted to
     // its printer's resolution and the sync-mark state refreshed.
     void EditPageSetup();
@@ -434,13 +449,74 @@ public:
     // The names of the user objects, sorted by character codes (upper case first).
     void GetSortedObjectNames(QStringList& names) const;
 
-    // --- Selection and quick-input commands the label window's keys reach; not built
-    // yet, they do nothing.
-    bool CanDelete() const { return false; }
-    void DeleteSelection() {}
-    void QuickInputNext(int /*key*/, bool /*backwards*/) {}
-    void QuickInputChar(QChar /*character*/) {}
-    void BeginEdit() {}
+    // --- Selection commands of the main window's edit, align and popup actions and the
+    // label window's Delete key (SelectionCommands.cpp). Each test enables its action;
+    // Cut, Copy, DeleteSelection, the properties and the lock commands do nothing while
+    // their test fails. The object clipboard is the program's own list of objects.
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanDelete() const;
+    bool CanPaste() const { return true; }
+    bool CanAlign() const;
+    bool CanAlignToLabel() const;
+    bool CanShowProperties() const;
+    bool CanShowGroupProperties() const;
+    bool CanLockObject() const;
+    bool CanUnlockObject() const;
+    // The selected objects leave the label for the clipboard (one undo step).
+    void Cut();
+    // Copies of the selected objects replace the clipboard's content.
+    void Copy();
+    // Copies of the clipboard's objects, each placed one paste offset ("DuplikatX",
+    // "DuplikatY") further than the last, become the selection; clashing names get
+    // default names without a message.
+    void Paste();
+    void DeleteSelection();
+    // Modes 0 left, 1 right, 2 top, 3 bottom, 4 centres across, 5 centres down, 6 both
+    // (to the first selected object); 7 the label's centre, 8 across it, 9 down it.
+    // An empty selection is an internal error.
+    void Align(int mode);
+    // The current object's dialog (the label page's without one); a rename follows into
+    // the start values and the page's count sources.
+    void ShowProperties();
+    // The text-group dialog on the selected texts.
+    void ShowGroupProperties();
+    // The current object's "locked" flag; no undo step, no change counted.
+    void LockObject();
+    void UnlockObject();
+
+    // --- The main window's data entry box and font bar on the edited text or barcode,
+    // and quick input through the input objects (DataEntry.cpp). The text controls do
+    // nothing unless a text is the edit object.
+    void SetEditData(const QString& text);
+    // 0 left, 1 right, 6 centre.
+    void SetEditTextAlignment(int alignment);
+    // 1..4.
+    void SetEditTextOrientation(int orientation);
+    void SetEditFontName(const QString& name);
+    void SetEditFontSize(double mm);
+    // 0 standard, 1 italic, 2 bold, 3 bold italic.
+    void SetEditFontStyle(int style);
+    // Ends the edit and keeps the data (padded, formulas recalculated); the object is
+    // selected again unless it is locked, quick input is on or in print-module mode.
+    void EndEdit();
+    // Ends the edit and returns the label to the state before it began.
+    void CancelEdit();
+    bool IsEditingText() const;
+    bool IsEditingBarcode() const;
+    bool IsEditObjectLocked() const;
+    // On at the first input object in input order, or off; a label without input
+    // objects says so and stays as it is.
+    void ToggleQuickInput();
+    // Tab (9) and Enter (13) step to the next input object, backwards to the previous
+    // one; nothing at the ends of the order.
+    void QuickInputNext(int key, bool backwards);
+    // Starts editing the quick-input object with the character as its new data.
+    void QuickInputChar(QChar character);
+    // The quick-input object becomes the edit object (one undo step).
+    void BeginEdit();
+    // The label window takes the focus and shows the current tool's cursor.
+    void FocusLabelWindow();
 
     // --- The label window showing the document; null for a document without window.
     void SetOwnerWindow(TDocumentWindow* window) { m_pMDIChild = window; }
@@ -587,10 +663,27 @@ private:
     void AfterRestore(int changeCountStep);
     // Both scroll offsets, the view repainted around the feedback of a gesture.
     void ScrollTo(int scrollX, int scrollY);
+    // Draws the label into a picture of its own at zoom (LabelPicture.cpp): grid,
+    // text frames and design marks off meanwhile, put back also when a drawing throws.
+    void DrawLabelPicture(TBitmap* bitmap, double zoom);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
     // The window's status bar, when the document has a window.
     void ShowStatus(int icon, const QString& text) const;
+    // Data editing (DataEntry.cpp). The object becomes the edit object right after the
+    // undo step its edit began with; the font bar and data box show it and take the focus.
+    void StartDataEdit(TGraphAtom* atom);
+    // The edit object leaves edit mode; fixed and typed-in data get their leading fill.
+    void LeaveEditMode(TGraphAtom* atom);
+    static void SetEditingFlag(TGraphAtom* atom, bool editing);
+    // A change of the text being edited, redrawn; nothing unless a text is edited.
+    void ChangeEditText(const std::function<void(TGraphText*)>& change);
+    // Selects every object that can be (not locked, not selected yet), then begins the
+    // selection's tracking and refreshes the properties bar once.
+    void SelectObjects(const TGraphObjPtrVectType& atoms);
+    // The selected objects leave the label area's list: every pointer to them is
+    // dropped, the selection emptied, and the objects given to keep (in selection order).
+    void TakeSelectionFromList(const std::function<void(TGraphAtom*)>& keep);
     // After counters moved: the formulas recalculated, a failure shown, and with
     // repaint the label area painted (RequestPaint) when a counter or formula shows it.
     void AfterSerialNumbersChanged(bool repaint);
@@ -620,6 +713,8 @@ private:
     TGraphObjPtrVectType m_aMainObjectVect;
     TUndoStack m_UndoStack;
     TGraphAtom* m_pEditObject = nullptr;
+    // The change count right after the undo step the running data edit began with.
+    int m_iEditStartChangeCount = 0;
     bool m_bRenderingForReport = false;
     bool m_bReadOnly = false;
     TStartwert m_Startwert;

@@ -1,12 +1,10 @@
 #include "document/Interaction.h"
 
-#include "barcode/GraphBarcode.h"
 #include "core/Services.h"
 #include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
 #include "document/SnapGeometry.h"
 #include "model/DataField.h"
-#include "model/GraphText.h"
 
 #include <algorithm>
 
@@ -25,15 +23,6 @@ bool IsTextOrBarcode(const TGraphAtom* atom)
 bool IsSizeIndicator(const TGraphAtom* atom)
 {
     return atom->GetType() == TGraphAtomType::eXSize || atom->GetType() == TGraphAtomType::eYSize;
-}
-
-
-void SetEditing(TGraphAtom* atom, bool editing)
-{
-    if (atom->GetType() == TGraphAtomType::eText)
-        static_cast<TGraphText*>(atom)->SetEditing(editing);
-    else if (atom->GetType() == TGraphAtomType::eBarcode)
-        static_cast<TGraphBarcode*>(atom)->SetEditing(editing);
 }
 
 // In print-module mode only the sync mark and the fields filled at print time (user
@@ -210,7 +199,7 @@ void TInteraction::MouseDown(TMouseButton button, int x, int y, int scrollX, int
         if (IsDruckModul())
             PressInPrintModule(design, x, y, scrollX, scrollY);
         else if (Tool() != kPointerTool)
-            ToolMouseDown(design, x, y, scrollX, scrollY);
+            ToolMouseDown(design, scrollX, scrollY);
         else
             PressWithPointer(design, x, y, scrollX, scrollY);
     }
@@ -313,8 +302,9 @@ void TInteraction::MouseMove(int x, int y, int scrollX, int scrollY, int area)
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             HoverObject(*it, area, x, y, sx, sy);
     } else if (area == kAreaLabel) {
-        if (Tool() != kPointerTool)
-            ToolMouseMove(design, x, y, scrollX, scrollY);
+        // A drag that began with a tool ends with it, whatever tool was chosen meanwhile.
+        if (Tool() != kPointerTool || m_bCreating)
+            ToolMouseMove(design, scrollX, scrollY);
         else if (m_bResizing)
             ResizeStep(design);
         else if (m_bMoving)
@@ -442,8 +432,8 @@ void TInteraction::MouseUp(TMouseButton button, int x, int y, int scrollX, int s
         } else {
             if (Tool() != kTextTool)
                 FinishDataEdit();
-            if (Tool() != kPointerTool)
-                ToolMouseUp(design, x, y, scrollX, scrollY);
+            if (Tool() != kPointerTool || m_bCreating)
+                ToolMouseUp(design, scrollX, scrollY);
             else
                 ReleaseWithPointer(design, x, y, scrollX, scrollY);
         }
@@ -554,6 +544,11 @@ void TInteraction::MouseLeaveArea(int area)
         m_doc.m_PaintInterface.ClearHintText();
     }
     MouseMove(-1, -1, 0, 0, area);
+    if (area == kAreaLabel) {
+        // A design tool's move shows its ring and position again.
+        m_doc.HideSnapCursor();
+        m_doc.m_PaintInterface.ClearHintText();
+    }
 }
 
 void TInteraction::KeyPress(int character, int x, int y, int scrollX, int scrollY, int area)
@@ -665,10 +660,7 @@ void TInteraction::MoveSelectionByKey(int key, bool shift)
 void TInteraction::BeginDataEdit(TGraphAtom* atom)
 {
     m_doc.PushUndo();
-    m_doc.m_pEditObject = atom;
-    SetEditing(atom, true);
-    m_doc.SyncToolbarFromObject(atom);
-    m_doc.RequestDataEntryFocus();
+    m_doc.StartDataEdit(atom);
     m_doc.DeselectAll();
 }
 
@@ -677,37 +669,22 @@ void TInteraction::FinishDataEdit()
     TGraphAtom* atom = m_doc.m_pEditObject;
     if (!atom)
         return;
-    SetEditing(atom, false);
-    if (TDataField* field = DataFieldOf(atom);
-        field && (field->GetDataFieldTyp() == dftFesterWert || field->GetDataFieldTyp() == dftDialogeingabe)) {
-        QString data = field->GetData();
-        field->FillLeading(data);
-        // The object's own store, which refits it.
-        if (atom->GetType() == TGraphAtomType::eText)
-            static_cast<TGraphText*>(atom)->SetData(data);
-        else
-            static_cast<TGraphBarcode*>(atom)->SetData(data);
-    }
+    m_doc.LeaveEditMode(atom);
     m_doc.m_pEditObject = nullptr;
 }
-
-// ---------------------------------------------------------------------------------
-// Design tools
-
-void TInteraction::ToolMouseDown(const TPoint&, int, int, int, int) {}
-void TInteraction::ToolMouseMove(const TPoint&, int, int, int, int) {}
-void TInteraction::ToolMouseUp(const TPoint&, int, int, int, int) {}
 
 // ---------------------------------------------------------------------------------
 // Feedback and painting
 
 bool TInteraction::FeedbackShown() const
 {
-    return (m_bMoving && !m_bFirstMove) || m_bResizing || (m_bRubberBand && !m_bFirstDraw);
+    return (m_bMoving && !m_bFirstMove) || m_bResizing || ((m_bRubberBand || m_bCreating) && !m_bFirstDraw);
 }
 
 void TInteraction::ToggleFeedback()
 {
+    if (m_bCreating && !m_bFirstDraw)
+        DrawRubberShape();
     if ((m_bMoving && !m_bFirstMove) || m_bResizing)
         m_doc.DrawTrackingFrames();
     if (m_bMoving && !m_bFirstMove)

@@ -21,6 +21,7 @@
 
 class TEtikette;
 class TBitmap;
+class TGraphText;
 
 constexpr int kAreaTopRuler = 0;
 constexpr int kAreaLeftRuler = 1;
@@ -107,10 +108,28 @@ private:
     void BeginDataEdit(TGraphAtom* atom);
     void FinishDataEdit();
 
-    // The design tools create objects here; until they exist these do nothing.
-    void ToolMouseDown(const TPoint& design, int x, int y, int scrollX, int scrollY);
-    void ToolMouseMove(const TPoint& design, int x, int y, int scrollX, int scrollY);
-    void ToolMouseUp(const TPoint& design, int x, int y, int scrollX, int scrollY);
+    // The design tools create objects (CreateTool.cpp): a text or counter is placed by
+    // the press, the other kinds are drawn as a rubber shape from the press to the
+    // release and get their properties dialog. Every point is snapped to the grid first.
+    void ToolMouseDown(const TPoint& design, int scrollX, int scrollY);
+    void ToolMouseMove(const TPoint& design, int scrollX, int scrollY);
+    void ToolMouseUp(const TPoint& design, int scrollX, int scrollY);
+    // The design point snapped, as a view point.
+    TPoint SnappedViewPoint(const TPoint& design, int scrollX, int scrollY) const;
+    // The label millimetres of a view point (x from the label's left margin).
+    void ViewToLabelMm(const TPoint& view, int scrollX, int scrollY, double& x, double& y) const;
+    // A new text at the view point with the font bar's font, size and direction.
+    TGraphText* MakeText(const TPoint& view, int scrollX, int scrollY) const;
+    void PlaceText(const TPoint& view, int scrollX, int scrollY);
+    void PlaceCounter(const TPoint& view, int scrollX, int scrollY);
+    // The object a drag (or click) of the tool from the start point to view gives.
+    TGraphAtom* MakeDrawnObject(const TPoint& view, int scrollX, int scrollY);
+    // Joins an object whose dialog was accepted to the label; one that was not is deleted.
+    void AddCreatedObject(TGraphAtom* atom, bool accepted);
+    // The tool's rubber shape from the start to the current point (drawing it again
+    // erases it) and the hint that goes with it.
+    void DrawRubberShape();
+    QString CreatingHint(int scrollX, int scrollY) const;
 
     // The paint that ends an event: plain while something is pressed, around the
     // feedback when the label area must be repainted under it.
@@ -119,6 +138,7 @@ private:
     TEtikette& m_doc;
 
     bool m_bCreating = false;
+    int m_iCreateTool = 0;  // the tool the drag began with
     TPoint m_CreateStartPoint;
     TPoint m_CreateCurrentPoint;
     bool m_bRubberBand = false;

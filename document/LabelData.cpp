@@ -17,6 +17,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -28,7 +29,12 @@ bool IsInputField(const TDataField* field)
 // The input-order key: "%04d%s" of sequence and name, compared as bytes.
 QByteArray InputKey(int sequence, const QString& name)
 {
-    return (QString::asprintf("%04d", sequence) + name).toUtf8();
+    // Quick input walks every object per step: no formatted intermediate string.
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%04d", sequence);
+    QByteArray key = name.toUtf8();
+    key.prepend(digits, length);
+    return key;
 }
 
 // One row's name, flag and value of an entry (empty past the row's values).

@@ -35,6 +35,26 @@ bool TEtikette::Select(TGraphAtom* atom)
     return true;
 }
 
+void TEtikette::SelectObjects(const TGraphObjPtrVectType& atoms)
+{
+    // What Select does for each, with the tracking begun and the bar refreshed once:
+    // the same end state without a pass over the growing selection per object. The
+    // marker tells a selected object (it is set exactly while the object is selected).
+    bool added = false;
+    for (TGraphAtom* atom : atoms) {
+        if (atom->GetLocked() || atom->IsInSelection())
+            continue;
+        m_aSelObjectVect.push_back(atom);
+        atom->SetInSelection(true);
+        m_Interaction.NoteNewlySelected(atom);
+        added = true;
+    }
+    if (!added)
+        return;
+    BeginTrackingSelection();
+    ShowSelectionInfo(false);
+}
+
 void TEtikette::DeselectAll()
 {
     for (TGraphAtom* atom : m_aSelObjectVect)
@@ -83,6 +103,10 @@ void TEtikette::ForgetObject(TGraphAtom* atom)
         atom->SetInSelection(false);
         m_aSelObjectVect.erase(it);
     }
+    // An edit object that goes is no longer edited: its copies (undo, clipboard) must
+    // not come back in edit mode.
+    if (atom == m_pEditObject)
+        SetEditingFlag(atom, false);
     for (TGraphAtom** held : {&m_pCurrentObject, &m_pPinnedObject, &m_pEditObject, &m_pQuickInputObject})
         if (*held == atom)
             *held = nullptr;

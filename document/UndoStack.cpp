@@ -4,11 +4,13 @@
 
 namespace {
 
-void DeleteSnapshot(TGraphObjPtrVectType*& snapshot)
+using TSnapshot = TUndoStack::TSnapshot;
+
+void DeleteSnapshot(TSnapshot*& snapshot)
 {
     if (!snapshot)
         return;
-    DeleteObjectList(*snapshot);
+    DeleteObjectList(snapshot->objects);
     delete snapshot;
     snapshot = nullptr;
 }
@@ -25,9 +27,9 @@ void ShiftUp(Slots& stack)
 
 // Takes slot 0 out and closes the gap.
 template <class Slots>
-TGraphObjPtrVectType* TakeNewest(Slots& stack)
+TSnapshot* TakeNewest(Slots& stack)
 {
-    TGraphObjPtrVectType* newest = stack[0];
+    TSnapshot* newest = stack[0];
     for (std::size_t i = 0; i + 1 < stack.size(); ++i)
         stack[i] = stack[i + 1];
     stack.back() = nullptr;
@@ -38,7 +40,7 @@ template <class Slots>
 int Occupied(const Slots& stack)
 {
     int n = 0;
-    for (const TGraphObjPtrVectType* s : stack)
+    for (const TSnapshot* s : stack)
         n += s != nullptr;
     return n;
 }
@@ -58,15 +60,16 @@ TUndoStack::~TUndoStack()
     ClearRedo();
 }
 
-void TUndoStack::Push(const TGraphObjPtrVectType& current)
+void TUndoStack::Push(const TGraphObjPtrVectType& current, const TZwDatabase& database)
 {
-    auto snapshot = std::make_unique<TGraphObjPtrVectType>();
-    snapshot->reserve(current.size());
+    auto snapshot = std::make_unique<TSnapshot>();
+    snapshot->objects.reserve(current.size());
     try {
         for (TGraphAtom* atom : current)
-            atom->Clone(*snapshot, nullptr);
+            atom->Clone(snapshot->objects, nullptr);
+        snapshot->database = database;
     } catch (...) {
-        DeleteObjectList(*snapshot);
+        DeleteObjectList(snapshot->objects);
         throw;
     }
     ClearRedo();
@@ -74,38 +77,58 @@ void TUndoStack::Push(const TGraphObjPtrVectType& current)
     m_undo[0] = snapshot.release();
 }
 
-bool TUndoStack::Undo(TGraphObjPtrVectType& current) { return Exchange(m_undo, m_redo, current); }
+bool TUndoStack::Undo(TGraphObjPtrVectType& current, TZwDatabase& database)
+{
+    return Exchange(m_undo, m_redo, current, database);
+}
 
-bool TUndoStack::Redo(TGraphObjPtrVectType& current) { return Exchange(m_redo, m_undo, current); }
+bool TUndoStack::Redo(TGraphObjPtrVectType& current, TZwDatabase& database)
+{
+    return Exchange(m_redo, m_undo, current, database);
+}
 
-bool TUndoStack::Exchange(TSlots& from, TSlots& to, TGraphObjPtrVectType& current)
+bool TUndoStack::Exchange(TSlots& from, TSlots& to, TGraphObjPtrVectType& current, TZwDatabase& database)
 {
     if (!from[0])
         return false;
-    // The current objects are handed over rather than cloned and deleted, and the step's
-    // objects likewise: the same result, and nothing here can fail halfway.
-    auto replaced = std::make_unique<TGraphObjPtrVectType>();
-    replaced->reserve(current.size());
-    std::unique_ptr<TGraphObjPtrVectType> restored(TakeNewest(from));
+    // The current state is handed over rather than cloned and deleted, and the step's
+    // likewise: the same result, and nothing here can fail halfway.
+    auto replaced = std::make_unique<TSnapshot>();
+    replaced->objects.reserve(current.size());
+    std::unique_ptr<TSnapshot> restored(TakeNewest(from));
     ShiftUp(to);
-    replaced->swap(current);
+    replaced->objects.swap(current);
+    std::swap(replaced->database, database);
     to[0] = replaced.release();
-    for (TGraphAtom* atom : *restored)
+    for (TGraphAtom* atom : restored->objects)
         if (atom)
             atom->ResetState();
-    current.swap(*restored);
+    current.swap(restored->objects);
+    std::swap(database, restored->database);
     return true;
+}
+
+const TGraphObjPtrVectType* TUndoStack::UndoSlot(int slot) const
+{
+    const TSnapshot* snapshot = m_undo[std::size_t(slot)];
+    return snapshot ? &snapshot->objects : nullptr;
+}
+
+const TGraphObjPtrVectType* TUndoStack::RedoSlot(int slot) const
+{
+    const TSnapshot* snapshot = m_redo[std::size_t(slot)];
+    return snapshot ? &snapshot->objects : nullptr;
 }
 
 void TUndoStack::ClearUndo()
 {
-    for (TGraphObjPtrVectType*& snapshot : m_undo)
+    for (TSnapshot*& snapshot : m_undo)
         DeleteSnapshot(snapshot);
 }
 
 void TUndoStack::ClearRedo()
 {
-    for (TGraphObjPtrVectType*& snapshot : m_redo)
+    for (TSnapshot*& snapshot : m_redo)
         DeleteSnapshot(snapshot);
 }
 

@@ -11,10 +11,8 @@
 #include "model/ZebraFonts.h"
 #include "platform/MessageBox.h"
 
-#include <QHash>
 #include <algorithm>
 #include <climits>
-#include <utility>
 
 
 
@@ -184,23 +182,9 @@ void TGraphText::FitToText(const QString& text, bool shift)
         break;
     }
 
-    // The lines are split once, and a line that comes again is not measured again: a
-    // text of many lines costs time in proportion to its length.
-    const QStringList lines = GetTextLines(shown);
-    const int n = int(lines.size());
     double A = 0.0;
     double h = 0.0;
-    QHash<QString, std::pair<double, double>> measured;
-    for (const QString& line : lines) {
-        auto it = measured.constFind(line);
-        if (it == measured.constEnd()) {
-            double w = 0.0;
-            MeasureText(line, w, h);
-            it = measured.insert(line, {w, h});
-        }
-        A = std::max(A, it->first);
-        h = it->second;
-    }
+    const int n = MeasureLines(shown, A, h);
     const double T = (n - 1) * h * (double(GetLineSpacing()) - 100) * 0.01 + n * h;
 
     // Along the text the aligned end stays (start, end or middle); across it the edge

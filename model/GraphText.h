@@ -136,6 +136,13 @@ public:
     // overrides (a name that is not empty, a style index other than -1, sizes above 0).
     void MeasureText(const QString& text, double& length, double& height, const QString& fontName = QString(),
                      int styleIndex = -1, double fontSize = 0.0, double fontSizeX = 0.0) const;
+    // The block of a text of one or more lines (split as GetTextLines splits them): the
+    // greatest line length and the height of the last line, in millimetres, with the
+    // overrides of MeasureText; returns the number of lines. The lines are split once,
+    // and a line that comes again is not measured again: a text of many lines costs
+    // time in proportion to its length.
+    int MeasureLines(const QString& text, double& length, double& lineHeight, const QString& fontName = QString(),
+                     int styleIndex = -1) const;
     // The glyph ratios of a font from the program-wide cache.
     static void GetTextSizeInfo(const QString& fontName, double& topRatio, double& bodyRatio, double& bottomRatio,
                                 double& capitalERatio, std::uint8_t& bottomChar, std::uint8_t& topChar);

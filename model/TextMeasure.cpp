@@ -12,7 +12,10 @@
 #include "platform/Canvas.h"
 #include "tessmet/Tessmet.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -372,6 +375,26 @@ void TGraphText::MeasureText(const QString& text, double& length, double& height
     }
     height = scaled.cy * H / px;
     length = scaled.cx * H / scaled.cy;
+}
+
+int TGraphText::MeasureLines(const QString& text, double& length, double& lineHeight, const QString& fontName,
+                             int styleIndex) const
+{
+    const QStringList lines = GetTextLines(text);
+    length = 0.0;
+    lineHeight = 0.0;
+    QHash<QString, std::pair<double, double>> measured;
+    for (const QString& line : lines) {
+        auto it = measured.constFind(line);
+        if (it == measured.constEnd()) {
+            double w = 0.0, h = 0.0;
+            MeasureText(line, w, h, fontName, styleIndex);
+            it = measured.insert(line, {w, h});
+        }
+        length = std::max(length, it->first);
+        lineHeight = it->second;
+    }
+    return int(lines.size());
 }
 
 void TGraphText::GetTextSizeInfo(const QString& fontName, double& topRatio, double& bodyRatio, double& bottomRatio,

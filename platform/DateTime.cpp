@@ -2,6 +2,7 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,3 +87,101 @@ QDateTime DateTimeToQDateTime(TDateTime value)
 }
 
 TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+
+namespace {
+
+// Appends literal text to a QDateTime pattern: runs of letters and quotes go inside
+// quotes (a quote doubled), other characters stand as they are.
+void AppendLiteral(QString& out, const QString& text)
+{
+    QString run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            out += QLatin1Char('\'') + run + QLatin1Char('\'');
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\'')) {
+            run += QStringLiteral("''");
+        } else if (c.isLetter()) {
+            run += c;
+        } else {
+            flush();
+            out += c;
+        }
+    }
+    flush();
+}
+
+}  // namespace
+
+QString DateTimePatternToQt(const QString& pattern)
+{
+    const QString lower = pattern.toLower();
+    const bool twelveHour = lower.contains(QStringLiteral("am/pm")) || lower.contains(QStringLiteral("a/p"));
+    QString out;
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = lower[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = pattern.indexOf(pattern[i], i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end;
+            AppendLiteral(out, pattern.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+            continue;
+        }
+        if (lower.mid(i, 5) == QStringLiteral("am/pm")) {
+            out += QStringLiteral("AP");
+            i += 5;
+            continue;
+        }
+        if (lower.mid(i, 3) == QStringLiteral("a/p")) {
+            out += QStringLiteral("ap");
+            i += 3;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < pattern.size() && lower[i + n] == c)
+            ++n;
+        const char letter = c.toLatin1();
+        switch (letter) {
+        case 'd':
+            out += QString(int(std::min<qsizetype>(n, 4)), QLatin1Char('d'));
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour)
+                out += n == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            else
+                out += QString(int(std::min<qsizetype>(n, 4)), QLatin1Char('M'));
+            afterHour = false;
+            break;
+        case 'n':
+            out += n == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            afterHour = false;
+            break;
+        case 'y':
+            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            afterHour = false;
+            break;
+        case 'h':
+            out += QString(n == 1 ? 1 : 2, QLatin1Char(twelveHour ? 'h' : 'H'));
+            afterHour = true;
+            break;
+        case 's':
+            out += n == 1 ? QStringLiteral("s") : QStringLiteral("ss");
+            afterHour = false;
+            break;
+        case 'z':
+            out += n < 3 ? QStringLiteral("z") : QStringLiteral("zzz");
+            afterHour = false;
+            break;
+        default:
+            AppendLiteral(out, pattern.mid(i, n));
+            break;
+        }
+        i += n;
+    }
+    return out;
+}

@@ -17,3 +17,12 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
 TDateTime Now();
 QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
+
+// Turns a date-time pattern of the class library's kind (as the translation table
+// keeps "IDT_DATETIMEFORMAT") into a QDateTime pattern: "d".."dddd" day, "m".."mmmm"
+// month unless it follows an hour ("h", "hh"; literals between are skipped), then
+// minutes; "n", "nn" minutes; "yy", "yyyy" year; "h", "hh" hour (24-hour unless
+// "am/pm" or "a/p" is given); "s", "ss" seconds; "z", "zzz" milliseconds; text in
+// single or double quotes and every other character are kept as literal text.
+// "dd.mm.yyyy hh:nn:ss" becomes "dd.MM.yyyy HH:mm:ss".
+QString DateTimePatternToQt(const QString& pattern);

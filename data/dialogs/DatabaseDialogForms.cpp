@@ -2,7 +2,9 @@
 
 #include "data/DatabaseDialogs.h"
 #include "data/dialogs/Datenbankabfrage.h"
+#include "data/dialogs/Datenbanksetup.h"
 #include "data/dialogs/OdbcErrorDialog.h"
+#include "model/ObjectDialogs.h"
 
 void InstallDatabaseDialogs()
 {
@@ -10,4 +12,5 @@ void InstallDatabaseDialogs()
     table.ShowDatenbankabfrageDialog = RunDatenbankabfrageDialog;
     table.ShowOdbcErrorDialog = RunOdbcErrorDialog;
     SetDatabaseDialogTable(std::move(table));
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowDatenbanksetupDialog = RunDatenbanksetupDialog; });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "dialogs/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
@@ -50,11 +51,7 @@ TfrmDatenbankabfrage::TfrmDatenbankabfrage(const QStringList& queryNames, QStrin
         m_edtSelCrit.push_back(edit);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
-    cmdAbbrechen = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
-    cmdHelp = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     connect(cmdOk, &QPushButton::clicked, this, &TfrmDatenbankabfrage::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmDatenbankabfrage::cmdAbbrechenClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmDatenbankabfrage::cmdHelpClick);

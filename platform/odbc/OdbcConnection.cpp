@@ -25,10 +25,16 @@ TOdbcConnection::TOdbcConnection() = default;
 
 TOdbcConnection::~TOdbcConnection() { Disconnect(); }
 
-void TOdbcConnection::Connect(const QString& dsn, const QString& user, const QString& password)
+void TOdbcConnection::Connect(const QString& dsn, const QString& user, const QString& password,
+                              int loginTimeoutSeconds)
 {
     Disconnect();
     auto handle = std::make_unique<THandle>(SQL_HANDLE_DBC, TOdbcEnvironment::Handle());
+    // A driver that cannot take the time-out connects with its default: not a reason
+    // to refuse the connection.
+    if (loginTimeoutSeconds > 0)
+        SQLSetConnectAttrW(handle->Get(), SQL_ATTR_LOGIN_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     const SQLSMALLINT dsnLength = ArgumentLength(dsn);
     const SQLSMALLINT userLength = ArgumentLength(user);
     const SQLSMALLINT passwordLength = ArgumentLength(password);

@@ -21,8 +21,10 @@ public:
     TOdbcConnection& operator=(const TOdbcConnection&) = delete;
 
     // Throws EOdbcError. An empty user or password is passed as none, so the data
-    // source's own settings apply.
-    void Connect(const QString& dsn, const QString& user, const QString& password);
+    // source's own settings apply. A login time-out above 0 bounds the connect to about
+    // that many seconds (a connect cannot be interrupted otherwise); 0 keeps the
+    // driver's default.
+    void Connect(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds = 0);
     // Nothing when not connected; never throws.
     void Disconnect();
     bool IsConnected() const { return m_bConnected; }

@@ -5,11 +5,14 @@
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
+#include "dialogs/PicturePreviewPane.h"
+#include "document/LabelPreview.h"
 #include "document/window/MDIChild.h"
 #include "platform/Registry.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -257,6 +260,44 @@ TEST_F(LabelWindowsTest, FileDialogsAnswerOpenAndSaveAs)
                                  QStringLiteral("SavePicDialog ") + filters + QStringLiteral(" tv"),
                                  QStringLiteral("SaveStdDialog - ")}))
         << seen.join('\n').toStdString();
+}
+
+// With "GraphVoransicht" the open and save dialogs show the selected label's picture
+// beside the file list (a transfer file gets none); without it neither has the pane.
+TEST_F(LabelWindowsTest, PicDialogsShowTheSelectedLabelsPicture)
+{
+    RegisterLabelPreviewFormat();
+    TMainForm form;
+    form.GetEinstellungen()->SetEtikettenpfad(m_dir.path());
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("box.tv")), Path(QStringLiteral("box.tvx"))));
+    const QImage expected = TLabelPreview::PictureOf(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))));
+    ASSERT_EQ(expected.size(), QSize(150, 340));
+    QStringList seen;
+    TMainForm::SetFileDialogRunner([&](QFileDialog& dialog) {
+        auto* pane = dialog.findChild<TPicturePreviewPane*>(QStringLiteral("PicturePreview"));
+        QString entry = dialog.objectName();
+        if (pane) {
+            for (const QString& name : {QStringLiteral("box.tv"), QStringLiteral("box.tvx")}) {
+                emit dialog.currentChanged(Path(name));
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                entry += QLatin1Char(' ') + name + (pane->GetPicture() == expected ? QStringLiteral(":label")
+                                                    : pane->GetPicture().isNull() ? QStringLiteral(":none")
+                                                                                  : QStringLiteral(":other"));
+            }
+        }
+        seen << entry;
+        return QString();
+    });
+    form.AskLabelFileToOpen();
+    form.AskLabelFileToSave();
+    form.GetEinstellungen()->SetGraphVoransicht(false);
+    form.AskLabelFileToOpen();
+    form.AskLabelFileToSave();
+    UnregisterLabelPreviewFormat();
+    EXPECT_EQ(seen, QStringList({"OpenPicDialog box.tv:label box.tvx:none", "SavePicDialog box.tv:label box.tvx:none",
+                                 "OpenStdDialog", "SaveStdDialog"}));
 }
 
 // An automation run saves without touching the recent list.

@@ -1,6 +1,6 @@
 #pragma once
 // Answers every message box shown while it lives with one answer and records what was
-// shown: the texts, icons and buttons, in order.
+// shown: the texts, captions, icons and buttons, in order.
 
 #include "platform/MessageBox.h"
 
@@ -14,8 +14,10 @@ class TMessageCapture {
 public:
     explicit TMessageCapture(int answer = mrOk)
     {
-        SetMessageBoxHandler([this, answer](const QString& text, const QString&, TMsgIcon icon, int shownButtons) {
+        SetMessageBoxHandler([this, answer](const QString& text, const QString& caption, TMsgIcon icon,
+                                            int shownButtons) {
             texts << text;
+            captions << caption;
             icons.push_back(icon);
             buttons.push_back(shownButtons);
             return answer;
@@ -26,6 +28,7 @@ public:
     TMessageCapture& operator=(const TMessageCapture&) = delete;
 
     QStringList texts;
+    QStringList captions;
     std::vector<TMsgIcon> icons;
     std::vector<int> buttons;
 };

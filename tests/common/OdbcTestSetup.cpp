@@ -128,6 +128,12 @@ void SetUpDataSources(const QString& folder, bool withPostgres)
     const QString sqliteFile = folder + QStringLiteral("/sqlite.db");
     QFile::remove(sqliteFile);
     Section(sources, kSqlite, {QStringLiteral("Driver=TvSQLite3"), QStringLiteral("Database=") + sqliteFile});
+    Section(sources, kSqliteStep,
+            {QStringLiteral("Driver=TvSQLite3"), QStringLiteral("Database=") + sqliteFile, QStringLiteral("StepAPI=1")});
+    if (!PostgresDriver().isEmpty())
+        Section(sources, kPostgresSilent,
+                {QStringLiteral("Driver=TvPostgreSQL"), QStringLiteral("Servername=") + folder + QStringLiteral("/silent"),
+                 QStringLiteral("Port=5432"), QStringLiteral("Username=postgres"), QStringLiteral("Database=none")});
     if (withPostgres && PostgresMissing().isEmpty()) {
         const QString socket = Server().SocketDir();
         const QStringList common{QStringLiteral("Driver=TvPostgreSQL"), QStringLiteral("Servername=") + socket,

@@ -12,11 +12,17 @@ namespace odbctest {
 
 // Names of the data sources.
 inline const QString kSqlite = QStringLiteral("tvsqlite");
+// The same SQLite database, read a row per fetch ("StepAPI=1"): without it the driver
+// reads every row while executing and reports a bad row there.
+inline const QString kSqliteStep = QStringLiteral("tvsqlite_step");
 inline const QString kPostgres = QStringLiteral("tvpg");
 // The same database, fetched through a cursor two rows at a time.
 inline const QString kPostgresFetch2 = QStringLiteral("tvpg_fetch2");
 // The server's own "postgres" database.
 inline const QString kPostgresAdmin = QStringLiteral("tvpg_admin");
+// A PostgreSQL data source whose server is the socket folder/silent/.s.PGSQL.5432,
+// which a test makes and never answers (needs the driver only, no server).
+inline const QString kPostgresSilent = QStringLiteral("tvpg_silent");
 
 // The installed driver libraries; empty when missing.
 QString SqliteDriver();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TFontinfo;
@@ -88,6 +89,24 @@ public:
     void SetDataFieldType(int kind) override { Record(QStringLiteral("SetDataFieldType %1").arg(kind)); }
     void SetDataCharacterSet(int set) override { Record(QStringLiteral("SetDataCharacterSet %1").arg(set)); }
     void RequestDataEntryFocus() override { Record(QStringLiteral("RequestDataEntryFocus")); }
+    // "UpdateDataText <text>"
+    void UpdateDataText(const QString& text) override { Record(QStringLiteral("UpdateDataText ") + text); }
+    // The font bar answers what the test set; until then the program's defaults (the
+    // settings' standard font and size, direction 1, alignment 0).
+    QString GetFontName() const override
+    {
+        return m_fontName.isNull() ? TProgramServices::GetFontName() : m_fontName;
+    }
+    double GetFontSize() const override { return m_fontSize ? *m_fontSize : TProgramServices::GetFontSize(); }
+    int GetTextOrientation() const override { return m_textOrientation; }
+    int GetTextAlignment() const override { return m_textAlignment; }
+    void SetFontBar(const QString& name, double size, int orientation, int alignment)
+    {
+        m_fontName = name;
+        m_fontSize = size;
+        m_textOrientation = orientation;
+        m_textAlignment = alignment;
+    }
     void PopupLabelMenu() override { Record(QStringLiteral("PopupLabelMenu")); }
     // The file questions answer what the test set (empty: cancelled) and are recorded
     // ("AskLabelFileToOpen", "AskLabelFileToSave").
@@ -145,6 +164,10 @@ private:
     QString m_openAnswer;
     QString m_saveAnswer;
     int m_dpiCode = 2;
+    QString m_fontName;
+    std::optional<double> m_fontSize;
+    int m_textOrientation = 1;
+    int m_textAlignment = 0;
     int m_tool = 0;
     int m_lastTool = 0;
     int m_toolCursor = Qt::ArrowCursor;

@@ -22,6 +22,7 @@ void IsolateHome(const QString& home)
     // The machine-wide registry too: a store left in /etc/xdg must not change results.
     setenv("XDG_CONFIG_DIRS", (root + "/config-machine").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
     setenv("XDG_RUNTIME_DIR", root.constData(), 1);
     if (!getenv("QT_QPA_PLATFORM"))

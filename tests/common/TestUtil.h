@@ -8,7 +8,7 @@ namespace tvtest {
 // The temporary home folder of this test process (HOME and XDG_CONFIG_HOME lie below it).
 QString TestHome();
 void SetTestHome(const QString& path);
-// Points HOME, the XDG folders and the runtime folder into root and records it as the
+// Points HOME, the XDG folders (config, data, cache) and the runtime folder into root and records it as the
 // test home, so that the registry file, the INI files and the log never touch the
 // developer's own; Qt runs offscreen unless QT_QPA_PLATFORM says otherwise.
 void IsolateHome(const QString& root);

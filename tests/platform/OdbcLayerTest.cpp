@@ -10,11 +10,16 @@
 #include "platform/odbc/OdbcError.h"
 #include "platform/odbc/OdbcStatement.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +189,29 @@ TEST_F(OdbcLayer, ConnectsByDataSourceNameOnly)
     }
     EXPECT_FALSE(QFile::exists(marker));
     unsetenv("TV_MARKER_FILE");
+}
+
+TEST_F(OdbcLayer, TheLoginTimeOutEndsAConnectToAServerThatNeverAnswers)
+{
+    if (odbctest::PostgresDriver().isEmpty())
+        GTEST_SKIP() << "the PostgreSQL ODBC driver (package odbc-postgresql) not installed";
+    // A socket that takes connections (the kernel's backlog) but never answers one.
+    const QString folder = tvtest::TestHome() + QStringLiteral("/silent");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.s.PGSQL.5432"));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    TOdbcConnection silent;
+    EXPECT_THROW(silent.Connect(odbctest::kPostgresSilent, QString(), QString(), 1), EOdbcError);
+    EXPECT_FALSE(silent.IsConnected());
+    close(listener);
 }
 
 TEST(OdbcErrorText, RemovesASecretTheDriverRepeated)

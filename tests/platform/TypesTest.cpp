@@ -53,6 +53,30 @@ TEST(Types, DateTimeEpochAndRoundTrip)
     EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
 }
 
+TEST(Types, DateTimePatternsBecomeQtPatterns)
+{
+    struct TCase {
+        const char* pattern;
+        const char* qt;
+        const char* reason;
+    } const cases[] = {
+        {"dd.mm.yyyy hh:nn:ss", "dd.MM.yyyy HH:mm:ss", "the German table's pattern: mm the month, nn the minutes"},
+        {"yyyy-mm-dd hh:nn:ss", "yyyy-MM-dd HH:mm:ss", "the English table's pattern"},
+        {"hh:mm", "HH:mm", "mm after an hour (literals between) is the minutes"},
+        {"d.m.yy", "d.M.yy", "single letters"},
+        {"h:m am/pm", "h:m AP", "twelve hours with am/pm"},
+        {"dddd, d. mmmm", "dddd, d. MMMM", "names of day and month"},
+        {"'at' hh \"o'clock\"", "'at' HH 'o''clock'", "quoted text stays literal, a quote in it doubled"},
+        {"yyyy T", "yyyy 'T'", "a letter without meaning stays literal"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(DateTimePatternToQt(QString::fromLatin1(c.pattern)), QString::fromLatin1(c.qt)) << c.reason;
+    const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(when.toString(DateTimePatternToQt(QStringLiteral("dd.mm.yyyy hh:nn:ss"))),
+              QStringLiteral("07.03.2024 09:05:04"));
+    EXPECT_EQ(when.toString(DateTimePatternToQt(QStringLiteral("'at' hh \"o'clock\""))), QStringLiteral("at 09 o'clock"));
+}
+
 TEST(Types, AutoResetEventReleasesOneWaitAndResets)
 {
     TAutoResetEvent e;

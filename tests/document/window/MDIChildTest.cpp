@@ -8,6 +8,7 @@
 #include "document/window/LabelImage.h"
 #include "document/window/MDIChild.h"
 #include "model/GraphRechteck.h"
+#include "model/GraphText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -247,6 +248,63 @@ TEST_F(LabelWindow, ArrowKeysMoveTheSelection)
     EXPECT_NEAR(box->GetXPos(), 5.1, 1e-9);
     QTest::keyClick(&window, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_NEAR(box->GetYPos(), 6.0, 1e-9);
+}
+
+TEST_F(LabelWindow, DeleteRemovesTheSelectionButNotTheSyncMark)
+{
+    TGraphRechteck* box = AddBox(5, 5, 10, 10);
+    AddBox(30, 5, 10, 10);
+    window.setFocus();
+    TGraphAtom* sync = TEtiketteTestAccess::Main(Doc())[2];
+    Doc().Select(sync);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_EQ(TEtiketteTestAccess::Main(Doc())[2], sync);
+    EXPECT_FALSE(Doc().CanUndo());
+
+    Doc().DeselectAll();
+    Doc().Select(box);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_EQ(Doc().GetObjectCount(), 1);
+    EXPECT_TRUE(TEtiketteTestAccess::Selection(Doc()).empty());
+    EXPECT_TRUE(Doc().CanUndo());
+}
+
+TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
+{
+    // Two input fields in input order "A", "B".
+    for (const char* name : {"B", "A"}) {
+        auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
+        text->SetName(QLatin1String(name));
+        text->SetDataFieldTyp(dftDialogeingabe);
+        text->StoreFontName(QStringLiteral("Arial"));
+        text->SetFontSize(5.0);
+        text->SetData(QStringLiteral("old"));
+    }
+    window.setFocus();
+    Doc().ToggleQuickInput();
+    ASSERT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("A"));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("B"));
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("A"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("B"));
+
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(TEtiketteTestAccess::Edited(Doc()), Doc().GetQuickInputObject());
+    EXPECT_TRUE(services.Calls().contains(QStringLiteral("RequestDataEntryFocus")));
+    // Cancelling undoes the edit's step; quick input goes on where it stood.
+    Doc().CancelEdit();
+    EXPECT_EQ(TEtiketteTestAccess::Edited(Doc()), nullptr);
+    ASSERT_TRUE(Doc().IsQuickInputMode());
+    EXPECT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("B"));
+
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+    services.ClearCalls();
+    QTest::keyClick(&window, Qt::Key_7);
+    ASSERT_NE(TEtiketteTestAccess::Edited(Doc()), nullptr);
+    EXPECT_EQ(TEtiketteTestAccess::Edited(Doc())->GetName(), QStringLiteral("A"));
+    EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")), QStringList{QStringLiteral("UpdateDataText 7")});
 }
 
 TEST_F(LabelWindow, HintBoxStaysBesideThePointer)

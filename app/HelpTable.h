@@ -1,0 +1,44 @@
+#pragma once
+// The program's help: one table of every help context number the dialogs ask for, each
+// with the HTML page and the anchor it opens.
+//
+// How the pages are named:
+// - The pages live in data/help/de/ (German) and data/help/en/ (English; Russian
+//   shows the English pages), under the same file name in both folders; the build
+//   copies data/help/ beside the program as help/.
+// - One page per dialog, named after what the dialog edits, in lower case with "-"
+//   between words (print.html, printer-properties.html, text-properties.html).
+// - One anchor per page of a dialog (a tab, or a mode of a dialog without tabs): the
+//   id of the heading of that page's section, named after the page in lower case
+//   English (label-page.html#print-direction). A dialog without pages has one anchor
+//   all the same.
+// - index.html is the start page (the Help menu's entry, context 131200, no anchor).
+// - Where two dialogs share a number (the criteria query dialog the selection page of
+//   the database set-up; the port parameter dialogs the connections page of the
+//   printer properties; the text dialog's "Format" page the printer properties'
+//   additional page), the one section the table names describes both.
+// A dialog's issue writes its page under the name below; nothing else names pages.
+
+#include "platform/Translator.h"
+
+#include <QString>
+
+#include <span>
+
+struct THelpTopic {
+    int context;
+    const char* page;    // file name inside the language folder
+    const char* anchor;  // id inside the page; empty for the whole page
+};
+
+// The start page's context number (Help menu).
+constexpr int kHelpIndexContext = 131200;
+
+// Every topic, in ascending context order.
+std::span<const THelpTopic> HelpTopics();
+
+// The topic of a context number; null for a number the table does not hold.
+const THelpTopic* FindHelpTopic(int context);
+
+// The folder of the pages shown in a language: "de" for German, "en" otherwise.
+QString HelpLanguageFolder(TTranslator::Language language);

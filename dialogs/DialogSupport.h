@@ -1,0 +1,68 @@
+#pragma once
+// What every dialog entry of the window layer shares: the modal run through a
+// replaceable runner, the open-dialog count of the edited label, the quiet rule and the
+// help button.
+//
+// An entry function typically reads:
+//
+//   int RunKreisDialog(TGraphKreis* circle)
+//   {
+//       if (RefuseDialogWhileQuiet(QStringLiteral("TfrmKreis")))
+//           return mrCancel;
+//       TOpenDialogGuard guard(circle);
+//       TfrmKreis form(circle);
+//       return RunModalDialog(form);
+//   }
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class TEtikette;
+class TGraphAtom;
+class TLabelContext;
+
+// Runs a built dialog and returns its result() as exec() would. Tests (and harnesses)
+// install one that shows the dialog without a modal loop, drives its widgets by object
+// name and returns the result the dialog ended with.
+using TModalDialogRunner = std::function<int(QDialog& dialog)>;
+
+// Installs runner for every later RunModalDialog (an empty one restores exec()) and
+// returns the one installed before, so that a scoped runner can put it back.
+TModalDialogRunner SetModalDialogRunner(TModalDialogRunner runner);
+
+// Shows dialog modally and returns the modal result: 1 (mrOk) when it was accepted
+// (QDialog::Accepted), 2 (mrCancel) for any other end. Uses the installed runner, else
+// exec(); without a runner on a platform nobody sees ("offscreen", "minimal") it opens
+// nothing, writes a warning trace and returns 2, so an unattended program never waits
+// on a window.
+int RunModalDialog(QDialog& dialog);
+
+// The quiet rule of the entries: while the program is quiet (command line,
+// automation) no dialog opens. True then, after a trace line naming the dialog; the
+// entry returns 2 (mrCancel) without building its form.
+bool RefuseDialogWhileQuiet(const QString& dialogName);
+
+// The help button of a dialog: the program's help for the context number (nothing
+// without program services).
+void ShowDialogHelp(int helpContext);
+
+// Raises the open-dialog count of the edited label (TEtikette::BeginDialog) while it
+// lives and lowers it again when it goes, also when the dialog throws. Does nothing for
+// a label context that is no label document, or none (an object without a document).
+class TOpenDialogGuard {
+public:
+    explicit TOpenDialogGuard(TLabelContext* document);
+    // The document of the object (its owner).
+    explicit TOpenDialogGuard(const TGraphAtom* object);
+    ~TOpenDialogGuard();
+    TOpenDialogGuard(const TOpenDialogGuard&) = delete;
+    TOpenDialogGuard& operator=(const TOpenDialogGuard&) = delete;
+
+    // The label whose count is raised; null when none is.
+    TEtikette* Document() const { return m_pDocument; }
+
+private:
+    TEtikette* m_pDocument = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "dialogs/ObjectDialogForms.h"
+
+#include "dialogs/TextDialog.h"
+#include "model/ObjectDialogs.h"
+
+void InstallObjectDialogs()
+{
+    // Each dialog installs its entry here through ModifyObjectDialogTable.
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+}

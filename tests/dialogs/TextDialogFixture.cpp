@@ -1,0 +1,114 @@
+#include "TextDialogFixture.h"
+
+#include "common/TestUtil.h"
+#include "document/EtiketteTestAccess.h"
+#include "labelfile/LabelFile.h"
+#include "model/GraphText.h"
+#include "model/ObjectDialogs.h"
+
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace tvtest {
+
+QStringList TFixedScreenFonts::Fonts() const
+{
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")};
+}
+
+TTextDialogFixture::TTextDialogFixture()
+{
+    SetScreenFonts(&fonts);
+    doc.SetOwnerWindow(&window);
+    doc.GetPaintInterface().SetBitmaps(&top, &left, &main);
+    SetObjectDialogTable({});
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextDialog = RunTextDialog; });
+    text = AddText(QStringLiteral("TEXT"), QStringLiteral("Abc"));
+}
+
+TTextDialogFixture::~TTextDialogFixture()
+{
+    SetObjectDialogTable({});
+    SetScreenFonts(nullptr);
+    doc.GetPaintInterface().SetBitmaps(nullptr, nullptr, nullptr);
+    doc.SetOwnerWindow(nullptr);
+}
+
+TGraphText* TTextDialogFixture::AddText(const QString& name, const QString& content, TDataFieldTyp type, double x,
+                                        double y)
+{
+    auto* object = TEtiketteTestAccess::Add(doc, new TGraphText(&doc));
+    object->SetName(name);
+    object->StoreFontName(QStringLiteral("DejaVu Sans"));
+    object->StoreFontSize(5.0);
+    object->StoreFontSizeX(5.0);
+    object->SetDataFieldTyp(type);
+    if (type == dftSerienummer)
+        object->TDataField::SetMask(QStringLiteral("####"));
+    object->SetTextOrigin(x, y);
+    object->SetData(content);
+    if (type == dftFormel) {
+        QString error;
+        object->ParseData(error);
+    }
+    object->SetTextOrigin(x, y);
+    return object;
+}
+
+int TTextDialogFixture::Show(const std::function<void(TfrmText&)>& drive, int page, TGraphText* object)
+{
+    TScopedModalRunner runner([&drive](QDialog& dialog) {
+        auto* form = dynamic_cast<TfrmText*>(&dialog);
+        if (!form) {
+            ADD_FAILURE() << "not the text dialog";
+            return;
+        }
+        if (drive)
+            drive(*form);
+    });
+    return ShowTextDialog(object ? object : text, page);
+}
+
+QByteArray TTextDialogFixture::SavedBytes()
+{
+    const QString path = TestHome() + QStringLiteral("/text-dialog.tv");
+    EXPECT_TRUE(doc.SaveToFile(path));
+    return ReadFileBytes(path);
+}
+
+QString TTextDialogFixture::SavedLabel()
+{
+    const QByteArray bytes = SavedBytes();
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    text.replace(QRegularExpression(QStringLiteral("password=\"[^\"]*\"")), QStringLiteral("password=\"\""));
+    return text;
+}
+
+TAttributes TTextDialogFixture::Saved(const char* element, const QString& objectName)
+{
+    TAttributes attributes;
+    const IXMLDocument file = LoadLabelFile(SavedBytes());
+    if (!file) {
+        ADD_FAILURE() << "the saved label does not load";
+        return attributes;
+    }
+    for (pugi::xml_node object = file->DocumentElement()->Node().child("object"); object;
+         object = object.next_sibling("object")) {
+        if (QString::fromUtf8(object.child("graphbase").attribute("name").value()) != objectName)
+            continue;
+        pugi::xml_node node = object.child("graphbase");
+        if (qstrcmp(element, "graphtext") == 0)
+            node = object.child("graphtext");
+        else if (qstrcmp(element, "datafield") == 0)
+            node = object.child("graphtext").child("datafield");
+        for (const pugi::xml_attribute a : node.attributes())
+            attributes[QString::fromUtf8(a.name())] = QString::fromUtf8(a.value());
+        return attributes;
+    }
+    ADD_FAILURE() << "no object " << qPrintable(objectName) << " in the saved label";
+    return attributes;
+}
+
+void ShowPage(TfrmText& form, int page) { form.PageControl->setCurrentIndex(page); }
+
+}  // namespace tvtest
