@@ -12,8 +12,9 @@
 #   merge N   a database label (two texts and a Code 128 from three text columns) on an
 #             SQLite table of N rows through the SQLite ODBC driver: one job per row;
 #             N = 1,000, 10,000
-# Each line gives the median wall time, ms per label (per row), the median peak RSS,
-# the labels the result file reports and the exit code. The goals are checked at the
+# Each line gives the median wall time, ms per label (per row), the median CPU time
+# (user and system; on a busy machine closer to the program's own share than the wall
+# time), the median peak RSS, the labels the result file reports and the exit code. The goals are checked at the
 # end: 1 label at most 0.25 s; 1,000 and 10,000 labels of the "^PQ" label at most 0.8
 # and 0.9 s, 10,000 within 2 MiB of the peak RSS of 1,000; the merge of 1,000 rows at
 # most 0.5 s, of 10,000 rows at most 3 s, each within 100 MiB of peak RSS.
@@ -60,7 +61,7 @@ fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A wall rss
+declare -A wall rss cpu
 # run NAME LABEL LABELS: times RUNS runs; GNU time's own line is found by its marker,
 # since a run that prints labels exits with a non-zero code and GNU time then writes
 # "Command exited with non-zero status" first.
@@ -69,18 +70,19 @@ run() {
   : > "$work/times"
   for _ in $(seq "$runs"); do
     code=0
-    "$time_bin" -o "$work/one" -f "TVTIME %e %M" "$program" -load "$label" -print "labels=$labels" copies=1 \
+    "$time_bin" -o "$work/one" -f "TVTIME %e %M %U %S" "$program" -load "$label" -print "labels=$labels" copies=1 \
       -resultfile "$work/r.txt" -quit || code=$?
     grep '^TVTIME ' "$work/one" | cut -d' ' -f2- >> "$work/times"
   done
   wall[$name]=$(cut -d' ' -f1 "$work/times" | median)
   rss[$name]=$(cut -d' ' -f2 "$work/times" | median)
+  cpu[$name]=$(awk '{ print $3 + $4 }' "$work/times" | median)
   local printed count
   printed=$(head -n1 "$work/r.txt" | cut -d' ' -f1)
   count=$labels
   [[ "$name" == merge* ]] && count=${name#merge}
-  printf '%-12s median %8.3f s, %7.3f ms per label, median peak RSS %7d KiB, labels printed %s (exit code %d)\n' \
-    "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${rss[$name]}" \
+  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d)\n' \
+    "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${rss[$name]}" \
     "$printed" "$code"
 }
 
