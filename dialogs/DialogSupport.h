@@ -14,6 +14,7 @@
 //       return RunModalDialog(form);
 //   }
 
+#include <QApplication>
 #include <QString>
 
 #include <functional>
@@ -66,3 +67,17 @@ public:
 private:
     TEtikette* m_pDocument = nullptr;
 };
+
+// The entry of a dialog whose form is made for one object (Form(object, parent)) and
+// does nothing more around the modal run: the quiet rule (named by the form's class),
+// the open-dialog count, the form shown modally over the active window; its modal
+// result.
+template <class Form, class Object>
+int RunObjectDialog(Object* object)
+{
+    if (RefuseDialogWhileQuiet(QString::fromLatin1(Form::staticMetaObject.className())))
+        return 2;
+    TOpenDialogGuard guard(object);
+    Form form(object, QApplication::activeWindow());
+    return RunModalDialog(form);
+}

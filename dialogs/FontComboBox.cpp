@@ -65,6 +65,30 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen)
     box->addItems(BuildFontList(screenFonts));
 }
 
+int FindOrAddFontEntry(QComboBox* box, const QString& name)
+{
+    if (!box || name.isEmpty())
+        return -1;
+    int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        return index;
+    const int count = box->count();
+    int firstScreenFont = count;
+    int lastScreenFont = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!IsZebraFontName(box->itemText(i))) {
+            firstScreenFont = std::min(firstScreenFont, i);
+            lastScreenFont = i;
+        }
+    }
+    if (IsZebraFontName(name))
+        index = firstScreenFont < count ? firstScreenFont : std::max(0, count - 8);
+    else
+        index = lastScreenFont >= 0 ? lastScreenFont + 1 : std::max(0, count - 8);
+    box->insertItem(index, name);
+    return index;
+}
+
 bool LoadFontComboPicture(int number, TBitmap& bitmap)
 {
     const int id = number - kFirstPicture;

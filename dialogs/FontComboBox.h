@@ -24,6 +24,13 @@ using TOwnerDrawState = unsigned;
 // Replaces the items of the box by the font list (BuildFontList) of the screen's fonts.
 void FillFontComboBox(QComboBox* box, const TScreenFonts* screen);
 
+// The index of a stored font name in a filled font list. A name the list lacks (a
+// screen font not installed here, a printer-font kit the settings do not mark as
+// installed) is inserted once as an extra entry, so that selecting it keeps the font:
+// a placeholder before the screen fonts, any other name after them. -1 for the empty
+// name.
+int FindOrAddFontEntry(QComboBox* box, const QString& name);
+
 // Draws item index of the box into rect of canvas: the background in the item's colour
 // (highlight when selected), then the picture of a placeholder (cut to the rectangle,
 // 1 pixel from the left, centred vertically; inverted onto the highlight when selected;

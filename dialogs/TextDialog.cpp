@@ -7,7 +7,9 @@
 #include "document/Etikette.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FontComboBox.h"
+#include "dialogs/SizeFieldEvents.h"
 #include "dialogs/SpinFields.h"
+#include "dialogs/TextFontControls.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
@@ -98,54 +100,15 @@ QIcon RotationPicture(int degrees)
     return QIcon(picture);
 }
 
-// Four lines of different lengths, aligned as the button aligns (0 left, 6 centre, 1 right).
-QIcon AlignmentPicture(int alignment)
-{
-    QPixmap picture(kButtonPicture, kButtonPicture);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 2));
-    const int lengths[4] = {16, 10, 14, 8};
-    for (int i = 0; i < 4; ++i) {
-        const int y = 4 + i * 4;
-        const int length = lengths[i];
-        int x = 2;
-        if (alignment == kTextAlignCenter)
-            x = (kButtonPicture - length) / 2;
-        else if (alignment == kTextAlignRight)
-            x = kButtonPicture - 2 - length;
-        painter.drawLine(x, y, x + length, y);
-    }
-    return QIcon(picture);
-}
-
 QToolButton* PictureButton(QWidget* parent, const char* name, const char* key, const QIcon& picture)
 {
-    auto* button = Named(new QToolButton(parent), name);
-    button->setCheckable(true);
-    button->setAutoRaise(false);
-    button->setIcon(picture);
-    button->setIconSize(QSize(kButtonPicture, kButtonPicture));
-    button->setText(Caption(key));
-    button->setToolTip(button->text());
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
+    return MakePictureButton(parent, QString::fromLatin1(name), Caption(key), picture);
 }
 
 // A character of the glyph scan (code page 1252).
 QString DecodeCharacter(std::uint8_t code)
 {
     return DecodeCodePage(QByteArray(1, char(code)), TCodePage::Cp1252);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
-    }
-    widget->setPalette(palette);
 }
 
 }  // namespace
@@ -158,9 +121,7 @@ TfrmText::TfrmText(QWidget* owner, TGraphText* pGraphText, int page) : QDialog(o
     TV_ASSERT(m_pGraphText, "pGraphText");
     setObjectName(QStringLiteral("TfrmText"));
     setWindowTitle(Caption("CAPTION"));
-    const TLabelContext* label = m_pGraphText->GetEtikette();
-    const int labelCode = label ? label->GetLabelDpiCode() : -1;
-    m_iDpiCode = labelCode >= 0 ? labelCode : CurrentDpiCode();
+    m_iDpiCode = FontRulesDpiCode(*m_pGraphText);
 
     // The working copy measures and tests formulas; the object is touched only by OK.
     m_pTestText = std::make_unique<TGraphText>(*m_pGraphText);
@@ -268,9 +229,9 @@ QWidget* TfrmText::BuildAppearancePage()
     cmdRot90 = PictureButton(page, "cmdRot90", "CMDROT90", RotationPicture(90));
     cmdRot180 = PictureButton(page, "cmdRot180", "CMDROT180", RotationPicture(180));
     cmdRot270 = PictureButton(page, "cmdRot270", "CMDROT270", RotationPicture(270));
-    cmdLeft = PictureButton(page, "cmdLeft", "CMDLEFT", AlignmentPicture(kTextAlignLeft));
-    cmdCenter = PictureButton(page, "cmdCenter", "CMDCENTER", AlignmentPicture(kTextAlignCenter));
-    cmdRight = PictureButton(page, "cmdRight", "CMDRIGHT", AlignmentPicture(kTextAlignRight));
+    cmdLeft = PictureButton(page, "cmdLeft", "CMDLEFT", TextAlignmentPicture(kTextAlignLeft));
+    cmdCenter = PictureButton(page, "cmdCenter", "CMDCENTER", TextAlignmentPicture(kTextAlignCenter));
+    cmdRight = PictureButton(page, "cmdRight", "CMDRIGHT", TextAlignmentPicture(kTextAlignRight));
     m_rotationGroup = new QButtonGroup(this);
     int orientation = 1;
     for (QToolButton* button : {cmdRot0, cmdRot90, cmdRot180, cmdRot270}) {
@@ -347,19 +308,10 @@ QWidget* TfrmText::BuildAppearancePage()
     connect(cboSchriftschnitt, &QComboBox::currentIndexChanged, this, &TfrmText::cboSchriftschnittChange);
     connect(chkFestesVerhaeltnis, &QCheckBox::toggled, this, &TfrmText::chkFestesVerhaeltnisClick);
     connect(edtPoints, &QDoubleSpinBox::valueChanged, this, &TfrmText::edtPointsChange);
-    ConnectSizeField(edtSchriftgroesse, TFontSizeField::Height);
-    ConnectSizeField(edtSchriftbreite, TFontSizeField::Width);
-    ConnectSizeField(edtZeichenhoeheE, TFontSizeField::EHeight);
+    m_pSizeEvents = new TSizeFieldEvents(
+        this, m_bUpdating, [this](TFontSizeField field, bool spinDecides) { RecalcFontSizes(field, spinDecides); });
+    m_pSizeEvents->Connect(edtSchriftgroesse, edtSchriftbreite, edtZeichenhoeheE);
     return page;
-}
-
-void TfrmText::ConnectSizeField(TFloatSpinField* field, TFontSizeField which)
-{
-    connect(field, &TFloatSpinField::upClicked, this, [this] { m_bUpClick = true; });
-    connect(field, &TFloatSpinField::downClicked, this, [this] { m_bDownClick = true; });
-    connect(field, &QDoubleSpinBox::valueChanged, this, [this, which] { SizeFieldChange(which); });
-    connect(field, &TFloatSpinField::entered, this, [this, field] { m_dValueAtEntry = field->value(); });
-    connect(field, &TFloatSpinField::left, this, [this, field, which] { SizeFieldExit(field, which); });
 }
 
 // ---------------------------------------------------------------------------------
@@ -373,27 +325,9 @@ QString TfrmText::SelectedFontName() const
 void TfrmText::SelectFont(const QString& name)
 {
     const QSignalBlocker quiet(cboSchriftart);
-    int index = cboSchriftart->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && !name.isEmpty()) {
-        // Not in the list (a screen font not installed here, a printer font kit not
-        // marked as installed): kept as an extra entry, so that OK does not turn the
-        // text into another font. A placeholder joins the placeholders before the
-        // screen fonts, any other name goes after the screen fonts.
-        const int count = cboSchriftart->count();
-        int firstScreenFont = count;
-        int lastScreenFont = -1;
-        for (int i = 0; i < count; ++i) {
-            if (!IsZebraFontName(cboSchriftart->itemText(i))) {
-                firstScreenFont = std::min(firstScreenFont, i);
-                lastScreenFont = i;
-            }
-        }
-        if (IsZebraFontName(name))
-            index = firstScreenFont < count ? firstScreenFont : std::max(0, count - 8);
-        else
-            index = lastScreenFont >= 0 ? lastScreenFont + 1 : std::max(0, count - 8);
-        cboSchriftart->insertItem(index, name);
-    }
+    // A font the list lacks is kept as an extra entry, so that OK does not turn the
+    // text into another font.
+    const int index = FindOrAddFontEntry(cboSchriftart, name);
     cboSchriftart->setCurrentIndex(index >= 0 ? index : 0);
 }
 
@@ -431,17 +365,13 @@ void TfrmText::cboSchriftartChange(int index)
             RecalcFontSizes(TFontSizeField::Height, false);
         }
         // Printer fonts have their style in their name: "Standard" only.
-        cboSchriftschnitt->setEnabled(false);
-        QPalette palette = cboSchriftschnitt->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        cboSchriftschnitt->setPalette(palette);
+        EnableStyleList(cboSchriftschnitt, false);
         cboSchriftschnitt->setCurrentIndex(0);
     } else {
         edtPoints->show();
         lblPoints->show();
         ShowWidthControls(false);
-        cboSchriftschnitt->setEnabled(true);
-        cboSchriftschnitt->setPalette(QPalette());
+        EnableStyleList(cboSchriftschnitt, true);
     }
     UpdateTextMetrics();
 }
@@ -457,30 +387,13 @@ void TfrmText::chkFestesVerhaeltnisClick()
 
 void TfrmText::UpdateFixedRatioColour()
 {
-    // Red while height and width may drift apart.
-    SetTextColour(chkFestesVerhaeltnis, chkFestesVerhaeltnis->isChecked()
-                                            ? QApplication::palette(chkFestesVerhaeltnis).color(QPalette::WindowText)
-                                            : QColor(255, 0, 0));
+    ColourFixedRatioCaption(chkFestesVerhaeltnis);
 }
 
 void TfrmText::edtPointsChange()
 {
     if (!m_bUpdating)
         RecalcFontSizes(TFontSizeField::Points, false);
-}
-
-void TfrmText::SizeFieldChange(TFontSizeField which)
-{
-    // Only a spin step recalculates at once; a typed value is taken when the field is left.
-    if (m_bUpdating || !(m_bUpClick || m_bDownClick))
-        return;
-    RecalcFontSizes(which, true);
-}
-
-void TfrmText::SizeFieldExit(TFloatSpinField* field, TFontSizeField which)
-{
-    if (!m_bUpdating && field->value() != m_dValueAtEntry)
-        RecalcFontSizes(which, false);
 }
 
 void TfrmText::SetSizeFields(const TFontSizes& sizes)
@@ -496,17 +409,11 @@ void TfrmText::SetSizeFields(const TFontSizes& sizes)
 void TfrmText::RecalcFontSizes(TFontSizeField field, bool spinDecides)
 {
     const QString fontName = SelectedFontName();
-    TSizeRounding rounding = TSizeRounding::Nearest;
-    if (spinDecides && m_bUpClick)
-        rounding = TSizeRounding::Up;
-    else if (spinDecides && m_bDownClick)
-        rounding = TSizeRounding::Down;
     const TFontSizes fields{edtSchriftgroesse->value(), edtSchriftbreite->value(), edtPoints->value(),
                             edtZeichenhoeheE->value()};
     SetSizeFields(::RecalcFontSizes(fields, field, fontName, m_iDpiCode, chkFestesVerhaeltnis->isChecked(),
-                                    rounding, GetFontSizeRatios(fontName)));
-    m_bUpClick = false;
-    m_bDownClick = false;
+                                    m_pSizeEvents->Rounding(spinDecides), GetFontSizeRatios(fontName)));
+    m_pSizeEvents->ClearDirection();
     UpdateTextMetrics();
 }
 

@@ -31,6 +31,7 @@ class QToolButton;
 class TFloatSpinField;
 class TFontComboBox;
 class TGraphText;
+class TSizeFieldEvents;
 
 class TfrmText : public QDialog, private TContentSourceHost {
     Q_OBJECT
@@ -116,10 +117,6 @@ private:
 
     void BuildForm();
     QWidget* BuildAppearancePage();
-    // The five handlers of a size field (Change, UpClick, DownClick, Enter, Exit).
-    void ConnectSizeField(TFloatSpinField* field, TFontSizeField which);
-    void SizeFieldChange(TFontSizeField which);
-    void SizeFieldExit(TFloatSpinField* field, TFontSizeField which);
     void RotationClick(int orientation);
     // The width field, its labels and the fixed-relation box (printer fonts only).
     void ShowWidthControls(bool show);
@@ -140,9 +137,8 @@ private:
     bool m_bUpdating = false;
     bool m_bConstructing = true;
     double m_dSizeAtOpen = 10.0;
-    double m_dValueAtEntry = 0.0;
-    bool m_bUpClick = false;
-    bool m_bDownClick = false;
+    // The size fields' spin, enter and exit handlers.
+    TSizeFieldEvents* m_pSizeEvents = nullptr;
     int m_iOrientationBeforeClick = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/TextFontSizes.h"
 
 #include "model/GraphText.h"
+#include "model/LabelContext.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
 
@@ -29,6 +30,13 @@ TFontKind GetFontKind(const QString& fontName, int dpiCode)
     if (IsZebraBitmapFontDefined(ZebraFontNameToType(fontName), dpiCode))
         return TFontKind::BitmapPrinterFont;
     return TFontKind::ScalablePrinterFont;
+}
+
+int FontRulesDpiCode(const TGraphText& text)
+{
+    const TLabelContext* label = text.GetEtikette();
+    const int labelCode = label ? label->GetLabelDpiCode() : -1;
+    return labelCode >= 0 ? labelCode : CurrentDpiCode();
 }
 
 QString ScreenFontOf(const QString& fontName)

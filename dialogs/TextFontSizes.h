@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class TGraphText;
+
 // Points per millimetre and millimetres per point of the size fields.
 constexpr double kPointsPerMm = 2.8346278133681049;
 constexpr double kMmPerPoint = 0.35278;
@@ -30,6 +32,10 @@ enum class TFontKind {
 };
 
 TFontKind GetFontKind(const QString& fontName, int dpiCode);
+
+// The resolution code the bitmap-font rules use for a text: its label's, else the
+// current one (CurrentDpiCode).
+int FontRulesDpiCode(const TGraphText& text);
 
 // The four size fields in their units (mm, mm, points, mm).
 struct TFontSizes {

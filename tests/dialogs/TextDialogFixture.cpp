@@ -6,7 +6,15 @@
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
 
+#include "platform/Translator.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace tvtest {
@@ -110,5 +118,49 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
 }
 
 void ShowPage(TfrmText& form, int page) { form.PageControl->setCurrentIndex(page); }
+
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists)
+{
+    TCaptions texts;
+    texts[QStringLiteral("window")] = form.windowTitle();
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts[tabs->widget(i)->objectName()] = tabs->tabText(i);
+    for (QLabel* label : form.findChildren<QLabel*>())
+        texts[label->objectName()] = label->text();
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (!qobject_cast<QTabBar*>(button->parentWidget()))  // the tab bar's scroll arrows
+            texts[button->objectName()] = button->text();
+    for (QGroupBox* group : form.findChildren<QGroupBox*>())
+        texts[group->objectName()] = group->title();
+    for (const QComboBox* list : lists)
+        for (int i = 0; i < list->count(); ++i)
+            texts[list->objectName() + QString::number(i)] = list->itemText(i);
+    return texts;
+}
+
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german, TCaptions& english)
+{
+    TCaptions russian;
+    const TTranslator::Language previous = TTranslator::Instance().GetLanguage();
+    for (const auto& [language, texts] : {std::pair{TTranslator::German, &german},
+                                          std::pair{TTranslator::English, &english},
+                                          std::pair{TTranslator::Russian, &russian}}) {
+        TTranslator::Instance().SetLanguage(language);
+        *texts = collect();
+    }
+    TTranslator::Instance().SetLanguage(previous);
+    for (const auto& [name, de] : german) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
+        for (const QString& caption : {de, english.at(name), russian.at(name)}) {
+            EXPECT_FALSE(caption.isEmpty());
+            EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
+        }
+        if (name != QLatin1String("cmdOk")) {
+            EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
+        }
+    }
+}
 
 }  // namespace tvtest

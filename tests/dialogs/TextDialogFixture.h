@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
+class QComboBox;
+class QDialog;
 class TGraphText;
 
 namespace tvtest {
@@ -67,5 +70,17 @@ protected:
 
 // Shows a page of the form, so that keys can be typed into its controls.
 void ShowPage(TfrmText& form, int page);
+
+// The captions of a form by object name: its window title ("window"), tab pages,
+// labels, buttons (not a tab bar's scroll arrows), group boxes, and the items of the
+// lists given (list name and index).
+using TCaptions = std::map<QString, QString>;
+TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> lists = {});
+
+// Collects the captions with collect in German, English and Russian and expects every
+// control named, no caption empty or a translator key, and the Russian differing from
+// the English (but on OK). The German and English captions, for further checks.
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german,
+                                    TCaptions& english);
 
 }  // namespace tvtest

@@ -68,18 +68,6 @@ double FontACellHeight(int magnification)
 
 double Round2Cell(int magnification) { return std::round(FontACellHeight(magnification) * 100.0) / 100.0; }
 
-class LanguageGuard {
-public:
-    explicit LanguageGuard(TTranslator::Language language) : m_previous(TTranslator::Instance().GetLanguage())
-    {
-        TTranslator::Instance().SetLanguage(language);
-    }
-    ~LanguageGuard() { TTranslator::Instance().SetLanguage(m_previous); }
-
-private:
-    TTranslator::Language m_previous;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -421,41 +409,18 @@ TEST_F(TextDialog, EveryCaptionIsTranslatedInThreeLanguages)
 {
     // Every caption of the form, by control: window title, tabs, labels, buttons,
     // group boxes and the style list's items.
-    const auto captions = [this](TTranslator::Language language) {
-        LanguageGuard guard(language);
-        std::map<QString, QString> texts;
-        Show([&texts](TfrmText& form) {
-            texts[QStringLiteral("window")] = form.windowTitle();
-            for (int i = 0; i < form.PageControl->count(); ++i)
-                texts[form.PageControl->widget(i)->objectName()] = form.PageControl->tabText(i);
-            for (QLabel* label : form.findChildren<QLabel*>())
-                texts[label->objectName()] = label->text();
-            for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
-                if (!qobject_cast<QTabBar*>(button->parentWidget()))  // the tab bar's scroll arrows
-                    texts[button->objectName()] = button->text();
-            for (QGroupBox* group : form.findChildren<QGroupBox*>())
-                texts[group->objectName()] = group->title();
-            for (int i = 0; i < form.cboSchriftschnitt->count(); ++i)
-                texts[QStringLiteral("style%1").arg(i)] = form.cboSchriftschnitt->itemText(i);
-            ClickButton(form, QStringLiteral("cmdAbbrechen"));
-        });
-        return texts;
-    };
-    const auto german = captions(TTranslator::German);
-    const auto english = captions(TTranslator::English);
-    const auto russian = captions(TTranslator::Russian);
+    tvtest::TCaptions german, english;
+    tvtest::ExpectCaptionsInThreeLanguages(
+        [this] {
+            tvtest::TCaptions texts;
+            Show([&texts](TfrmText& form) {
+                texts = tvtest::FormCaptions(form, {form.cboSchriftschnitt});
+                ClickButton(form, QStringLiteral("cmdAbbrechen"));
+            });
+            return texts;
+        },
+        german, english);
     ASSERT_GT(german.size(), 60u);
-    for (const auto& [name, de] : german) {
-        SCOPED_TRACE(qPrintable(name));
-        EXPECT_TRUE(!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) << "every control is named";
-        for (const QString& caption : {de, english.at(name), russian.at(name)}) {
-            EXPECT_FALSE(caption.isEmpty());
-            EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
-        }
-        if (name != QLatin1String("cmdOk")) {
-            EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
-        }
-    }
     // Where the parts give German and English, they differ.
     for (const char* name : {"window", "shDarstellung", "chkPrintable", "lblSchriftart", "rbFesterWert",
                              "cmdAuswerten", "chkNullUnterdruecken", "lblDaten", "cmdAbbrechen"})
