@@ -336,10 +336,16 @@ TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
 // SIGTERM, SIGINT and SIGHUP end a run that is printing the way a cancel does: "~DN"
 // and "~JA" reach the printer, the label's lock goes, the result file holds the labels
 // the printer reported printed and the reason, and the exit code is that count. The
-// next run of the label prints.
+// next run of the label prints. The label prints one format per label (a counter the
+// printer cannot count), so the run is still printing whenever the signal comes: ten
+// formats at a time, the next ten only once the printer is idle.
 TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
 {
     constexpr int kLabels = 60;
+    const QString label = Path(QStringLiteral("single.tv"));
+    const QString lock = Path(QStringLiteral("single.lck"));
+    ASSERT_TRUE(MakeBenchmarkLabel(label, true));
+    const QByteArray labelBytes = tvtest::ReadFileBytes(label);
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         printersim::TSimPrinter sim;
@@ -349,12 +355,12 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
         ConfigureSimPrinter(address);
         QFile::remove(Path(QStringLiteral("r.txt")));
         const std::unique_ptr<QProcess> process =
-            Start({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
-                   QStringLiteral("labels=%1").arg(kLabels), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+            Start({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=%1").arg(kLabels),
+                   QStringLiteral("copies=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
                    QStringLiteral("-quit")});
         // Printing, and the run has seen labels go (it asks every 0.5 s).
         ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 15; }, 30000));
-        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+        EXPECT_TRUE(QFile::exists(lock));
         ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);
         const TRun run = Finish(*process);
 
@@ -375,14 +381,16 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
         EXPECT_EQ(QString::fromUtf8(lines[2]),
                   FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {name}));
         EXPECT_TRUE(run.stdErr.contains(name.toUtf8())) << run.stdErr.toStdString();
-        ExpectNoLockAndBoxUnchanged();
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
     }
 
     ConfigurePrinter();
-    const TRun next = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
-                           QStringLiteral("labels=2"), QStringLiteral("-quit")});
+    const TRun next = Run({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=2"),
+                           QStringLiteral("copies=1"), QStringLiteral("-quit")});
     EXPECT_EQ(next.exitCode, 2);
-    EXPECT_TRUE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PQ2"));
+    EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^XZ^XA^PW"), 1);
+    EXPECT_GE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^PQ1,"), 2);
 }
 
 // Until the automation server exists, a start for it ends at once and says why.
