@@ -39,28 +39,6 @@ constexpr const char* kSetButtonNames[8] = {
     "rbAlphanumerischGross", "rbHexadezimalKlein",   "rbHexadezimalGross", "rbOktal",
 };
 
-// The colour of read-only edits (the button face) and of editable ones (the window).
-void PaintEdit(QWidget* edit, bool readOnly)
-{
-    QPalette palette = edit->palette();
-    const QPalette normal = QApplication::palette(edit);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, QPalette::Base, normal.color(group, readOnly ? QPalette::Window : QPalette::Base));
-    edit->setPalette(palette);
-}
-
-// Read-only for the edits the pages use: a line edit, a memo or a spin field.
-void SetEditReadOnly(QWidget* edit, bool readOnly)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->setReadOnly(readOnly);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
-        memo->setReadOnly(readOnly);
-    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
-        spin->setReadOnly(readOnly);
-    PaintEdit(edit, readOnly);
-}
-
 // A radio button that shows its state but takes no input, as the check boxes do.
 void SetButtonReadOnly(QAbstractButton* button, bool readOnly)
 {
@@ -74,13 +52,6 @@ TIntSpinField* MakeIntField(QWidget* parent, const char* name, int minimum, int 
     auto* field = new TIntSpinField(minimum, maximum, 1, parent);
     field->setObjectName(QString::fromLatin1(name));
     return field;
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // A table or column list: the definition's names only, no free text.
@@ -165,13 +136,17 @@ void TContentSourcePages::BuildDataPage(QWidget* dataEdit, QLineEdit* maskEdit)
     cmdAuswerten = Named(new QPushButton(Caption("CMDAUSWERTEN"), page), "cmdAuswerten");
     connect(cmdAuswerten, &QPushButton::clicked, this, &TContentSourcePages::cmdAuswertenClick);
 
+    // A memo takes the column's height; a single-line edit stays under its caption.
+    const bool memo = qobject_cast<QPlainTextEdit*>(edtDaten) != nullptr;
     auto* dataColumn = new QVBoxLayout;
     dataColumn->addWidget(lblDaten);
-    dataColumn->addWidget(edtDaten, 1);
+    dataColumn->addWidget(edtDaten, memo ? 1 : 0);
     auto* evaluateRow = new QHBoxLayout;
     evaluateRow->addStretch(1);
     evaluateRow->addWidget(cmdAuswerten);
     dataColumn->addLayout(evaluateRow);
+    if (!memo)
+        dataColumn->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(gbDatenherkunft);
     top->addLayout(dataColumn, 1);
@@ -248,7 +223,7 @@ void TContentSourcePages::BuildDataPage(QWidget* dataEdit, QLineEdit* maskEdit)
     lblVorschau = Named(new QLabel(Caption("LBLVORSCHAU"), page), "lblVorschau");
     edtVorschau = Named(new QLineEdit(page), "edtVorschau");
     edtVorschau->setReadOnly(true);
-    PaintEdit(edtVorschau, true);
+    PaintEditReadOnly(edtVorschau, true);
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(edtVorschau->font().pointSizeF());

@@ -1,5 +1,6 @@
 #include "dialogs/ObjectDialogForms.h"
 
+#include "dialogs/BarcodeDialog.h"
 #include "dialogs/BildDialog.h"
 #include "dialogs/KreisDialog.h"
 #include "dialogs/LinieDialog.h"
@@ -19,4 +20,5 @@ void InstallObjectDialogs()
         t.ShowRechteckDialog = RunRechteckDialog;
     });
     ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowBarcodeDialog = RunBarcodeDialog; });
 }

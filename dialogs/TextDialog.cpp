@@ -10,6 +10,7 @@
 #include "dialogs/SizeFieldEvents.h"
 #include "dialogs/SpinFields.h"
 #include "dialogs/TextFontControls.h"
+#include "dialogs/WidgetHelpers.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
@@ -44,13 +45,6 @@ constexpr int kHelpContexts[3] = {131331, 131332, 131225};
 constexpr int kFontItemHeight = 18;
 constexpr int kButtonPicture = 20;
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString Caption(const char* component)
 {
     return GetTranslatedText(QStringLiteral("IDT_FRMTEXT_") + QString::fromLatin1(component));
@@ -58,22 +52,13 @@ QString Caption(const char* component)
 
 QLabel* CaptionLabel(QWidget* parent, const char* name, const char* key, QWidget* buddy = nullptr)
 {
-    auto* label = Named(new QLabel(Caption(key), parent), name);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-TFloatSpinField* FloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
-                            double step)
-{
-    return Named(new TFloatSpinField(minimum, maximum, decimals, step, parent), name);
+    return NamedLabel(parent, name, Caption(key), buddy);
 }
 
 // A read-only number field that shows a measured value.
 TFloatSpinField* MeasureField(QWidget* parent, const char* name)
 {
-    TFloatSpinField* field = FloatField(parent, name, 0.0, 100000.0, 2, 0.1);
+    TFloatSpinField* field = NamedFloatField(parent, name, 0.0, 100000.0, 2, 0.1);
     field->setReadOnly(true);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setFocusPolicy(Qt::NoFocus);
@@ -180,12 +165,7 @@ void TfrmText::BuildForm()
     PageControl->addTab(m_pContent->shDaten, Caption("SHDATEN"));
     PageControl->addTab(m_pContent->shFormat, Caption("SHFORMAT"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOk = Named(buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdAbbrechen =
-        Named(buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
-    cmdHelp = Named(buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole), "cmdHelp");
-    cmdOk->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
     // OK and Cancel run their handlers only (not the box's accepted/rejected).
     connect(cmdOk, &QPushButton::clicked, this, &TfrmText::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmText::cmdAbbrechenClick);
@@ -201,8 +181,8 @@ QWidget* TfrmText::BuildAppearancePage()
     auto* page = Named(new QWidget(this), "shDarstellung");
 
     edtName = Named(new QLineEdit(page), "edtName");
-    edtPosX = FloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
-    edtPosY = FloatField(page, "edtPosY", -989.0, 989.0, 2, 0.1);
+    edtPosX = NamedFloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
+    edtPosY = NamedFloatField(page, "edtPosY", -989.0, 989.0, 2, 0.1);
     chkPrintable = Named(new QCheckBox(Caption("CHKPRINTABLE"), page), "chkPrintable");
     chkBlackCovering = Named(new QCheckBox(Caption("CHKBLACKCOVERING"), page), "chkBlackCovering");
 
@@ -211,11 +191,11 @@ QWidget* TfrmText::BuildAppearancePage()
     cboSchriftschnitt = Named(new QComboBox(page), "cboSchriftschnitt");
     for (const char* key : {"CBOSCHRIFTSCHNITT0", "CBOSCHRIFTSCHNITT1", "CBOSCHRIFTSCHNITT2", "CBOSCHRIFTSCHNITT3"})
         cboSchriftschnitt->addItem(Caption(key));
-    edtSchriftgroesse = FloatField(page, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
-    edtSchriftbreite = FloatField(page, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
+    edtSchriftgroesse = NamedFloatField(page, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
+    edtSchriftbreite = NamedFloatField(page, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
     chkFestesVerhaeltnis = Named(new QCheckBox(Caption("CHKFESTESVERHAELTNIS"), page), "chkFestesVerhaeltnis");
-    edtPoints = FloatField(page, "edtPoints", 0.0, 999.0, 1, 1.0);
-    edtZeichenhoeheE = FloatField(page, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
+    edtPoints = NamedFloatField(page, "edtPoints", 0.0, 999.0, 1, 1.0);
+    edtZeichenhoeheE = NamedFloatField(page, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
     edtUeberlaengen = Named(new QLineEdit(page), "edtUeberlaengen");
     edtUeberlaengen->setReadOnly(true);
     edtWidth = MeasureField(page, "edtWidth");

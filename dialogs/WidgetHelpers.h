@@ -6,8 +6,23 @@
 class QComboBox;
 class QCheckBox;
 class QDialogButtonBox;
+class QLabel;
 class QPushButton;
 class QWidget;
+class TFloatSpinField;
+
+// The widget with its object name set, for the forms built in code.
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+// A named caption, the label of buddy when given.
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
+// A named number field with its range, decimals and step.
+TFloatSpinField* NamedFloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
+                                 double step);
 
 // Clears the combo box and adds one item per token of the ";"-separated list.
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list);
@@ -18,3 +33,10 @@ void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly);
 // named cmdOk (the default button), cmdAbbrechen and cmdHelp.
 QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
                                           QPushButton*& help);
+
+// Paints an edit (line edit, memo, spin field, list) in the read-only colour, the
+// window's, or in the normal one again; whether it takes input is left alone.
+void PaintEditReadOnly(QWidget* edit, bool readOnly);
+// Switches a line edit, memo or spin field between editable and read-only, painted
+// accordingly.
+void SetEditReadOnly(QWidget* edit, bool readOnly);

@@ -1,6 +1,6 @@
-// The design tools for images, boxes, rounded boxes, circles and lines with the dialogs
-// the program installs: a drawn object is kept, as one undo step, when its dialog is
-// confirmed, and dropped when it is cancelled.
+// The design tools for barcodes, images, boxes, rounded boxes, circles and lines with
+// the dialogs the program installs: a drawn object is kept, as one undo step, when its
+// dialog is confirmed, and dropped when it is cancelled.
 
 #include "dialogs/BildDialog.h"
 #include "dialogs/ObjectDialogForms.h"
@@ -24,7 +24,7 @@ using tvtest::Down;
 using tvtest::Move;
 using tvtest::Up;
 
-TEST(DesignToolDialogs, ADrawnShapeOrImageIsKeptWhenItsDialogIsConfirmed)
+TEST(DesignToolDialogs, ADrawnObjectIsKeptWhenItsDialogIsConfirmed)
 {
     QTemporaryDir images;
     ASSERT_TRUE(images.isValid());
@@ -42,7 +42,8 @@ TEST(DesignToolDialogs, ADrawnShapeOrImageIsKeptWhenItsDialogIsConfirmed)
         const char* form;
         TGraphAtomType type;
     } const cases[] = {
-        {4, "TfrmBild", TGraphAtomType::eGraphic}, {5, "TfrmRechteck", TGraphAtomType::eBox},
+        {3, "TfrmBarcode", TGraphAtomType::eBarcode}, {4, "TfrmBild", TGraphAtomType::eGraphic},
+        {5, "TfrmRechteck", TGraphAtomType::eBox},
         {6, "TfrmKreis", TGraphAtomType::eCircle}, {7, "TfrmRechteck", TGraphAtomType::eBox},
         {8, "TfrmLinie", TGraphAtomType::eLine},
     };

@@ -1,5 +1,6 @@
 #include "TextDialogFixture.h"
 
+#include "app/HelpTable.h"
 #include "common/TestUtil.h"
 #include "document/EtiketteTestAccess.h"
 #include "labelfile/LabelFile.h"
@@ -107,8 +108,11 @@ TAttributes TTextDialogFixture::Saved(const char* element, const QString& object
         pugi::xml_node node = object.child("graphbase");
         if (qstrcmp(element, "graphtext") == 0)
             node = object.child("graphtext");
+        else if (qstrcmp(element, "graphbarcodebase") == 0)
+            node = object.child("graphbarcode").child("graphbarcodebase");
         else if (qstrcmp(element, "datafield") == 0)
-            node = object.child("graphtext").child("datafield");
+            node = object.child("graphtext") ? object.child("graphtext").child("datafield")
+                                             : object.child("graphbarcode").child("datafield");
         for (const pugi::xml_attribute a : node.attributes())
             attributes[QString::fromUtf8(a.name())] = QString::fromUtf8(a.value());
         return attributes;
@@ -139,7 +143,8 @@ TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> li
     return texts;
 }
 
-void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german, TCaptions& english)
+void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german, TCaptions& english,
+                                    const QStringList& sameEverywhere)
 {
     TCaptions russian;
     const TTranslator::Language previous = TTranslator::Instance().GetLanguage();
@@ -157,8 +162,24 @@ void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, T
             EXPECT_FALSE(caption.isEmpty());
             EXPECT_FALSE(caption.startsWith(QLatin1String("IDT_")));
         }
-        if (name != QLatin1String("cmdOk")) {
+        if (name != QLatin1String("cmdOk") && !sameEverywhere.contains(name)) {
             EXPECT_NE(russian.at(name), english.at(name)) << "no fallback from Russian to English";
+        }
+    }
+}
+
+void ExpectHelpSections(std::initializer_list<int> contexts)
+{
+    for (int context : contexts) {
+        const THelpTopic* topic = FindHelpTopic(context);
+        ASSERT_TRUE(topic) << context;
+        for (const char* language : {"de", "en"}) {
+            SCOPED_TRACE(language);
+            const QString page = QString::fromUtf8(ReadFileBytes(
+                FixtureDir() + QStringLiteral("/../data/help/%1/%2").arg(QLatin1String(language),
+                                                                       QLatin1String(topic->page))));
+            EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic->anchor))))
+                << topic->page << "#" << topic->anchor;
         }
     }
 }

@@ -51,7 +51,8 @@ protected:
     int Show(const std::function<void(TfrmText&)>& drive, int page = -1, TGraphText* object = nullptr);
 
     // The label file as it is saved now, and one element of an object read back from
-    // it: "graphbase", "graphtext" or "datafield".
+    // it: "graphbase", "graphtext", "graphbarcodebase" or "datafield" (of a text or a
+    // barcode).
     QByteArray SavedBytes();
     // The saved label as text, the database password blanked: its stored form is
     // scrambled with a random filler on every save.
@@ -79,8 +80,11 @@ TCaptions FormCaptions(QDialog& form, std::initializer_list<const QComboBox*> li
 
 // Collects the captions with collect in German, English and Russian and expects every
 // control named, no caption empty or a translator key, and the Russian differing from
-// the English (but on OK). The German and English captions, for further checks.
+// the English (but on OK and the controls in sameEverywhere). The German and English
+// captions, for further checks.
 void ExpectCaptionsInThreeLanguages(const std::function<TCaptions()>& collect, TCaptions& german,
-                                    TCaptions& english);
+                                    TCaptions& english, const QStringList& sameEverywhere = {});
+// The German and English help pages of each context hold the context's section.
+void ExpectHelpSections(std::initializer_list<int> contexts);
 
 }  // namespace tvtest

@@ -382,18 +382,7 @@ TEST_F(TextDialog, HelpFollowsThePageAndPagesOpenAsAsked)
 
 TEST(TextDialogHelp, PagesHoldTheSectionOfEveryPageInBothLanguages)
 {
-    for (int context : {131331, 131332, 131225}) {
-        const THelpTopic* topic = FindHelpTopic(context);
-        ASSERT_TRUE(topic) << context;
-        for (const char* language : {"de", "en"}) {
-            SCOPED_TRACE(language);
-            const QString page = QString::fromUtf8(tvtest::ReadFileBytes(
-                tvtest::FixtureDir() + QStringLiteral("/../data/help/%1/%2").arg(QLatin1String(language),
-                                                                                QLatin1String(topic->page))));
-            EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic->anchor))))
-                << topic->page << "#" << topic->anchor;
-        }
-    }
+    tvtest::ExpectHelpSections({131331, 131332, 131225});
 }
 
 TEST_F(TextDialog, QuietProgramGetsCancelAndNoDialog)

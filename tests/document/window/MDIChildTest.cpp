@@ -199,8 +199,10 @@ TEST_F(LabelWindow, MouseLeavingTheWindowIsNoticedOnceByTheTimer)
     EXPECT_EQ(window.GetMouseArea(), kAreaLabel);
     Doc().DecOpenDialogs();
 
-    // The running timer notices the cursor outside: one leave of the label area.
-    for (int i = 0; i < 50 && window.GetMouseArea() != kAreaNone; ++i)
+    // The running timer notices the cursor outside: one leave of the label area. A
+    // loaded machine may run the timer late, so the wait is generous; it ends as soon
+    // as the leave is seen.
+    for (int i = 0; i < 250 && window.GetMouseArea() != kAreaNone; ++i)
         QTest::qWait(20);
     EXPECT_EQ(window.GetMouseArea(), kAreaNone);
     EXPECT_FALSE(box->IsMouseOver());
