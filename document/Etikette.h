@@ -534,6 +534,10 @@ public:
     void BuildStartwerte(TStartwert& table, bool withDatabaseValues);
     bool EditStartwerte();
     bool EditDruckliste();
+    // Prints the table as a print list: the print run, not silent, the printer chosen in
+    // the print dialog, 1 label, 1 copy, no blank labels. The print-list dialog's print
+    // buttons call it.
+    int PrintDruckliste(TStartwert& table);
     // Writes entry's values into the objects named by the rows (count rows skipped),
     // then recalculates the formulas; nothing for an entry past the last.
     void ApplyStartwerte(TStartwert& table, int entry);

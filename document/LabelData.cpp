@@ -158,7 +158,16 @@ bool TEtikette::EditDruckliste()
     if (ShowStartwerteDrucklisteDialog(this, &table) == mrCancel)
         return false;
     m_Startwert.Assign(table);
+    // The list is saved with the label: a confirmed change must count as one, or
+    // closing the window would not offer to save it.
+    ++m_iChangeCount;
+    UpdateCaption();
     return true;
+}
+
+int TEtikette::PrintDruckliste(TStartwert& table)
+{
+    return Print(&table, false, QString(), 1, 1, 0, nullptr);
 }
 
 void TEtikette::ApplyStartwerte(TStartwert& table, int entry)

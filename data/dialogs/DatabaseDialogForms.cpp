@@ -4,6 +4,7 @@
 #include "data/dialogs/Datenbankabfrage.h"
 #include "data/dialogs/Datenbanksetup.h"
 #include "data/dialogs/OdbcErrorDialog.h"
+#include "data/dialogs/StartwerteDruckliste.h"
 #include "model/ObjectDialogs.h"
 
 void InstallDatabaseDialogs()
@@ -12,5 +13,8 @@ void InstallDatabaseDialogs()
     table.ShowDatenbankabfrageDialog = RunDatenbankabfrageDialog;
     table.ShowOdbcErrorDialog = RunOdbcErrorDialog;
     SetDatabaseDialogTable(std::move(table));
-    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowDatenbanksetupDialog = RunDatenbanksetupDialog; });
+    ModifyObjectDialogTable([](TObjectDialogTable& t) {
+        t.ShowDatenbanksetupDialog = RunDatenbanksetupDialog;
+        t.ShowStartwerteDrucklisteDialog = RunStartwerteDrucklisteDialog;
+    });
 }

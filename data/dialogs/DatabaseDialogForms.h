@@ -1,6 +1,6 @@
 #pragma once
 // Installs the criteria query dialog and the ODBC error dialog as the database query's
-// dialogs (data/DatabaseDialogs.h), and the database set-up dialog's entry
-// (model/ObjectDialogs.h); the program calls it once at start.
+// dialogs (data/DatabaseDialogs.h), and the entries of the database set-up dialog and the
+// start values and print list dialog (model/ObjectDialogs.h); the program calls it once at start.
 
 void InstallDatabaseDialogs();

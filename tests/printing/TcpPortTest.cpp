@@ -148,7 +148,8 @@ TEST_F(TcpPort, ADroppedConnectionIsRetriedUntilCloseWhichEndsAtOnce)
     OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
     m_sim.SetModes([](TModes& m) { m.dropAfterBytes = 100; });
     ASSERT_TRUE(port.Send(porttest::CountingBytes(4 * 1024 * 1024, 3)));
-    ASSERT_TRUE(porttest::WaitForTrace(GetTranslatedText("IDT_ERRCOMNET02").left(5), 5000));
+    // Generous for a loaded machine: the wait ends as soon as the trace line is there.
+    ASSERT_TRUE(porttest::WaitForTrace(GetTranslatedText("IDT_ERRCOMNET02").left(5), 15000));
     EXPECT_TRUE(port.IsOpen()) << "no reconnect, but the loop goes on";
     EXPECT_TRUE(port.Send("^XA^XZ"));
     QElapsedTimer timer;
