@@ -3,6 +3,7 @@
 #include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
+#include "app/TerminationSignals.h"
 #include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
 #include "core/TraceThread.h"
@@ -12,6 +13,7 @@
 #include "document/window/MDIChild.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
+#include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/ports/DmSocket.h"
@@ -237,6 +239,27 @@ int TMainForm::ReadLanguageSetting()
 }
 
 void TMainForm::Terminate() { m_bTerminateRequested = true; }
+
+void TMainForm::EndBySignal(int signalNumber)
+{
+    if (m_bEndingBySignal)
+        return;
+    m_bEndingBySignal = true;
+    const QString text =
+        FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {TTerminationSignals::Name(signalNumber)});
+    {
+        // The reason the run ended, ahead of whatever the cancel makes the print report.
+        std::lock_guard<std::mutex> lock(m_messageLock);
+        m_FirstStartupMessage = text;
+        m_bKeepingMessages = false;
+    }
+    WriteTrace(1, QStringLiteral("E"), kAutomationSource, text);
+    TPrintJob::CancelAllJobs();
+    Terminate();
+    // Every event loop of the thread ends (a modal dialog's too); the start-up, which
+    // runs before the main loop, sees the terminate request instead.
+    QCoreApplication::exit(0);
+}
 
 // ---------------------------------------------------------------------------------
 // Messages of the start-up
