@@ -1,16 +1,19 @@
 #include "app/MainForm.h"
 
 #include "app/BatchRun.h"
+#include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
+#include "core/PrintRunActive.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/ObjectClipboard.h"
 #include "document/window/MDIChild.h"
+#include "document/window/ToolCursors.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
@@ -27,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <stdexcept>
@@ -50,6 +54,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_pMdiArea);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_bUnattended = HasQuitSwitch(arguments);
 
     // The language comes before the settings: a fresh account's information-field
@@ -61,10 +66,14 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pFontinfo = new TFontinfo();
     m_pRecentList = new TRecentList();
     m_pCmdLineParser = new TCmdLineParser(arguments);
+    // The commands, menus and bars, in the chosen language.
+    CreateActions();
+    CreateZoomBox();
+    CreateMenus();
+    CreateToolBars();
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::RequestActionUpdate);
     m_iReturnValue = 0;
-    // The help file beside the program; the help pages themselves come later.
-    m_HelpFile = QFileInfo(QCoreApplication::applicationFilePath()).path() + QStringLiteral("/") +
-                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".CHM");
+    m_HelpFolders = DefaultHelpFolders();
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
 
     // An unattended run is quiet before its first message: a box would wait for ever.
@@ -154,6 +163,7 @@ void TMainForm::FormCreate()
     SetDataCharacterSet(8);
     SetDataFieldType(0);
     m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    m_PicDialogFolder = m_DialogFolder;
     // An unlock password in its readable stored form (an older store) leaves the disk.
     try {
         ConvertUnlockPwdToVerifier(*m_pEinstellungen);
@@ -183,6 +193,13 @@ void TMainForm::RestorePlacement()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A print run handles events while it waits: its label must not close under it.
+    // A termination signal cancels the run before it closes.
+    if (IsPrintRunActive() && !m_bEndingBySignal) {
+        statusBar()->showMessage(GetTranslatedText("IDT_PRINTRUNACTIVE"));
+        event->ignore();
+        return;
+    }
     if (!ConfirmCloseWithAutomationClients()) {
         event->ignore();
         return;
@@ -352,8 +369,8 @@ void TMainForm::EndBusyCursor()
 }
 
 // ---------------------------------------------------------------------------------
-// Parts of the window built with the tool bars, font bar and properties bar. The
-// start-up calls them already, so the order of the creation event stays as it is.
+// Parts of the window built with the font bar and properties bar. The start-up calls
+// them already, so the order of the creation event stays as it is.
 
 void TMainForm::SetFontName(const QString& /*name*/) {}
 
@@ -369,19 +386,8 @@ void TMainForm::SetDataFieldType(int /*kind*/) {}
 
 void TMainForm::ClearPropertyInfo() {}
 
-void TMainForm::RestoreToolBarLayout()
-{
-    // The six tool bars' designed positions; the bars themselves come later.
-    m_ToolBarPositions.fill(QPoint());
-}
-
-void TMainForm::PlaceOnScreenHalf(int /*placement*/) {}
-
-// The design-tool cursors (slots 1..8 from the program's cursors 50..57) come with
-// the design tools; until then every tool shows the arrow.
-void TMainForm::LoadToolCursors() {}
-
-void TMainForm::ClearObjectClipboard() { ::ClearObjectClipboard(); }
+// The design tools' cursors, loaded once for every label window.
+void TMainForm::LoadToolCursors() { PreloadToolCursors(); }
 
 // ---------------------------------------------------------------------------------
 // The automation server
