@@ -71,7 +71,19 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     CreateZoomBox();
     CreateMenus();
     CreateToolBars();
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::RequestActionUpdate);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
+        // The marks describe the active label, also when the main window itself is not
+        // the active window (the label window's own activation does not fire then).
+        if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr) {
+            SetToolSyncChecked(child->GetEtikette().GetSyncMarkPrintable());
+            SetToolBorderChecked(child->GetEtikette().GetShowBorder());
+        }
+        RequestActionUpdate();
+    });
+    // Right from the start, not only at the first idle moment.
+    ActionListStdUpdate();
+    ActionListDesignToolsUpdate();
+    ActionListPopupMenuUpdate();
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());

@@ -115,6 +115,9 @@ TToolBarPosition TMainForm::SaveToolBarPosition(int index) const
 void TMainForm::SetToolBarPosition(int index, const TToolBarPosition& position)
 {
     QToolBar* bar = GetToolBar(index);
+    // A floating bar is docked back first: it is placed like the others.
+    if (bar->isWindow())
+        bar->setWindowFlags(Qt::Widget);
     // Bars are re-added in table order: a higher row starts a new line in the top area.
     if (m_iLastPlacedRow >= 0 && position.row != m_iLastPlacedRow)
         addToolBarBreak(Qt::TopToolBarArea);
@@ -160,6 +163,8 @@ void TMainForm::DockClosedToolBar(QToolBar* bar)
 {
     m_bLayingOutToolBars = true;
     removeToolBar(bar);
+    if (bar->isWindow())
+        bar->setWindowFlags(Qt::Widget);
     addToolBar(Qt::TopToolBarArea, bar);
     bar->show();
     m_bLayingOutToolBars = false;

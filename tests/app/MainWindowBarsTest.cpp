@@ -89,6 +89,43 @@ TEST_F(MainWindowBars, DesignedRowsAndStackedLayout)
     EXPECT_LT(Bar(3)->y(), Bar(4)->y());
 }
 
+// A floating bar whose window is closed docks back at the top and stays visible.
+TEST_F(MainWindowBars, ClosedFloatingBarComesBack)
+{
+    TMainForm& form = Form();
+    Settle();
+    QToolBar* bar = Bar(3);
+    // Floating: a window of its own, as dragging it off the dock makes it.
+    bar->setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint);
+    bar->move(form.geometry().bottomRight() + QPoint(50, 50));
+    bar->show();
+    Settle();
+    ASSERT_TRUE(bar->isFloating());
+
+    EXPECT_FALSE(bar->close());
+    Settle();
+    EXPECT_FALSE(bar->isFloating());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(form.toolBarArea(bar), Qt::TopToolBarArea);
+
+    // Hidden by anything but the window's own layout steps: back as well.
+    bar->setWindowFlags(Qt::Tool);
+    bar->show();
+    Settle();
+    ASSERT_TRUE(bar->isFloating());
+    bar->hide();
+    Settle();
+    EXPECT_FALSE(bar->isFloating());
+    EXPECT_TRUE(bar->isVisible());
+    // A half-screen layout docks a floating bar like the others.
+    bar->setWindowFlags(Qt::Tool);
+    bar->show();
+    form.StackToolBars();
+    Settle();
+    EXPECT_FALSE(bar->isFloating());
+    EXPECT_EQ(form.toolBarArea(bar), Qt::TopToolBarArea);
+}
+
 // The half-screen placements on a replaced work area.
 TEST_F(MainWindowBars, PlaceOnScreenHalfFollowsTheWorkArea)
 {

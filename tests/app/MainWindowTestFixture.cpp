@@ -103,7 +103,12 @@ void MainWindowFixture::ClickObject(TMDIChild& window, const QString& name)
 {
     const TGraphAtom* atom = Object(window, name);
     ASSERT_NE(atom, nullptr) << name.toStdString();
-    QTest::mouseClick(MainImage(window), Qt::LeftButton, {}, ViewCentre(window, atom));
+    // Through the window's handlers: quick clicks at one point would make a double
+    // click of the application's. The document finds the object as the pointer moves.
+    const QPoint point = ViewCentre(window, atom);
+    window.ImageMouseMove(2, point, {});
+    window.ImageMouseDown(2, Qt::LeftButton, point, {});
+    window.ImageMouseUp(2, Qt::LeftButton, point, {});
 }
 
 }  // namespace tvtest

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+// A list as one line for comparing (failure messages show it as text).
+inline std::string Joined(const QStringList& list) { return list.join(QLatin1Char(' ')).toStdString(); }
 
 class QWidget;
 class TGraphAtom;
@@ -37,7 +41,7 @@ protected:
     static QWidget* MainImage(TMDIChild& window);
     // The centre of an object in the label image's points.
     static QPoint ViewCentre(TMDIChild& window, const TGraphAtom* atom);
-    // A left click on the object through the label image.
+    // A left click on the object through the label window.
     static void ClickObject(TMDIChild& window, const QString& name);
 
     QTemporaryDir m_dir;
