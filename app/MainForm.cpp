@@ -80,6 +80,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
         }
         RequestActionUpdate();
     });
+    // A print run's start and end change what the commands may do.
+    SetPrintRunChangeHandler([] {
+        if (MainForm)
+            MainForm->RequestActionUpdate();
+    });
     // Right from the start, not only at the first idle moment.
     ActionListStdUpdate();
     ActionListDesignToolsUpdate();
@@ -107,6 +112,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 
 TMainForm::~TMainForm()
 {
+    SetPrintRunChangeHandler(nullptr);
     // Off the bus first: no call may reach a main window that is going.
     m_pAutomationServer.reset();
     // The label windows go first, while the services they use still exist; each removes

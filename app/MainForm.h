@@ -245,8 +245,8 @@ public:
     void ActionListStdUpdate();
     void ActionListDesignToolsUpdate();
     void ActionListPopupMenuUpdate();
-    // Runs the three handlers once the events now queued are handled.
-    void RequestActionUpdate() override;
+    // Runs the three handlers once the events now queued are handled (any thread).
+    void RequestActionUpdate();
     // How often the idle trigger ran the handlers (tests and benchmarks count).
     int GetIdleUpdateCount() const;
 
@@ -398,6 +398,8 @@ private:
     void FillWindowList();
     // Tiles the sub-windows that are not minimised: across (one above the other) or down.
     void TileSubWindows(bool horizontal);
+    // Hides the six bars and re-adds each, in table order, at its position, shown.
+    void LayOutToolBars(const std::function<TToolBarPosition(int index)>& position);
     // A bar hidden while floating (closed by its window) comes back docked at the top.
     void DockClosedToolBar(QToolBar* bar);
     friend class TNoCloseDockForm;

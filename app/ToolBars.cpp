@@ -125,7 +125,7 @@ void TMainForm::SetToolBarPosition(int index, const TToolBarPosition& position)
     m_iLastPlacedRow = position.row;
 }
 
-void TMainForm::RestoreToolBarLayout()
+void TMainForm::LayOutToolBars(const std::function<TToolBarPosition(int index)>& position)
 {
     if (!m_ToolBars[0])
         return;
@@ -136,27 +136,20 @@ void TMainForm::RestoreToolBarLayout()
     }
     m_iLastPlacedRow = -1;
     for (int i = 0; i < kToolBarCount; ++i) {
-        SetToolBarPosition(i, m_ToolBarPositions[std::size_t(i)]);
+        SetToolBarPosition(i, position(i));
         GetToolBar(i)->show();
     }
     m_bLayingOutToolBars = false;
 }
 
+void TMainForm::RestoreToolBarLayout()
+{
+    LayOutToolBars([this](int index) { return m_ToolBarPositions[std::size_t(index)]; });
+}
+
 void TMainForm::StackToolBars()
 {
-    if (!m_ToolBars[0])
-        return;
-    m_bLayingOutToolBars = true;
-    for (QToolBar* bar : m_ToolBars) {
-        bar->hide();
-        removeToolBar(bar);
-    }
-    m_iLastPlacedRow = -1;
-    for (int i = 0; i < kToolBarCount; ++i) {
-        SetToolBarPosition(i, TToolBarPosition{i, 0});
-        GetToolBar(i)->show();
-    }
-    m_bLayingOutToolBars = false;
+    LayOutToolBars([](int index) { return TToolBarPosition{index, 0}; });
 }
 
 void TMainForm::DockClosedToolBar(QToolBar* bar)

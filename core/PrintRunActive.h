@@ -8,6 +8,10 @@
 // True while a print run holds the flag.
 bool IsPrintRunActive();
 
+// Called on the thread of the run whenever a run takes or gives back the flag (the main
+// window re-checks which commands it allows); null for none.
+void SetPrintRunChangeHandler(void (*handler)());
+
 // Takes the flag for its lifetime when it is free; a second one made meanwhile does
 // not get it (IsOwner false) and gives nothing back when it goes.
 class TPrintRunActive {
