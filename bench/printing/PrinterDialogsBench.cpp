@@ -31,19 +31,16 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     tvtest::WriteFileBytes(path, bytes);
 }
 
-}  // namespace
-
-// Construct, show, one event round, close.
-static void BM_PrinterPropertiesOpen(benchmark::State& state)
+// A model table of 300 lines below home and 64 listed ports (32 serial, 16 parallel,
+// 16 USB); the port source installed before.
+TPrinterPortSource SetUpLargeModelsAndPorts(const QTemporaryDir& home)
 {
-    QTemporaryDir home;
-    tvtest::IsolateHome(home.path());
     QByteArray models;
     for (int i = 0; i < 300; ++i)
         models += QStringLiteral("Model %1|%2 dpi|%3 mm|$Old%1$\n").arg(i).arg(i % 2 ? 203 : 300).arg(50 + i % 60).toUtf8();
     WriteFile(home.filePath(QStringLiteral("share/trivanta/printerinfo.txt")), models);
     qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
-    const TPrinterPortSource before = SetPrinterPortSource([] {
+    return SetPrinterPortSource([] {
         std::vector<TPortListEntry> ports;
         for (int i = 1; i <= 32; ++i)
             ports.push_back({QStringLiteral("COM%1").arg(i), QString()});
@@ -53,6 +50,16 @@ static void BM_PrinterPropertiesOpen(benchmark::State& state)
             ports.push_back({QString::asprintf("USB%03d", i), QStringLiteral("Acme LP %1").arg(i)});
         return ports;
     });
+}
+
+}  // namespace
+
+// Construct, show, one event round, close.
+static void BM_PrinterPropertiesOpen(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    const TPrinterPortSource before = SetUpLargeModelsAndPorts(home);
     {
         tvtest::TTestServices services;
         for (int i = 1; i <= 100; ++i)
@@ -129,21 +136,7 @@ static void BM_NewPrinterWizardOpen(benchmark::State& state)
 {
     QTemporaryDir home;
     tvtest::IsolateHome(home.path());
-    QByteArray models;
-    for (int i = 0; i < 300; ++i)
-        models += QStringLiteral("Model %1|%2 dpi|%3 mm|$Old%1$\n").arg(i).arg(i % 2 ? 203 : 300).arg(50 + i % 60).toUtf8();
-    WriteFile(home.filePath(QStringLiteral("share/trivanta/printerinfo.txt")), models);
-    qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
-    const TPrinterPortSource before = SetPrinterPortSource([] {
-        std::vector<TPortListEntry> ports;
-        for (int i = 1; i <= 32; ++i)
-            ports.push_back({QStringLiteral("COM%1").arg(i), QString()});
-        for (int i = 1; i <= 16; ++i)
-            ports.push_back({QStringLiteral("LPT%1").arg(i), QString()});
-        for (int i = 1; i <= 16; ++i)
-            ports.push_back({QString::asprintf("USB%03d", i), QStringLiteral("Acme LP %1").arg(i)});
-        return ports;
-    });
+    const TPrinterPortSource before = SetUpLargeModelsAndPorts(home);
     {
         tvtest::TTestServices services;
         TZwPrinters printers;
