@@ -4,7 +4,6 @@
 #include "core/TranslatedText.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FormRows.h"
-#include "dialogs/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Translator.h"
 #include "platform/Types.h"
@@ -12,13 +11,15 @@
 #include "printing/PrinterModels.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
+#include "printing/dialogs/PrinterFormWidgets.h"
+#include "printing/dialogs/PrinterNameCheck.h"
+#include "printing/dialogs/SerialPortFields.h"
 #include "printing/ports/PortScan.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,17 +28,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cstring>
 
 namespace {
 
 constexpr char kForm[] = "FRMDRUCKERNEU";
-// The item lists are those of the serial settings dialog.
-constexpr char kSerialForm[] = "FRMSERSCHNITTSTELLE";
-constexpr int kBaudRates[] = {600, 1200, 1800, 2400, 4800, 7200, 9600, 14400, 19200, 28800, 38400, 57600, 115200, 128000};
-// The letters of the parity and flow-control items, in item order.
-constexpr char kParityLetters[] = "EONMS";
-constexpr char kHandshakeLetters[] = "XHN";
 // The pages in the order of the stacked widget.
 constexpr int kSteps[] = {TfrmDruckerNeu::stepWelcome, TfrmDruckerNeu::stepPort,  TfrmDruckerNeu::stepSerial,
                           TfrmDruckerNeu::stepModel,   TfrmDruckerNeu::stepName, TfrmDruckerNeu::stepSummary};
@@ -48,41 +42,6 @@ int StepIndex(int step)
         if (kSteps[i] == step)
             return i;
     return 0;
-}
-
-QTableWidget* NewGrid(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* grid = new QTableWidget(0, int(headers.size()), parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setVisible(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-void AddGridRow(QTableWidget* grid, const QStringList& cells)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column)
-        grid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
-}
-
-QString Cell(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = row >= 0 ? grid->item(row, column) : nullptr;
-    return item ? item->text() : QString();
-}
-
-QComboBox* NewList(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(false);
-    return box;
 }
 
 QLabel* WrappedLabel(QWidget* parent, const char* name)
@@ -102,40 +61,6 @@ QLabel* TitleLabel(QWidget* parent, const char* name)
     return label;
 }
 
-QLabel* ValueLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// The number a cell begins with: trimmed, up to its first blank.
-int CellNumber(const QString& text)
-{
-    return LeadingNumber(text.trimmed().section(QLatin1Char(' '), 0, 0));
-}
-
-int SelectedRow(const QTableWidget* grid)
-{
-    const QList<QTableWidgetItem*> items = grid->selectedItems();
-    return items.isEmpty() ? -1 : items.first()->row();
-}
-
-// The letter of the selected item; fallback when none is selected.
-QChar LetterOf(const QComboBox* box, const char* letters, QChar fallback)
-{
-    const int index = box->currentIndex();
-    return index >= 0 && index < int(std::strlen(letters)) ? QLatin1Char(letters[index]) : fallback;
-}
-
-int NumberOf(const QComboBox* box, int fallback)
-{
-    bool ok = false;
-    const int number = box->currentText().toInt(&ok);
-    return box->currentIndex() >= 0 && ok ? number : fallback;
-}
-
 }  // namespace
 
 TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog(parent), m_pPrinters(printers)
@@ -152,6 +77,7 @@ TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog
     pnlSeiten->addWidget(BuildModelPage());
     pnlSeiten->addWidget(BuildNamePage());
     pnlSeiten->addWidget(BuildSummaryPage());
+    m_pNameCheck = new TPrinterNameCheck(m_pPrinters, edtName, nullptr, this);
 
     cmdZurueck = new QPushButton(FormText(kForm, "cmdZurueck"), this);
     cmdZurueck->setObjectName(QStringLiteral("cmdZurueck"));
@@ -188,16 +114,15 @@ TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog
         rbStandardJa->setChecked(true);
         rbStandardNein->setEnabled(false);
     }
-    SetSerialDefaults();
+    ShowSerialPortParameter(SerialFields(), QString());
     const QString infoKey = QStringLiteral("IDT_%1_LBLZUSATZINFO").arg(QLatin1String(kForm));
     lblZusatzinfo->setVisible(TTranslator::Instance().HasKey(infoKey) && !lblZusatzinfo->text().isEmpty());
-    m_sNameOnEntry = m_sCheckedName = edtName->text();
+    m_pNameCheck->Reset();
 
     connect(sgDrucker, &QTableWidget::currentCellChanged, this, [this](int row) { sgDruckerSelectCell(row); });
     connect(sgDrucker, &QTableWidget::itemSelectionChanged, this, &TfrmDruckerNeu::UpdateNextEnabled);
     connect(sgAnschluss, &QTableWidget::itemSelectionChanged, this, &TfrmDruckerNeu::UpdateNextEnabled);
     connect(edtName, &QLineEdit::textChanged, this, &TfrmDruckerNeu::UpdateNextEnabled);
-    edtName->installEventFilter(this);
 }
 
 QWidget* TfrmDruckerNeu::BuildWelcomePage()
@@ -218,7 +143,7 @@ QWidget* TfrmDruckerNeu::BuildPortPage()
     page->setObjectName(QStringLiteral("pnlSeite2"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(TitleLabel(page, "lblTitel2"));
-    sgAnschluss = NewGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
+    sgAnschluss = NewPrinterGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
     sgAnschluss->setColumnWidth(0, 120);
     layout->addWidget(sgAnschluss, 1);
     return page;
@@ -230,37 +155,34 @@ QWidget* TfrmDruckerNeu::BuildSerialPage()
     page->setObjectName(QStringLiteral("pnlSeite21"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(TitleLabel(page, "lblTitel21"));
-    auto* form = new QFormLayout();
-    const auto addRow = [&](const char* labelName, QComboBox* box, const char* hint) {
-        auto* row = new QHBoxLayout();
-        row->addWidget(box, 1);
-        auto* hintLabel = new QLabel(QString::fromUtf8(hint), page);
+    // Caption, list and suggested value in three columns, so the lists line up.
+    auto* grid = new QGridLayout();
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    const auto addRow = [&](const char* labelName, QComboBox* box, const QString& hint) {
+        grid->addWidget(PlainFormLabel(page, kForm, labelName), row, 0);
+        grid->addWidget(box, row, 1);
+        auto* hintLabel = new QLabel(QLatin1Char('(') + hint + QLatin1Char(')'), page);
         hintLabel->setObjectName(QStringLiteral("lblVorschlag") + box->objectName().mid(3));
-        row->addWidget(hintLabel);
-        form->addRow(PlainFormLabel(page, kForm, labelName), row);
+        grid->addWidget(hintLabel, row++, 2);
     };
-    cboBitsProSekunde = NewList(page, "cboBitsProSekunde");
-    for (int baud : kBaudRates)
-        cboBitsProSekunde->addItem(QString::number(baud));
-    cboDatenbits = NewList(page, "cboDatenbits");
-    cboDatenbits->addItems({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
-    cboParitaet = NewList(page, "cboParitaet");
-    FillComboBoxFromList(cboParitaet, FormText(kSerialForm, "cboParitaet"));
-    cboStopbits = NewList(page, "cboStopbits");
-    cboStopbits->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    cboFlusssteuerung = NewList(page, "cboFlusssteuerung");
-    FillComboBoxFromList(cboFlusssteuerung, FormText(kSerialForm, "cboFlusssteuerung"));
-    addRow("lblBitsProSekunde", cboBitsProSekunde, "(38'400)");
-    addRow("lblDatenbits", cboDatenbits, "(8)");
-    addRow("lblParitaet", cboParitaet, "");
-    addRow("lblStopbits", cboStopbits, "(1)");
-    addRow("lblFlusssteuerung", cboFlusssteuerung, "");
+    const TSerialPortFields fields = CreateSerialPortFields(page);
+    cboBitsProSekunde = fields.cboBitsProSekunde;
+    cboDatenbits = fields.cboDatenbits;
+    cboParitaet = fields.cboParitaet;
+    cboStopbits = fields.cboStopbits;
+    cboFlusssteuerung = fields.cboFlusssteuerung;
     // The suggested parity and flow control are items of the lists, so translated too.
-    if (auto* hint = page->findChild<QLabel*>(QStringLiteral("lblVorschlagParitaet")))
-        hint->setText(QLatin1Char('(') + cboParitaet->itemText(2) + QLatin1Char(')'));
-    if (auto* hint = page->findChild<QLabel*>(QStringLiteral("lblVorschlagFlusssteuerung")))
-        hint->setText(QLatin1Char('(') + cboFlusssteuerung->itemText(1) + QLatin1Char(')'));
-    layout->addLayout(form);
+    const auto itemHint = [](const QComboBox* box, int index) {
+        const QString text = box->itemText(index);
+        return text.left(1).toUpper() + text.mid(1);
+    };
+    addRow("lblBitsProSekunde", cboBitsProSekunde, QStringLiteral("38'400"));
+    addRow("lblDatenbits", cboDatenbits, QStringLiteral("8"));
+    addRow("lblParitaet", cboParitaet, itemHint(cboParitaet, 2));
+    addRow("lblStopbits", cboStopbits, QStringLiteral("1"));
+    addRow("lblFlusssteuerung", cboFlusssteuerung, itemHint(cboFlusssteuerung, 1));
+    layout->addLayout(grid);
     layout->addStretch(1);
     return page;
 }
@@ -272,7 +194,7 @@ QWidget* TfrmDruckerNeu::BuildModelPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(TitleLabel(page, "lblTitel3"));
     layout->addWidget(WrappedLabel(page, "lblModellWaehlen"));
-    sgDrucker = NewGrid(page, "sgDrucker",
+    sgDrucker = NewPrinterGrid(page, "sgDrucker",
                         {GetTranslatedText("IDT_MODELL"), GetTranslatedText("IDT_AUFLOESUNG"),
                          GetTranslatedText("IDT_DRUCKBREITE")});
     sgDrucker->setColumnWidth(0, 220);
@@ -311,11 +233,11 @@ QWidget* TfrmDruckerNeu::BuildSummaryPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(TitleLabel(page, "lblTitel5"));
     auto* form = new QFormLayout();
-    lblSumName = ValueLabel(page, "lblSumName");
-    lblSumAnschluss = ValueLabel(page, "lblSumAnschluss");
-    lblSumParameter = ValueLabel(page, "lblSumParameter");
-    lblSumModell = ValueLabel(page, "lblSumModell");
-    lblSumStandard = ValueLabel(page, "lblSumStandard");
+    lblSumName = NewValueLabel(page, "lblSumName");
+    lblSumAnschluss = NewValueLabel(page, "lblSumAnschluss");
+    lblSumParameter = NewValueLabel(page, "lblSumParameter");
+    lblSumModell = NewValueLabel(page, "lblSumModell");
+    lblSumStandard = NewValueLabel(page, "lblSumStandard");
     form->addRow(PlainFormLabel(page, kForm, "lblSumNameCaption"), lblSumName);
     form->addRow(PlainFormLabel(page, kForm, "lblSumAnschlussCaption"), lblSumAnschluss);
     form->addRow(PlainFormLabel(page, kForm, "lblSumParameterCaption"), lblSumParameter);
@@ -340,7 +262,7 @@ void TfrmDruckerNeu::FillPortGrid()
         QString name;
         QString description;
         SplitPortListRow(row, name, description);
-        AddGridRow(sgAnschluss, {name, description});
+        AddPrinterGridRow(sgAnschluss, {name, description});
     }
 }
 
@@ -354,28 +276,13 @@ void TfrmDruckerNeu::FillModelGrid()
         QString width;
         ParsePrinterInfoLine(line, model, resolution, width);
         if (!model.trimmed().isEmpty())
-            AddGridRow(sgDrucker, {model, resolution, width});
+            AddPrinterGridRow(sgDrucker, {model, resolution, width});
     }
 }
 
-void TfrmDruckerNeu::SetSerialDefaults()
+TSerialPortFields TfrmDruckerNeu::SerialFields() const
 {
-    int baud = 0;
-    QChar parity;
-    int dataBits = 0;
-    int stopBits = 0;
-    QChar handshake;
-    ParseSerialPortParameter(QString(), baud, parity, dataBits, stopBits, handshake);
-    const auto select = [](QComboBox* box, const QString& text, int fallback) {
-        const int index = box->findText(text);
-        box->setCurrentIndex(index >= 0 ? index : fallback);
-    };
-    select(cboBitsProSekunde, QString::number(baud), 0);
-    const char* parityAt = parity.isNull() ? nullptr : std::strchr(kParityLetters, parity.toLatin1());
-    cboParitaet->setCurrentIndex(parityAt && *parityAt && *parityAt != 'N' ? int(parityAt - kParityLetters) : 2);
-    select(cboDatenbits, QString::number(dataBits), 3);
-    select(cboStopbits, QString::number(stopBits), 0);
-    cboFlusssteuerung->setCurrentIndex(handshake == QLatin1Char('X') ? 0 : handshake == QLatin1Char('N') ? 2 : 1);
+    return {cboBitsProSekunde, cboDatenbits, cboParitaet, cboStopbits, cboFlusssteuerung};
 }
 
 void TfrmDruckerNeu::ShowStep(int step)
@@ -410,7 +317,7 @@ void TfrmDruckerNeu::UpdateNextEnabled()
 {
     bool enabled = true;
     if (m_iStep == stepModel)
-        enabled = SelectedRow(sgDrucker) >= 0;
+        enabled = SelectedPrinterGridRow(sgDrucker) >= 0;
     else if (m_iStep == stepName)
         enabled = !edtName->text().trimmed().isEmpty();
     cmdWeiter->setEnabled(enabled);
@@ -444,22 +351,22 @@ void TfrmDruckerNeu::cmdWeiterClick()
         ShowStep(stepPort);
         break;
     case stepPort: {
-        const int row = SelectedRow(sgAnschluss);
+        const int row = SelectedPrinterGridRow(sgAnschluss);
         if (row >= 0)
-            ShowStep(GetPortKind(Cell(sgAnschluss, row, 0)) == pkSerial ? stepSerial : stepModel);
+            ShowStep(GetPortKind(PrinterGridCell(sgAnschluss, row, 0)) == pkSerial ? stepSerial : stepModel);
         break;
     }
     case stepSerial:
         ShowStep(stepModel);
         break;
     case stepModel:
-        if (SelectedRow(sgDrucker) >= 0)
+        if (SelectedPrinterGridRow(sgDrucker) >= 0)
             ShowStep(stepName);
         break;
     case stepName:
         if (edtName->text().trimmed().isEmpty())
             break;
-        if (edtName->text() != m_sCheckedName && !CheckName())
+        if (!m_pNameCheck->CheckIfChanged())
             break;
         ShowStep(stepSummary);
         break;
@@ -502,15 +409,13 @@ void TfrmDruckerNeu::cmdAbbrechenClick()
 TfrmDruckerNeu::TValues TfrmDruckerNeu::CollectValues() const
 {
     TValues values;
-    const int modelRow = SelectedRow(sgDrucker);
-    values.model = Cell(sgDrucker, modelRow, 0);
-    values.dpi = CellNumber(Cell(sgDrucker, modelRow, 1));
-    values.width = CellNumber(Cell(sgDrucker, modelRow, 2));
-    values.port = Cell(sgAnschluss, SelectedRow(sgAnschluss), 0);
+    const int modelRow = SelectedPrinterGridRow(sgDrucker);
+    values.model = PrinterGridCell(sgDrucker, modelRow, 0);
+    values.dpi = LeadingTextNumber(PrinterGridCell(sgDrucker, modelRow, 1));
+    values.width = LeadingTextNumber(PrinterGridCell(sgDrucker, modelRow, 2));
+    values.port = PrinterGridCell(sgAnschluss, SelectedPrinterGridRow(sgAnschluss), 0);
     if (GetPortKind(values.port) == pkSerial) {
-        values.parameter = BuildSerialPortParameter(
-            NumberOf(cboBitsProSekunde, 38400), LetterOf(cboParitaet, kParityLetters, QLatin1Char('N')),
-            NumberOf(cboDatenbits, 8), NumberOf(cboStopbits, 1), LetterOf(cboFlusssteuerung, kHandshakeLetters, QLatin1Char('H')));
+        values.parameter = SerialPortParameterOf(SerialFields());
     }
     values.isDefault = rbStandardJa->isChecked();
     values.name = edtName->text();
@@ -532,13 +437,13 @@ void TfrmDruckerNeu::ProposePrinterName(int modelRow)
 {
     if (sgDrucker->rowCount() == 0 || modelRow < 0)
         return;
-    const QString model = Cell(sgDrucker, modelRow, 0);
+    const QString model = PrinterGridCell(sgDrucker, modelRow, 0);
     QString proposal = model;
     for (int number = 2; m_pPrinters->FindPrinter(proposal); ++number)
         proposal = QStringLiteral("%1 (%2)").arg(model).arg(number);
     edtName->setText(proposal);
     // A proposal is free by construction.
-    m_sCheckedName = proposal;
+    m_pNameCheck->MarkChecked();
 }
 
 void TfrmDruckerNeu::sgDruckerSelectCell(int row)
@@ -546,48 +451,14 @@ void TfrmDruckerNeu::sgDruckerSelectCell(int row)
     ProposePrinterName(row);
 }
 
-bool TfrmDruckerNeu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edtName) {
-        if (event->type() == QEvent::FocusIn)
-            edtNameEnter();
-        else if (event->type() == QEvent::FocusOut)
-            edtNameExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TfrmDruckerNeu::edtNameEnter()
 {
-    if (!m_bCheckingName)
-        m_sNameOnEntry = edtName->text();
+    m_pNameCheck->Enter();
 }
 
 void TfrmDruckerNeu::edtNameExit()
 {
-    if (!m_bCheckingName)
-        CheckName();
-}
-
-bool TfrmDruckerNeu::CheckName()
-{
-    bool accepted = true;
-    if (m_pPrinters->FindPrinter(edtName->text())) {
-        // The message box and the focus moves it causes must not start a second check.
-        m_bCheckingName = true;
-        const QString text = GetTranslatedText("IDT_DRUCKERNAMEDOPPELT");
-        if (TProgramServices* services = Services())
-            services->ShowMessage(text, int(TMsgIcon::Warning), mbOK);
-        else
-            ShowMessageBox(text, QString(), TMsgIcon::Warning, mbOK);
-        edtName->setText(m_sNameOnEntry);
-        // Queued: a focus set while the focus is moving away would be overtaken by the move.
-        QMetaObject::invokeMethod(edtName, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        m_bCheckingName = false;
-        accepted = false;
-    }
-    m_sCheckedName = edtName->text();
-    return accepted;
+    m_pNameCheck->Exit();
 }
 
 int ShowDruckerNeuDialog()

@@ -20,7 +20,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QWidget;
+class TPrinterNameCheck;
 class TZwPrinters;
+struct TSerialPortFields;
 
 class TfrmDruckerNeu : public QDialog {
     Q_OBJECT
@@ -77,9 +79,6 @@ public slots:
     void edtNameEnter();
     void edtNameExit();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* BuildWelcomePage();
     QWidget* BuildPortPage();
@@ -89,19 +88,13 @@ private:
     QWidget* BuildSummaryPage();
     void FillPortGrid();
     void FillModelGrid();
-    void SetSerialDefaults();
-    // Refuses a name another printer has (message, the name on entry back, the focus
-    // back); false when refused.
-    bool CheckName();
+    TSerialPortFields SerialFields() const;
     void UpdateNextEnabled();
     void Finish();
 
     TZwPrinters* m_pPrinters;
     int m_iStep = 0;
-    QString m_sNameOnEntry;
-    // The name text the check last passed; Next checks again when the field differs.
-    QString m_sCheckedName;
-    bool m_bCheckingName = false;
+    TPrinterNameCheck* m_pNameCheck = nullptr;
 };
 
 // Shows the wizard for the main window's printer list; 1 after Finish, 2 otherwise
