@@ -114,7 +114,7 @@ TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog
         rbStandardJa->setChecked(true);
         rbStandardNein->setEnabled(false);
     }
-    ShowSerialPortParameter(SerialFields(), QString());
+    ShowSerialPortParameter(SerialPortFieldsOf(*this), QString());
     const QString infoKey = QStringLiteral("IDT_%1_LBLZUSATZINFO").arg(QLatin1String(kForm));
     lblZusatzinfo->setVisible(TTranslator::Instance().HasKey(infoKey) && !lblZusatzinfo->text().isEmpty());
     m_pNameCheck->Reset();
@@ -166,12 +166,7 @@ QWidget* TfrmDruckerNeu::BuildSerialPage()
         hintLabel->setObjectName(QStringLiteral("lblVorschlag") + box->objectName().mid(3));
         grid->addWidget(hintLabel, row++, 2);
     };
-    const TSerialPortFields fields = CreateSerialPortFields(page);
-    cboBitsProSekunde = fields.cboBitsProSekunde;
-    cboDatenbits = fields.cboDatenbits;
-    cboParitaet = fields.cboParitaet;
-    cboStopbits = fields.cboStopbits;
-    cboFlusssteuerung = fields.cboFlusssteuerung;
+    CreateSerialPortFieldsOf(*this, page);
     // The suggested parity and flow control are items of the lists, so translated too.
     const auto itemHint = [](const QComboBox* box, int index) {
         const QString text = box->itemText(index);
@@ -278,11 +273,6 @@ void TfrmDruckerNeu::FillModelGrid()
         if (!model.trimmed().isEmpty())
             AddPrinterGridRow(sgDrucker, {model, resolution, width});
     }
-}
-
-TSerialPortFields TfrmDruckerNeu::SerialFields() const
-{
-    return {cboBitsProSekunde, cboDatenbits, cboParitaet, cboStopbits, cboFlusssteuerung};
 }
 
 void TfrmDruckerNeu::ShowStep(int step)
@@ -415,7 +405,7 @@ TfrmDruckerNeu::TValues TfrmDruckerNeu::CollectValues() const
     values.width = LeadingTextNumber(PrinterGridCell(sgDrucker, modelRow, 2));
     values.port = PrinterGridCell(sgAnschluss, SelectedPrinterGridRow(sgAnschluss), 0);
     if (GetPortKind(values.port) == pkSerial) {
-        values.parameter = SerialPortParameterOf(SerialFields());
+        values.parameter = SerialPortParameterOf(SerialPortFieldsOf(*this));
     }
     values.isDefault = rbStandardJa->isChecked();
     values.name = edtName->text();

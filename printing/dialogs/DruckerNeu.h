@@ -22,7 +22,6 @@ class QTableWidget;
 class QWidget;
 class TPrinterNameCheck;
 class TZwPrinters;
-struct TSerialPortFields;
 
 class TfrmDruckerNeu : public QDialog {
     Q_OBJECT
@@ -88,7 +87,6 @@ private:
     QWidget* BuildSummaryPage();
     void FillPortGrid();
     void FillModelGrid();
-    TSerialPortFields SerialFields() const;
     void UpdateNextEnabled();
     void Finish();
 

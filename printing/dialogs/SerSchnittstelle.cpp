@@ -13,12 +13,7 @@ constexpr char kForm[] = "FRMSERSCHNITTSTELLE";
 TfrmSerSchnittstelle::TfrmSerSchnittstelle(const QString& printerName, QString* parameter, QWidget* parent)
     : TPortTextDialogFrame(kForm, "TfrmSerSchnittstelle", printerName, parameter, parent)
 {
-    const TSerialPortFields fields = CreateSerialPortFields(this);
-    cboBitsProSekunde = fields.cboBitsProSekunde;
-    cboDatenbits = fields.cboDatenbits;
-    cboParitaet = fields.cboParitaet;
-    cboStopbits = fields.cboStopbits;
-    cboFlusssteuerung = fields.cboFlusssteuerung;
+    CreateSerialPortFieldsOf(*this, this);
 
     Rows().Add("lblBitsProSekunde", cboBitsProSekunde);
     Rows().Add("lblDatenbits", cboDatenbits);
@@ -27,12 +22,12 @@ TfrmSerSchnittstelle::TfrmSerSchnittstelle(const QString& printerName, QString* 
     Rows().Add("lblFlusssteuerung", cboFlusssteuerung);
     FinishLayout();
 
-    ShowSerialPortParameter(fields, Parameter());
+    ShowSerialPortParameter(SerialPortFieldsOf(*this), Parameter());
 }
 
 void TfrmSerSchnittstelle::cmdOkClick()
 {
-    Finish(SerialPortParameterOf({cboBitsProSekunde, cboDatenbits, cboParitaet, cboStopbits, cboFlusssteuerung}));
+    Finish(SerialPortParameterOf(SerialPortFieldsOf(*this)));
 }
 
 int ShowSerSchnittstelleDialog(const QString& printerName, QString& parameter)

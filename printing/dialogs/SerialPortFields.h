@@ -23,3 +23,21 @@ TSerialPortFields CreateSerialPortFields(QWidget* parent);
 void ShowSerialPortParameter(const TSerialPortFields& fields, const QString& parameter);
 // The port parameter of the selected items.
 QString SerialPortParameterOf(const TSerialPortFields& fields);
+
+// The lists of a form that holds them as members of these names.
+template <class TForm>
+TSerialPortFields SerialPortFieldsOf(const TForm& form)
+{
+    return {form.cboBitsProSekunde, form.cboDatenbits, form.cboParitaet, form.cboStopbits, form.cboFlusssteuerung};
+}
+// Creates the lists into a form's members of these names.
+template <class TForm>
+void CreateSerialPortFieldsOf(TForm& form, QWidget* parent)
+{
+    const TSerialPortFields fields = CreateSerialPortFields(parent);
+    form.cboBitsProSekunde = fields.cboBitsProSekunde;
+    form.cboDatenbits = fields.cboDatenbits;
+    form.cboParitaet = fields.cboParitaet;
+    form.cboStopbits = fields.cboStopbits;
+    form.cboFlusssteuerung = fields.cboFlusssteuerung;
+}
