@@ -109,6 +109,17 @@ bool IsModuleWidthAllowed(std::int32_t dots) { return dots >= 1 && dots <= 8; }
 // below 23 in binary.
 double CutRatio(double ratio) { return std::floor(ratio * 10.0 + 0.0001) / 10.0; }
 
+// The object's own SetData refits it; a formula takes the text into its tree too.
+template <typename T>
+EResult ApplyContent(T& object, const QString& data)
+{
+    if (!IsStorableText(data))
+        return EResult::eInvalidData;
+    object.SetData(data);
+    object.TakeFormula(data);
+    return EResult::eOk;
+}
+
 }  // namespace
 
 bool IsInstalledScreenFont(const QString& name)
@@ -138,10 +149,8 @@ EResult ApplyExtTextData(TGraphText& text, const TAutoTextData& v)
     ApplyFont(text, -1, QString(), v.Bold, v.Italic);
     if (IsGivenLong(v.LineSpacing))
         text.SetLineSpacing(v.LineSpacing);
-    if (IsGivenText(v.Data)) {
-        text.SetData(v.Data);
-        text.TakeFormula(v.Data);
-    }
+    if (IsGivenText(v.Data))
+        ApplyContent(text, v.Data);
     return EResult::eOk;
 }
 
@@ -163,14 +172,7 @@ EResult ApplyTextLayout(TGraphText& text, double charHeightMm, double charWidthM
     return EResult::eOk;
 }
 
-EResult ApplyTextContent(TGraphText& text, const QString& data)
-{
-    if (!IsStorableText(data))
-        return EResult::eInvalidData;
-    text.SetData(data);
-    text.TakeFormula(data);
-    return EResult::eOk;
-}
+EResult ApplyTextContent(TGraphText& text, const QString& data) { return ApplyContent(text, data); }
 
 EResult ApplyExtBarcodeData(TGraphBarcode& barcode, const TAutoBarcodeData& v)
 {
@@ -197,19 +199,10 @@ EResult ApplyExtBarcodeData(TGraphBarcode& barcode, const TAutoBarcodeData& v)
         barcode.SetPrintRatio(CutRatio(v.PrintRatio));
     if (moduleWidthChanges)
         barcode.SetModuleWidth(v.ModuleWidth);
-    barcode.SetData(v.Data);
-    barcode.TakeFormula(v.Data);
-    return EResult::eOk;
+    return ApplyContent(barcode, v.Data);
 }
 
-EResult ApplyBarcodeContent(TGraphBarcode& barcode, const QString& data)
-{
-    if (!IsStorableText(data))
-        return EResult::eInvalidData;
-    barcode.SetData(data);
-    barcode.TakeFormula(data);
-    return EResult::eOk;
-}
+EResult ApplyBarcodeContent(TGraphBarcode& barcode, const QString& data) { return ApplyContent(barcode, data); }
 
 EResult ApplyImageData(TGraphBild& image, const TAutoImageData& v)
 {
