@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kStatusIconError = 2;
+
 // What a client reads as a text's or barcode's counter and field-type settings.
 template <typename Values>
 void ReadFieldSettings(const TDataField& field, Values& values)
@@ -63,8 +65,18 @@ void TAutoObjectData::Change(int Index, TGraphAtomType kind, int& Result, Apply&
         return;
     const EResult outcome = apply(*object);
     Result = AutoValue(outcome);
-    if (outcome == EResult::eOk)
-        m_form.GetActiveLabelWindow()->GetEtikette().RedrawAll();
+    if (outcome != EResult::eOk)
+        return;
+    TMDIChild* window = m_form.GetActiveLabelWindow();
+    TEtikette& label = window->GetEtikette();
+    // A formula, or a field a formula reads, changed: the next print shows the new
+    // result, as after the object dialogs.
+    if (label.HasFormulas()) {
+        QString error;
+        if (!label.CalcFormulas(error))
+            window->SetStatus(kStatusIconError, error);
+    }
+    label.RedrawAll();
 }
 
 // ---------------------------------------------------------------------------------

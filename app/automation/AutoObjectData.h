@@ -3,8 +3,8 @@
 // the active label: text, barcode, image, circle, line and box. Each answers eError
 // without a label, eInvalidIndex for an index outside the object list and
 // eInvalidObjectType for an object of another kind, in that order; a Set body then
-// applies (AutoApply.h) and redraws the label, without an undo step. Out-values a
-// refused call does not reach keep what the caller passed in.
+// applies (AutoApply.h), recalculates the formulas and redraws the label, without an
+// undo step. Out-values a refused call does not reach keep what the caller passed in.
 
 #include "app/automation/AutoApply.h"
 

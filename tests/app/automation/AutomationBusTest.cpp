@@ -371,6 +371,37 @@ TEST_F(AutomationBusTest, ObjectDataChangesArePrinted)
     EXPECT_TRUE(printed.contains("^CFA,")) << "font A: " << printed.constData();
 }
 
+// A formula changed through the bus is what the next print calculates, not the formula
+// it replaced (whose result would otherwise stay in the field's tree).
+TEST_F(AutomationBusTest, AChangedFormulaPrintsItsNewResult)
+{
+    StartServerWithOpenLabel();
+    TAutomationClient client(m_bus.Address());
+    int result = 99;
+    int index = -1;
+    ASSERT_TRUE(client.AddObject(QStringLiteral("F1"), 0, 5, 15, -1, -1, 1, 0, index, result));
+    ASSERT_EQ(result, 0);
+    // Font A (a printer font), so the result reaches the printer as field data.
+    ASSERT_TRUE(client.SetExtObjDataText(index, QStringLiteral("ADD(1100, 11)"), 1, QString(), -1, -1, -1, -1, -1,
+                                         -1, 2, -1, -1, QString(), 0, result));
+    ASSERT_EQ(result, 0);
+    const auto print = [&] {
+        QFile::remove(Path(QStringLiteral("out.zpl")));
+        int printed = 99;
+        EXPECT_TRUE(client.FilePrint(QString(), 1, 1, 0, printed));
+        EXPECT_EQ(printed, 0);
+        return tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    };
+    const QByteArray before = print();
+    ASSERT_TRUE(before.contains("^FD1111^FS")) << before.constData();
+
+    ASSERT_TRUE(client.SetTextData(index, QStringLiteral("ADD(2200, 22)"), result));
+    EXPECT_EQ(result, 0);
+    const QByteArray after = print();
+    EXPECT_TRUE(after.contains("^FD2222^FS")) << after.constData();
+    EXPECT_FALSE(after.contains("1111")) << after.constData();
+}
+
 // A client that holds the server (Attach) ends it with its last Detach, or by leaving
 // the bus: at once, with its lock files removed and exit code 0.
 TEST_F(AutomationBusTest, TheLastHolderEndsTheServer)
