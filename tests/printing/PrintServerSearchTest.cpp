@@ -1,0 +1,349 @@
+// The print-server search: which answers count, the texts taken from the servers'
+// pages, the host names, the bounded page reads against fake print servers, and the
+// search broadcast in a network namespace of the test's own.
+
+#include "SimPrintServer.h"
+#include "core/TraceThread.h"
+#include "platform/Registry.h"
+#include "printing/ports/NameLookup.h"
+#include "printing/ports/PrintServerSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <cstring>
+#include <memory>
+
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kNamespaceEnv = "TV_TEST_IN_NETNS";
+
+// Runs the current test in a fresh network namespace: the parent re-executes this
+// binary for just this test under unshare and checks its result; the child brings up
+// its loopback and runs the body. Returns true in the child (run the body), false in
+// the parent (the outcome is already recorded, or skipReason says why no namespace
+// could be made).
+bool RunInOwnNetworkNamespace(QString& skipReason)
+{
+    if (qEnvironmentVariableIsSet(kNamespaceEnv)) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+            (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_TRUE(up) << "loopback of the namespace not brought up";
+        return up;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                                     QLatin1String(info->name()));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kNamespaceEnv), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                            QStringLiteral("--net"), QCoreApplication::applicationFilePath(), filter});
+    if (!child.waitForStarted(10000)) {
+        skipReason = QStringLiteral("no network namespace: unshare could not be started");
+        return false;
+    }
+    EXPECT_TRUE(child.waitForFinished(120000)) << "test in the namespace did not end";
+    const QByteArray output = child.readAll();
+    if (!output.contains("[ RUN      ]")) {
+        skipReason = QStringLiteral("no network namespace: ") + QString::fromLocal8Bit(output.trimmed());
+        return false;
+    }
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    return false;
+}
+
+void SetBroadcastSetting(const QString& address)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Netzwerksuche"), true));
+    reg.WriteString(QStringLiteral("Broadcastadresse"), address);
+    reg.CloseKey();
+}
+
+// A free TCP port on loopback for the HTTP side of servers run outside a namespace.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.serverPort();
+}
+
+int CountRequests(const TSimPrintServer& server, const char* kind)
+{
+    int n = 0;
+    for (const TSimRequest& r : server.Snapshot())
+        n += r.kind == QLatin1String(kind);
+    return n;
+}
+
+class TLookupScope {
+public:
+    explicit TLookupScope(INameLookup* lookup) { SetNameLookup(lookup); }
+    ~TLookupScope() { SetNameLookup(nullptr); }
+};
+
+class TPortScope {
+public:
+    explicit TPortScope(quint16 port) { SetPrintServerHttpPort(port); }
+    ~TPortScope() { SetPrintServerHttpPort(80); }
+};
+
+}  // namespace
+
+TEST(PrintServerSearchTest, RequestIsTheSixSearchBytes)
+{
+    EXPECT_EQ(PrintServerSearchRequest(), QByteArray::fromHex("2e2c3a010000"));
+}
+
+TEST(PrintServerSearchTest, AnswerSendersThatCount)
+{
+    struct Case {
+        const char* sender;
+        const char* broadcast;
+        bool ignored;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"192.168.1.20", "255.255.255.255", false, "an ordinary LAN address"},
+        {"10.1.2.3", "10.1.255.255", false, "a directed broadcast of the sender's network"},
+        {"0.0.0.0", "255.255.255.255", true, "this-network range"},
+        {"0.1.2.3", "255.255.255.255", true, "this-network range"},
+        {"224.0.0.1", "255.255.255.255", true, "multicast"},
+        {"239.255.255.250", "255.255.255.255", true, "multicast"},
+        {"240.0.0.1", "255.255.255.255", true, "reserved"},
+        {"255.255.255.255", "255.255.255.255", true, "the limited broadcast"},
+        {"10.1.255.255", "10.1.255.255", true, "the broadcast address itself"},
+        {"127.0.0.1", "255.255.255.255", true, "loopback while searching a LAN"},
+        {"127.0.0.2", "192.168.1.255", true, "loopback while searching a LAN"},
+        {"127.0.0.2", "127.255.255.255", false, "loopback while searching loopback"},
+        {"127.255.255.255", "127.255.255.255", true, "the loopback broadcast itself"},
+        {"fe80::1", "255.255.255.255", true, "not IPv4"},
+        {"::ffff:192.168.1.20", "255.255.255.255", false, "IPv4 in an IPv6 socket address"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsIgnoredAnswerSender(QHostAddress(QString::fromLatin1(c.sender)),
+                                        QHostAddress(QString::fromLatin1(c.broadcast))),
+                  c.ignored)
+            << c.sender << " to " << c.broadcast << ": " << c.why;
+}
+
+TEST(PrintServerSearchTest, FoundAddressesKeepFirstArrivalOnceAndAtMost32)
+{
+    TFoundAddresses found(QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_TRUE(found.Offer(QHostAddress(QStringLiteral("192.168.1.9"))));
+    EXPECT_TRUE(found.Offer(QHostAddress(QStringLiteral("192.168.1.3"))));
+    EXPECT_FALSE(found.Offer(QHostAddress(QStringLiteral("192.168.1.9")))) << "a repeated answer counts once";
+    EXPECT_FALSE(found.Offer(QHostAddress(QStringLiteral("::ffff:192.168.1.3")))) << "same address, other form";
+    EXPECT_FALSE(found.Offer(QHostAddress(QStringLiteral("127.0.0.1"))));
+    EXPECT_EQ(found.GetAddresses(), (QStringList{QStringLiteral("192.168.1.9"), QStringLiteral("192.168.1.3")}));
+
+    for (int i = 10; i < 60; ++i)
+        found.Offer(QHostAddress(QStringLiteral("192.168.1.%1").arg(i)));
+    ASSERT_EQ(found.GetAddresses().size(), kMaxFoundAddresses);
+    EXPECT_EQ(found.GetAddresses().last(), QStringLiteral("192.168.1.39")) << "the first 32 to arrive are kept";
+}
+
+TEST(PrintServerSearchTest, BroadcastAddressSetting)
+{
+    struct Case {
+        const char* stored;  // nullptr: no value
+        const char* used;
+    };
+    const Case cases[] = {
+        {nullptr, "255.255.255.255"},
+        {"192.168.7.255", "192.168.7.255"},
+        {" 127.255.255.255 ", "127.255.255.255"},
+        {"printers.example", "255.255.255.255"},
+        {"300.1.1.1", "255.255.255.255"},
+        {"10.1.1", "255.255.255.255"},
+        {"", "255.255.255.255"},
+    };
+    for (const Case& c : cases) {
+        TRegistry reg;
+        reg.DeleteKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Netzwerksuche"));
+        if (c.stored)
+            SetBroadcastSetting(QString::fromLatin1(c.stored));
+        EXPECT_EQ(ReadSearchBroadcastAddress().toString(), QString::fromLatin1(c.used)) << (c.stored ? c.stored : "(none)");
+    }
+}
+
+TEST(PrintServerSearchTest, TextsTakenFromPages)
+{
+    struct Case {
+        QByteArray body;
+        const char* open;
+        const char* close;
+        QString text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"<HTML><TITLE>PS-1 - Home</TITLE>", "<TITLE>", "</TITLE>", QStringLiteral("PS-1"), "cut before \" - \""},
+        {"<H1>Office - Floor 2</H1><H1>x</H1>", "<H1>", "</H1>", QStringLiteral("Office"), "first heading, cut"},
+        {"<TITLE>PS-1-Home</TITLE>", "<TITLE>", "</TITLE>", QStringLiteral("PS-1-Home"), "a dash without blanks stays"},
+        {"</TITLE>x<TITLE>late", "<TITLE>", "</TITLE>", QString(), "closing tag first"},
+        {"<HTML>no title</HTML>", "<TITLE>", "</TITLE>", QString(), "tags missing"},
+        {"<TITLE>open only", "<TITLE>", "</TITLE>", QString(), "closing tag missing"},
+        {"<title>lower</title>", "<TITLE>", "</TITLE>", QString(), "tags are case-sensitive"},
+        {QByteArray("<TITLE>PS\0-1</TITLE>", 20), "<TITLE>", "</TITLE>", QString(), "NUL inside: the rest is gone"},
+        {QByteArray("<TITLE>PS-7</TITLE>\0<H1>x</H1>", 30), "<TITLE>", "</TITLE>", QStringLiteral("PS-7"), "NUL after"},
+        {"<TITLE>A\tB\r\nC\x1b[2J\x7f" "D</TITLE>", "<TITLE>", "</TITLE>", QStringLiteral("ABC[2JD"), "controls removed"},
+        {"<TITLE>Dr\xfc" "cker</TITLE>", "<TITLE>", "</TITLE>", QStringLiteral(u"Drücker"), "Latin-1"},
+        {"<TITLE>" + QByteArray(300, 'x') + "</TITLE>", "<TITLE>", "</TITLE>", QString(128, QLatin1Char('x')), "128 at most"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractTaggedText(c.body, c.open, c.close), c.text) << c.why;
+}
+
+TEST(PrintServerSearchTest, DnsNameOnlyWhenItResolvesBack)
+{
+    TNameLookupTable table;
+    const QHostAddress a(QStringLiteral("192.168.1.20"));
+    const QHostAddress b(QStringLiteral("192.168.1.21"));
+    const QHostAddress c(QStringLiteral("192.168.1.22"));
+    const QHostAddress d(QStringLiteral("192.168.1.23"));
+    table.AddReverse(a.toString(), QStringLiteral("ps1.lan"));
+    table.AddForward(QStringLiteral("ps1.lan"), {QHostAddress(QStringLiteral("10.0.0.1")), a});
+    table.AddReverse(b.toString(), QStringLiteral("evil.example"));
+    table.AddForward(QStringLiteral("evil.example"), {QHostAddress(QStringLiteral("10.9.9.9"))});
+    table.AddReverse(c.toString(), QStringLiteral("bad_name;rm"));
+    table.AddForward(QStringLiteral("bad_name;rm"), {c});
+    TLookupScope scope(&table);
+
+    EXPECT_EQ(ConfirmedDnsName(a), QStringLiteral("ps1.lan"));
+    EXPECT_EQ(ConfirmedDnsName(b), QString()) << "forward lookup gives another address";
+    EXPECT_EQ(ConfirmedDnsName(c), QString()) << "not a host name";
+    EXPECT_EQ(ConfirmedDnsName(d), QString()) << "no reverse entry";
+    EXPECT_EQ(ResolveLastIPv4(QStringLiteral("PS1.lan")).toString(), a.toString()) << "the last address";
+    EXPECT_TRUE(ResolveLastIPv4(QStringLiteral("unknown.lan")).isNull());
+}
+
+TEST(PrintServerSearchTest, HostNameRule)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("ps1"), true},
+        {QStringLiteral("ps-1.office.example"), true},
+        {QString(), false},
+        {QStringLiteral("a..b"), false},
+        {QStringLiteral("a b"), false},
+        {QStringLiteral("under_score"), false},
+        {QString(64, QLatin1Char('a')), false},
+        {(QString(63, QLatin1Char('a')) + QLatin1Char('.')).repeated(4).left(253), true},
+        {(QString(63, QLatin1Char('a')) + QLatin1Char('.')).repeated(4).left(254) + QLatin1Char('a'), false},
+    };
+    for (const auto& [name, valid] : cases)
+        EXPECT_EQ(IsValidHostName(name), valid) << name.toStdString();
+}
+
+TEST(PrintServerSearchTest, ReadsTitlesAndHeadingsWithTheClientHeaders)
+{
+    TNameLookupTable table;
+    table.AddReverse(QStringLiteral("127.0.0.3"), QStringLiteral("ps3.lan"));
+    table.AddForward(QStringLiteral("ps3.lan"), {QHostAddress(QStringLiteral("127.0.0.3"))});
+    TLookupScope lookups(&table);
+    const quint16 port = FreePort();
+    TPortScope ports(port);
+
+    TSimPrintServerOptions o1;
+    o1.address = QStringLiteral("127.0.0.2");
+    o1.httpPort = port;
+    o1.udp = false;
+    o1.title = QStringLiteral("PS-1 - Home");
+    o1.heading = QStringLiteral("Office - Floor 2");
+    TSimPrintServerOptions o3 = o1;
+    o3.address = QStringLiteral("127.0.0.3");
+    o3.title = QStringLiteral("Store");
+    o3.heading = QStringLiteral("Back room");
+    TSimPrintServer s1(o1), s3(o3);
+    QString error;
+    ASSERT_TRUE(s1.Start(&error)) << error.toStdString();
+    ASSERT_TRUE(s3.Start(&error)) << error.toStdString();
+
+    QStringList names, titles, headings;
+    EXPECT_TRUE(ReadPrintServerInfo({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")}, names, titles, headings));
+    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("ps3.lan")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("PS-1"), QStringLiteral("Store")}));
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Office"), QStringLiteral("Back room")}));
+    for (const TSimRequest& r : s1.Snapshot()) {
+        ASSERT_EQ(r.kind, QStringLiteral("http"));
+        EXPECT_EQ(r.userAgent, QStringLiteral("Mozilla/3.0 (compatible)"));
+        EXPECT_EQ(r.accept, QStringLiteral("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    }
+    QStringList paths;
+    for (const TSimRequest& r : s1.Snapshot())
+        paths << r.path;
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/"), QStringLiteral("/server")}));
+}
+
+TEST(PrintServerSearchTest, HostileServersGiveBoundedCleanTexts)
+{
+    const quint16 port = FreePort();
+    TPortScope ports(port);
+    TNameLookupTable table;  // no names at all
+    TLookupScope lookups(&table);
+
+    auto options = [port](const char* address) {
+        TSimPrintServerOptions o;
+        o.address = QString::fromLatin1(address);
+        o.httpPort = port;
+        o.udp = false;
+        return o;
+    };
+    std::vector<std::unique_ptr<TSimPrintServer>> servers;
+    auto start = [&](TSimPrintServerOptions o) {
+        servers.push_back(std::make_unique<TSimPrintServer>(o));
+        QString error;
+        ASSERT_TRUE(servers.back()->Start(&error)) << error.toStdString();
+    };
+    TSimPrintServerOptions huge = options("127.0.0.2");
+    huge.httpMode = TSimPrintServerOptions::hmHugeBody;
+    huge.title = QStringLiteral("Big");
+    start(huge);
+    TSimPrintServerOptions silent = options("127.0.0.3");
+    silent.httpMode = TSimPrintServerOptions::hmSilent;
+    start(silent);
+    TSimPrintServerOptions redirect = options("127.0.0.4");
+    redirect.httpMode = TSimPrintServerOptions::hmRedirect;
+    redirect.redirectTo = QStringLiteral("127.0.0.9");
+    start(redirect);
+    TSimPrintServerOptions reversed = options("127.0.0.5");
+    reversed.rootPage = "</TITLE>oops<TITLE>";
+    start(reversed);
+    TSimPrintServerOptions controls = options("127.0.0.6");
+    controls.title = QStringLiteral("Evil\x1b[31m\r\nInjected") + QString(300, QLatin1Char('y'));
+    start(controls);
+    TSimPrintServerOptions missing = options("127.0.0.7");
+    missing.httpMode = TSimPrintServerOptions::hm404;
+    start(missing);
+    start(options("127.0.0.9"));  // only a redirect would reach it
+
+    QStringList names, titles, headings;
+    EXPECT_FALSE(ReadPrintServerInfo({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4"),
+                                      QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.6"), QStringLiteral("127.0.0.7"),
+                                      QStringLiteral("0.0.0.0")},
+                                     names, titles, headings));
+    const QStringList expectedTitles{QStringLiteral("Big"), QStringLiteral("???"), QStringLiteral("???"), QString(),
+                                     (QStringLiteral("Evil[31mInjected") + QString(300, QLatin1Char('y'))).left(128),
+                                     QStringLiteral("???"), QStringLiteral("???")};
+    EXPECT_EQ(titles, expectedTitles);
+    EXPECT_EQ(headings[0], QString()) << "the huge server answers every page with its title page, cut at 64 KiB";
+    EXPECT_EQ(headings[1], QStringLiteral("???")) << "no second read after a failed first";
+    EXPECT_EQ(CountRequests(*servers[1], "http"), 1);
+    EXPECT_EQ(CountRequests(*servers.back(), "http"), 0) << "a redirect to another host is not followed";
+    EXPECT_EQ(names, QStringList(7, QString()));
+}
