@@ -347,3 +347,41 @@ TEST(PrintServerSearchTest, HostileServersGiveBoundedCleanTexts)
     EXPECT_EQ(CountRequests(*servers.back(), "http"), 0) << "a redirect to another host is not followed";
     EXPECT_EQ(names, QStringList(7, QString()));
 }
+
+// The broadcast on loopback reaches every fake server; answers are collected, each
+// sender once, at most 32, and each server saw exactly the request bytes.
+TEST(PrintServerSearchTest, SearchCollectsAnsweringServersInOwnNamespace)
+{
+    QString skipReason;
+    if (!RunInOwnNetworkNamespace(skipReason)) {
+        if (!skipReason.isEmpty())
+            GTEST_SKIP() << skipReason.toStdString();
+        return;
+    }
+    SetBroadcastSetting(QStringLiteral("127.255.255.255"));
+    std::vector<std::unique_ptr<TSimPrintServer>> servers;
+    for (int i = 0; i < 40; ++i) {
+        TSimPrintServerOptions o;
+        o.address = QStringLiteral("127.0.0.%1").arg(2 + i);
+        o.udpAnswers = i == 0 ? 3 : (i == 1 ? 0 : 1);  // one repeats, one stays silent
+        o.udpAnswerBytes = i == 2 ? 2000 : 16;
+        servers.push_back(std::make_unique<TSimPrintServer>(o));
+        QString error;
+        ASSERT_TRUE(servers.back()->Start(&error)) << error.toStdString();
+    }
+    TPrintServerSearch search;
+    bool finished = false;
+    QObject::connect(&search, &TPrintServerSearch::Finished, [&] { finished = true; });
+    search.Start();
+    EXPECT_TRUE(servers.back()->WaitFor([&](const auto&) { return finished; }, std::chrono::seconds(30)));
+    const QStringList found = search.GetFoundAddresses();
+    ASSERT_EQ(found.size(), kMaxFoundAddresses);
+    EXPECT_EQ(found.count(QStringLiteral("127.0.0.2")), 1) << "three answers count once";
+    EXPECT_FALSE(found.contains(QStringLiteral("127.0.0.3"))) << "the silent server";
+    EXPECT_TRUE(found.contains(QStringLiteral("127.0.0.4"))) << "an oversized answer still counts";
+    for (const auto& server : servers) {
+        const auto requests = server->Snapshot();
+        ASSERT_EQ(requests.size(), 1u) << server->GetOptions().address.toStdString();
+        EXPECT_EQ(requests[0].bytes, QByteArray::fromHex("2e2c3a010000"));
+    }
+}
