@@ -148,7 +148,7 @@ TEST_F(PrinterProperties, OpensWithThePrintersValuesAndTheListedPortsAndModels)
     Run([](TfrmDruckerEigenschaften& form) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Properties of Shipping (LM-304 Desktop)"));
         EXPECT_EQ(form.pgDrucker->currentIndex(), 0);
-        EXPECT_EQ(form.pgDrucker->count(), 4);
+        EXPECT_EQ(form.pgDrucker->count(), 5);
         EXPECT_EQ(form.edtName->text(), QStringLiteral("Shipping"));
         EXPECT_EQ(form.lblAufloesung->text(), QStringLiteral("300 dpi"));
         EXPECT_EQ(form.lblDruckbreite->text(), QStringLiteral("104 mm"));
@@ -571,7 +571,7 @@ TEST_F(PrinterProperties, HelpFollowsThePageAndAMissingModelTableLeavesTheGridEm
         }
         ClickButton(form, QStringLiteral("cmdAbbrechen"));
     });
-    EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131221, 131222, 131223, 131224}));
+    EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131221, 131222, 131223, 131224, 131225}));
 }
 
 TEST_F(PrinterProperties, APrinterWithoutPortAndNoListedPortsOffersNoSettings)
