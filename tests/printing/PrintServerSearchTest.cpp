@@ -2,6 +2,7 @@
 // pages, the host names, the bounded page reads against fake print servers, and the
 // search broadcast in a network namespace of the test's own.
 
+#include "NetNamespace.h"
 #include "SimPrintServer.h"
 #include "core/TraceThread.h"
 #include "platform/Registry.h"
@@ -11,62 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTcpServer>
 
 #include <cstring>
 #include <memory>
 
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-const char* const kNamespaceEnv = "TV_TEST_IN_NETNS";
-
-// Runs the current test in a fresh network namespace: the parent re-executes this
-// binary for just this test under unshare and checks its result; the child brings up
-// its loopback and runs the body. Returns true in the child (run the body), false in
-// the parent (the outcome is already recorded, or skipReason says why no namespace
-// could be made).
-bool RunInOwnNetworkNamespace(QString& skipReason)
-{
-    if (qEnvironmentVariableIsSet(kNamespaceEnv)) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        ifreq request{};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-            (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
-        if (fd >= 0)
-            ::close(fd);
-        EXPECT_TRUE(up) << "loopback of the namespace not brought up";
-        return up;
-    }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
-                                                                     QLatin1String(info->name()));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kNamespaceEnv), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
-                                            QStringLiteral("--net"), QCoreApplication::applicationFilePath(), filter});
-    if (!child.waitForStarted(10000)) {
-        skipReason = QStringLiteral("no network namespace: unshare could not be started");
-        return false;
-    }
-    EXPECT_TRUE(child.waitForFinished(120000)) << "test in the namespace did not end";
-    const QByteArray output = child.readAll();
-    if (!output.contains("[ RUN      ]")) {
-        skipReason = QStringLiteral("no network namespace: ") + QString::fromLocal8Bit(output.trimmed());
-        return false;
-    }
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    return false;
-}
 
 void SetBroadcastSetting(const QString& address)
 {
@@ -353,7 +305,7 @@ TEST(PrintServerSearchTest, HostileServersGiveBoundedCleanTexts)
 TEST(PrintServerSearchTest, SearchCollectsAnsweringServersInOwnNamespace)
 {
     QString skipReason;
-    if (!RunInOwnNetworkNamespace(skipReason)) {
+    if (!tvtest::RunInOwnNetworkNamespace(skipReason)) {
         if (!skipReason.isEmpty())
             GTEST_SKIP() << skipReason.toStdString();
         return;

@@ -14,9 +14,13 @@
 #include "printing/ZwPrinterStatus.h"
 #include "printing/ZwPrinters.h"
 #include "printing/ports/NameLookup.h"
+#include "printing/ports/PrintServerSearch.h"
+#include "platform/Registry.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortScan.h"
 
+#include "../NetNamespace.h"
+#include "SimPrintServer.h"
 #include "common/MessageCapture.h"
 #include "common/ModalRunner.h"
 #include "common/TestServices.h"
@@ -730,4 +734,70 @@ TEST_F(PrinterProperties, BrowseWithAnUnknownNameAddsTheUnresolvedPort)
                                                 "Please review the settings for the new port."));
     TNetPorts stored;
     EXPECT_NE(stored.FindByName(QStringLiteral("NET002")), nullptr) << "saved at once";
+}
+
+// "Find Automatically" against two print servers in a namespace of the test's own:
+// one port each, named from their pages; the servers saw the request and two page
+// reads with the client's headers; a second search finds nothing new.
+TEST_F(PrinterProperties, FindAutomaticallyAddsOnePortPerNewPrintServer)
+{
+    QString skipReason;
+    if (!tvtest::RunInOwnNetworkNamespace(skipReason)) {
+        if (!skipReason.isEmpty())
+            GTEST_SKIP() << skipReason.toStdString();
+        return;
+    }
+    m_services->GetNetPorts()->Clear();
+    m_services->GetNetPorts()->SaveToRegistry();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Netzwerksuche"), true));
+        reg.WriteString(QStringLiteral("Broadcastadresse"), QStringLiteral("127.255.255.255"));
+    }
+    TSimPrintServerOptions o2;
+    o2.address = QStringLiteral("127.0.0.2");
+    o2.title = QStringLiteral("PS-1 - Home");
+    o2.heading = QStringLiteral("Office - Floor 2");
+    TSimPrintServerOptions o3;
+    o3.address = QStringLiteral("127.0.0.3");
+    o3.title = QStringLiteral("Store");
+    o3.heading = QStringLiteral("Back");
+    TSimPrintServer s2(o2), s3(o3);
+    QString error;
+    ASSERT_TRUE(s2.Start(&error)) << error.toStdString();
+    ASSERT_TRUE(s3.Start(&error)) << error.toStdString();
+    TNameLookupTable table;
+    SetNameLookup(&table);
+    tvtest::TMessageCapture messages;
+    Run([&](TfrmDruckerEigenschaften& form) {
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageConnections);
+        for (int round = 0; round < 2; ++round) {
+            form.MenuAutomatischClick();
+            EXPECT_FALSE(form.pgDrucker->isEnabled()) << "the pages stay put while the search runs";
+            s2.WaitFor([&](const auto&) { return form.pgDrucker->isEnabled(); }, std::chrono::seconds(30));
+        }
+        EXPECT_GE(form.FindPortRow(QStringLiteral("NET002")), 0);
+        ClickButton(form, QStringLiteral("cmdAbbrechen"));
+    });
+    SetNameLookup(nullptr);
+    TNetPorts stored;
+    ASSERT_EQ(stored.GetCount(), 2);
+    EXPECT_EQ(stored.GetPort(0)->GetName(), QStringLiteral("NET001"));
+    EXPECT_EQ(stored.GetPort(0)->GetDescription(), QStringLiteral("PS-1"));
+    EXPECT_EQ(stored.GetPort(0)->GetParameter(), QStringLiteral("127.0.0.2,,Office,TRUE"));
+    EXPECT_EQ(stored.GetPort(1)->GetDescription(), QStringLiteral("Store"));
+    EXPECT_EQ(messages.texts, (QStringList{QStringLiteral("2 new ports were added."),
+                                           QStringLiteral("No additional print servers were found.")}));
+    for (const TSimPrintServer* server : {&s2, &s3}) {
+        QStringList seen;
+        for (const TSimRequest& r : server->Snapshot()) {
+            seen << r.kind + QLatin1Char(' ') + (r.kind == QLatin1String("udp") ? QString::fromLatin1(r.bytes.toHex()) : r.path);
+            if (r.kind == QLatin1String("http")) {
+                EXPECT_EQ(r.userAgent, QStringLiteral("Mozilla/3.0 (compatible)"));
+                EXPECT_EQ(r.accept, QStringLiteral("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+            }
+        }
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("udp 2e2c3a010000"), QStringLiteral("http /"),
+                                     QStringLiteral("http /server"), QStringLiteral("udp 2e2c3a010000")}));
+    }
 }
