@@ -1,6 +1,7 @@
 #include "app/ExampleLabel.h"
 
 #include "barcode/GraphBarcode.h"
+#include "data/ZwDatabase.h"
 #include "document/Etikette.h"
 #include "model/GraphBild.h"
 #include "model/GraphLabel.h"
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr TBarcodeType kCode128Auto = 6;
+constexpr TBarcodeType kCode128A = 7;
+// SQL_LONGVARCHAR: what the SQLite driver reports for a TEXT column.
+constexpr std::int16_t kSqlLongVarChar = -1;
 const QString kPrinterFont0 = QStringLiteral("$ZebraFont0$");
 
 // A plain page without a standard printer at 203 dpi.
@@ -121,13 +125,34 @@ bool MakeExampleLabel(const QString& folder)
     return SaveWithFixedIds(label, dir.filePath(QStringLiteral("example.tv")));
 }
 
-bool MakeBenchmarkLabel(const QString& path)
+bool MakeBenchmarkLabel(const QString& path, bool singleFormats)
 {
     TEtikette label;
     SetUpPage(label, 100, 40);
     AddText(label, QStringLiteral("Artikel"), 5, 4, 4, QStringLiteral("Artikel 4711"));
     AddText(label, QStringLiteral("Charge"), 5, 12, 3, QStringLiteral("Charge A-17"));
     TGraphBarcode* counter = AddCode128(label, QStringLiteral("Nummer"), 5, 20, QString());
+    if (singleFormats)
+        counter->SetBarcodeType(kCode128A);
     MakeCounter(*counter, QStringLiteral("########"), QStringLiteral("00000001"));
+    return SaveWithFixedIds(label, path);
+}
+
+bool MakeMergeBenchmarkLabel(const QString& path, const QString& dsn, const QString& table)
+{
+    TEtikette label;
+    SetUpPage(label, 100, 40);
+    TZwDatabase& database = label.GetDatabase();
+    database.SetDsn(dsn);
+    database.AddTable(table);
+    const auto fromColumn = [&](TDataField& field, const char* column) {
+        database.AddField(TZwDatabaseField(table, QLatin1String(column), kSqlLongVarChar));
+        field.SetDataFieldTyp(dftDatenbank);
+        field.SetTable(table);
+        field.SetField(QLatin1String(column));
+    };
+    fromColumn(*AddText(label, QStringLiteral("Artikel"), 5, 4, 4, QString()), "artikel");
+    fromColumn(*AddText(label, QStringLiteral("Charge"), 5, 12, 3, QString()), "charge");
+    fromColumn(*AddCode128(label, QStringLiteral("Nummer"), 5, 20, QString()), "nummer");
     return SaveWithFixedIds(label, path);
 }

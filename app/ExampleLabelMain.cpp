@@ -1,6 +1,6 @@
 // trivanta-make-example FOLDER: writes the example label and its picture into FOLDER
-// (data/examples/ in the repository); trivanta-make-example --bench FILE: writes the
-// benchmark label.
+// (data/examples/ in the repository); trivanta-make-example --bench FILE,
+// --bench-single FILE and --bench-merge FILE DSN TABLE write the benchmark labels.
 
 #include "app/ExampleLabel.h"
 
@@ -22,8 +22,14 @@ int main(int argc, char** argv)
         ok = MakeExampleLabel(arguments.at(1));
     else if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--bench"))
         ok = MakeBenchmarkLabel(arguments.at(2));
+    else if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--bench-single"))
+        ok = MakeBenchmarkLabel(arguments.at(2), true);
+    else if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--bench-merge"))
+        ok = MakeMergeBenchmarkLabel(arguments.at(2), arguments.at(3), arguments.at(4));
     else {
-        std::fprintf(stderr, "usage: trivanta-make-example FOLDER | --bench FILE\n");
+        std::fprintf(stderr,
+                     "usage: trivanta-make-example FOLDER | --bench FILE | --bench-single FILE | "
+                     "--bench-merge FILE DSN TABLE\n");
         return 2;
     }
     if (!ok)

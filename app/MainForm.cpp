@@ -3,6 +3,8 @@
 #include "app/BatchRun.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
+#include "app/TerminationSignals.h"
+#include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
@@ -11,6 +13,7 @@
 #include "document/window/MDIChild.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
+#include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/ports/DmSocket.h"
@@ -26,6 +29,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <stdexcept>
 
 TMainForm* MainForm = nullptr;
 
@@ -73,7 +77,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_bQuiet = m_bUnattended || m_pCmdLineParser->IsAutomation();
     m_bShowMainWindow = !m_pCmdLineParser->IsAutomation();
     SetInitialWindowState();
-    // The splash form is not shown (it comes with the about box); frmSplash stays null.
+    // The splash for its time, unless the program starts for automation or minimised.
+    if (!IsAutomation() && !windowState().testFlag(Qt::WindowMinimized))
+        ShowSplash(this);
     setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
     ClearPropertyInfo();
 }
@@ -88,6 +94,7 @@ TMainForm::~TMainForm()
     for (QMdiSubWindow* subWindow : subWindows)
         delete subWindow;
     ClearObjectClipboard();
+    DestroySplash();
     DestroyDmSocket();
     m_trace.Stop();
     delete m_pCmdLineParser;
@@ -147,6 +154,12 @@ void TMainForm::FormCreate()
     SetDataCharacterSet(8);
     SetDataFieldType(0);
     m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    // An unlock password in its readable stored form (an older store) leaves the disk.
+    try {
+        ConvertUnlockPwdToVerifier(*m_pEinstellungen);
+    } catch (const std::exception& error) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), QString::fromUtf8(error.what()));
+    }
     RestoreToolBarLayout();
     RestorePlacement();
 }
@@ -226,6 +239,27 @@ int TMainForm::ReadLanguageSetting()
 }
 
 void TMainForm::Terminate() { m_bTerminateRequested = true; }
+
+void TMainForm::EndBySignal(int signalNumber)
+{
+    if (m_bEndingBySignal)
+        return;
+    m_bEndingBySignal = true;
+    const QString text =
+        FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {TTerminationSignals::Name(signalNumber)});
+    {
+        // The reason the run ended, ahead of whatever the cancel makes the print report.
+        std::lock_guard<std::mutex> lock(m_messageLock);
+        m_FirstStartupMessage = text;
+        m_bKeepingMessages = false;
+    }
+    WriteTrace(1, QStringLiteral("E"), kAutomationSource, text);
+    TPrintJob::CancelAllJobs();
+    Terminate();
+    // Every event loop of the thread ends (a modal dialog's too); the start-up, which
+    // runs before the main loop, sees the terminate request instead.
+    QCoreApplication::exit(0);
+}
 
 // ---------------------------------------------------------------------------------
 // Messages of the start-up

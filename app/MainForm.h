@@ -95,6 +95,16 @@ public:
     void ReportStartupMessage(const QString& text, TMsgIcon icon);
     // Keeps the first message of the start-up (message boxes of lower parts come here).
     void NoteStartupMessage(const QString& text);
+    // The program's orderly end on a termination signal (TTerminationSignals), in
+    // every mode; the first call counts, later ones change nothing. The reason goes to
+    // the trace (and, quiet, to standard error) and becomes the result file's third
+    // line; every print job is cancelled (the send loop sends "~DN" and "~JA" and
+    // drains); the program is asked to terminate and its event loops to end, so that
+    // the label windows are destroyed with the main window - without questions, their
+    // lock files removed - and a command-line run writes its result file and exits with
+    // the labels the printer confirmed.
+    void EndBySignal(int signalNumber);
+    bool IsEndingBySignal() const { return m_bEndingBySignal; }
 
     const TCmdLineParser& GetCmdLineParser() const { return *m_pCmdLineParser; }
     TRecentList& GetRecentList() { return *m_pRecentList; }
@@ -268,6 +278,7 @@ private:
     int m_iLastTool = 0;
     bool m_bUnattended = false;
     bool m_bTerminateRequested = false;
+    bool m_bEndingBySignal = false;
     QMdiArea* m_pMdiArea = nullptr;
     std::shared_ptr<TdmSocket> m_pDmSocket;
     mutable std::mutex m_dmSocketLock;

@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/Splash.h"
+#include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
 #include "core/TraceThread.h"
 #include "data/dialogs/DatabaseDialogForms.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
+    // SIGTERM, SIGINT and SIGHUP end the program through its own orderly end.
+    TTerminationSignals& terminationSignals = TTerminationSignals::Install();
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
@@ -80,11 +83,16 @@ int main(int argc, char** argv)
     RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
+    QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
+                     &TMainForm::EndBySignal);
     mainForm->FormCreate();
     InstallPrintDialogs(mainForm);
     // Nothing that runs while the main window is built may use the socket module.
     mainForm->CreateDmSocket();
     mainForm->RunStartupCommandLine();
+    // A signal that came while no events were processed.
+    if (const int signalNumber = TTerminationSignals::Received())
+        mainForm->EndBySignal(signalNumber);
 
     bool serverFailed = false;
     if (mainForm->IsAutomation()) {

@@ -17,9 +17,10 @@ double Code93(const QString& d, double, bool c, const QString&) { return Code93M
 double Ean8(const QString&, double, bool, const QString&) { return kEan8Modules; }
 double Ean13(const QString&, double, bool, const QString&) { return kEan13Modules; }
 double Industrial(const QString& d, double r, bool, const QString&) { return Industrial2of5Modules(int(d.size()), r); }
-double Interleaved(const QString& d, double r, bool, const QString&)
+// The check digit the printer adds is a digit of the symbol like the others.
+double Interleaved(const QString& d, double r, bool c, const QString&)
 {
-    return Interleaved2of5Modules(int(d.size()), r);
+    return Interleaved2of5Modules(int(d.size()) + (c ? 1 : 0), r);
 }
 double Msi(const QString& d, double r, bool, const QString& o) { return MsiModules(int(d.size()), r, o); }
 double Plessey(const QString& d, double r, bool, const QString&) { return PlesseyModules(int(d.size()), r); }

@@ -2,6 +2,7 @@
 // The trace log: any thread hands in a line; one writer thread appends the lines to
 // the per-user log file and moves the file aside when it grows too large.
 
+#include "core/ProgramVersion.h"
 #include "platform/Threads.h"
 
 #include <QString>
@@ -21,9 +22,9 @@ bool TraceWanted(int level);
 class TTraceThread : public TThread {
 public:
     static constexpr long long kRotateLimit = 100000000;
-    // The program's version and its date ("dd.mm.yyyy"), the one place both are kept.
-    static constexpr const char* kVersionText = "1.9";
-    static constexpr const char* kVersionDateText = "29.01.2010";
+    // The program's version and its date, kept in core/ProgramVersion.h.
+    static constexpr const char* kVersionText = kProgramVersion;
+    static constexpr const char* kVersionDateText = kProgramVersionDate;
 
     TTraceThread();
     ~TTraceThread() override;

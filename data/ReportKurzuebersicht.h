@@ -1,5 +1,5 @@
 #pragma once
-// The one-page overview of a label: its file, size, the five specification notes with
+// The one-page overview of a label: its file, size, the five information notes with
 // their captions, and a picture of the label.
 
 #include "data/ReportEngine.h"

@@ -67,13 +67,20 @@ void TEtikette::RedrawAll()
     Paint(false);
 }
 
+void TEtikette::RequestPaint()
+{
+    InvalidateMain();
+    if (!m_pMDIChild || !m_pMDIChild->PostPaint())
+        Paint(false);
+}
+
 void TEtikette::Paint(bool interactive)
 {
-    // A hidden automation server and a document without window paint nothing; the
-    // marks wait for a later paint.
+    // A hidden automation server, a document without window and a window nobody can
+    // see paint nothing; the marks wait for a later paint.
     if (const TProgramServices* services = Services(); services && !services->IsMainWindowShown())
         return;
-    if (!m_pMDIChild)
+    if (!m_pMDIChild || !m_pMDIChild->CanBeSeen())
         return;
     TBitmap* pTopBitmap = m_PaintInterface.GetTopBitmap();
     TBitmap* pLeftBitmap = m_PaintInterface.GetLeftBitmap();

@@ -46,4 +46,13 @@ public:
     // then the rectangle, then the stored state.
     virtual TWindowPlacement GetPlacement() const = 0;
     virtual void SetPlacement(const TWindowPlacement& placement) = 0;
+
+    // Whether anybody can see the window: false while it is hidden or minimised (a
+    // quiet run's windows are). The document then only marks what needs painting; the
+    // window has it painted when it is shown.
+    virtual bool CanBeSeen() const { return true; }
+    // Asks for one paint of the document at the next turn of the window's event loop
+    // (requests until then share it); false when the window cannot, and the document
+    // paints at once.
+    virtual bool PostPaint() { return false; }
 };

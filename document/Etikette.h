@@ -312,8 +312,13 @@ public:
     void RedrawAll();
     // Paints every marked bitmap. Interactive (an object or grip pressed, a text being
     // placed): the label area plainly and without grips, as inverting frames follow.
-    // Nothing while the main window is hidden or the document has no window.
+    // Nothing while the main window is hidden, the document has no window or nobody
+    // can see its window (TDocumentWindow::CanBeSeen): the marks stay until then.
     void Paint(bool interactive);
+    // Marks the label area and has it painted once at the window's next event-loop
+    // turn (requests until then share that paint); at once for a window that cannot
+    // post a paint.
+    void RequestPaint();
     // The work bitmaps, their dirty areas and the hint text shared with the window.
     TPaintInterface& GetPaintInterface() override { return m_PaintInterface; }
 
@@ -444,6 +449,11 @@ public:
     // The names of the user objects, sorted by character codes (upper case first).
     void GetSortedObjectNames(QStringList& names) const;
 
+    // --- A load test (RandomBoxes.cpp): appends count boxes of random position, size
+    // (whole millimetres 0..99), line width and fill, named "Box 1" .. "Box <count>"
+    // without a check for clashing names; an undo snapshot before every tenth box.
+    void AddRandomBoxes(int count);
+
     // --- Selection commands of the main window's edit, align and popup actions and the
     // label window's Delete key (SelectionCommands.cpp). Each test enables its action;
     // Cut, Copy, DeleteSelection, the properties and the lock commands do nothing while
@@ -571,7 +581,8 @@ public:
     void RestoreSerialNumbers();
     // Moves every counter by steps x its increment (0 and negative steps too), then
     // recalculates the formulas; a failure shows in the window's status bar. A counter
-    // that cannot move keeps its value. With repaint, the label area is painted.
+    // that cannot move keeps its value. With repaint, the label area is painted (see
+    // RequestPaint) when the label holds a counter or a formula: nothing else moves.
     void IncrementSerialNumbers(int steps, bool repaint) override;
 
     // --- Formulas (Formulas.cpp).
@@ -685,7 +696,7 @@ private:
     // dropped, the selection emptied, and the objects given to keep (in selection order).
     void TakeSelectionFromList(const std::function<void(TGraphAtom*)>& keep);
     // After counters moved: the formulas recalculated, a failure shown, and with
-    // repaint the label area painted.
+    // repaint the label area painted (RequestPaint) when a counter or formula shows it.
     void AfterSerialNumbersChanged(bool repaint);
 
     TPaintInterface m_PaintInterface;

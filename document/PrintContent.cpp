@@ -147,10 +147,8 @@ void TEtikette::AfterSerialNumbersChanged(bool repaint)
     QString error;
     if (!CalcFormulas(error))
         ShowStatus(2, error);
-    if (repaint) {
-        InvalidateMain();
-        Paint(false);
-    }
+    if (repaint && (HasSerialNumbers() || HasFormulas()))
+        RequestPaint();
 }
 
 void TEtikette::ShowStatus(int icon, const QString& text) const

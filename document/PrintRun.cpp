@@ -20,8 +20,6 @@
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <climits>
 
@@ -317,7 +315,8 @@ bool TPrintRun::AwaitPrinterStatus()
     job.SetPrinterInfoProgressMax(100);
     if (m_pPrinter->IsBidirectional()) {
         for (int pass = 1; pass <= kStatusWaitPasses && !status.IsValid(); ++pass) {
-            QThread::msleep(kStatusWaitMs);
+            // A pass ends early when the status turns valid.
+            status.WaitForValid(kStatusWaitMs);
             job.SetPrinterInfoProgress(pass);
             ProcessPrintRunEvents();
             if (job.IsCancelled())

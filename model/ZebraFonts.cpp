@@ -70,7 +70,39 @@ QString FindInList(const QStringList& fonts, const QString& name)
     return QString();
 }
 
-// The list entry that a choice stands for: the name itself, else its substitute.
+// The screen fonts the preview choices name, and the family the set-up installs for
+// each (tools/setup.sh: fonts-liberation2, fonts-urw-base35, fonts-dejavu-core). What
+// fontconfig itself picks for a name it lacks depends on every font package that
+// happens to be installed, and the design view would change with them.
+struct TStandIn {
+    const char* name;
+    const char* installed;
+};
+constexpr TStandIn kStandIns[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Times", "Nimbus Roman"},
+    {"Courier", "Nimbus Mono PS"},
+    {"Fixedsys", "DejaVu Sans Mono"},
+};
+
+// The list entry of a family: its name, or its name with the foundry Qt adds when
+// two foundries have it ("Nimbus Roman [urw]"), as the list spells it.
+QString FindFamilyInList(const QStringList& fonts, const QString& family)
+{
+    const QString exact = FindInList(fonts, family);
+    if (!exact.isEmpty())
+        return exact;
+    const QString withFoundry = family + QStringLiteral(" [");
+    for (const QString& f : fonts)
+        if (f.startsWith(withFoundry, Qt::CaseInsensitive) && f.endsWith(QLatin1Char(']')))
+            return f;
+    return QString();
+}
+
+// The list entry that a choice stands for: the name itself, else the set-up's stand-in,
+// else fontconfig's substitute.
 QString FindChoice(const TScreenFonts& screen, const QStringList& fonts, const QString& name)
 {
     if (name.isEmpty())
@@ -78,6 +110,12 @@ QString FindChoice(const TScreenFonts& screen, const QStringList& fonts, const Q
     QString found = FindInList(fonts, name);
     if (!found.isEmpty())
         return found;
+    const QString standIn = ScreenFontStandIn(name);
+    if (!standIn.isEmpty()) {
+        found = FindFamilyInList(fonts, standIn);
+        if (!found.isEmpty())
+            return found;
+    }
     const QString substitute = screen.Substitute(name);
     return substitute.isEmpty() ? QString() : FindInList(fonts, substitute);
 }
@@ -147,6 +185,14 @@ QString ZebraFontDisplayName(const QString& name)
 
 // -------------------------------------------------------------------------------------
 // Screen fonts
+
+QString ScreenFontStandIn(const QString& name)
+{
+    for (const TStandIn& s : kStandIns)
+        if (name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.installed);
+    return QString();
+}
 
 QStringList TScreenFonts::Fonts() const
 {

@@ -59,11 +59,19 @@ void SetScreenFonts(TScreenFonts* screen);
 // list's order, then the eight bitmap font placeholders A to GS.
 QStringList BuildFontList(const QStringList& screenFonts);
 
+// The family the set-up installs in place of a screen font the previews name ("Arial"
+// Liberation Sans, "Times New Roman" Liberation Serif, "Courier New" Liberation Mono,
+// "Times" Nimbus Roman, "Courier" Nimbus Mono PS, "Fixedsys" DejaVu Sans Mono; letter
+// case aside); empty for any other name.
+QString ScreenFontStandIn(const QString& name);
+
 // The screen fonts that show a printer font in the design view. Each takes its first
 // choice, then its second, then the first entry of the screen's font list, and gives an
 // empty text when that list is empty. A choice is found when the list holds the name
-// (letter case aside; the list's spelling is returned) or the substitute fontconfig
-// configures for the name.
+// (letter case aside; the list's spelling is returned), else its stand-in
+// (ScreenFontStandIn, also with the foundry Qt adds to a family two foundries have),
+// else the substitute fontconfig configures for the name: fontconfig's own choice
+// comes last, since it changes with the font packages installed.
 QString GetPreviewFontTriumvirateCondensed();  // font 0
 QString GetPreviewFontTriumvirate();           // Triumvirate kit
 QString GetPreviewFontUnivers();               // Univers kit and Cyrillic Univers

@@ -68,12 +68,16 @@ QImage ToRgb32(const QImage& src)
 // Format_RGB32 to pf1bit's Format_Mono by the nearest-colour threshold.
 QImage ThresholdToMono(const QImage& rgb)
 {
-    QImage out = MakeImage(rgb.width(), rgb.height(), pf1bit);
-    for (int y = 0; y < rgb.height(); ++y) {
+    // Bounds and row sizes once: the pixel loop must not call into QImage.
+    const int width = rgb.width();
+    const int height = rgb.height();
+    QImage out = MakeImage(width, height, pf1bit);
+    const size_t outBytes = size_t(out.bytesPerLine());
+    for (int y = 0; y < height; ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* d = out.scanLine(y);
-        std::memset(d, 0, size_t(out.bytesPerLine()));
-        for (int x = 0; x < rgb.width(); ++x)
+        std::memset(d, 0, outBytes);
+        for (int x = 0; x < width; ++x)
             if (NearestIsWhite(FromRgb(s[x])))
                 d[x >> 3] |= uchar(0x80u >> (x & 7));
     }
@@ -82,11 +86,13 @@ QImage ThresholdToMono(const QImage& rgb)
 
 QImage MonoToRgb32(const QImage& mono)
 {
+    const int width = mono.width();
+    const int height = mono.height();
     QImage out(mono.size(), QImage::Format_RGB32);
-    for (int y = 0; y < mono.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uchar* s = mono.constScanLine(y);
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < mono.width(); ++x)
+        for (int x = 0; x < width; ++x)
             d[x] = (s[x >> 3] & (0x80u >> (x & 7))) ? kWhite : kBlack;
     }
     return out;

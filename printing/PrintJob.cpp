@@ -14,6 +14,7 @@
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -501,3 +502,13 @@ bool TPrintJob::SendToPort()
     m_labelsPrinted = loop.GetLabelsPrinted();
     return ok;
 }
+
+namespace {
+
+std::atomic<bool> g_allJobsCancelled{false};
+
+}  // namespace
+
+void TPrintJob::CancelAllJobs(bool cancel) { g_allJobsCancelled.store(cancel); }
+
+bool TPrintJob::AllJobsCancelled() { return g_allJobsCancelled.load(); }

@@ -299,10 +299,17 @@ public:
     void SetPrepareProgressMax(int max);
     void SetPrepareProgress(int position);
     void SetPrintedProgressMax(int max);
-    // True once the user cancelled in the progress display, or a send was given up;
-    // later sends of the job then end after their first pass.
-    bool IsCancelled() const { return m_bCancelled || (m_pProgress && m_pProgress->IsCancelled()); }
+    // True once the user cancelled in the progress display, a send was given up, or
+    // every job was cancelled; later sends of the job then end after their first pass.
+    bool IsCancelled() const
+    {
+        return m_bCancelled || AllJobsCancelled() || (m_pProgress && m_pProgress->IsCancelled());
+    }
     void SetCancelled() { m_bCancelled = true; }
+    // The program is ending (a termination signal): every job, running or yet to be
+    // built, counts as cancelled by its user from now on. Tests clear it again.
+    static void CancelAllJobs(bool cancel = true);
+    static bool AllJobsCancelled();
 
     // The font file table the font assignment uses (the program's when none is set).
     void SetFontinfo(const TFontinfo* fontinfo) { m_pFontinfo = fontinfo; }

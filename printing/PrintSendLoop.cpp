@@ -10,13 +10,15 @@
 #include <algorithm>
 #include <thread>
 
+#include <poll.h>
+
 namespace {
 
 constexpr int kHsRequestBytes = 3;  // "~HS"
 
 void TracePrint(const QString& text) { WriteTrace(6, QStringLiteral("I"), QStringLiteral("Print"), text); }
 
-TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack)
+TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack, bool writtenIsPrinted)
 {
     TSendPacing::TJob job;
     job.labels = d.GetNumLabels();
@@ -24,7 +26,8 @@ TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack)
     job.across = d.GetMultiLabels();
     job.singleJobs = d.IsSinglePrintJobs();
     job.blankLabelJob = d.IsEmptyLabelsJob();
-    job.readBack = readBack;
+    job.readBack = readBack && !writtenIsPrinted;
+    job.writtenIsPrinted = writtenIsPrinted;
     return job;
 }
 
@@ -34,7 +37,7 @@ TPrintSendLoop::TPrintSendLoop(TPrintJob& job, TZwPrinter& printer, int stallSec
     : m_job(job),
       m_printer(printer),
       m_status(printer.m_status),
-      m_pacing(PacingJobOf(job.GetDescription(), printer.IsBidirectional())),
+      m_pacing(PacingJobOf(job.GetDescription(), printer.IsBidirectional(), printer.PortWritesFile())),
       m_stallTime(std::chrono::seconds(std::max(1, stallSeconds)))
 {
 }
@@ -53,9 +56,12 @@ TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
 
 bool TPrintSendLoop::Run()
 {
-    m_job.DeleteStoredGraphics();
-    m_job.AssignFonts();
-    m_job.DownloadJobGraphics();
+    {
+        const TZwPrinter::TSendBlock block(m_printer);
+        m_job.DeleteStoredGraphics();
+        m_job.AssignFonts();
+        m_job.DownloadJobGraphics();
+    }
 
     const TClock::time_point start = TClock::now();
     m_lastRequest = start;
@@ -92,6 +98,7 @@ bool TPrintSendLoop::Run()
 
 void TPrintSendLoop::Prepare()
 {
+    const TZwPrinter::TSendBlock block(m_printer);
     const TPrintJobItem& item = m_job.GetItem(m_current);
     item.SendGraphics(&m_printer, false);
     item.SendLines(&m_printer);
@@ -112,6 +119,9 @@ int TPrintSendLoop::Unanswered(unsigned replies) const
 
 void TPrintSendLoop::KeepStatusComing()
 {
+    // A file port takes no more requests than the batches bring: nothing answers them.
+    if (m_pacing.GetJob().writtenIsPrinted)
+        return;
     if (!m_pacing.IsWaiting() || MsSince(m_lastRequest) <= kRequestIntervalMs)
         return;
     // One request of the loop's own at a time: the next when the last is answered
@@ -128,6 +138,14 @@ void TPrintSendLoop::KeepStatusComing()
 
 void TPrintSendLoop::Account()
 {
+    if (m_pacing.GetJob().writtenIsPrinted) {
+        // Before the first batch the file is idle; after it, once everything is written.
+        if (m_pacing.GetReleased() == 0 || ReadCounters().pendingNormal <= 0) {
+            m_bRelease = m_pacing.OnWritten() == TSendPacing::TAction::Release;
+            AdvanceCounters();
+        }
+        return;
+    }
     if (!m_pacing.GetJob().readBack) {
         m_bRelease = m_pacing.OnPassWithoutReadBack() == TSendPacing::TAction::Release;
         AdvanceCounters();
@@ -170,6 +188,7 @@ void TPrintSendLoop::AdvanceCounters()
 
 void TPrintSendLoop::ReleaseBatch()
 {
+    const TZwPrinter::TSendBlock block(m_printer);
     TracePrint(QStringLiteral("SendPrintCommand begin"));
     m_bRelease = false;
     const int items = m_job.GetItemCount();
@@ -263,9 +282,46 @@ bool TPrintSendLoop::CancelAndDrain(const QString& reason)
     return false;
 }
 
+bool TPrintSendLoop::PassOutcomeKnown(unsigned seenReplies)
+{
+    const bool readBack = m_pacing.GetJob().readBack;
+    const unsigned replies = readBack ? m_status.GetHsReplyCount() : 0;
+    if (readBack && replies != seenReplies)
+        return true;  // a reply to account
+    if (ReadCounters().pendingNormal > 0)
+        return false;
+    // Drained: for a file port that is its idle reply; for every printer the end once
+    // everything is printed - unless a reply to the loop's own request is still on its
+    // way, which may show labels remaining and so decide otherwise.
+    if (m_pacing.GetJob().writtenIsPrinted)
+        return true;
+    return m_pacing.GetPrinted() >= m_pacing.GetTotal() && (!readBack || Unanswered(replies) == 0);
+}
+
 void TPrintSendLoop::EndPass()
 {
-    // The pass ends early when the monitor parsed a "~HS" reply.
+    TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(kPassMs);
+    // While waiting for a printer with read-back, the pass that is due to ask again
+    // comes when the request interval has passed, not at the next 100 ms.
+    if (m_pacing.GetJob().readBack && m_pacing.IsWaiting())
+        deadline = std::min(deadline, m_lastRequest + std::chrono::milliseconds(kRequestIntervalMs + 1));
+    // The pass ends early when the monitor parsed a "~HS" reply, or when the port's
+    // normal queue drained and that decides the next pass (PassOutcomeKnown).
     const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();
-    m_status.WaitForHsReply(seen, kPassMs);
+    const int replyFd = m_pacing.GetJob().readBack ? m_status.HsReplyEventFd() : -1;
+    const int drainFd = m_printer.DrainEventFd();
+    for (;;) {
+        if (PassOutcomeKnown(seen))
+            return;
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0)
+            return;
+        pollfd fds[2] = {{replyFd, POLLIN, 0}, {drainFd, POLLIN, 0}};
+        if (::poll(fds, 2, int(left)) > 0) {
+            if (fds[0].revents)
+                m_status.TakeHsReplyEvent();
+            if (fds[1].revents)
+                m_printer.TakeDrainEvent();
+        }
+    }
 }

@@ -4,7 +4,9 @@
 // The formats go out in two steps: a format's body as soon as the previous one was
 // released, its "^XZ" in a batch of at most ten, so that the printer starts on it only
 // then. Each pass of the loop (100 ms, ended early when the status monitor parsed a
-// "~HS" reply):
+// "~HS" reply, when a request falls due, or when the port's normal queue drained and
+// everything is printed; a file port counts as a printer that is always idle, so its
+// pass ends when what was released is written):
 //   1. prepare the first format's body;
 //   2. while waiting, ask for "~HS" every 0.5 s when the normal queue is empty and no
 //      request of the loop's own is unanswered (or the last is 2 s old);
@@ -71,7 +73,16 @@ private:
     // Why the run cannot go on (empty while it can).
     QString StallReason(const TCounters& counters);
     bool CancelAndDrain(const QString& reason);
+    // Waits out the pass: at most kPassMs, ending as soon as what the next pass does
+    // is known (PassOutcomeKnown) or, while a printer with read-back is waited for,
+    // when the next request falls due.
     void EndPass();
+    // A "~HS" reply past seenReplies arrived (read-back), or the normal queue drained
+    // while that ends the wait: for a file port always (its idle reply), otherwise
+    // once everything is printed (the loop's end) and no reply to the loop's own
+    // request is under way. A drained queue alone never ends a pass of a printer that
+    // is still printing.
+    bool PassOutcomeKnown(unsigned seenReplies);
     static long long MsSince(TClock::time_point t);
 
     TPrintJob& m_job;

@@ -8,7 +8,8 @@
 // - Printer with status read-back: a reply with labels remaining R > 0 updates printed
 //   and keeps waiting; one with formats in the receive buffer F > 0 (and R = 0) asks
 //   again; an idle one (R = 0, F = 0) releases the next batch. Printer without
-//   read-back: every pass releases a batch.
+//   read-back: every pass releases a batch. A file port is a printer that is always
+//   idle: once what was released is written, that counts as an idle reply.
 // - printed: with single print jobs copies x (released - F) x across - R x across while
 //   the printer is busy, copies x released x across when idle; otherwise
 //   labels x copies - R x across, or labels x copies when idle. Never below 0.
@@ -28,6 +29,9 @@ public:
         bool singleJobs = false;
         bool blankLabelJob = false;
         bool readBack = true;  // the printer answers status requests
+        // A file port: a released batch is printed once its bytes are written (readBack
+        // is false for it).
+        bool writtenIsPrinted = false;
     };
     // What the loop does after a pass was accounted.
     enum class TAction { Wait, Release, RequestStatus };
@@ -40,6 +44,8 @@ public:
     // A status reply of a printer with read-back: labels remaining, formats in the
     // receive buffer.
     TAction OnReply(int remaining, int formats);
+    // A file port whose released formats are all written: as an idle reply.
+    TAction OnWritten() { return OnReply(0, 0); }
     // A batch went out: formats whose "^XZ" was sent; whether it was the last.
     void OnReleased(int formats, bool allReleased);
 

@@ -215,13 +215,19 @@ TZebraGraphic::TZebraGraphic(const QString& name, const QImage* pImage)
         // no entry 0 and is taken as it is (1 bits black).
         EncodeRows(*pImage, pImage->colorCount() > 0 && qRed(pImage->color(0)) == 0, MonoRowBits);
         return;
+    // The byte orders RGBA and ARGB differ only in where red and blue sit: the ink
+    // rule adds the three colours and the blending treats each alike, so both take
+    // the same path, straight from their scan lines.
     case QImage::Format_RGB32:
+    case QImage::Format_RGBX8888:
         EncodeRows(*pImage, false, ColourRowBits<TOpaque>);
         return;
     case QImage::Format_ARGB32:
+    case QImage::Format_RGBA8888:
         EncodeRows(*pImage, false, ColourRowBits<TStraight>);
         return;
     case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888_Premultiplied:
         EncodeRows(*pImage, false, ColourRowBits<TPremultiplied>);
         return;
     default:

@@ -66,7 +66,10 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
         m_pPort.reset();
         return false;
     }
-    m_pMonitorThread = std::make_shared<TZwPrinterMonitorThread>(m_pPort->GetState(), m_pCurrentStatus, monitoring);
+    // A printer that cannot answer is not polled: its status comes from the
+    // configuration, and requests would only land in what it prints.
+    m_pMonitorThread = std::make_shared<TZwPrinterMonitorThread>(m_pPort->GetState(), m_pCurrentStatus,
+                                                                 monitoring && IsBidirectional());
     m_pMonitorThread->Start();
     return true;
 }
@@ -136,12 +139,54 @@ void TZwPrinter::SetMonitoring(bool monitoring)
     if (monitoring || !IsBidirectional())
         return;
     // The replies to requests still under way are taken here, so that none of them is
-    // later read as the answer to a request of the print job.
+    // later read as the answer to a request of the print job. Each wait lasts at most
+    // 1000 ms, and the drain ends as soon as the requests the monitor sent are
+    // answered (replies the monitor took itself count too).
+    const int awaited = m_pMonitorThread->RepliesAwaited();
+    const unsigned monitorBase = m_pMonitorThread->GetRepliesTaken();
+    int taken = 0;
+    const auto answered = [&] {
+        return taken + int(m_pMonitorThread->GetRepliesTaken() - monitorBase) >= awaited;
+    };
     QElapsedTimer timer;
     timer.start();
     QByteArray reply;
-    while (!m_pMonitorThread->Terminated() && timer.elapsed() < kDrainMs && Receive(reply, 1000)) {
+    while (!m_pMonitorThread->Terminated() && timer.elapsed() < kDrainMs && !answered()) {
+        // In slices, so that a reply the monitor takes ends the wait as well.
+        bool got = false;
+        QElapsedTimer wait;
+        wait.start();
+        while (!got && wait.elapsed() < kDrainWaitMs && !answered() && !m_pMonitorThread->Terminated())
+            got = Receive(reply, kDrainSliceMs);
+        if (!got)
+            break;
+        // A reply ends with its ETX; a piece without one is a part of a longer reply.
+        if (reply.endsWith('\x03'))
+            ++taken;
     }
+}
+
+int TZwPrinter::DrainEventFd() const { return m_pPort ? m_pPort->GetState()->DrainEventFd() : -1; }
+
+void TZwPrinter::TakeDrainEvent()
+{
+    if (m_pPort)
+        m_pPort->GetState()->TakeDrainEvent();
+}
+
+bool TZwPrinter::PortWritesFile() const { return IsFilePort(m_port); }
+
+TZwPrinter::TSendBlock::TSendBlock(TZwPrinter& printer)
+    : m_pState(printer.m_pPort ? printer.m_pPort->GetState() : nullptr)
+{
+    if (m_pState)
+        m_pState->HoldSendEvent();
+}
+
+TZwPrinter::TSendBlock::~TSendBlock()
+{
+    if (m_pState)
+        m_pState->ReleaseSendEvent();
 }
 
 bool TZwPrinter::Send(const QByteArray& text)

@@ -16,6 +16,7 @@
 #include <memory>
 
 class TZwComBase;
+class TZwComState;
 class TZwPrinterMonitorThread;
 
 class TZwPrinter {
@@ -108,9 +109,12 @@ public:
     bool ClosePort();
     static constexpr int kMonitorStopMs = 3000;
     // Switches the monitor's polling; switching it off then takes and drops the
-    // replies still coming (waiting 1000 ms for each, at most kDrainMs in all).
+    // replies still owed to the monitor's requests (waiting at most kDrainWaitMs for
+    // each, kDrainMs in all); nothing is waited for when none is under way.
     void SetMonitoring(bool monitoring);
     static constexpr int kDrainMs = 10000;
+    static constexpr int kDrainWaitMs = 1000;
+    static constexpr int kDrainSliceMs = 10;
     bool IsFileOpen() const { return m_pOutputFile != nullptr; }
     bool IsPortOpen() const { return m_pPort != nullptr; }
     // One text of printer language: a line of the output file (the text and a line
@@ -130,6 +134,25 @@ public:
     // port (an override "file:" entry, whatever the port's kind) and while the open
     // port cannot read; true otherwise.
     bool IsBidirectional() const;
+    // True for a file port (an override "file:" entry): what it takes is written, and
+    // nothing else happens to it.
+    bool PortWritesFile() const;
+    // The open port's drain event (ZwComState.h): readable once its normal queue has
+    // drained; -1 without an open port.
+    int DrainEventFd() const;
+    void TakeDrainEvent();
+    // While one lives, the texts sent wake the port's sender once, when it ends (not
+    // once per text): for a caller that sends many texts in a row.
+    class TSendBlock {
+    public:
+        explicit TSendBlock(TZwPrinter& printer);
+        ~TSendBlock();
+        TSendBlock(const TSendBlock&) = delete;
+        TSendBlock& operator=(const TSendBlock&) = delete;
+
+    private:
+        std::shared_ptr<TZwComState> m_pState;
+    };
 
     // Status.
     void SaveStatus();

@@ -90,12 +90,48 @@ bool TZwPrinterMonitorThread::Receive(QByteArray& piece, int ms)
     }
 }
 
+void TZwPrinterMonitorThread::SetMonitoring(bool monitoring)
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    m_bMonitoring.store(monitoring);
+}
+
+int TZwPrinterMonitorThread::RepliesAwaited() const
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    switch (m_state) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 11: return 1;
+    case 9: return 3;
+    case 10: return 2;
+    default: return 0;
+    }
+}
+
+void TZwPrinterMonitorThread::DiscardQueued()
+{
+    QByteArray piece;
+    while (!Terminated()) {
+        if (m_pState->GetReceived(piece, 0))
+            continue;
+        // Nothing came from the printer since the port opened: nothing stale is on
+        // its way that a wait could catch.
+        bool open = false;
+        int sent = 0, pendingNormal = 0, received = 0, pendingReceived = 0, pendingPriority = 0;
+        m_pState->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
+        if (received == 0 || !Receive(piece, kReceiveWaitMs))
+            return;
+    }
+}
+
 void TZwPrinterMonitorThread::Run()
 {
     QByteArray piece;
     // Whatever is queued already answers no request of this monitor.
-    while (!Terminated() && Receive(piece, kReceiveWaitMs)) {
-    }
+    DiscardQueued();
     while (!Terminated()) {
         const bool timedOut = m_bMonitoring.load() && Step();
         const bool got = Receive(piece, timedOut ? 0 : kReceiveWaitMs);
@@ -116,6 +152,10 @@ bool TZwPrinterMonitorThread::Step()
         Trace(5, "I", QStringLiteral("Es sind noch zu sendende Statusrequest's hängig. Kein neuer Statusrequest generiert"));
         return false;
     }
+    std::unique_lock<std::mutex> lock(m_stateLock);
+    // Switched off since the pass began: nothing more is sent.
+    if (!m_bMonitoring.load())
+        return false;
     if (m_state > kValidState) {
         m_state = 0;
         return false;
@@ -127,6 +167,7 @@ bool TZwPrinterMonitorThread::Step()
         m_pState->Enqueue(QByteArray(request.text), true, false);
         m_lastRequest = now;
         ++m_state;
+        lock.unlock();
         Trace(3, "I", QString::fromUtf8(request.trace));
         return false;
     }
@@ -134,6 +175,7 @@ bool TZwPrinterMonitorThread::Step()
         return false;
     const TTimeout timeout = TimeoutOf(m_state);
     m_state = timeout.backTo;
+    lock.unlock();
     if (timeout.trace)
         Trace(3, "I", QString::fromUtf8(timeout.trace));
     return true;
@@ -176,7 +218,13 @@ void TZwPrinterMonitorThread::OnPiece(const QByteArray& piece)
         m_pStatus->SetFromDirListing(joined);
     else
         m_pStatus->SetFromReply(joined);
-    if (m_bMonitoring.load() && ++m_state == kValidState) {
+    bool valid = false;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        valid = m_bMonitoring.load() && ++m_state == kValidState;
+    }
+    ++m_repliesTaken;
+    if (valid) {
         m_pStatus->SetValid(true);
         Trace(3, "I", QStringLiteral("Alle Daten erhalten, Status auf gültig gesetzt"));
     }

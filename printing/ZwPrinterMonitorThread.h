@@ -12,6 +12,10 @@
 // in 12 "~HS" is asked again 2 to 3 s after the last one. No request is queued while an earlier
 // one is still pending on the priority queue.
 //
+// Before its first request it drops what the port already queued (replies to someone
+// else's requests): while replies keep coming it waits up to 1 s for each, but a port
+// that has received nothing yet has nothing to drop, so the first "~HI" goes at once.
+//
 // The thread holds the port's queues and the status record shared with the printer,
 // so that a monitor left running after its stop bound never reaches freed memory.
 // Every wait lasts at most 100 ms before it looks at the stop request.
@@ -24,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 class TZwPrinterStatus;
 
@@ -39,9 +44,16 @@ public:
     TZwPrinterMonitorThread(std::shared_ptr<TZwComState> port, std::shared_ptr<TZwPrinterStatus> status,
                             bool monitoring);
 
-    // Written on the user-interface thread, read by the monitor at each pass.
-    void SetMonitoring(bool monitoring) { m_bMonitoring.store(monitoring); }
+    // Written on the user-interface thread, read by the monitor at each pass. While
+    // polling is off the state stands still.
+    void SetMonitoring(bool monitoring);
     bool GetMonitoring() const { return m_bMonitoring.load(); }
+    // The replies still owed to the requests this monitor sent: the rest of the current
+    // waiting state's (1 for "~HI", "~HM" and each listing, 3 down to 1 for the lines of
+    // "~HS"), 0 in a state that waits for nothing.
+    int RepliesAwaited() const;
+    // Complete replies this thread has taken and parsed so far.
+    unsigned GetRepliesTaken() const { return m_repliesTaken.load(); }
 
 protected:
     void Execute() override;
@@ -61,8 +73,15 @@ private:
     // Takes the next piece, waiting at most ms; false when none came or a stop was asked.
     bool Receive(QByteArray& piece, int ms);
 
+    // Drops what is queued before the first request (see the class comment).
+    void DiscardQueued();
+
     std::shared_ptr<TZwPrinterStatus> m_pStatus;
+    // The state and the monitoring flag change together under this lock, so that a
+    // switch-off reads the state no reply can move any more.
+    mutable std::mutex m_stateLock;
     int m_state = 0;
+    std::atomic<unsigned> m_repliesTaken{0};
     TClock::time_point m_lastRequest{};
     std::atomic<bool> m_bMonitoring{true};
     QString m_pending;

@@ -113,17 +113,29 @@ void TZwPrinterStatus::SetFontFileName(int pos, const QString& name)
 
 void TZwPrinterStatus::SetValid(bool valid)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_HiReceived = valid;
-    m_HmReceived = valid;
-    m_HsReceived = valid;
-    m_DirReceived = valid;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_HiReceived = valid;
+        m_HmReceived = valid;
+        m_HsReceived = valid;
+        m_DirReceived = valid;
+    }
+    if (valid)
+        m_hsReplyParsed.notify_all();
 }
 
 bool TZwPrinterStatus::IsValid() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_HiReceived && m_HmReceived && m_HsReceived && m_DirReceived;
+}
+
+bool TZwPrinterStatus::WaitForValid(int ms) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_hsReplyParsed.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [this] {
+        return m_HiReceived && m_HmReceived && m_HsReceived && m_DirReceived;
+    });
 }
 
 namespace {
@@ -361,9 +373,26 @@ bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)
         std::lock_guard<std::mutex> lock(m_lock);
         m_HsReceived = true;
         ++m_hsReplies;
+        if (m_pHsReplyEvent)
+            m_pHsReplyEvent->Set();
     }
     m_hsReplyParsed.notify_all();
     return true;
+}
+
+int TZwPrinterStatus::HsReplyEventFd() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_pHsReplyEvent)
+        m_pHsReplyEvent = std::make_unique<TPollEvent>();
+    return m_pHsReplyEvent->Fd();
+}
+
+void TZwPrinterStatus::TakeHsReplyEvent() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_pHsReplyEvent)
+        m_pHsReplyEvent->TryTake();
 }
 
 unsigned TZwPrinterStatus::GetHsReplyCount() const

@@ -8,12 +8,15 @@
 // a framed reply that holds a NUL and never traces the password field of the third
 // "~HS" line.
 
+#include "platform/PollEvent.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 // Positions of the printer-font files, in the order the job assigns them.
@@ -86,12 +89,19 @@ public:
     unsigned GetHsReplyCount() const;
     // Waits at most ms until the count has passed seen; returns the count then.
     unsigned WaitForHsReply(unsigned seen, int ms) const;
+    // A descriptor that turns readable when a "~HS" reply has been parsed (made on
+    // first use; one waiter takes each signal with TakeHsReplyEvent), for waiting on a
+    // reply together with other events.
+    int HsReplyEventFd() const;
+    void TakeHsReplyEvent() const;
     QString GetFontFileName(int pos) const;
     void SetFontFileName(int pos, const QString& name);
 
     // All four received flags; valid when all four are set.
     void SetValid(bool valid);
     bool IsValid() const;
+    // Waits at most ms until the status is valid; true when it is.
+    bool WaitForValid(int ms) const;
 
     // Kind of one reply (see the enum).
     static int GetZebStaT(const QString& reply);
@@ -128,5 +138,7 @@ private:
     std::array<QString, fpCount> m_fontFiles;
     unsigned m_hsReplies = 0;
     mutable std::mutex m_lock;
+    // Told of every "~HS" reply parsed and of the status turning valid.
     mutable std::condition_variable m_hsReplyParsed;
+    mutable std::unique_ptr<TPollEvent> m_pHsReplyEvent;
 };

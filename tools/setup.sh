@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang
   qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev
   libpugixml-dev unixodbc-dev unixodbc odbcinst libsqliteodbc sqlite3 postgresql odbc-postgresql
-  zlib1g-dev libwmf-dev libgl-dev
+  zlib1g-dev libwmf-dev libgl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth dbus libglib2.0-bin systemd locales time

@@ -68,7 +68,8 @@ struct TCounts {
 };
 
 // Walks the data of a fixed form as the symbol encodes it: the characters kept go to
-// out and are counted in counts (either may be null).
+// out and are counted in counts (either may be null). The switch codes and FNC1 count
+// as one symbol character each.
 void WalkFixed(const QString& data, std::uint8_t subsetNumber, TCounts* counts, QString* out)
 {
     TCounts n;
@@ -89,7 +90,10 @@ void WalkFixed(const QString& data, std::uint8_t subsetNumber, TCounts* counts, 
     const qsizetype size = data.size();
     for (qsizetype i = 0; i < size;) {
         TSubset target = subset;
-        if (SwitchTarget(CodeAt(data, i), target)) {
+        // A switch, or FNC1 (">8", which keeps the subset): one symbol character of its
+        // own, in every subset, and no character of the text.
+        const char16_t code = CodeAt(data, i);
+        if (code == u'8' || SwitchTarget(code, target)) {
             if (subset == sC && run % 2 != 0)
                 dropUnpaired();
             n.nX += 1;

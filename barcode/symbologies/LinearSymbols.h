@@ -13,7 +13,8 @@ double Code11Modules(int n, double r, const QString& checkDigitChar);
 double Code39Modules(int n, double r, bool checkDigit);
 double Code93Modules(int n, bool checkDigit);
 double Industrial2of5Modules(int n, double r);
-// An odd count is sized as the next even one (the printer adds a leading zero).
+// n digits, the check digit counted when the symbol has one; an odd count is sized as
+// the next even one (the printer adds a leading zero).
 double Interleaved2of5Modules(int n, double r);
 // Option "B" adds one check character, "C" and "D" two; "A", empty or other none.
 double MsiModules(int n, double r, const QString& checkDigitChar);

@@ -1,50 +1,111 @@
 #!/usr/bin/env bash
-# The whole program as a command-line print run: for 1, 1,000 and 10,000 labels of a
-# label with two printer-font texts and a Code 128 counter, 10 runs each of
-#   trivanta -load bench.tv -print labels=N -resultfile r.txt -quit
-# on the example printer configuration (a file port), with a configuration home of its
-# own. Prints the median wall time and the median peak RSS (GNU time) per case and
-# checks them against the goals: 1 label at most 0.25 s, 1,000 at most 0.8 s, 10,000
-# at most 0.9 s, and 10,000 labels within 2 MiB of the peak RSS of 1,000.
+# The whole program as a command-line print run into a file port, timed with GNU time
+# (wall time and peak RSS of the whole process), on the example printer configuration
+# with a configuration home of its own:
+#   trivanta -load LABEL -print labels=N copies=1 -resultfile r.txt -quit
+#
+# Cases (each the median of RUNS runs):
+#   pq N      the benchmark label (two printer-font texts, a Code 128 counter): one
+#             format whose "^PQ" asks for N labels; N = 1, 1,000, 10,000
+#   single N  the same label with its counter in Code 128 A, which the printer cannot
+#             count: one format per label; N = 1,000, 10,000
+#   merge N   a database label (two texts and a Code 128 from three text columns) on an
+#             SQLite table of N rows through the SQLite ODBC driver: one job per row;
+#             N = 1,000, 10,000
+# Each line gives the median wall time, ms per label (per row), the median CPU time
+# (user and system; on a busy machine closer to the program's own share than the wall
+# time), the median peak RSS, the labels the result file reports and the exit code. The goals are checked at the
+# end: 1 label at most 0.25 s; 1,000 and 10,000 labels of the "^PQ" label at most 0.8
+# and 0.9 s, 10,000 within 2 MiB of the peak RSS of 1,000; the merge of 1,000 rows at
+# most 0.5 s, of 10,000 rows at most 3 s, each within 100 MiB of peak RSS.
 #
 # Usage: bash bench/cli/cli_bench.sh [build folder]   (default: build)
+# Environment: RUNS (default 10), CASES (default "pq single merge"), TV_PROGRAM (the
+# program to time, default BUILD/trivanta: the labels and the configuration are always
+# made by the build folder's helpers, so another build's program can be timed on the
+# same input).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="$(cd "${1:-build}" && pwd)"
-runs=10
+program="${TV_PROGRAM:-$build/trivanta}"
+runs="${RUNS:-10}"
+cases="${CASES:-pq single merge}"
 time_bin=/usr/bin/time
 [ -x "$time_bin" ] || { echo "GNU time (/usr/bin/time, package \"time\") is needed" >&2; exit 2; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/machine" "$work/home"
+mkdir -p "$work/config" "$work/machine" "$work/home" "$work/odbc"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/machine"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-"$build/trivanta-make-example" --bench "$work/bench.tv"
+"$build/trivanta-make-example" --bench "$work/pq.tv"
+"$build/trivanta-make-example" --bench-single "$work/single.tv"
 "$build/trivanta-example-config" "$work/out.zpl" "$work"
+
+# The merge: one SQLite database with a table per size, reached by the data source
+# "tvbench" of an ODBC configuration of its own.
+if [[ " $cases " == *" merge "* ]]; then
+  command -v sqlite3 >/dev/null || { echo "sqlite3 (package \"sqlite3\") is needed" >&2; exit 2; }
+  driver="$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n1)"
+  [ -n "$driver" ] || { echo "the SQLite ODBC driver (package \"libsqliteodbc\") is needed" >&2; exit 2; }
+  printf '[TvBenchSQLite3]\nDriver=%s\n' "$driver" > "$work/odbc/odbcinst.ini"
+  printf '[tvbench]\nDriver=TvBenchSQLite3\nDatabase=%s\n' "$work/merge.db" > "$work/odbc/odbc.ini"
+  export ODBCSYSINI="$work/odbc" ODBCINI="$work/odbc/odbc.ini"
+  for rows in 1000 10000; do
+    sqlite3 "$work/merge.db" "CREATE TABLE rows$rows(artikel TEXT, charge TEXT, nummer TEXT);
+      INSERT INTO rows$rows WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < $rows)
+      SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c;"
+    "$build/trivanta-make-example" --bench-merge "$work/merge$rows.tv" tvbench "rows$rows"
+  done
+fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A wall rss printed
-for labels in 1 1000 10000; do
+declare -A wall rss cpu
+# run NAME LABEL LABELS: times RUNS runs; GNU time's own line is found by its marker,
+# since a run that prints labels exits with a non-zero code and GNU time then writes
+# "Command exited with non-zero status" first.
+run() {
+  local name="$1" label="$2" labels="$3" code=0
   : > "$work/times"
   for _ in $(seq "$runs"); do
     code=0
-    "$time_bin" -o "$work/one" -f "%e %M" "$build/trivanta" -load "$work/bench.tv" -print "labels=$labels" \
+    "$time_bin" -o "$work/one" -f "TVTIME %e %M %U %S" "$program" -load "$label" -print "labels=$labels" copies=1 \
       -resultfile "$work/r.txt" -quit || code=$?
-    cat "$work/one" >> "$work/times"
+    grep '^TVTIME ' "$work/one" | cut -d' ' -f2- >> "$work/times"
   done
-  wall[$labels]=$(cut -d' ' -f1 "$work/times" | median)
-  rss[$labels]=$(cut -d' ' -f2 "$work/times" | median)
-  printed[$labels]=$(head -n1 "$work/r.txt" | cut -d' ' -f1)
-  printf '%6d labels: median %.3f s, median peak RSS %d KiB, labels printed %s (exit code %d)\n' \
-    "$labels" "${wall[$labels]}" "${rss[$labels]}" "${printed[$labels]}" "$code"
+  wall[$name]=$(cut -d' ' -f1 "$work/times" | median)
+  rss[$name]=$(cut -d' ' -f2 "$work/times" | median)
+  cpu[$name]=$(awk '{ print $3 + $4 }' "$work/times" | median)
+  local printed count
+  printed=$(head -n1 "$work/r.txt" | cut -d' ' -f1)
+  count=$labels
+  [[ "$name" == merge* ]] && count=${name#merge}
+  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d)\n' \
+    "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${rss[$name]}" \
+    "$printed" "$code"
+}
+
+for c in $cases; do
+  case "$c" in
+    pq) for n in 1 1000 10000; do run "pq$n" "$work/pq.tv" "$n"; done ;;
+    single) for n in 1000 10000; do run "single$n" "$work/single.tv" "$n"; done ;;
+    merge) for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done ;;
+    *) echo "unknown case $c" >&2; exit 2 ;;
+  esac
 done
 
 ok=1
 check() { if awk "BEGIN { exit !($1) }"; then echo "ok:     $2"; else echo "MISSED: $2"; ok=0; fi; }
-check "${wall[1]} <= 0.25" "1 label within 0.25 s"
-check "${wall[1000]} <= 0.8" "1,000 labels within 0.8 s"
-check "${wall[10000]} <= 0.9" "10,000 labels within 0.9 s"
-check "${rss[10000]} - ${rss[1000]} <= 2048" "10,000 labels within 2 MiB of the peak RSS of 1,000"
+if [[ -n "${wall[pq1]:-}" ]]; then
+  check "${wall[pq1]} <= 0.25" "1 label within 0.25 s"
+  check "${wall[pq1000]} <= 0.8" "1,000 labels within 0.8 s"
+  check "${wall[pq10000]} <= 0.9" "10,000 labels within 0.9 s"
+  check "${rss[pq10000]} - ${rss[pq1000]} <= 2048" "10,000 labels within 2 MiB of the peak RSS of 1,000"
+fi
+if [[ -n "${wall[merge1000]:-}" ]]; then
+  check "${wall[merge1000]} <= 0.5" "merge of 1,000 rows within 0.5 s"
+  check "${wall[merge10000]} <= 3" "merge of 10,000 rows within 3 s"
+  check "${rss[merge10000]} <= 102400" "merge of 10,000 rows within 100 MiB of peak RSS"
+fi
 [ "$ok" = 1 ]

@@ -5,6 +5,8 @@
 // the same picture already one-bit, at 203 and 600 dpi in sizes of 1, 2, 4 and 8 times a
 // 2 x 3 inch picture (4 times is a 4 x 6 inch label), and the colour picture the way
 // through a 24-bit work bitmap for comparison.
+// Last the text-like 4 x 6 inch label at 600 dpi in every pixel format a picture comes
+// in (goal: a 32-bit colour format at most twice the one-bit time).
 
 #include "platform/Bitmap.h"
 #include "printing/ZebraGraphic.h"
@@ -196,5 +198,42 @@ void BM_EncodePicture(benchmark::State& state)
 BENCHMARK(BM_EncodePicture)
     ->ArgsProduct({{203, 600}, {1, 2, 4, 8}, {kColour, kOneBit, kWorkBitmap}})
     ->Unit(benchmark::kMillisecond);
+
+enum PixelFormat { kMono = 0, kRgb32, kArgb32, kArgb32Pm, kRgba8888, kRgba8888Pm, kRgbx8888 };
+
+QImage::Format QtFormat(PixelFormat f)
+{
+    switch (f) {
+    case kMono: return QImage::Format_Mono;
+    case kRgb32: return QImage::Format_RGB32;
+    case kArgb32: return QImage::Format_ARGB32;
+    case kArgb32Pm: return QImage::Format_ARGB32_Premultiplied;
+    case kRgba8888: return QImage::Format_RGBA8888;
+    case kRgba8888Pm: return QImage::Format_RGBA8888_Premultiplied;
+    case kRgbx8888: return QImage::Format_RGBX8888;
+    }
+    return QImage::Format_Mono;
+}
+
+void BM_EncodeTextLabelFormats(benchmark::State& state)
+{
+    const PixelFormat f = PixelFormat(state.range(0));
+    static std::map<int, QImage> cache;
+    auto it = cache.find(int(f));
+    if (it == cache.end())
+        it = cache.emplace(int(f), Label(600, kText).convertToFormat(QtFormat(f))).first;
+    const QImage& img = it->second;
+    long long encoded = 0;
+    for (auto _ : state) {
+        TZebraGraphic graphic(QStringLiteral("GRA00001"), &img);
+        encoded = graphic.GetEncodedSize();
+        benchmark::DoNotOptimize(encoded);
+    }
+    static const char* names[] = {"Mono", "RGB32", "ARGB32", "ARGB32_Premultiplied", "RGBA8888",
+                                  "RGBA8888_Premultiplied", "RGBX8888"};
+    state.SetLabel(std::string("600 dpi 4 x 6 in text, ") + names[f]);
+}
+
+BENCHMARK(BM_EncodeTextLabelFormats)->DenseRange(kMono, kRgbx8888)->Unit(benchmark::kMillisecond);
 
 }  // namespace

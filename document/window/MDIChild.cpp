@@ -10,11 +10,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -49,10 +51,11 @@ QSize DesktopSize()
     return screen ? screen->virtualSize() : QSize(1920, 1200);
 }
 
-// The status icons: 1 information, 2 error, 3 warning.
-QPixmap StatusIcon(int icon)
+// The status icons: 1 information, 2 error, 3 warning; drawn once (as images, which
+// may outlive the application object).
+QImage DrawStatusIcon(int icon)
 {
-    QPixmap pixmap(16, 16);
+    QImage pixmap(16, 16, QImage::Format_ARGB32_Premultiplied);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -88,6 +91,12 @@ QPixmap StatusIcon(int icon)
     default: break;
     }
     return pixmap;
+}
+
+QPixmap StatusIcon(int icon)
+{
+    static const QImage icons[3] = {DrawStatusIcon(1), DrawStatusIcon(2), DrawStatusIcon(3)};
+    return icon >= 1 && icon <= 3 ? QPixmap::fromImage(icons[icon - 1]) : QPixmap();
 }
 
 // Inclusive bounds, as the window has always tested the cursor.
@@ -138,6 +147,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // The window paints only its images: the status bar fills its own background.
+    StatusBar->setAutoFillBackground(true);
     m_pStatusIcon = new QLabel(StatusBar);
     m_pStatusIcon->setFixedWidth(kStatusIconWidth);
     m_pStatusText = new QLabel(StatusBar);
@@ -182,7 +193,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
     m_HintBitmap.Canvas()->FillRect(TRect(0, 0, 200, 200));
     Helper->SetBitmap(&m_HintBitmap);
 
-    resize(792, 574);
+    resize(kDesignedWidth, kDesignedHeight);
     Layout();
     CreateWorkBitmaps();
     m_Etikette.RedrawAll();
@@ -194,6 +205,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
 
 TMDIChild::~TMDIChild()
 {
+    if (m_pWatchedTop)
+        m_pWatchedTop->removeEventFilter(this);
     Timer->stop();
     RemoveLock();
     m_Etikette.SetOwnerWindow(nullptr);
@@ -226,13 +239,17 @@ void TMDIChild::Layout()
     MainImage->move(kLeftRulerWidth, kTopRulerHeight);
 }
 
-void TMDIChild::CreateWorkBitmaps()
+bool TMDIChild::CreateWorkBitmaps()
 {
     // Made at the desktop's size, so that resizing allocates nothing; made larger only
-    // when the images outgrow them.
-    const QSize desktop = DesktopSize();
-    const int wantWidth = std::max({desktop.width(), TopImage->width(), MainImage->width(), 1});
-    const int wantHeight = std::max({desktop.height(), LeftImage->height(), MainImage->height(), 1});
+    // when the images outgrow them. A window nobody sees paints nothing: a pixel each
+    // until it is shown.
+    int wantWidth = 1, wantHeight = 1;
+    if (CanBeSeen()) {
+        const QSize desktop = DesktopSize();
+        wantWidth = std::max({desktop.width(), TopImage->width(), MainImage->width(), 1});
+        wantHeight = std::max({desktop.height(), LeftImage->height(), MainImage->height(), 1});
+    }
     bool made = false;
     auto make = [&made](TBitmap& bitmap, int w, int h) {
         if (bitmap.Width() >= w && bitmap.Height() >= h)
@@ -249,11 +266,12 @@ void TMDIChild::CreateWorkBitmaps()
     make(m_MainWork, wantWidth, wantHeight);
     make(m_MainDisplay, wantWidth, wantHeight);
     if (!made)
-        return;
+        return false;
     TopImage->SetBitmap(&m_TopDisplay);
     LeftImage->SetBitmap(&m_LeftDisplay);
     MainImage->SetBitmap(&m_MainDisplay);
     m_Etikette.GetPaintInterface().SetBitmaps(&m_TopWork, &m_LeftWork, &m_MainWork);
+    return true;
 }
 
 void TMDIChild::UpdateScrollBars()
@@ -464,14 +482,114 @@ bool TMDIChild::event(QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::ParentChange) {
+    if (event->type() == QEvent::ParentChange)
+        WatchAncestors();
+    return QWidget::event(event);
+}
+
+void TMDIChild::WatchAncestors()
+{
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame != m_pWatchedFrame) {
         if (m_pWatchedFrame)
             m_pWatchedFrame->removeEventFilter(this);
-        m_pWatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        m_pWatchedFrame = frame;
         if (m_pWatchedFrame)
             m_pWatchedFrame->installEventFilter(this);
     }
-    return QWidget::event(event);
+    QWidget* top = window();
+    if (top == this || top == frame)
+        top = nullptr;
+    if (top != m_pWatchedTop) {
+        if (m_pWatchedTop)
+            m_pWatchedTop->removeEventFilter(this);
+        m_pWatchedTop = top;
+        if (m_pWatchedTop)
+            m_pWatchedTop->installEventFilter(this);
+    }
+}
+
+bool TMDIChild::CanBeSeen() const
+{
+    if (!isVisible())
+        return false;
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->isMinimized())
+            return false;
+    return true;
+}
+
+bool TMDIChild::PostPaint()
+{
+    if (!m_bPaintPosted) {
+        m_bPaintPosted = true;
+        QMetaObject::invokeMethod(this, &TMDIChild::PostedPaint, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TMDIChild::PostedPaint()
+{
+    m_bPaintPosted = false;
+    PaintWhenSeen();
+}
+
+void TMDIChild::PaintWhenSeen()
+{
+    if (!CanBeSeen())
+        return;
+    // Bitmaps of their full size once somebody sees the window, painted anew.
+    if (CreateWorkBitmaps())
+        m_Etikette.RedrawAll();
+    else
+        m_Etikette.Paint(false);
+    UpdateImages();
+}
+
+void TMDIChild::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Now in its final place: the main window above it is known.
+    WatchAncestors();
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        if (!m_bPlacementApplied)
+            PlaceAsNewWindow();
+    }
+    PaintWhenSeen();
+}
+
+void TMDIChild::PlaceAsNewWindow()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return;
+    // The label at its zoom (design pixels, a little room around it), the rulers, the
+    // scroll bars and the status bar.
+    const double zoom = m_Etikette.GetZoomFactor();
+    constexpr int kRoom = 20;
+    const int labelWidth = int(std::trunc(m_Etikette.GetLabelWidth() * zoom * 10.0)) + kRoom;
+    const int labelHeight = int(std::trunc(m_Etikette.GetLabelHeight() * zoom * 10.0)) + kRoom;
+    const int statusHeight = StatusBar ? StatusBar->sizeHint().height() : 0;
+    QSize client(std::max(kDesignedWidth, kLeftRulerWidth + labelWidth + kScrollBarWidth),
+                 std::max(kDesignedHeight, kTopRulerHeight + labelHeight + kScrollBarWidth + statusHeight));
+    // Title bar and borders of the frame.
+    const QSize decoration = (frame->size() - size()).expandedTo(QSize(0, 0));
+    const QSize room = area->viewport()->size();
+    const QSize want = (client + decoration).boundedTo(room);
+    // Cascaded: one title bar further for every other window, from the top left again
+    // when that would leave the area.
+    int others = 0;
+    for (const QMdiSubWindow* w : area->subWindowList())
+        if (w != frame && w->isVisible())
+            ++others;
+    const int step = std::max(1, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame));
+    const int fit = std::max(1, std::min(room.width() - want.width(), room.height() - want.height()) / step + 1);
+    const int offset = (others % fit) * step;
+    frame->setWindowState(Qt::WindowNoState);
+    frame->setGeometry(QRect(QPoint(offset, offset), want));
+    NoteNormalGeometry();
 }
 
 void TMDIChild::keyPressEvent(QKeyEvent* event)
@@ -538,7 +656,7 @@ void TMDIChild::FormKeyPress(int character)
 
 void TMDIChild::TimerTimer()
 {
-    if (m_Etikette.HasOpenDialogs())
+    if (m_Etikette.HasOpenDialogs() || !CanBeSeen())
         return;
     const QRect client(mapToGlobal(QPoint(0, 0)), size());
     if (!ContainsInclusive(client, QCursor::pos()) && m_cMouseArea != kAreaNone) {
@@ -563,6 +681,7 @@ void TMDIChild::changeEvent(QEvent* event)
             FormDeactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
         NoteNormalGeometry();
+        PaintWhenSeen();  // restored: what was marked meanwhile
     }
 }
 
@@ -585,6 +704,11 @@ void TMDIChild::FormDeactivate() { SetImageCursor(Qt::ArrowCursor); }
 
 void TMDIChild::SetStatus(int icon, const QString& text)
 {
+    // The same text again (every formula pass of a print run says so) changes nothing:
+    // no new picture, no new layout of the status bar.
+    if (icon == m_iStatusIcon && text == m_pStatusText->text() && m_bStatusShown)
+        return;
+    m_bStatusShown = true;
     m_iStatusIcon = icon;
     m_pStatusIcon->setPixmap(icon >= 1 && icon <= 3 ? StatusIcon(icon) : QPixmap());
     m_pStatusText->setText(text);
@@ -669,6 +793,10 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pWatchedFrame &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
         NoteNormalGeometry();
+    // Shown or restored: what was marked meanwhile is painted now.
+    if ((watched == m_pWatchedFrame || watched == m_pWatchedTop) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+        PaintWhenSeen();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -686,6 +814,7 @@ TWindowPlacement TMDIChild::GetPlacement() const
 
 void TMDIChild::SetPlacement(const TWindowPlacement& placement)
 {
+    m_bPlacementApplied = true;
     QWidget* frame = Frame();
     frame->setWindowState(Qt::WindowNoState);
     // A stored rectangle without width or height (a minimised or maximised window

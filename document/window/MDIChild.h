@@ -18,6 +18,7 @@
 #include "document/LockFile.h"
 #include "platform/Bitmap.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -42,6 +43,9 @@ public:
     static constexpr int kTimerInterval = 200;
     // The design area is 999 mm in each direction.
     static constexpr int kDesignAreaMm = 999;
+    // The designed size of a new window.
+    static constexpr int kDesignedWidth = 792;
+    static constexpr int kDesignedHeight = 574;
 
     explicit TMDIChild(QWidget* parent = nullptr);
     ~TMDIChild() override;
@@ -81,15 +85,22 @@ public:
     // Copies the painted regions onto the images and places the hint box.
     void UpdateImages();
     void UpdateScrollBars();
-    // The six bitmaps, made once at the size of the desktop, again only when the window
-    // outgrows them.
-    void CreateWorkBitmaps();
+    // The six bitmaps, made once at the size of the desktop (a pixel while nobody can
+    // see the window), again only when the window outgrows them; true when made anew.
+    bool CreateWorkBitmaps();
     void DeselectAll();
     // The sync-mark and label-border actions: each an undo step.
     void SetSyncMarkPrintable(bool printable);
     void SetShowBorder(bool show);
     // The next timer tick redraws everything once.
     void RequestRedraw() { m_bRedrawRequest = true; }
+    bool IsRedrawRequested() const { return m_bRedrawRequest; }
+    // Visible and neither the window, its frame nor the main window minimised. While
+    // it is not, the document only marks what changed, the timer does nothing, and the
+    // window paints when it is shown again.
+    bool CanBeSeen() const override;
+    // One paint at the next turn of the event loop, shared by every request until then.
+    bool PostPaint() override;
     void SetReadOnly(bool readOnly) { m_Etikette.SetReadOnly(readOnly); }
     void ZoomFit();
     void SetZoomFactor(double factor);
@@ -120,6 +131,11 @@ public:
     QString GetFileName() const override { return m_FileName; }
     TWindowPlacement GetPlacement() const override;
     void SetPlacement(const TWindowPlacement& placement) override;
+    // The place and size of a new label window, also taken by a label whose file holds
+    // no placement that applies: cascaded below the other windows by a title bar's
+    // height, large enough to show the whole label at its zoom (at least the designed
+    // 792 x 574), within the MDI area. Nothing outside an MDI area.
+    void PlaceAsNewWindow();
 
 protected:
     bool event(QEvent* event) override;
@@ -130,6 +146,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Typed characters: the image under the cursor (rulers first, bounds inclusive).
@@ -149,6 +166,11 @@ private:
     void NoteNormalGeometry();
     // The caption after loading or saving: the file name without folder.
     void ShowFileNameCaption();
+    // Paints what was marked while nobody could see the window, once somebody can.
+    void PaintWhenSeen();
+    void PostedPaint();
+    // Watches the frame and the main window for being shown or restored.
+    void WatchAncestors();
 
     TEtikette m_Etikette;
     QString m_FileName;
@@ -166,6 +188,7 @@ private:
     int m_cMouseArea = 3;
     bool m_bRedrawRequest = false;
     int m_iStatusIcon = 0;
+    bool m_bStatusShown = false;
     int m_iImageCursor = Qt::ArrowCursor;
     bool m_bShiftDown = false;
     QRect m_NormalRect;
@@ -183,4 +206,8 @@ private:
     QLabel* m_pStatusText = nullptr;
     QTimer* Timer = nullptr;
     QWidget* m_pWatchedFrame = nullptr;
+    QPointer<QWidget> m_pWatchedTop;
+    bool m_bPlacementApplied = false;
+    bool m_bShownOnce = false;
+    bool m_bPaintPosted = false;
 };

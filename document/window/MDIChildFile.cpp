@@ -67,6 +67,7 @@ bool TMDIChild::Load(const QString& fileName, bool force, bool readOnly, std::ui
         }
     }
 
+    m_bPlacementApplied = false;
     if (!m_Etikette.LoadFromFile(m_FileName, result)) {
         RemoveLock();
         if (result == 0)
@@ -80,6 +81,8 @@ bool TMDIChild::Load(const QString& fileName, bool force, bool readOnly, std::ui
     }
     if (IsAutomation())
         Frame()->setWindowState(Qt::WindowMaximized);
+    else if (!m_bPlacementApplied)
+        PlaceAsNewWindow();  // the file's placement did not apply (all 0, as a quiet run saves it)
     UpdateImages();
     return true;
 }

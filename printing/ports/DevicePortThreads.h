@@ -82,13 +82,16 @@ protected:
     void TraceWriteFailure(const char* key, const QString& detail, const QByteArray& text, int level);
     void TraceSent(const QByteArray& text);
 
+    // Writes the queued texts until asked to stop or the open flag falls; false when a
+    // write failed.
+    virtual bool SendLoop();
+
     const TDevicePortKind& m_kind;
     QString m_portName;
     std::shared_ptr<TDeviceHandle> m_pDevice;
     std::shared_ptr<TDeviceRecieverThread> m_pReceiver;
 
 private:
-    bool SendLoop();
     void DeliverCancelCommands();
     void StopReceiver();
 };

@@ -119,5 +119,16 @@ std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& 
                            : QStringLiteral("%1: kein Gerät").arg(path);
         return nullptr;
     }
+    // A terminal (a USB serial adapter, a pseudo-terminal) starts in cooked mode, which
+    // would swallow or rewrite bytes both ways (the ETX that ends a status reply flushes
+    // the input there): every terminal goes into raw mode, whatever the port's kind. A
+    // serial port then sets its line on top.
+    if (::isatty(fd)) {
+        termios t{};
+        if (::tcgetattr(fd, &t) == 0) {
+            ::cfmakeraw(&t);
+            ::tcsetattr(fd, TCSANOW, &t);
+        }
+    }
     return std::make_shared<TDeviceHandle>(fd, path, false, S_ISFIFO(st.st_mode));
 }

@@ -2,6 +2,7 @@
 
 #include "printing/ports/PortTrace.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -37,8 +38,16 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
         return true;
     QByteArray copy(text);
     copy.detach();
+    bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // A sender waits only after it found both queues empty: a text behind others
+        // needs no wake-up (which costs a system call per text), nor one while held.
+        wasEmpty = m_normalQueue.empty() && m_priorityQueue.empty();
+        if (wasEmpty && m_sendEventHolds > 0 && !force) {
+            m_bSendEventPending = true;
+            wasEmpty = false;
+        }
         if (priority) {
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, copy.size());
             m_priorityQueue.push_back(std::move(copy));
@@ -47,16 +56,26 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
             m_normalQueue.push_back(std::move(copy));
         }
     }
-    m_sendEvent.Set();
+    if (wasEmpty)
+        m_sendEvent.Set();
     return true;
 }
 
 bool TZwComState::LookAtSendQueues(bool resetPendingNormal)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (resetPendingNormal && m_normalQueue.empty())
-        m_pendingNormalBytes = 0;
-    return !m_normalQueue.empty() || !m_priorityQueue.empty();
+    bool drained = false;
+    bool any = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (resetPendingNormal && m_normalQueue.empty() && m_pendingNormalBytes != 0) {
+            m_pendingNormalBytes = 0;
+            drained = true;
+        }
+        any = !m_normalQueue.empty() || !m_priorityQueue.empty();
+    }
+    if (drained)
+        m_drainEvent.Set();
+    return any;
 }
 
 bool TZwComState::GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs)
@@ -77,14 +96,49 @@ bool TZwComState::GetNextToSend(QByteArray& text, bool& isPriority, int timeoutM
     return true;
 }
 
+bool TZwComState::GetQueuedBlock(QByteArray& block, int& normalBytes, int& priorityBytes, qsizetype maxBytes,
+                                  int timeoutMs)
+{
+    block.clear();
+    normalBytes = priorityBytes = 0;
+    if (!LookAtSendQueues(true)) {
+        if (timeoutMs <= 0 || !WaitAndLook(m_sendEvent, timeoutMs, [this] { return LookAtSendQueues(false); }))
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    bool taken = false;
+    for (std::deque<QByteArray>* queue : {&m_priorityQueue, &m_normalQueue}) {
+        while (!queue->empty() && (!taken || block.size() + queue->front().size() <= maxBytes)) {
+            taken = true;
+            const qsizetype n = queue->front().size();
+            if (block.isEmpty())
+                block.reserve(std::max(n, std::min(maxBytes, n * 8)));
+            block += queue->front();
+            queue->pop_front();
+            (queue == &m_priorityQueue ? priorityBytes : normalBytes) += int(n);
+        }
+        // Priority texts go first: normal ones join only behind all of them.
+        if (!m_priorityQueue.empty())
+            break;
+    }
+    return taken;  // false only when Cancel took everything in between
+}
+
 void TZwComState::AccountSent(int count, bool isPriority)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (isPriority)
-        m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, -qsizetype(count));
-    else
-        m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(count));
-    m_sentBytes = AddWrapped(m_sentBytes, count);
+    bool drained = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (isPriority) {
+            m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, -qsizetype(count));
+        } else {
+            m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(count));
+            drained = m_normalQueue.empty() && m_pendingNormalBytes <= 0;
+        }
+        m_sentBytes = AddWrapped(m_sentBytes, count);
+    }
+    if (drained)
+        m_drainEvent.Set();
 }
 
 void TZwComState::GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
@@ -148,6 +202,26 @@ bool TZwComState::GetReceived(QByteArray& text, int timeoutMs)
     m_receiveQueue.pop_front();
     m_queuedReplyBytes -= text.size();
     return true;
+}
+
+void TZwComState::HoldSendEvent()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_sendEventHolds;
+}
+
+void TZwComState::ReleaseSendEvent()
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_sendEventHolds > 0 && --m_sendEventHolds == 0) {
+            wake = m_bSendEventPending;
+            m_bSendEventPending = false;
+        }
+    }
+    if (wake)
+        m_sendEvent.Set();
 }
 
 void TZwComState::Cancel()

@@ -8,6 +8,10 @@
 // AccountSent; the pending normal count returns to 0 when GetNextToSend finds the
 // normal queue empty, the pending received count when GetReceived finds the receive
 // queue empty. The lock is never held while waiting.
+//
+// Whenever the normal queue drains (its last text written, or found empty while bytes
+// were still counted pending) the drain event is set, so that a waiter on the print
+// data (the send loop) learns of it at once instead of at its next look.
 
 #include "platform/PollEvent.h"
 
@@ -33,13 +37,25 @@ public:
     // when both queues are empty (0: just look). A wait that wakes without a text goes
     // on for the rest of its time.
     bool GetNextToSend(QByteArray& text, bool& isPriority, int timeoutMs);
+    // Takes the queued texts, priority first, joined into one block of at most maxBytes
+    // (at least one whole text, however long), for a device that takes any amount in
+    // one write; waits like GetNextToSend when both queues are empty. normalBytes and
+    // priorityBytes: how much of the block each queue gave, for AccountSent.
+    bool GetQueuedBlock(QByteArray& block, int& normalBytes, int& priorityBytes, qsizetype maxBytes, int timeoutMs);
     // After a text (or a part of one) was written.
     void AccountSent(int count, bool isPriority);
+    // Readable once the normal queue has drained; TakeDrainEvent clears it.
+    int DrainEventFd() const { return m_drainEvent.Fd(); }
+    bool TakeDrainEvent() { return m_drainEvent.TryTake(); }
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
     // Queues one reply (dropped while the queue is full) and sets the receive event.
     void PutReceived(const QByteArray& text);
     bool GetReceived(QByteArray& text, int timeoutMs);
+    // While held (calls nest), queued texts wake no sender; the last release wakes it
+    // once when texts came meanwhile. For a producer that queues many texts at once.
+    void HoldSendEvent();
+    void ReleaseSendEvent();
     // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force.
     void Cancel();
     // Takes the next priority text of a cancelled port, for delivery while it closes.
@@ -89,7 +105,10 @@ private:
     unsigned m_droppedReplies = 0;
     std::mutex m_lock;
     TPollEvent m_sendEvent;
+    int m_sendEventHolds = 0;        // under m_lock
+    bool m_bSendEventPending = false;  // under m_lock
     TPollEvent m_receiveEvent;
+    TPollEvent m_drainEvent;
     std::atomic<bool> m_bOpenFailed{false};
     std::atomic<bool> m_bUnidirectional{false};
 };

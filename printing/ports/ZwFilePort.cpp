@@ -1,5 +1,9 @@
 #include "printing/ports/ZwFilePort.h"
 
+#include "printing/ports/PortTrace.h"
+
+#include <poll.h>
+
 namespace {
 
 // A file port speaks for a printer that cannot answer, as a unidirectional parallel
@@ -20,4 +24,32 @@ std::shared_ptr<TDeviceSenderThread> TZwFilePort::MakeSender()
 TFileSenderThread::TFileSenderThread(std::shared_ptr<TZwComState> state, const QString& portName)
     : TDeviceSenderThread(kFileKind, std::move(state), portName)
 {
+}
+
+bool TFileSenderThread::SendLoop()
+{
+    while (!Terminated() && m_pState->IsOpen()) {
+        QByteArray block;
+        int normalBytes = 0, priorityBytes = 0;
+        if (!m_pState->GetQueuedBlock(block, normalBytes, priorityBytes, kBlockBytes, 0)) {
+            pollfd p{m_pState->SendEventFd(), POLLIN, 0};
+            if (PollOrStop(&p, 1, kWaitSlice) && p.revents)
+                m_pState->TakeSendEvent();
+            continue;
+        }
+        qsizetype done = 0;
+        int error = 0;
+        if (WriteBytes(block.constData(), block.size(), done, std::nullopt, error) != TWrite::Done) {
+            if (!Terminated())
+                TraceWriteFailure(m_kind.sendError, SystemErrorText(error), block, 1);
+            return false;
+        }
+        TraceSent(block);
+        // Priority first: the normal queue's drain is told last.
+        if (priorityBytes > 0)
+            m_pState->AccountSent(priorityBytes, true);
+        if (normalBytes > 0 || priorityBytes == 0)
+            m_pState->AccountSent(normalBytes, false);
+    }
+    return true;
 }

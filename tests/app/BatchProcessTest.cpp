@@ -2,12 +2,17 @@
 // home, config and machine-config folder of the test's own and no display.
 
 #include "AppTestFiles.h"
+#include "SimPrinter.h"
+#include "app/ExampleLabel.h"
 #include "app/ExampleSetup.h"
+#include "common/OdbcTestSetup.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "platform/Registry.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -52,19 +60,42 @@ protected:
         TRegistry::ResetCache();
     }
 
-    TRun Run(const QStringList& arguments)
+    // A default printer "Sim" on the simulator's TCP address.
+    void ConfigureSimPrinter(const QString& address)
     {
-        QProcess process;
+        TZwPrinters printers;
+        printers.Clear();
+        auto* printer = new TZwPrinter();
+        printer->SetName(QStringLiteral("Sim"));
+        printer->SetModel(QStringLiteral("SIM-203"));
+        printer->SetPort(QStringLiteral("NET001"));
+        printer->SetPortParameter(address + QStringLiteral(",,,TRUE"));
+        printer->SetWidth(104);
+        printer->SetDpi(203);
+        printer->SetDefault(true);
+        printers.Add(printer);
+        ASSERT_TRUE(printers.SaveToRegistry());
+        TRegistry::ResetCache();
+    }
+
+    // The program started with the arguments; Finish waits for its end.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display at all: the program must choose its offscreen platform itself.
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path(QStringLiteral("machine")));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
-        return tvtest::FinishProgramRun(process);
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(m_dir.path());
+        process->start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
+        return process;
     }
+
+    static TRun Finish(QProcess& process) { return tvtest::FinishProgramRun(process); }
+
+    TRun Run(const QStringList& arguments) { return Finish(*Start(arguments)); }
 
     QByteArray Result(const QString& name = QStringLiteral("r.txt")) const { return tvtest::ReadFileBytes(Path(name)); }
 
@@ -257,6 +288,94 @@ TEST_F(BatchProcessTest, NoPrinterIsReported)
                                                           "1 Kopie(n) pro Etikette gedruckt\n") +
                                                noPrinter + QLatin1Char('\n'));
     EXPECT_TRUE(QString::fromLocal8Bit(run.stdErr).contains(noPrinter)) << run.stdErr.toStdString();
+}
+
+// A database label prints one job per row into the file port, and what it writes is,
+// byte for byte, what the program has always written for these rows (the fixture was
+// written by the program before its send loop learned to end a pass when the file has
+// taken the job).
+TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
+{
+    if (!odbctest::SqliteMissing().isEmpty())
+        GTEST_SKIP() << odbctest::SqliteMissing().toStdString();
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("odbc")));
+    odbctest::SetUpDataSources(Path(QStringLiteral("odbc")));
+    ASSERT_TRUE(odbctest::ExecSql(
+        odbctest::kSqlite,
+        {QStringLiteral("CREATE TABLE rows20(artikel TEXT, charge TEXT, nummer TEXT)"),
+         QStringLiteral("INSERT INTO rows20 WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+                        "x < 20) SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c")}));
+    ASSERT_TRUE(MakeMergeBenchmarkLabel(Path(QStringLiteral("merge.tv")), odbctest::kSqlite, QStringLiteral("rows20")));
+    ConfigurePrinter();
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("merge.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=1"), QStringLiteral("copies=1"), QStringLiteral("-resultfile"),
+                          QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 20) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("20 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    const QByteArray expected = tvtest::ReadFileBytes(tvtest::FixtureDir() + QStringLiteral("/app/fixtures/merge20.zpl"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))), expected);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("merge.lck"))));
+}
+
+// SIGTERM, SIGINT and SIGHUP end a run that is printing the way a cancel does: "~DN"
+// and "~JA" reach the printer, the label's lock goes, the result file holds the labels
+// the printer reported printed and the reason, and the exit code is that count. The
+// next run of the label prints. The label prints one format per label (a counter the
+// printer cannot count), so the run is still printing whenever the signal comes: ten
+// formats at a time, the next ten only once the printer is idle.
+TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
+{
+    constexpr int kLabels = 60;
+    const QString label = Path(QStringLiteral("single.tv"));
+    const QString lock = Path(QStringLiteral("single.lck"));
+    ASSERT_TRUE(MakeBenchmarkLabel(label, true));
+    const QByteArray labelBytes = tvtest::ReadFileBytes(label);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        printersim::TSimPrinter sim;
+        QString address;
+        ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+        sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 50; });
+        ConfigureSimPrinter(address);
+        QFile::remove(Path(QStringLiteral("r.txt")));
+        const std::unique_ptr<QProcess> process =
+            Start({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=%1").arg(kLabels),
+                   QStringLiteral("copies=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                   QStringLiteral("-quit")});
+        // Printing, and the run has seen labels go (it asks every 0.5 s).
+        ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 15; }, 30000));
+        EXPECT_TRUE(QFile::exists(lock));
+        ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);
+        const TRun run = Finish(*process);
+
+        const printersim::TState s = sim.Snapshot();
+        EXPECT_TRUE(s.requests.contains(QStringLiteral("~DN")));
+        EXPECT_TRUE(s.requests.contains(QStringLiteral("~JA")));
+        EXPECT_LT(s.labelsPrinted, kLabels) << "the printer dropped what it had buffered";
+        const QList<QByteArray> lines = Result().split('\n');
+        ASSERT_GE(lines.size(), 3) << Result().toStdString();
+        const int confirmed = lines[0].split(' ').value(0).toInt();
+        EXPECT_TRUE(lines[0].endsWith(" Etikette(n) im Batchmodus gedruckt")) << lines[0].toStdString();
+        EXPECT_GE(confirmed, 1);
+        EXPECT_LE(confirmed, s.labelsPrinted);
+        EXPECT_EQ(run.exitCode, confirmed);
+        const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM")
+                             : signalNumber == SIGINT ? QStringLiteral("SIGINT")
+                                                      : QStringLiteral("SIGHUP");
+        EXPECT_EQ(QString::fromUtf8(lines[2]),
+                  FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {name}));
+        EXPECT_TRUE(run.stdErr.contains(name.toUtf8())) << run.stdErr.toStdString();
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
+    }
+
+    ConfigurePrinter();
+    const TRun next = Run({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=2"),
+                           QStringLiteral("copies=1"), QStringLiteral("-quit")});
+    EXPECT_EQ(next.exitCode, 2);
+    EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^XZ^XA^PW"), 1);
+    EXPECT_GE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^PQ1,"), 2);
 }
 
 // Until the automation server exists, a start for it ends at once and says why.

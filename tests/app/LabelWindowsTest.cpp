@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,36 @@ TEST_F(LabelWindowsTest, OneWindowPerFileAlsoThroughALinkedFolder)
     EXPECT_EQ(form.GetLabelWindows().size(), 3);
     EXPECT_EQ(form.GetRecentList().Get(0), Canonical(QStringLiteral("labels/box.tv")));
     EXPECT_TRUE(form.GetRecentList().Get(1).isEmpty());
+}
+
+// A label whose file holds no placement that applies (all 0, as a command-line run
+// saves it) opens as a new window does: inside the MDI area, large enough for the
+// label, one title bar below the window before it - not collapsed to its title bar.
+TEST_F(LabelWindowsTest, AFileWithoutAPlacementOpensAsANewWindow)
+{
+    TMainForm form;
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    form.FileNewExecute();
+    QMdiSubWindow* first = form.GetMdiArea()->currentSubWindow();
+    form.OpenLabelFile(Path(QStringLiteral("box.tv")), false);
+    QMdiSubWindow* second = form.GetMdiArea()->currentSubWindow();
+    ASSERT_NE(first, second);
+    const QRect area = form.GetMdiArea()->viewport()->rect();
+    for (QMdiSubWindow* frame : {first, second}) {
+        const auto* child = qobject_cast<TMDIChild*>(frame->widget());
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().width() << "x" << frame->geometry().height();
+        EXPECT_GE(child->GetImageHeight(), 200) << "not collapsed";
+        EXPECT_GE(child->GetImageWidth(), 400);
+        const TEtikette& doc = child->GetEtikette();
+        const int labelWidth = int(doc.GetLabelWidth() * doc.GetZoomFactor() * 10.0);
+        if (frame->width() < area.width()) {
+            EXPECT_GE(child->GetImageWidth(), labelWidth) << "the whole label shows";
+        }
+    }
+    const int step = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, first);
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step)) << "cascaded";
 }
 
 // New windows are numbered by the windows open, the new one included, so a number

@@ -46,8 +46,11 @@ TEST(Code128, DataTable)
         {2, "\x01" "a\x7f", "a\x7f", "\x01" "a\x7f", 57, "B holds 32..127 only"},
         {4, "12", "12", "1718", 68, "EAN: FNC1 adds a character"},
         {4, "", "", "", 46, "EAN empty"},
-        {5, "a>8b", "a>8b", "a>8b", 90, "FNC1 in the data is a code of the field data only: four characters here"},
+        {5, "a>8b", "ab", "a>8b", 79, "FNC1 in the data is one symbol character, and no text: 11 x 4 + 35"},
+        {4, "A>8B", "AB", "33>834", 79, "FNC1 in subset A: one character, the code kept in the field data"},
         {6, "1234", "1234", "1234", 68, "EAN C: 22 + 11 + 35"},
+        {6, "12>834", "1234", "12>834", 79, "FNC1 between pairs of C: one character, not a digit: 22 + 22 + 35"},
+        {3, "123>845", "1245", "123>845", 68, "an unpaired digit before FNC1 is dropped as before a switch"},
     };
     for (const Row& r : rows) {
         const QString data = Latin1(r.data);

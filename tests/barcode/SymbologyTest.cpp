@@ -206,6 +206,8 @@ TEST(Symbology, LinearLengthsAt203And300Dpi)
         {16, "1234", 3, 2.0, true, "", 63, "4 x 11 + 14 + 5"},
         {17, "123", 3, 2.0, false, "", 36, "odd sized as 4: 8 + 2 x 14"},
         {17, "1234", 3, 2.0, false, "", 36, "8 + 2 x 14"},
+        {17, "1234", 3, 2.0, true, "", 50, "the check digit makes 5 digits, sized as 6: 8 + 3 x 14"},
+        {17, "123", 3, 2.0, true, "", 36, "the check digit makes 4 digits: 8 + 2 x 14"},
         {18, "ABC", 3, 2.0, true, "", 77, "as Code 39 with the flag"},
         {19, "1234", 3, 2.0, false, "A", 55, "4 x 4 x 3 + 7"},
         {19, "1234", 3, 2.0, false, "B", 67, "k = 5"},

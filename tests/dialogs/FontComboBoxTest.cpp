@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 
@@ -34,6 +35,37 @@ TEST(FontComboBoxTest, FillReplacesTheItemsByTheFontList)
     EXPECT_EQ(items.at(1), QStringLiteral("Zeta Sans"));
     EXPECT_EQ(items.last(), QStringLiteral("$ZebraFontGS$"));
     EXPECT_FALSE(items.contains(QStringLiteral("old item")));
+}
+
+// A name the list lacks stays selectable as one extra entry instead of silently
+// becoming another font: a placeholder before the screen fonts, a screen font after them.
+TEST(FontComboBoxTest, AFontTheListLacksIsAddedOnce)
+{
+    struct Case {
+        const char* name;
+        int index;  // -1: none
+        int count;  // items afterwards
+    };
+    const Case cases[] = {
+        {"Beta", 2, 4},
+        {"beta", 4, 5},  // the letter case counts: an extra entry after the screen fonts
+        {"Arial", 4, 5},
+        {"$ZebraFont0$", 1, 5},  // a placeholder the list lacks: before the screen fonts
+        {"", -1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox box;
+        box.addItems({QStringLiteral("$ZebraFontA$"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                      QStringLiteral("Gamma")});
+        EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
+        EXPECT_EQ(box.count(), c.count);
+        if (c.index >= 0)
+            EXPECT_EQ(box.itemText(c.index), QString::fromLatin1(c.name));
+        // Asking again finds the entry added before.
+        EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
+        EXPECT_EQ(box.count(), c.count);
+    }
 }
 
 TEST(FontComboBoxTest, PicturesExistForTheNineteenFontsOnly)

@@ -7,6 +7,7 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -267,6 +268,42 @@ TEST(ZebraFontsTest, PreviewLookupsAcceptTheFontSystemsSubstitutes)
         SCOPED_TRACE("an alias that is not in the list does not count");
         ExpectLookups(FakeScreenFonts({"Zeta", "Courier"}, aliases),
                       {"Zeta", "Zeta", "Zeta", "Zeta", "Courier", "Courier"});
+    }
+}
+
+// The previews' screen fonts map to what the set-up installs by a table, not by what
+// fontconfig makes of them: another font package (here one that turns the aliases of
+// "Fixedsys" and "Courier" to FreeMono) changes nothing.
+TEST(ZebraFontsTest, PreviewFontsMapToTheSetUpsFontsWhateverFontconfigSays)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"Arial", "Liberation Sans"},  {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+        {"Times", "Nimbus Roman"},     {"Courier", "Nimbus Mono PS"},           {"Fixedsys", "DejaVu Sans Mono"},
+        {"fixedsys", "DejaVu Sans Mono"}, {"Helvetica", ""},                     {"", ""},
+    };
+    for (const auto& [name, installed] : table)
+        EXPECT_EQ(ScreenFontStandIn(QString::fromLatin1(name)), QString::fromLatin1(installed)) << name;
+
+    const QStringList list = {"DejaVu Sans Mono", "FreeMono", "Liberation Sans", "Nimbus Mono PS [urw]",
+                              "Nimbus Mono PS [UKWN]", "Nimbus Roman [urw]"};
+    const std::map<QString, QString> otherAliases = {{"Fixedsys", "FreeMono"}, {"Courier", "FreeMono"},
+                                                     {"Arial", "FreeMono"}};
+    ExpectLookups(FakeScreenFonts(list, otherAliases),
+                  {"Liberation Sans", "Liberation Sans", "Liberation Sans", "Nimbus Roman [urw]", "DejaVu Sans Mono",
+                   "Nimbus Mono PS [urw]"});
+}
+
+// Every stand-in is a font the set-up installs, so the table is what the design view
+// uses on every machine the set-up made.
+TEST(ZebraFontsTest, TheStandInsAreInstalled)
+{
+    const QStringList installed = ScreenFonts()->Fonts();
+    for (const char* name : {"Arial", "Times New Roman", "Courier New", "Times", "Courier", "Fixedsys"}) {
+        const QString standIn = ScreenFontStandIn(QString::fromLatin1(name));
+        const bool found = std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
+            return f.compare(standIn, Qt::CaseInsensitive) == 0 || f.startsWith(standIn + QStringLiteral(" ["));
+        });
+        EXPECT_TRUE(found) << name << " -> " << standIn.toStdString();
     }
 }
 

@@ -126,6 +126,32 @@ TEST_P(PrintSend, SendsInBatchesAndCountsTheLabelsPrinted)
     EXPECT_TRUE(rig.Printer().ClosePort());
 }
 
+// Without single print jobs the whole quantity is one format, counted as printed at the
+// first idle reply: the job ends once the port has sent everything unless a reply shows
+// labels remaining first (the pacing tests follow such a reply down). Here the reply to
+// the request behind the batch is late, so the drained queue ends the job - it neither
+// waits for that reply nor for the printer's stall time.
+TEST_P(PrintSendTo, AQuantityFormatEndsWhenThePortHasSentIt)
+{
+    TPrinterRig rig(GetParam());
+    ASSERT_TRUE(rig.OpenForPrinting());
+    rig.Sim().SetModes([](TModes& m) {
+        m.msPerLabel = 20;
+        m.latencyMs = 3000;
+    });
+    rig.SetStallSeconds(30);
+    auto job = printtest::MakeJob(rig.Printer(), {1, 40, 1, 1, false});
+    TCountingDocument document;
+    job->SetDocument(&document);
+    EXPECT_TRUE(job->Send()) << "a stalled job ends cancelled";
+    EXPECT_EQ(job->GetLabelsPrinted(), 40);
+    EXPECT_EQ(document.position, 40);
+    ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.labelsPrinted == 40; }, 10000));
+    const TState s = rig.Sim().Snapshot();
+    ASSERT_EQ(s.formats.size(), 1u);
+    EXPECT_EQ(s.formats[0].quantity, 40);
+}
+
 TEST_P(PrintSendTo, APrinterStillPrintingGetsNothingUntilItIsIdle)
 {
     TPrinterRig rig(GetParam());

@@ -8,11 +8,17 @@
 #include "common/TestUtil.h"
 #include "core/TraceThread.h"
 #include "printing/PortNames.h"
+#include "printing/PrintSendLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using printersim::TModes;
 using printersim::TState;
@@ -56,6 +62,23 @@ QList<qint64> RequestTimes(const TState& s, const QString& request)
         if (e.kind == QLatin1String("request") && e.detail == request)
             times << e.ms;
     return times;
+}
+
+// Puts the terminal into the cooked mode of a fresh one (line editing, echo, signals,
+// CR and LF translated).
+bool MakeCooked(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    termios t{};
+    bool ok = ::tcgetattr(fd, &t) == 0;
+    t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+    t.c_oflag |= OPOST | ONLCR;
+    t.c_iflag |= ICRNL | IXON;
+    ok = ok && ::tcsetattr(fd, TCSANOW, &t) == 0;
+    ::close(fd);
+    return ok;
 }
 
 class PrinterConnection : public ::testing::TestWithParam<TTransport> {};
@@ -109,6 +132,36 @@ TEST_P(PrinterConnection, MonitorPollsOneRequestAtATimeUntilTheStatusIsValid)
     EXPECT_EQ(porttest::CountThreads(kConnectionThreads), 0) << porttest::ThreadNames().join(',').toStdString();
     EXPECT_FALSE(printer.ClosePort()) << "nothing open any more";
     EXPECT_TRUE(printer.m_status.IsValid()) << "the status outlives the connection";
+}
+
+// The monitor asks at once (a fresh port has nothing stale to wait for), and switching
+// polling off waits only for replies still owed to its requests: none once the status
+// is valid; for an unanswered "~HI", the second the reply may take.
+TEST_P(PrinterConnection, FirstRequestAtOnceAndSwitchingOffWaitsOnlyForRepliesOwed)
+{
+    TPrinterRig rig(GetParam());
+    TZwPrinter& printer = rig.Printer();
+    ASSERT_TRUE(printer.OpenPort(QString(), true));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return !s.requests.isEmpty(); }, 5000));
+    EXPECT_LT(timer.elapsed(), 700) << "no second of silence before the first request";
+    ASSERT_TRUE(porttest::WaitUntil([&] { return printer.m_status.IsValid(); }, 10000));
+    timer.restart();
+    printer.SetMonitoring(false);
+    EXPECT_LT(timer.elapsed(), 700) << "nothing was owed";
+    EXPECT_TRUE(printer.ClosePort());
+
+    // A printer that never answers: the first "~HI" is owed, and its wait still holds.
+    TPrinterRig silent(GetParam());
+    silent.Sim().SetModes([](TModes& m) { m.silent = true; });
+    ASSERT_TRUE(silent.Printer().OpenPort(QString(), true));
+    ASSERT_TRUE(silent.Sim().WaitFor([](const TState& s) { return !s.requests.isEmpty(); }, 5000));
+    timer.restart();
+    silent.Printer().SetMonitoring(false);
+    EXPECT_GE(timer.elapsed(), 950);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(silent.Printer().m_status.IsValid());
 }
 
 TEST_P(PrinterConnection, SecondOpenIsRefusedAndLeavesThePortAsItIs)
@@ -241,6 +294,74 @@ TEST(PrinterConnectionWithoutReadBack, AFilePortGetsTheJobAndASynthesisedStatus)
     const QByteArray written = tvtest::ReadFileBytes(path);
     EXPECT_EQ(written.count("^FDLabel "), 12);
     EXPECT_TRUE(written.contains("^FDLabel 12^FS^XZ")) << "the last format is whole";
+}
+
+// A parallel or USB port whose device is a terminal (a USB serial adapter; here the
+// pseudo-terminal) is put into raw mode: its printer's replies arrive whole, the status
+// turns valid and a job prints.
+TEST(PrinterConnectionPorts, ATerminalBehindAParallelOrUsbPortIsRawAndAnswers)
+{
+    for (TTransport transport : {TTransport::Parallel, TTransport::Usb}) {
+        SCOPED_TRACE(printtest::TransportName(transport));
+        TPrinterRig rig(transport);
+        // As a terminal is when nothing set it up (the simulator leaves its own raw).
+        ASSERT_TRUE(MakeCooked(rig.Sim().PtyPath()));
+        EXPECT_FALSE(rig.Sim().ReadLineSettings().raw);
+        ASSERT_TRUE(rig.OpenForPrinting());
+        EXPECT_TRUE(rig.Sim().ReadLineSettings().raw);
+        EXPECT_EQ(rig.Printer().m_status.GetModel(), QStringLiteral("SIM-203"));
+        auto job = printtest::MakeJob(rig.Printer(), {1, 2, 1, 1, false});
+        EXPECT_TRUE(job->Send());
+        EXPECT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.labelsPrinted == 2; }, 5000));
+        EXPECT_TRUE(rig.Printer().ClosePort());
+    }
+}
+
+// A job ends as soon as its bytes are written: on a file port (a printer that is always
+// idle), also with single print jobs, and on a unidirectional parallel port once the
+// last pass found everything printed - not a pass of 100 ms later. Twenty jobs take
+// well under the twenty passes they used to wait.
+TEST(PrinterConnectionWithoutReadBack, AJobEndsWhenItsBytesAreWritten)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* why;
+        TTransport transport;
+        const char* parameter;
+        bool fileOverride;
+        bool single;
+    };
+    const Case cases[] = {
+        {"file port, quantity format", TTransport::Serial, "", true, false},
+        {"file port, single print jobs", TTransport::Serial, "", true, true},
+        {"parallel UNI on a pseudo-terminal", TTransport::Parallel, "UNI", false, false},
+    };
+    constexpr int kJobs = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrinterRig rig(c.transport, 1, QString::fromLatin1(c.parameter));
+        const QString path = dir.filePath(QStringLiteral("jobs.zpl"));
+        if (c.fileOverride) {
+            ASSERT_TRUE(SetPortDeviceOverride(rig.Printer().GetPort(), QStringLiteral("file:") + path));
+        }
+        TZwPrinter& printer = rig.Printer();
+        ASSERT_TRUE(printer.OpenPort(QString(), true));
+        printer.SetMonitoring(false);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kJobs; ++i) {
+            auto job = printtest::MakeJob(printer, {c.single ? 3 : 1, 3, 1, 1, c.single});
+            EXPECT_TRUE(job->Send());
+            EXPECT_EQ(job->GetLabelsPrinted(), 3);
+        }
+        EXPECT_LT(timer.elapsed(), kJobs * TPrintSendLoop::kPassMs / 2);
+        EXPECT_TRUE(printer.ClosePort());
+        if (c.fileOverride) {
+            EXPECT_EQ(tvtest::ReadFileBytes(path).count("^PQ"), kJobs * (c.single ? 3 : 1)) << "every format";
+        } else {
+            EXPECT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.labelsPrinted == 3 * kJobs; }, 5000));
+        }
+    }
 }
 
 TEST(PrinterConnectionPorts, BackPressureDeliversEveryByteOnceAndInOrder)

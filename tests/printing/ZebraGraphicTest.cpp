@@ -279,10 +279,17 @@ TEST(ZebraGraphic, ColourPicturesEncodeAsThroughAWhiteWorkBitmap)
         const QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QImage opaque = straight.convertToFormat(QImage::Format_RGB32);
         opaque.setPixel(0, 0, 0x00FFFFFFu);  // an alpha byte that RGB32 does not use
-        for (const QImage* img : {&std::as_const(straight), &premultiplied, &std::as_const(opaque)}) {
+        // The same pixels in the byte order R, G, B, A.
+        const QImage rgba = straight.convertToFormat(QImage::Format_RGBA8888);
+        const QImage rgbaPremultiplied = straight.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const QImage rgbx = straight.convertToFormat(QImage::Format_RGBX8888);
+        for (const QImage* img : {&std::as_const(straight), &premultiplied, &std::as_const(opaque), &rgba,
+                                  &rgbaPremultiplied, &rgbx}) {
             const QByteArray direct = TZebraGraphic(QStringLiteral("D"), img).GetEncodedText(true);
             EXPECT_EQ(direct, reference(*img)) << "format " << img->format() << " width " << width;
         }
+        EXPECT_EQ(TZebraGraphic(QStringLiteral("D"), &rgba).GetEncodedText(true),
+                  TZebraGraphic(QStringLiteral("D"), &straight).GetEncodedText(true));
     }
     // Neighbours of every kind of alpha side by side.
     QRandomGenerator rng(99);

@@ -463,10 +463,8 @@ TEST_F(AutomationBusTest, ALostBusEndsTheServerCleanly)
 }
 
 // SIGTERM ends a server with an open label as the lost bus does: exit code 0, its lock
-// file removed. Disabled while the program has no handler of its own for the
-// termination signals: until then the signal kills it and the lock file stays (a limit
-// in the README).
-TEST_F(AutomationBusTest, DISABLED_ATerminationSignalEndsTheServerCleanly)
+// file removed.
+TEST_F(AutomationBusTest, ATerminationSignalEndsTheServerCleanly)
 {
     ASSERT_NO_FATAL_FAILURE(StartServerWithOpenLabel());
     ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGTERM), 0);

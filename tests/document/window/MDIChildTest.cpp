@@ -400,6 +400,56 @@ TEST_F(LabelWindow, RedrawRequestIsServedByTheNextTick)
     EXPECT_EQ(Main()->grab().toImage().pixel(p), QColor(Qt::black).rgb());
 }
 
+// Nobody sees a hidden or minimised window: what changes meanwhile is only marked and
+// painted when the window is shown again. Paint requests wait for the next turn of the
+// event loop and share it; a counter step asks for none on a label without counters
+// and formulas.
+TEST_F(LabelWindow, AWindowNobodySeesPaintsWhenShownAgain)
+{
+    ASSERT_TRUE(exposed);
+    TGraphRechteck* box = AddBox(1, 1, 10, 10);
+    const QPoint p = ViewCentre(box);
+    const auto inked = [&] { return Main()->Bitmap()->GetPixel(p.x(), p.y()) == clBlack; };
+    Doc().RedrawAll();
+    window.UpdateImages();
+    ASSERT_FALSE(inked());
+
+    window.hide();
+    EXPECT_FALSE(window.CanBeSeen());
+    box->SetSolidFilled(true);
+    Doc().RequestPaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inked()) << "hidden: nothing painted";
+    window.show();
+    EXPECT_TRUE(inked()) << "shown: painted at once";
+
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.CanBeSeen());
+    box->SetSolidFilled(false);
+    Doc().RequestPaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inked()) << "minimised: the old picture stays";
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.CanBeSeen());
+    EXPECT_FALSE(inked()) << "restored: painted";
+
+    // Visible: a request is served at the next turn, not at once.
+    box->SetSolidFilled(true);
+    Doc().RequestPaint();
+    Doc().RequestPaint();
+    EXPECT_FALSE(inked());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inked());
+
+    // A counter step of a label without counters or formulas paints nothing.
+    box->SetSolidFilled(false);
+    Doc().IncrementSerialNumbers(1, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inked());
+}
+
 TEST(LabelWindowFocus, TabStaysInTheWindow)
 {
     tvtest::TTestServices services;

@@ -1,0 +1,24 @@
+#include "app/ProgramPictures.h"
+
+// The resources live in a static library: registered on first use. Outside any
+// namespace, as the registration's declaration must be.
+static void RegisterProgramPictures()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    (void)registered;
+}
+
+QPixmap AboutPicture()
+{
+    RegisterProgramPictures();
+    return QPixmap(QStringLiteral(":/trivanta/app/about.png"));
+}
+
+QPixmap SplashPicture()
+{
+    RegisterProgramPictures();
+    return QPixmap(QStringLiteral(":/trivanta/app/splash.png"));
+}
