@@ -63,8 +63,15 @@ INameLookup& GetNameLookup()
 
 void SetNameLookup(INameLookup* lookup) { g_installed = lookup; }
 
+int TNameLookupTable::GetLookupCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lookups;
+}
+
 QString TNameLookupTable::ReverseLookup(const QHostAddress& address)
 {
+    std::lock_guard lock(m_mutex);
     ++m_lookups;
     const auto it = m_reverse.find(address.toString());
     return it == m_reverse.end() ? QString() : it->second;
@@ -72,6 +79,7 @@ QString TNameLookupTable::ReverseLookup(const QHostAddress& address)
 
 QList<QHostAddress> TNameLookupTable::ForwardLookup(const QString& name)
 {
+    std::lock_guard lock(m_mutex);
     ++m_lookups;
     const auto it = m_forward.find(name.trimmed().toLower());
     return it == m_forward.end() ? QList<QHostAddress>{} : it->second;

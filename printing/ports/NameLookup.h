@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 class INameLookup {
 public:
@@ -25,21 +26,32 @@ public:
 // Bound of one lookup through the system resolver.
 constexpr int kNameLookupTimeoutMs = 5000;
 
-// The lookup in use: the system resolver unless a test installed another. The
+// The lookup in use: the system resolver unless a test installed another. Lookups may
+// be called from several threads at once. The
 // installed object stays owned by the caller; nullptr restores the system resolver.
 INameLookup& GetNameLookup();
 void SetNameLookup(INameLookup* lookup);
 
 // A table for tests: reverse names by address, addresses by name (case-insensitive).
+// Safe to use from several threads (the lookups of a read run side by side).
 class TNameLookupTable : public INameLookup {
 public:
-    void AddReverse(const QString& address, const QString& name) { m_reverse[address] = name; }
-    void AddForward(const QString& name, const QList<QHostAddress>& addresses) { m_forward[name.toLower()] = addresses; }
+    void AddReverse(const QString& address, const QString& name)
+    {
+        std::lock_guard lock(m_mutex);
+        m_reverse[address] = name;
+    }
+    void AddForward(const QString& name, const QList<QHostAddress>& addresses)
+    {
+        std::lock_guard lock(m_mutex);
+        m_forward[name.toLower()] = addresses;
+    }
     QString ReverseLookup(const QHostAddress& address) override;
     QList<QHostAddress> ForwardLookup(const QString& name) override;
-    int GetLookupCount() const { return m_lookups; }
+    int GetLookupCount() const;
 
 private:
+    mutable std::mutex m_mutex;
     std::map<QString, QString> m_reverse;
     std::map<QString, QList<QHostAddress>> m_forward;
     int m_lookups = 0;

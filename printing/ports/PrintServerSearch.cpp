@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QUrl>
@@ -292,6 +293,12 @@ private:
     bool m_ended = false;
 };
 
+// 0.0.0.0 would reach this machine; anything but an IPv4 address is no print server.
+bool IsContactable(const QHostAddress& host)
+{
+    return !host.isNull() && host.protocol() == QAbstractSocket::IPv4Protocol && host.toIPv4Address() != 0;
+}
+
 QUrl PageUrl(const QString& address, const QString& path)
 {
     QUrl url;
@@ -308,13 +315,8 @@ bool ReadPrintServerInfo(const QStringList& addresses, QStringList& dnsNames, QS
                          QStringList& headings)
 {
     const int count = int(addresses.size());
-    dnsNames.clear();
     titles = QStringList(count, kFailedText);
     headings = QStringList(count, kFailedText);
-    for (const QString& address : addresses) {
-        const QHostAddress host(address.trimmed());
-        dnsNames.append(host.isNull() ? QString() : ConfirmedDnsName(host));
-    }
 
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
@@ -326,11 +328,25 @@ bool ReadPrintServerInfo(const QStringList& addresses, QStringList& dnsNames, QS
         if (--pending == 0)
             loop.quit();
     };
+
+    // A name lookup blocks for up to its bound (twice: reverse, then forward), so each
+    // address gets a thread of its own and the lookups run beside the page reads; one
+    // after another they could take minutes for a network of silent resolvers.
+    std::vector<QString> names(static_cast<std::size_t>(count));
+    std::vector<std::unique_ptr<QThread>> lookups;
+    for (int i = 0; i < count; ++i) {
+        const QHostAddress host(addresses[i].trimmed());
+        if (!IsContactable(host))
+            continue;
+        QString* name = &names[std::size_t(i)];
+        lookups.emplace_back(QThread::create([name, host] { *name = ConfirmedDnsName(host); }));
+        ++pending;
+        QObject::connect(lookups.back().get(), &QThread::finished, &loop, finishOne, Qt::QueuedConnection);
+        lookups.back()->start();
+    }
     for (int i = 0; i < count; ++i) {
         const QString address = addresses[i].trimmed();
-        const QHostAddress host(address);
-        // 0.0.0.0 would reach this machine; an unusable address is a failed read.
-        if (host.isNull() || host.protocol() != QAbstractSocket::IPv4Protocol || host.toIPv4Address() == 0) {
+        if (!IsContactable(QHostAddress(address))) {
             allOk = false;
             continue;
         }
@@ -355,5 +371,10 @@ bool ReadPrintServerInfo(const QStringList& addresses, QStringList& dnsNames, QS
     if (pending > 0)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     reads.clear();
+    for (const auto& thread : lookups)
+        thread->wait();
+    dnsNames.clear();
+    for (const QString& name : names)
+        dnsNames.append(name);
     return allOk;
 }

@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <memory>
 
 
@@ -183,6 +185,46 @@ TEST(PrintServerSearchTest, DnsNameOnlyWhenItResolvesBack)
     EXPECT_EQ(ConfirmedDnsName(d), QString()) << "no reverse entry";
     EXPECT_EQ(ResolveLastIPv4(QStringLiteral("PS1.lan")).toString(), a.toString()) << "the last address";
     EXPECT_TRUE(ResolveLastIPv4(QStringLiteral("unknown.lan")).isNull());
+}
+
+// A resolver whose reverse lookups each wait until all of them have started: done one
+// after another, the first one runs into the bound and names nothing.
+class TGatheringLookup : public INameLookup {
+public:
+    explicit TGatheringLookup(int expected) : m_expected(expected) {}
+    QString ReverseLookup(const QHostAddress& address) override
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_started;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_started >= m_expected; }))
+            return {};
+        return QStringLiteral("ps%1.lan").arg(address.toIPv4Address() & 0xff);
+    }
+    QList<QHostAddress> ForwardLookup(const QString& name) override
+    {
+        return {QHostAddress(QStringLiteral("127.0.0.") + name.mid(2, name.indexOf(QLatin1Char('.')) - 2))};
+    }
+
+private:
+    const int m_expected;
+    int m_started = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+TEST(PrintServerSearchTest, NameLookupsOfAllAddressesRunSideBySide)
+{
+    TGatheringLookup lookup(3);
+    TLookupScope scope(&lookup);
+    TPortScope ports(FreePort());  // nothing listens: every page read is refused at once
+
+    QStringList names, titles, headings;
+    EXPECT_FALSE(ReadPrintServerInfo({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")},
+                                     names, titles, headings));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ps2.lan"), QStringLiteral("ps3.lan"), QStringLiteral("ps4.lan")}))
+        << "names in the order of the addresses";
+    EXPECT_EQ(titles, QStringList(3, QStringLiteral("???")));
 }
 
 TEST(PrintServerSearchTest, HostNameRule)
