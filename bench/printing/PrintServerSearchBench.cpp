@@ -16,28 +16,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-bool LoopbackUp()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-        (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    return up;
-}
 
 // Seconds from the end of the collection to the end of the page reads; -1 on failure.
 double RunSearch(TSimPrintServerOptions::THttpMode mode, int servers, int* found)
@@ -87,7 +70,7 @@ int main(int argc, char** argv)
         }
         return child.exitCode();
     }
-    if (!LoopbackUp()) {
+    if (!BringUpLoopback()) {
         std::fprintf(stderr, "loopback not brought up\n");
         return 1;
     }

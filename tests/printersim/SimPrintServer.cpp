@@ -6,6 +6,13 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <cstring>
+
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray DefaultPage(const char* tag, const QString& text)
@@ -201,4 +208,16 @@ bool TSimPrintServer::ParseSpec(const QString& spec, TSimPrintServerOptions& opt
         }
     }
     return true;
+}
+
+bool BringUpLoopback()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+        (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    return up;
 }

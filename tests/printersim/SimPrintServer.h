@@ -77,3 +77,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<TSimRequest> m_requests;
 };
+
+// Brings up "lo" of the current network namespace (a fresh one starts with it down),
+// where the fake servers of a test or benchmark listen. True when it is up.
+bool BringUpLoopback();

@@ -1,17 +1,12 @@
 #include "NetNamespace.h"
 
+#include "SimPrintServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <cstring>
-
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,13 +18,7 @@ const char* const kNamespaceEnv = "TV_TEST_IN_NETNS";
 bool tvtest::RunInOwnNetworkNamespace(QString& skipReason)
 {
     if (qEnvironmentVariableIsSet(kNamespaceEnv)) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        ifreq request{};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-            (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
-        if (fd >= 0)
-            ::close(fd);
+        const bool up = BringUpLoopback();
         EXPECT_TRUE(up) << "loopback of the namespace not brought up";
         return up;
     }
