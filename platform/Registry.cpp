@@ -211,16 +211,23 @@ void Load(Store& s)
 // The most damaged copies of one store that are kept.
 constexpr int kMaxDamagedCopies = 5;
 
-// A free name for a damaged copy of the store at path: "registry.damaged-" and the time
-// (sortable), with a number when that name is taken.
+// A new name for a damaged copy of the store at path: "registry.damaged-" and the time
+// (sortable), with a number above every copy of that second (a name freed by pruning
+// is never taken again, or the newest copy would sort as the oldest).
 QString DamagedCopyName(const QString& path)
 {
     const QString stem =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = stem + QStringLiteral("-%1").arg(n);
-    return name;
+    const QFileInfo stemInfo(stem);
+    const QStringList taken =
+        QDir(stemInfo.absolutePath())
+            .entryList({stemInfo.fileName() + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    if (taken.isEmpty())
+        return stem;
+    int highest = 1;
+    for (const QString& name : taken)
+        highest = std::max(highest, name.mid(stemInfo.fileName().size() + 1).toInt());
+    return stem + QStringLiteral("-%1").arg(highest + 1);
 }
 
 // Removes the oldest damaged copies beyond the most kept.
