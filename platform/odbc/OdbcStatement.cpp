@@ -181,7 +181,11 @@ bool TOdbcStatement::GetText(int column, QString& value, qsizetype maxChars, boo
         }
         // A truncated piece fills the buffer but for the terminating zero.
         value += FromWide(buffer.data(), want);
-        piece = std::min(piece * 2, kMaxTextPiece);
+        // Where the driver told what was left, the next piece takes it at once (a driver
+        // that converts the whole value for every piece then does so twice, not a dozen
+        // times); otherwise the pieces double.
+        const qsizetype left = indicator > 0 ? indicator / qsizetype(sizeof(SQLWCHAR)) - want : 0;
+        piece = std::min(std::max(piece * 2, left), kMaxTextPiece);
     }
 }
 

@@ -2,10 +2,11 @@
 // One statement on a connection: prepare with "?" markers, bind every marker to a wide
 // text with an SQL type, execute, fetch row by row (row-set size 1), and read the
 // current row's columns through typed getters. Every getter returns false for NULL.
-// Texts are read in pieces that double in size up to a bound, until the driver has
-// given all of it or the caller's most characters are read, whatever size the column
-// declares: a driver that converts the whole value again for each piece then costs a
-// few passes over it, not one per few thousand characters.
+// Texts are read in pieces that double in size (or take what the driver says is left)
+// up to a bound, until the driver has given all of it or the caller's most characters
+// are read, whatever size the column declares: a driver that converts the whole value
+// again for each piece then costs a few passes over it, not one per few thousand
+// characters.
 
 #include <QString>
 
