@@ -442,7 +442,9 @@ TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
     EXPECT_TRUE(text.contains(QStringLiteral("StatusTyp konnte nicht ermittelt werden. Daten: <STX>****<ETX> Anzahl Elemente: 1")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Daten: <STX>1,2,3,4,5,6,7,8<ETX> Anzahl Elemente: 8")));
+    // An unrecognised shape may be a password line with fields added: its first field
+    // is hidden too.
+    EXPECT_TRUE(text.contains(QStringLiteral("Daten: <STX>*,2,3,4,5,6,7,8<ETX> Anzahl Elemente: 8")));
     EXPECT_FALSE(text.contains(QStringLiteral("4711")));
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(Framed(" 4711 ,0")), QStringLiteral("<STX> **** ,0<ETX>"));
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(QChar(0x02) + QStringLiteral("47")), QStringLiteral("<STX>**"));
