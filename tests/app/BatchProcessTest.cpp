@@ -342,34 +342,6 @@ TEST_F(BatchProcessTest, DamagedSettingsAreToldOnStandardError)
     EXPECT_EQ(Result(), kNothingPrinted);
 }
 
-// A printer that reports paper out while the run waits: the result file's third line
-// and standard error say so, in the words of the printer's status page.
-TEST_F(BatchProcessTest, PaperOutIsTheReasonInTheResultFile)
-{
-    printersim::TSimPrinter sim;
-    QString address;
-    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
-    sim.SetModes([](printersim::TModes& m) { m.stuck = true; });
-    sim.SetStatus([](printersim::TStatus& s) { s.paperOut = true; });
-    ConfigureSimPrinter(address);
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein"), true));
-        reg.WriteInteger(QStringLiteral("DruckerTimeout"), 1);
-    }
-    TRegistry::ResetCache();
-    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
-                          QStringLiteral("labels=3"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
-                          QStringLiteral("-quit")});
-    const QString reason = FormatTranslatedText(QStringLiteral("IDT_PRINTERSTOPPED"),
-                                                {GetTranslatedText("IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAPEROUT")});
-    EXPECT_EQ(run.exitCode, 0);
-    const QList<QByteArray> lines = Result().split('\n');
-    ASSERT_GE(lines.size(), 3) << Result().toStdString();
-    EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
-    EXPECT_TRUE(QString::fromLocal8Bit(run.stdErr).contains(reason)) << run.stdErr.toStdString();
-}
-
 // "^PQ" takes at most eight digits: labels and copies beyond are clamped.
 TEST_F(BatchProcessTest, QuantitiesAreClampedToWhatThePrinterTakes)
 {

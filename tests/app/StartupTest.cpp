@@ -209,7 +209,7 @@ TEST(BatchRun, DisplayIsFoundFromTheEnvironment)
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EXPECT_TRUE(HeadlessStartError({QStringLiteral("-load"), QStringLiteral("a.tv")}).isEmpty());
-    EXPECT_TRUE(HeadlessStartError({QStringLiteral("-bogus")}).contains(QStringLiteral(">-bogus<")));
+    EXPECT_TRUE(HeadlessStartError({QStringLiteral("-print"), QStringLiteral("x")}).contains(QStringLiteral(">-print<")));
     for (int i = 0; i < 3; ++i) {
         if (saved[i].isNull())
             qunsetenv(names[i]);
