@@ -26,7 +26,58 @@ T CopyAt(const QList<T>& list, int index, const char* what)
     return list[index];
 }
 
+bool IsFullTranspSwitch(const QString& argument) { return argument.toLower() == kFullTransp; }
+
+void AddToken(QStringList& tokens, const QString& token)
+{
+    const QString trimmed = TrimBlanks(token);
+    if (!trimmed.isEmpty() && !IsFullTranspSwitch(trimmed))
+        tokens.append(trimmed);
+}
+
 }  // namespace
+
+QStringList CommandLineTokens(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || !IsFullTranspSwitch(arguments.first()))
+        return arguments;
+    // The raw line as a shell would have had it; the program's own name is dropped.
+    const QString line = QStringLiteral("trivanta ") + arguments.join(QLatin1Char(' '));
+    QStringList tokens;
+    QString token;
+    bool inQuotes = false;
+    bool escape = false;
+    bool first = true;
+    for (const QChar c : line) {
+        if (!escape && c == QLatin1Char('\\')) {
+            escape = true;
+            continue;
+        }
+        if (!escape && c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (escape) {
+            escape = false;
+            if (c == QLatin1Char('n')) {
+                token += QLatin1Char('\n');
+                continue;
+            }
+        }
+        if (!inQuotes && c == QLatin1Char(' ')) {
+            if (first)
+                first = false;
+            else
+                AddToken(tokens, token);
+            token.clear();
+            continue;
+        }
+        token += c;
+    }
+    if (!first)
+        AddToken(tokens, token);
+    return tokens;
+}
 
 bool IsAutomationSwitch(const QString& argument)
 {
@@ -83,56 +134,10 @@ void TCmdLineParser::Reset()
     m_Modifications.clear();
     m_Tokens.clear();
     m_bFullTransp = false;
-    if (!m_Arguments.isEmpty() && m_Arguments.first().toLower() == kFullTransp) {
+    if (!m_Arguments.isEmpty() && IsFullTranspSwitch(m_Arguments.first())) {
         m_bFullTransp = true;
-        SplitFullTransparent();
+        m_Tokens = CommandLineTokens(m_Arguments);
     }
-}
-
-void TCmdLineParser::SplitFullTransparent()
-{
-    // The raw line as a shell would have had it; the program's own name is dropped.
-    const QString line = QStringLiteral("trivanta ") + m_Arguments.join(QLatin1Char(' '));
-    QString token;
-    bool inQuotes = false;
-    bool escape = false;
-    bool first = true;
-    for (const QChar c : line) {
-        if (!escape && c == QLatin1Char('\\')) {
-            escape = true;
-            continue;
-        }
-        if (!escape && c == QLatin1Char('"')) {
-            inQuotes = !inQuotes;
-            continue;
-        }
-        if (escape) {
-            escape = false;
-            if (c == QLatin1Char('n')) {
-                token += QLatin1Char('\n');
-                continue;
-            }
-        }
-        if (!inQuotes && c == QLatin1Char(' ')) {
-            if (first)
-                first = false;
-            else
-                AddToken(token);
-            token.clear();
-            continue;
-        }
-        token += c;
-    }
-    if (!first)
-        AddToken(token);
-}
-
-void TCmdLineParser::AddToken(const QString& token)
-{
-    const QString trimmed = TrimBlanks(token);
-    if (trimmed.isEmpty() || trimmed.toLower() == kFullTransp)
-        return;
-    m_Tokens.append(trimmed);
 }
 
 int TCmdLineParser::TokenCount() const { return int(m_bFullTransp ? m_Tokens.size() : m_Arguments.size()); }

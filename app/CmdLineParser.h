@@ -23,6 +23,10 @@
 // after one "/" or "-" (a path that merely contains the word is a file).
 bool IsAutomationSwitch(const QString& argument);
 
+// The tokens the parser reads: the arguments as given, or, with "-fulltransp" first,
+// the line split again as described above.
+QStringList CommandLineTokens(const QStringList& arguments);
+
 class TCmdLineParser {
 public:
     // arguments: the program's arguments without the program itself (argv[1..]).
@@ -53,8 +57,6 @@ public:
 
 private:
     void Reset();
-    void SplitFullTransparent();
-    void AddToken(const QString& token);
     void Parse();
     QString NextToken(bool restart);
     void UngetToken();

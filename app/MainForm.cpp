@@ -335,10 +335,15 @@ QString TMainForm::GetFirstStartupMessage() const
 void TMainForm::OnTraceLine(int level, const QString& kind, const QString& source, const QString& text)
 {
     // Only an unattended run copies its messages to standard error; an automation
-    // server keeps them in the trace.
-    if (!m_bUnattended || !GetQuiet() || !IsQuietMessageLine(level, kind, source))
+    // server keeps them in the trace. A damaged settings store is told there too: whoever
+    // runs the batch would otherwise never learn that the settings started afresh.
+    if (!m_bUnattended)
         return;
-    NoteStartupMessage(text);
+    const bool settingsDamaged = level == 1 && kind == QLatin1String("E") && source == QLatin1String("Registry");
+    if (!settingsDamaged && (!GetQuiet() || !IsQuietMessageLine(level, kind, source)))
+        return;
+    if (!settingsDamaged)
+        NoteStartupMessage(text);
     const QByteArray line = OneLine(text).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     std::fflush(stderr);

@@ -9,14 +9,20 @@
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
 #include "document/window/MDIChild.h"
+#include "platform/FileUtil.h"
+#include "printing/PrintJob.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr std::uint8_t kStatusNoPrinter = 5;
+constexpr std::uint8_t kLoadLockRefused = 2;
 constexpr int kStatusIconError = 2;
 
 bool IsLabelFileName(const QString& fileName)
@@ -34,6 +40,7 @@ void TMainForm::RunStartupCommandLine()
 
     // 1. The label file, resolved against the label folder.
     const QString fileName = parser.GetFileName();
+    std::uint8_t loadResult = 0;
     if (!fileName.isEmpty()) {
         const QString fullName = ExpandRelativePath(fileName, m_pEinstellungen->GetEtikettenpfad());
         if (IsLabelFileName(fullName)) {
@@ -44,11 +51,16 @@ void TMainForm::RunStartupCommandLine()
                                      TMsgIcon::Warning);
                 failed = true;
             } else {
-                OpenLabelFile(fullName, parser.IsReadOnly());
+                // A run that ends with "-quit" never saves its label, so it reads it
+                // without the edit lock: runs of one label may print side by side, and
+                // a lock left behind by a crashed window cannot stop them.
+                OpenLabelFile(fullName, parser.IsReadOnly() || parser.IsQuit(), false, loadResult);
             }
         }
         if (!failed && !GetActiveLabelWindow()) {
-            ReportStartupMessage(GetTranslatedText("IDT_LOADERROR"), TMsgIcon::Warning);
+            // The user has just declined the lock question, which named the holder.
+            if (loadResult != kLoadLockRefused)
+                ReportStartupMessage(GetTranslatedText("IDT_LOADERROR"), TMsgIcon::Warning);
             failed = true;
         }
         QCoreApplication::processEvents();
@@ -90,6 +102,8 @@ void TMainForm::RunStartupCommandLine()
     int labels = 0;
     int copies = 0;
     if (parser.GetPrint(labels, copies) && window) {
+        labels = ClampPrintCount(labels, QStringLiteral("labels"));
+        copies = ClampPrintCount(copies, QStringLiteral("copies"));
         std::uint8_t status = 0;
         m_iReturnValue = PrintLabel(window->GetEtikette(), true, labels, copies, &status);
         // The run reports a missing printer with no message of its own.
@@ -112,11 +126,17 @@ void TMainForm::WriteBatchResultFile()
     int copies = 0;
     if (!m_pCmdLineParser->GetPrint(labels, copies))
         copies = 0;
+    else
+        copies = int(std::min<long long>(copies, kMaxPrintQuantity));
     const QByteArray text = FormatResultFile(m_iReturnValue, copies, GetFirstStartupMessage());
-    QFile file(resultFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
-        WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"),
-                   QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden: %2")
-                       .arg(resultFile, file.errorString()));
+    QString error;
+    if (!tvfile::WriteFileReplacing(resultFile, text, &error)) {
+        // Said on standard error too: whoever started the run looks for the file.
+        const QString line =
+            QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden: %2").arg(resultFile, error);
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), line);
+        const QByteArray bytes = OneLine(line).toLocal8Bit() + '\n';
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+        std::fflush(stderr);
     }
 }

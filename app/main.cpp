@@ -1,4 +1,5 @@
 #include "app/BatchRun.h"
+#include "app/CmdLineParser.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/Splash.h"
@@ -64,6 +65,15 @@ int main(int argc, char** argv)
     // Chosen before the application object exists, which opens the display.
     SelectOffscreenPlatformIfHeadless(arguments);
     const bool unattended = HasQuitSwitch(arguments);
+    // A start that would open windows where none can be seen says so and ends, instead
+    // of Qt aborting or a message box waiting for nobody.
+    if (!unattended && !(!arguments.isEmpty() && IsAutomationSwitch(arguments.constFirst()))) {
+        const QString error = HeadlessStartError(arguments);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return kHeadlessExitCode;
+        }
+    }
     if (unattended)
         qInstallMessageHandler(TraceQtMessage);
 

@@ -1,10 +1,12 @@
 #include "data/SqlSelect.h"
 
 #include "core/Services.h"
+#include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/TrimBlanks.h"
 #include "data/DatabaseDialogs.h"
 #include "data/ZwDatabase.h"
+#include "labelfile/XmlBinding.h"
 #include "platform/MessageBox.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "quorbex/Quorbex.h"
@@ -496,6 +498,37 @@ void ExecuteSelect(TOdbcStatement& query, const TSelectStatement& statement)
     query.Execute();
 }
 
+namespace {
+
+constexpr qsizetype kMaxColumnValueBytes = qsizetype(TXMLDocument::kMaxValueBytes);
+
+// A text column as far as a label field can hold it: a value past the label file's
+// limit could be neither printed whole nor saved, and reading all of a huge one only
+// costs time and memory.
+QString BoundedColumnText(TOdbcStatement& statement, int column, const TOdbcColumnInfo& info)
+{
+    QString text;
+    bool cut = false;
+    statement.GetText(column, text, kMaxColumnValueBytes, &cut);
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > kMaxColumnValueBytes) {
+        qsizetype end = kMaxColumnValueBytes;
+        while (end > 0 && (std::uint8_t(utf8[end]) & 0xC0) == 0x80)
+            --end;  // never into the middle of a character
+        utf8.truncate(end);
+        text = QString::fromUtf8(utf8);
+        cut = true;
+    }
+    if (cut)
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("Database"),
+                   QStringLiteral("Wert von %1.%2 nach %3 Bytes abgeschnitten")
+                       .arg(info.tableName, info.name)
+                       .arg(kMaxColumnValueBytes));
+    return text;
+}
+
+}  // namespace
+
 QString FormatColumnValue(TOdbcStatement& statement, int column)
 {
     const TOdbcColumnInfo& info = statement.DescribeColumn(column);
@@ -536,10 +569,7 @@ QString FormatColumnValue(TOdbcStatement& statement, int column)
         return statement.HasValue(column) ? QStringLiteral("[BINARY-VALUE]") : QString();
     case -4:  // LONGVARBINARY: long data, never printed
         return QString();
-    default: {  // character types, DECIMAL, NUMERIC and the rest: the driver's text
-        QString text;
-        statement.GetText(column, text);
-        return text;
-    }
+    default:  // character types, DECIMAL, NUMERIC and the rest: the driver's text
+        return BoundedColumnText(statement, column, info);
     }
 }

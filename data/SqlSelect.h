@@ -57,5 +57,7 @@ void ExecuteSelect(TOdbcStatement& query, const TSelectStatement& statement);
 // type: texts whole, numbers in the formula library's form, dates "dd.mm.yyyy", times
 // "hh:mm:ss", time stamps "dd.mm.yyyy hh:mm:ss", GUIDs "{8-4-4-4-12}", bits "1"/"0",
 // short binary values "[BINARY-VALUE]", long binary values and NULL empty, anything
-// else as the driver's text. Throws EOdbcError.
+// else as the driver's text. A text is read no further than a label file can hold
+// one value (TXMLDocument::kMaxValueBytes of UTF-8); the rest is dropped with a
+// warning in the trace naming table and column. Throws EOdbcError.
 QString FormatColumnValue(TOdbcStatement& statement, int column);

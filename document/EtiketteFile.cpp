@@ -109,7 +109,11 @@ bool TEtikette::SaveToFile(const QString& fileName)
         m_ZwDatabase.SaveToXml(document);
         SaveSystemToXml(document);
         // The whole file exists in memory before anything touches the disk.
-        status = document->SaveToFile(fileName, &reason);
+        // The stored password is scrambled, not encrypted: a new file holding one is
+        // for its owner alone, like the settings.
+        const unsigned mode =
+            m_ZwDatabase.GetPassword().isEmpty() ? tvfile::kDocumentFileMode : tvfile::kPrivateFileMode;
+        status = document->SaveToFile(fileName, &reason, mode);
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }

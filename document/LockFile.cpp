@@ -80,10 +80,22 @@ QByteArray ReadHeldLock(const QString& lockFile)
     return text;
 }
 
-QString HeldMessage(const QByteArray& text)
+}  // namespace
+
+void LockHolderOf(const QByteArray& text, QString& time, QString& user)
 {
     const QStringList parts = DecodeCodePage(text, TCodePage::Cp1252).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    return FormatTranslatedText(QStringLiteral("IDT_FILELOCKED"), {parts.value(0), parts.value(1)});
+    time = parts.value(0);
+    user = parts.value(1);
+}
+
+namespace {
+
+QString HeldMessage(const QByteArray& text)
+{
+    QString time, user;
+    LockHolderOf(text, time, user);
+    return FormatTranslatedText(QStringLiteral("IDT_FILELOCKED"), {time, user});
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ constexpr qsizetype kMaxLockFileBytes = 4096;
 QByteArray ReadLockFileBytes(const QString& lockFile);
 // The same decoded from cp1252.
 QString ReadLockFile(const QString& lockFile);
+// The time and user a lock text names ("dd.mm.yyyy hh:mm:ss|user"); a part the text
+// lacks stays empty.
+void LockHolderOf(const QByteArray& text, QString& time, QString& user);
 
 // The lock one label window holds. It keeps the text it wrote: that text is what makes
 // a lock its own. One object holds at most one lock.

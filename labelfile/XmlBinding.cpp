@@ -806,12 +806,12 @@ bool TXMLDocument::WithinLoadLimits(const QByteArray& bytes, QString* error) con
     return !root || WalkTree(root, [error](pugi::xml_node node, int depth) { return WithinLoadBounds(node, depth, error); });
 }
 
-tvfile::TSaveStatus TXMLDocument::SaveToFile(const QString& path, QString* error) const
+tvfile::TSaveStatus TXMLDocument::SaveToFile(const QString& path, QString* error, unsigned newFileMode) const
 {
     QByteArray bytes;
     if (!SaveToBytes(bytes, error) || !WithinLoadLimits(bytes, error))
         return tvfile::TSaveStatus::Failed;
-    return tvfile::SaveFileSafely(path, bytes, tvfile::kDocumentFileMode, error);
+    return tvfile::SaveFileSafely(path, bytes, newFileMode, error);
 }
 
 IXMLDocument NewXMLDocument(const QString& version)

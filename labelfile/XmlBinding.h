@@ -283,11 +283,12 @@ public:
 
     // Declaration and elements without indentation, encoded as Encoding() says.
     bool SaveToBytes(QByteArray& bytes, QString* error = nullptr) const;
-    // Writes those bytes through tvfile::SaveFileSafely (a new file: 0666 less the
+    // Writes those bytes through tvfile::SaveFileSafely (a new file: newFileMode less the
     // umask). A document that could not be loaded again (larger than kMaxFileBytes, more
     // elements or attributes than allowed, a value or nesting beyond their limits) is refused
     // (Failed) before anything is written.
-    tvfile::TSaveStatus SaveToFile(const QString& path, QString* error = nullptr) const;
+    tvfile::TSaveStatus SaveToFile(const QString& path, QString* error = nullptr,
+                                   unsigned newFileMode = tvfile::kDocumentFileMode) const;
 
 private:
     bool WithinLoadLimits(const QByteArray& bytes, QString* error) const;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -150,16 +151,45 @@ void SyncFolder(const QByteArray& folder)
 
 enum class TTempOutcome { Saved, UseInPlace, Failed };
 
-// The writable-folder way: a new file beside the target, renamed over it.
+std::atomic<bool> g_unnamedTempFiles{true};
+
+QByteArray NewTempName(const QByteArray& folder)
+{
+    return folder + "/.tvsave-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// Names a complete unnamed file (O_TMPFILE) in folder; false when it cannot be linked
+// (no /proc, or a file system that refuses).
+bool LinkUnnamed(int fd, const QByteArray& folder, QByteArray& temp)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = NewTempName(folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    temp.clear();
+    return false;
+}
+
+// The writable-folder way: a new file beside the target, renamed over it. The new file
+// is made unnamed where the file system allows (O_TMPFILE) and named only once it is
+// complete and synced, so a save killed while writing leaves nothing behind; elsewhere
+// it is a named hidden file from the start.
 TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& bytes, bool exists,
-                                    const struct stat& old, unsigned newFileMode, TSaveStatus& status, QString* error)
+                                    const struct stat& old, unsigned newFileMode, TSaveStatus& status, QString* error,
+                                    bool tryUnnamed = g_unnamedTempFiles.load())
 {
     const QByteArray folder = FolderOf(target);
     const mode_t mode = exists ? mode_t(old.st_mode & 0777) : mode_t(newFileMode & 0777);
     QByteArray temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/.tvsave-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    const bool unnamed =
+        tryUnnamed && (fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)) >= 0;
+    for (int attempt = 0; !unnamed && attempt < 100 && fd < 0; ++attempt) {
+        temp = NewTempName(folder);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -171,9 +201,13 @@ TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& 
         status = Fail(IsAccessError(code) ? TSaveStatus::FolderProtected : TSaveStatus::Failed, ErrnoText(code), error);
         return TTempOutcome::Failed;
     }
+    auto removeTemp = [&] {
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
+    };
     auto abandon = [&](int code) {
         ::close(fd);
-        ::unlink(temp.constData());
+        removeTemp();
         status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
         return TTempOutcome::Failed;
     };
@@ -185,7 +219,7 @@ TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& 
             return abandon(errno);
         if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
             ::close(fd);
-            ::unlink(temp.constData());
+            removeTemp();
             return TTempOutcome::UseInPlace;
         }
         // The umask took bits away at the creation; the old mode comes back whole.
@@ -194,15 +228,20 @@ TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& 
     }
     if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
         return abandon(errno);
+    if (unnamed && !LinkUnnamed(fd, folder, temp)) {
+        // Written but not nameable here: the named way, from the start.
+        ::close(fd);
+        return ReplaceThroughTempFile(target, bytes, exists, old, newFileMode, status, error, false);
+    }
     if (::close(fd) != 0) {
         const int code = errno;
-        ::unlink(temp.constData());
+        removeTemp();
         status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
         return TTempOutcome::Failed;
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;
-        ::unlink(temp.constData());
+        removeTemp();
         status = Fail(TSaveStatus::Failed, ErrnoText(code), error);
         return TTempOutcome::Failed;
     }
@@ -277,6 +316,36 @@ TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigne
     case TTempOutcome::UseInPlace: break;
     }
     return RewriteInPlace(target, bytes, error);
+}
+
+void UseUnnamedTempFiles(bool use) { g_unnamedTempFiles.store(use); }
+
+bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty()) {
+        Fail(TSaveStatus::Failed, QStringLiteral("no file name"), error);
+        return false;
+    }
+    if (!target.startsWith('/'))
+        target = QFile::encodeName(QDir::currentPath()) + '/' + target;
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            Fail(TSaveStatus::Failed, QStringLiteral("is a symbolic link"), error);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            Fail(TSaveStatus::Failed, QStringLiteral("is not a regular file"), error);
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        Fail(TSaveStatus::Failed, ErrnoText(errno), error);
+        return false;
+    }
+    // Never the old file's owner or mode: the file is the run's own.
+    TSaveStatus status = TSaveStatus::Failed;
+    return ReplaceThroughTempFile(target, bytes, false, st, kDocumentFileMode, status, error) == TTempOutcome::Saved;
 }
 
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error)

@@ -24,10 +24,13 @@ enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed };
 //   are refused (Failed). A target that is not a regular file is refused (Failed).
 // - An existing file that is not writable: FileProtected (FolderProtected when its
 //   folder is not writable either).
-// - Writable folder: a new temporary file beside the target (created exclusively,
-//   never through a link) gets the old file's mode, owner and group (a new file:
-//   newFileMode less the umask), every byte, fsync, then it is renamed over the target
-//   and the folder is synced. On failure the temporary file is removed.
+// - Writable folder: a new temporary file beside the target gets the old file's mode,
+//   owner and group (a new file: newFileMode less the umask), every byte, fsync, then
+//   it is renamed over the target and the folder is synced. The file is made unnamed
+//   (O_TMPFILE) and given a hidden name only once complete, so a process killed while
+//   writing leaves nothing; where the file system cannot, it is a hidden named file
+//   from the start (created exclusively, never through a link). On failure the
+//   temporary file is removed.
 // - Folder not writable but the file is, or the file's owner or group cannot be kept
 //   on a new file: the file is rewritten in place; its new size is reserved first, and
 //   a later write failure puts the old bytes and size back.
@@ -35,6 +38,17 @@ enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed };
 // restored bytes. error, when given, receives a short reason for a failure.
 TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigned newFileMode,
                            QString* error = nullptr);
+
+// Whether safe saves try the unnamed temporary file first (the default); off makes
+// them use the named one, for comparing the two.
+void UseUnnamedTempFiles(bool use);
+
+// Writes bytes as a new file in place of path, for files the program writes whole for
+// others to read (a batch run's result file): never through a symbolic link, never
+// into a FIFO, device or folder (refused: false with the reason), always through a new
+// temporary file beside it (mode 0666 less the umask) that is renamed over path, so a
+// reader sees the old file or the whole new one.
+bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Creates the folder and its missing parents, each new one for its owner alone (0700);
 // folders that exist keep their mode. True when the folder exists afterwards.

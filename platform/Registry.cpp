@@ -3,6 +3,7 @@
 #include "platform/FileUtil.h"
 #include "platform/TraceHook.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -206,17 +208,60 @@ void Load(Store& s)
     ReadFile(s);
 }
 
-// A damaged store is about to be replaced: its bytes are kept beside it (the newest
-// damaged file only), so that what the settings held can still be recovered by hand.
+// The most damaged copies of one store that are kept.
+constexpr int kMaxDamagedCopies = 5;
+
+// A new name for a damaged copy of the store at path: "registry.damaged-" and the time
+// (sortable), with a number above every copy of that second (a name freed by pruning
+// is never taken again, or the newest copy would sort as the oldest).
+QString DamagedCopyName(const QString& path)
+{
+    const QString stem =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QFileInfo stemInfo(stem);
+    const QStringList taken =
+        QDir(stemInfo.absolutePath())
+            .entryList({stemInfo.fileName() + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    if (taken.isEmpty())
+        return stem;
+    int highest = 1;
+    for (const QString& name : taken)
+        highest = std::max(highest, name.mid(stemInfo.fileName().size() + 1).toInt());
+    return stem + QStringLiteral("-%1").arg(highest + 1);
+}
+
+// Removes the oldest damaged copies beyond the most kept.
+void PruneDamagedCopies(const QString& path)
+{
+    const QFileInfo store(path);
+    QStringList copies = QDir(store.absolutePath())
+                             .entryList({store.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
+    // Oldest first: by the time in the name, then by its number (none counts as 1).
+    const qsizetype timeAt = store.fileName().size() + qsizetype(sizeof(".damaged-")) - 1;
+    auto key = [timeAt](const QString& name) {
+        const QString time = name.mid(timeAt, 15);
+        const int number = name.size() > timeAt + 16 ? name.mid(timeAt + 16).toInt() : 1;
+        return std::make_pair(time, number);
+    };
+    std::sort(copies.begin(), copies.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
+    for (qsizetype i = 0; i + kMaxDamagedCopies < copies.size(); ++i)
+        QFile::remove(store.absolutePath() + QLatin1Char('/') + copies[i]);
+}
+
+// A damaged store is about to be replaced: its bytes are kept beside it under a dated
+// name (the newest few), so that what the settings held can still be recovered by
+// hand, and a second damage does not overwrite the first.
 void KeepDamaged(const Store& s)
 {
-    const QString kept = s.path + QStringLiteral(".damaged");
+    const QString kept = DamagedCopyName(s.path);
     QByteArray bytes;
     bool ok = false;
     if (tvfile::ReadRegularFile(s.path, bytes, 64 * 1024 * 1024))
         ok = tvfile::SaveFileSafely(kept, bytes, tvfile::kPrivateFileMode) == tvfile::TSaveStatus::Saved;
     else
         ok = ::rename(QFile::encodeName(s.path).constData(), QFile::encodeName(kept).constData()) == 0;
+    if (ok)
+        PruneDamagedCopies(s.path);
     PlatformTrace(1, QStringLiteral("E"), QStringLiteral("Registry"),
                   ok ? QStringLiteral("Settings file %1 is damaged and is replaced; its content is kept as %2")
                            .arg(s.path, kept)

@@ -259,7 +259,12 @@ void TPrintJob::BeginItem()
     // Labels side by side below 1 would divide by zero; such a row holds one label.
     const int across = std::max(1, d.GetMultiLabels());
     const long long rows = d.IsSinglePrintJobs() ? 1 : d.GetNumLabels() / across;
-    const long long quantity = rows * d.GetNumCopies();
+    long long quantity = rows * d.GetNumCopies();
+    if (quantity > kMaxPrintQuantity) {
+        WriteTrace(2, QStringLiteral("W"), QStringLiteral("Print"),
+                   QStringLiteral("Anzahl %1 auf %2 begrenzt").arg(quantity).arg(kMaxPrintQuantity));
+        quantity = kMaxPrintQuantity;
+    }
     AddLine(QString::asprintf("^PQ%lld,%d,%d,%c", quantity, d.GetCutterCount(), d.GetNumCopies(),
                               d.GetCutterPause() ? 'N' : 'Y'));
     AddLine(QString::asprintf("^PM%c", d.GetHorizMirror() ? 'Y' : 'N'));

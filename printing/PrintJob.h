@@ -17,6 +17,10 @@
 
 class TEtikette;
 class TFontinfo;
+
+// The most labels one "^PQ" may ask for (its quantity and its copies): printers take
+// eight digits and misread more.
+constexpr long long kMaxPrintQuantity = 99999999;
 class TPrintJobDocument;
 class TZwPrinter;
 

@@ -3,6 +3,7 @@
 #include "core/IntMinMax.h"
 #include "core/PendingEvents.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobDocument.h"
 #include "printing/ZwPrinter.h"
@@ -245,12 +246,23 @@ QString TPrintSendLoop::StallReason(const TCounters& counters)
             m_lastFormats = formats;
         }
     }
+    // What the printer says stops it, noted in the log as soon as it is seen.
+    const QString stopReason = m_pacing.GetJob().readBack ? m_status.StopReasonText() : QString();
+    if (stopReason != m_lastStopReason) {
+        m_lastStopReason = stopReason;
+        if (!stopReason.isEmpty())
+            WriteTrace(2, QStringLiteral("W"), QStringLiteral("Print"),
+                       QStringLiteral("Der Drucker meldet: %1").arg(stopReason));
+    }
     if (progress) {
         m_lastProgress = TClock::now();
         return QString();
     }
     if (TClock::now() - m_lastProgress < m_stallTime)
         return QString();
+    // The user can mend a reported condition; "no progress" alone would not say which.
+    if (!stopReason.isEmpty())
+        return FormatTranslatedText(QStringLiteral("IDT_PRINTERSTOPPED"), {stopReason});
     return QStringLiteral("Der Drucker hat seit %1 s weder Daten angenommen noch Fortschritt gemeldet; "
                           "Druck abgebrochen")
         .arg(std::chrono::duration_cast<std::chrono::seconds>(m_stallTime).count());

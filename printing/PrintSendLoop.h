@@ -19,7 +19,8 @@
 //   7. end when the normal queue is empty and everything is printed.
 //
 // Cancel (the user's, or a printer that neither takes data nor reports progress for
-// the stall time, or a port that closed with work left): the port drops its queues and
+// the stall time - reported with the condition the printer names, paper out, ribbon
+// out, head open or pause, when it names one -, or a port that closed with work left): the port drops its queues and
 // sends "~DN" and "~JA"; the loop waits until both are written and the normal queue
 // drained, at most kDrainMs (after a stall: until nothing moved for kStalledDrainMs),
 // and the job counts as cancelled from then on.
@@ -106,4 +107,5 @@ private:
     int m_bestSent = 0;
     int m_lastRemaining = 0, m_lastFormats = 0;
     TClock::time_point m_lastProgress;
+    QString m_lastStopReason;  // the printer's last reported stop reason, once traced
 };

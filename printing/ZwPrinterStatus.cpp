@@ -1,6 +1,7 @@
 #include "printing/ZwPrinterStatus.h"
 
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "core/TrimBlanks.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
@@ -166,10 +167,16 @@ qsizetype FirstFieldEnd(QStringView text)
     return i;
 }
 
-// Hides the first field of every framed reply in piece that has at most two fields
-// (the shape of the third "~HS" line, whose first field is the printer's password). A
-// piece may hold several replies, or parts of them: it is cut at every STX and ETX,
-// as the parser frames replies, and each part inside a frame is judged on its own.
+// Whether a reply of that many fields is one whose first field may be shown: "~HM"
+// (3), "~HI" (4 to 6), "~HS" lines 1 and 2 (12 and 11). Every other shape may be the
+// password line, with or without fields a printer added behind it.
+bool HasPublicFirstField(qsizetype fields) { return (fields >= 3 && fields <= 6) || fields == 11 || fields == 12; }
+
+// Hides the first field of every framed reply in piece that does not have the shape of
+// a reply with a public first field (the third "~HS" line's first field is the
+// printer's password). A piece may hold several replies, or parts of them: it is cut at
+// every STX and ETX, as the parser frames replies, and each part inside a frame is
+// judged on its own.
 void MaskPasswordFields(QString& piece, bool continuesReply)
 {
     qsizetype start = 0;
@@ -185,7 +192,7 @@ void MaskPasswordFields(QString& piece, bool continuesReply)
         }
         QString part = piece.mid(start, end - start);
         part.replace(QChar(u'\0'), QLatin1Char('?'));  // counted as the parser would see it without the NUL
-        if (SplitCommaText(part.left(TZwPrinterStatus::kMaxReplyLength)).size() <= 2) {
+        if (!HasPublicFirstField(SplitCommaText(part.left(TZwPrinterStatus::kMaxReplyLength)).size())) {
             const qsizetype fieldEnd = start + FirstFieldEnd(QStringView(piece).mid(start, end - start));
             for (qsizetype i = start; i < fieldEnd; ++i)
                 if (!IsBlankOrControl(piece[i].unicode()))
@@ -504,4 +511,26 @@ QString TZwPrinterStatus::ParseFontFileName(const QString& listing, const QStrin
         }
         return name + work.mid(dot, blank - dot);
     }
+}
+
+QString TZwPrinterStatus::StopReasonText() const
+{
+    bool pause = false, paperOut = false, ribbonOut = false, headUp = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        pause = m_Pause;
+        paperOut = m_PaperOut;
+        ribbonOut = m_RibbonOut;
+        headUp = m_HeadUp;
+    }
+    QStringList reasons;
+    if (pause)
+        reasons << GetTranslatedText("IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAUSE");
+    if (paperOut)
+        reasons << GetTranslatedText("IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAPEROUT");
+    if (ribbonOut)
+        reasons << GetTranslatedText("IDT_FRMDRUCKEREIGENSCHAFTEN_CHKRIBBONOUT");
+    if (headUp)
+        reasons << GetTranslatedText("IDT_FRMDRUCKEREIGENSCHAFTEN_CHKHEADUP");
+    return reasons.join(QStringLiteral(", "));
 }

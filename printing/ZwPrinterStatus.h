@@ -84,6 +84,10 @@ public:
 #undef TV_STATUS_ACCESS
 
     bool IsHsReceived() const { return GetHsReceived(); }
+    // The reported conditions that keep the printer from printing (pause, paper out,
+    // ribbon out, head open) in the words of the printer's status page, joined by
+    // ", "; empty when none is reported.
+    QString StopReasonText() const;
     // How many "~HS" replies (their third line) this record has parsed since it was
     // made. A counter of the record itself: assignment neither copies nor changes it.
     unsigned GetHsReplyCount() const;
@@ -114,8 +118,9 @@ public:
     static QString ParseFontFileName(const QString& listing, const QString& prefix, const QString& suffix);
     // Received data as the trace may show it: control characters as <xx>, cut to 200
     // characters. The data may hold several replies or parts of them: cut at every STX
-    // and ETX, each part of at most two fields (the shape of the third "~HS" line,
-    // whose first field is the printer's password) has its whole first field hidden,
+    // and ETX, each part that has not the field count of "~HM", "~HI" or the first two
+    // "~HS" lines (so the third "~HS" line, whose first field is the printer's
+    // password, also with fields added behind it) has its whole first field hidden,
     // quotes and all. Only the parts inside a frame are judged so (after an STX or
     // before an ETX, or at the start of a text that continues a reply whose STX came
     // in an earlier piece): a text outside any frame ("hello") is shown whole.

@@ -2,7 +2,8 @@
 # Builds the whole program and test suite with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/ and runs every test there. Any report
 # fails its test: undefined behaviour stops the process, and so does a leak (the font
-# system's lasting caches excepted). Run by hand or nightly; it takes far longer than
+# system's lasting caches and the SQLite ODBC driver's connect excepted, see
+# tests/document/lsan.supp). Run by hand or nightly; it takes far longer than
 # the normal suite, so CI does not run it.
 #   tools/sanitize.sh [ctest arguments]       e.g. -R StatusReply
 # TRIVANTA_SANITIZE_BUILD names another build folder than build-sanitize;

@@ -12,6 +12,9 @@
 #   merge N   a database label (two texts and a Code 128 from three text columns) on an
 #             SQLite table of N rows through the SQLite ODBC driver: one job per row;
 #             N = 1,000, 10,000
+#   long N    the merge label on a table of one row whose first column holds a text of
+#             N characters; N = 1,000,000, 6,400,000, 50,000,000 (a run is ended after
+#             TIMEOUT seconds, default 150, and then reports exit code 124)
 # Each line gives the median wall time, ms per label (per row), the median CPU time
 # (user and system; on a busy machine closer to the program's own share than the wall
 # time), the median peak RSS, the labels the result file reports and the exit code. The goals are checked at the
@@ -30,6 +33,7 @@ build="$(cd "${1:-build}" && pwd)"
 program="${TV_PROGRAM:-$build/trivanta}"
 runs="${RUNS:-10}"
 cases="${CASES:-pq single merge}"
+timeout_s="${TIMEOUT:-150}"
 time_bin=/usr/bin/time
 [ -x "$time_bin" ] || { echo "GNU time (/usr/bin/time, package \"time\") is needed" >&2; exit 2; }
 
@@ -44,7 +48,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # The merge: one SQLite database with a table per size, reached by the data source
 # "tvbench" of an ODBC configuration of its own.
-if [[ " $cases " == *" merge "* ]]; then
+if [[ " $cases " == *" merge "* || " $cases " == *" long "* ]]; then
   command -v sqlite3 >/dev/null || { echo "sqlite3 (package \"sqlite3\") is needed" >&2; exit 2; }
   driver="$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n1)"
   [ -n "$driver" ] || { echo "the SQLite ODBC driver (package \"libsqliteodbc\") is needed" >&2; exit 2; }
@@ -56,6 +60,11 @@ if [[ " $cases " == *" merge "* ]]; then
       INSERT INTO rows$rows WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < $rows)
       SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c;"
     "$build/trivanta-make-example" --bench-merge "$work/merge$rows.tv" tvbench "rows$rows"
+  done
+  for chars in 1000000 6400000 50000000; do
+    sqlite3 "$work/merge.db" "CREATE TABLE long$chars(artikel TEXT, charge TEXT, nummer TEXT);
+      INSERT INTO long$chars VALUES (replace(hex(zeroblob($chars / 2)), '00', 'Ab'), 'C', '00000001');"
+    "$build/trivanta-make-example" --bench-merge "$work/long$chars.tv" tvbench "long$chars"
   done
 fi
 
@@ -70,7 +79,7 @@ run() {
   : > "$work/times"
   for _ in $(seq "$runs"); do
     code=0
-    "$time_bin" -o "$work/one" -f "TVTIME %e %M %U %S" "$program" -load "$label" -print "labels=$labels" copies=1 \
+    "$time_bin" -o "$work/one" -f "TVTIME %e %M %U %S" timeout "$timeout_s" "$program" -load "$label" -print "labels=$labels" copies=1 \
       -resultfile "$work/r.txt" -quit || code=$?
     grep '^TVTIME ' "$work/one" | cut -d' ' -f2- >> "$work/times"
   done
@@ -81,6 +90,7 @@ run() {
   printed=$(head -n1 "$work/r.txt" | cut -d' ' -f1)
   count=$labels
   [[ "$name" == merge* ]] && count=${name#merge}
+  [[ "$name" == long* ]] && count=1
   printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d)\n' \
     "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${rss[$name]}" \
     "$printed" "$code"
@@ -91,6 +101,7 @@ for c in $cases; do
     pq) for n in 1 1000 10000; do run "pq$n" "$work/pq.tv" "$n"; done ;;
     single) for n in 1000 10000; do run "single$n" "$work/single.tv" "$n"; done ;;
     merge) for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done ;;
+    long) for n in 1000000 6400000 50000000; do run "long$n" "$work/long$n.tv" 1; done ;;
     *) echo "unknown case $c" >&2; exit 2 ;;
   esac
 done
@@ -107,5 +118,10 @@ if [[ -n "${wall[merge1000]:-}" ]]; then
   check "${wall[merge1000]} <= 0.5" "merge of 1,000 rows within 0.5 s"
   check "${wall[merge10000]} <= 3" "merge of 10,000 rows within 3 s"
   check "${rss[merge10000]} <= 102400" "merge of 10,000 rows within 100 MiB of peak RSS"
+fi
+if [[ -n "${wall[long1000000]:-}" ]]; then
+  check "${wall[long6400000]} <= 2.2" "6.4 M characters within 2.2 s"
+  check "${wall[long50000000]} < $timeout_s" "50 M characters end"
+  check "${wall[long6400000]} <= 6.4 * ${wall[long1000000]} + 0.2" "6.4 M characters no slower than linear"
 fi
 [ "$ok" = 1 ]

@@ -1,7 +1,10 @@
 // Opening and saving a label as the program does (the document's loader with its
 // after-steps, the document's writer with the safe save), for a label of 1,000 objects
-// in a document without window. Each should take at most 100 ms.
+// in a document without window. Each should take at most 100 ms. The save runs with
+// the unnamed temporary file (argument 1, the program's way) and the named one (0)
+// side by side; the unnamed one must not be slower.
 #include "BenchLabel.h"
+#include "platform/FileUtil.h"
 
 #include <QTemporaryDir>
 
@@ -39,6 +42,7 @@ BENCHMARK(BM_LoadFromFile)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_SaveToFile(benchmark::State& state)
 {
     bench::TBenchServices services;
+    tvfile::UseUnnamedTempFiles(state.range(1) != 0);
     QTemporaryDir dir;
     TEtikette doc;
     LoadBenchLabel(doc, int(state.range(0)), dir.filePath(QStringLiteral("source.tv")));
@@ -48,7 +52,9 @@ void BM_SaveToFile(benchmark::State& state)
             throw std::runtime_error("benchmark label was not saved");
     }
     state.counters["objects"] = double(doc.GetObjectCount());
+    tvfile::UseUnnamedTempFiles(true);
 }
-BENCHMARK(BM_SaveToFile)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->ArgNames({"objects", "unnamed"})->Args({1000, 1})->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

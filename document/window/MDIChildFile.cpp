@@ -4,6 +4,7 @@
 #include "document/window/MDIChild.h"
 
 #include "core/Services.h"
+#include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "platform/MessageBox.h"
 
@@ -57,6 +58,11 @@ bool TMDIChild::Load(const QString& fileName, bool force, bool readOnly, std::ui
             if (!IsQuiet())
                 release = AskUser(message, TMsgIcon::Warning, mbYesNo | mbDefaultButton2) == mrYes;
             if (!release) {
+                // Whoever finds the label refused later learns from the log who holds it.
+                QString time, user;
+                LockHolderOf(m_Lock.HeldText(), time, user);
+                WriteTrace(2, QStringLiteral("W"), QStringLiteral("MDIChild"),
+                           QStringLiteral("%1 ist gesperrt: seit %2 von %3 bearbeitet").arg(m_FileName, time, user));
                 m_FileName.clear();
                 result = kResultLockRefused;
                 return false;

@@ -4,6 +4,7 @@
 #include "platform/odbc/OdbcHandle.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace odbc_detail;
 
@@ -11,8 +12,9 @@ static_assert(sizeof(long long) == sizeof(SQLLEN), "SQLLEN is 64 bits");
 
 namespace {
 
-// Characters read per SQLGetData call of a text.
-constexpr int kTextChunk = 4096;
+// Characters read by the first SQLGetData call of a text, and the most read by one.
+constexpr qsizetype kFirstTextPiece = 4096;
+constexpr qsizetype kMaxTextPiece = qsizetype(1) << 20;
 
 // Column size and decimal digits of a number parameter given as text ("-12.50": 4, 2);
 // the driver needs them to convert DECIMAL and NUMERIC values without cutting them.
@@ -124,7 +126,15 @@ const TOdbcColumnInfo& TOdbcStatement::DescribeColumn(int column)
             Check(SQLColAttributeW(m_pHandle->Get(), SQLUSMALLINT(c), SQL_DESC_UNSIGNED, nullptr, 0, nullptr,
                                    &isUnsigned),
                   SQL_HANDLE_STMT, m_pHandle->Get(), "SQLColAttribute");
+            // Only for messages: a driver that cannot tell leaves it empty.
+            SQLWCHAR table[256] = {};
+            SQLSMALLINT tableBytes = 0;
+            const SQLRETURN tableRc = SQLColAttributeW(m_pHandle->Get(), SQLUSMALLINT(c), SQL_DESC_TABLE_NAME, table,
+                                                       SQLSMALLINT(sizeof(table)), &tableBytes, nullptr);
             TOdbcColumnInfo& info = columns[std::size_t(c - 1)];
+            if (SQL_SUCCEEDED(tableRc))
+                info.tableName = FromWide(table, std::clamp<qsizetype>(tableBytes / qsizetype(sizeof(SQLWCHAR)), 0,
+                                                                       qsizetype(std::size(table)) - 1));
             info.name = FromWide(name, std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
             info.sqlType = type;
             info.isUnsigned = isUnsigned == SQL_TRUE;
@@ -138,14 +148,27 @@ const TOdbcColumnInfo& TOdbcStatement::DescribeColumn(int column)
     return m_aColumns[std::size_t(column - 1)];
 }
 
-bool TOdbcStatement::GetText(int column, QString& value)
+bool TOdbcStatement::GetText(int column, QString& value, qsizetype maxChars, bool* cut)
 {
     value.clear();
-    SQLWCHAR buffer[kTextChunk + 1];
+    if (cut)
+        *cut = false;
+    std::vector<SQLWCHAR> buffer;
+    qsizetype piece = kFirstTextPiece;
     for (;;) {
+        const qsizetype want = maxChars < 0 ? piece : std::min(piece, maxChars - value.size());
+        if (want <= 0) {
+            // The piece before was truncated: there is more than the caller takes.
+            if (cut)
+                *cut = true;
+            if (!value.isEmpty() && value.back().isHighSurrogate())
+                value.chop(1);
+            return true;
+        }
+        buffer.resize(std::size_t(want + 1));
         SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(m_pHandle->Get(), SQLUSMALLINT(column), SQL_C_WCHAR, buffer, sizeof(buffer), &indicator);
+        const SQLRETURN rc = SQLGetData(m_pHandle->Get(), SQLUSMALLINT(column), SQL_C_WCHAR, buffer.data(),
+                                        SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
         if (rc == SQL_NO_DATA)
             return true;  // everything was read by the calls before
         Check(rc, SQL_HANDLE_STMT, m_pHandle->Get(), "SQLGetData");
@@ -153,11 +176,16 @@ bool TOdbcStatement::GetText(int column, QString& value)
             return false;
         if (rc == SQL_SUCCESS) {
             // The last piece: its length is exact.
-            value += FromWide(buffer, std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), kTextChunk));
+            value += FromWide(buffer.data(), std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), want));
             return true;
         }
         // A truncated piece fills the buffer but for the terminating zero.
-        value += FromWide(buffer, kTextChunk);
+        value += FromWide(buffer.data(), want);
+        // Where the driver told what was left, the next piece takes it at once (a driver
+        // that converts the whole value for every piece then does so twice, not a dozen
+        // times); otherwise the pieces double.
+        const qsizetype left = indicator > 0 ? indicator / qsizetype(sizeof(SQLWCHAR)) - want : 0;
+        piece = std::min(std::max(piece * 2, left), kMaxTextPiece);
     }
 }
 

@@ -2,8 +2,11 @@
 // One statement on a connection: prepare with "?" markers, bind every marker to a wide
 // text with an SQL type, execute, fetch row by row (row-set size 1), and read the
 // current row's columns through typed getters. Every getter returns false for NULL.
-// Texts are read in pieces into a fixed buffer until the driver has given all of it,
-// whatever size the column declares.
+// Texts are read in pieces that double in size (or take what the driver says is left)
+// up to a bound, until the driver has given all of it or the caller's most characters
+// are read, whatever size the column declares: a driver that converts the whole value
+// again for each piece then costs a few passes over it, not one per few thousand
+// characters.
 
 #include <QString>
 
@@ -20,6 +23,7 @@ class THandle;
 
 struct TOdbcColumnInfo {
     QString name;
+    QString tableName;         // empty when the driver does not tell
     std::int16_t sqlType = 0;  // ODBC SQL data type code
     bool isUnsigned = false;   // a numeric column the driver reports unsigned
 };
@@ -78,7 +82,9 @@ public:
     // Column number from 1; throws EOdbcError for a column outside the result.
     const TOdbcColumnInfo& DescribeColumn(int column);
 
-    bool GetText(int column, QString& value);
+    // maxChars: the most UTF-16 characters read (negative: all); the rest of a longer
+    // value is left unread and cut, when given, is set. A character pair is never split.
+    bool GetText(int column, QString& value, qsizetype maxChars = -1, bool* cut = nullptr);
     bool GetInt64(int column, std::int64_t& value);
     bool GetUInt64(int column, std::uint64_t& value);
     bool GetDouble(int column, double& value);

@@ -88,6 +88,7 @@ bool TdmSocket::Connect(const QString& host, const TPortThread& caller)
         if (result == 0) {
             m_socket = fd;
             m_bPeerClosed = false;
+            m_bBroken = false;
             m_bConnected.store(true);
             break;
         }
@@ -116,6 +117,7 @@ bool TdmSocket::Write(const QByteArray& text, qsizetype& offset, const std::func
             continue;
         if (n < 0 && errno != EAGAIN) {
             error = errno;
+            m_bBroken = true;
             break;
         }
         // The printer takes nothing more for now: go on reading its answers meanwhile,
@@ -177,7 +179,7 @@ void TdmSocket::ReadAvailable()
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     // The printer ended the connection (or reset it): nothing more to read; writes fail
-    // from now on and are retried until the port is closed.
+    // from now on, and the first that fails closes the port.
     m_bPeerClosed = true;
     if (n == 0 && m_bClosing)
         return;  // the printer's answer to our own end
@@ -210,6 +212,7 @@ void TdmSocket::CloseSocket()
         ::close(m_socket);
     m_socket = -1;
     m_bPeerClosed = false;
+    m_bBroken = false;
     m_bClosing = false;
     m_bConnected.store(false);
 }

@@ -60,6 +60,9 @@ public:
     // ended it (its end was read).
     int ReadableFd() const { return m_bPeerClosed ? -1 : m_socket; }
     bool IsConnected() const { return m_bConnected.load(); }
+    // Whether a write failed for good (the printer reset or ended the connection):
+    // nothing more can be sent on it.
+    bool IsBroken() const { return m_bBroken; }
     bool IsBusy() const { return m_bBusy.load(); }
     // Reads done and the largest of them (bytes), since the module was made.
     int GetReadCount() const { return m_readCount.load(); }
@@ -79,6 +82,7 @@ private:
     TReplyFramer m_pendingReply;
     int m_socket = -1;
     bool m_bPeerClosed = false;
+    bool m_bBroken = false;
     bool m_bClosing = false;
     std::atomic<int> m_readCount{0};
     std::atomic<int> m_largestRead{0};

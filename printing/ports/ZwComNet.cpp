@@ -65,8 +65,10 @@ bool TNetSenderThread::SendLoop()
         bool isPriority = false;
         if (m_pState->GetNextToSend(text, isPriority, 0)) {
             qsizetype offset = 0;
+            // A connection the printer reset or ended takes nothing more: the port
+            // closes, and the run reports the lost connection instead of waiting it out.
             while (!m_pSocket->Send(text, offset, *this))
-                if (Terminated() || !Pause(kRetryMs))
+                if (m_pSocket->IsBroken() || Terminated() || !Pause(kRetryMs))
                     return false;
             m_pState->AccountSent(int(text.size()), isPriority);
             continue;

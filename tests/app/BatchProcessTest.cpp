@@ -20,11 +20,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,13 +82,16 @@ protected:
     }
 
     // The program started with the arguments; Finish waits for its end.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments)
+    // platform: QT_QPA_PLATFORM for the run; empty leaves it unset.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& platform = QString())
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display at all: the program must choose its offscreen platform itself.
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
             env.remove(QString::fromLatin1(name));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path(QStringLiteral("machine")));
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir.path());
@@ -251,6 +257,144 @@ TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
     ExpectNoLockAndBoxUnchanged();
 }
 
+// A "-fulltransp" line is a batch run like any other: without a display it prints, and
+// a parser error inside it ends the run at once with the error on standard error and
+// in the result file.
+TEST_F(BatchProcessTest, FullyTransparentLineWithoutDisplayRunsUnattended)
+{
+    ConfigurePrinter();
+    const TRun printed = Run({QStringLiteral("-fulltransp"),
+                              QStringLiteral("-load box.tv -print labels=2 -resultfile r.txt -quit")});
+    EXPECT_EQ(printed.exitCode, 2);
+    EXPECT_TRUE(printed.stdErr.isEmpty()) << printed.stdErr.toStdString();
+    EXPECT_EQ(Result(), QByteArray("2 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+
+    const TRun refused = Run({QStringLiteral("-fulltransp"),
+                              QStringLiteral("-resultfile r.txt -load box.tv -print many -quit")});
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_TRUE(refused.stdErr.contains(">-print<")) << refused.stdErr.toStdString();
+    EXPECT_EQ(refused.stdErr.count('\n'), 1) << refused.stdErr.toStdString();
+    EXPECT_EQ(Result(), kNothingPrinted + refused.stdErr);
+    ExpectNoLockAndBoxUnchanged();
+}
+
+// A start that would open windows where none can be seen ends at once with exit code 2
+// and one line on standard error, whatever it was asked to do.
+TEST_F(BatchProcessTest, WindowStartWithoutDisplayEndsWithOneLine)
+{
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        QString platform;
+        QByteArray line;  // part of the line
+    };
+    const QByteArray needsDisplay = GetTranslatedText("IDT_NEEDSDISPLAY").toLocal8Bit();
+    const Case cases[] = {
+        {"asking for help", {QStringLiteral("--help")}, QString(), needsDisplay},
+        {"opening a label", {QStringLiteral("box.tv")}, QString(), needsDisplay},
+        {"xcb without an X display", {QStringLiteral("box.tv")}, QStringLiteral("xcb"), needsDisplay},
+        {"a parser error", {QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-mode")}, QString(),
+         ">-mode<"},
+        {"a parser error offscreen, where no message box is seen",
+         {QStringLiteral("-print"), QStringLiteral("labels")}, QStringLiteral("offscreen"), ">-print<"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TRun run = Finish(*Start(c.arguments, c.platform));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.stdErr.contains(c.line)) << run.stdErr.toStdString();
+        EXPECT_EQ(run.stdErr.count('\n'), 1) << run.stdErr.toStdString();
+    }
+    ExpectNoLockAndBoxUnchanged();
+}
+
+// A FIFO or a link at the result file's name is refused with a line on standard error:
+// the run neither hangs on the FIFO nor writes through the link.
+TEST_F(BatchProcessTest, ResultFileIsNeverAFifoOrALink)
+{
+    const QString fifo = Path(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString victim = Path(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(victim, "keep"));
+    ASSERT_TRUE(QFile::link(victim, Path(QStringLiteral("link.txt"))));
+    for (const QString name : {QStringLiteral("fifo.txt"), QStringLiteral("link.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        const TRun run = Run({QStringLiteral("-resultfile"), name, QStringLiteral("-quit")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.stdErr.contains(name.toUtf8())) << run.stdErr.toStdString();
+        EXPECT_EQ(run.stdErr.count('\n'), 1) << run.stdErr.toStdString();
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(victim), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("link.txt"))).isSymLink());
+}
+
+// A damaged settings store found by a batch run is told on standard error (it is no
+// message of the run: the result file stays two lines) and kept as a dated copy.
+TEST_F(BatchProcessTest, DamagedSettingsAreToldOnStandardError)
+{
+    const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(tvtest::WriteFileBytes(store, "{ not json"));
+    const TRun run = Run({QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    TRegistry::ResetCache();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.stdErr.contains("is damaged")) << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QFile::encodeName(store) + ".damaged-")) << run.stdErr.toStdString();
+    EXPECT_EQ(Result(), kNothingPrinted);
+}
+
+// "^PQ" takes at most eight digits: labels and copies beyond are clamped.
+TEST_F(BatchProcessTest, QuantitiesAreClampedToWhatThePrinterTakes)
+{
+    ConfigurePrinter();
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=2147483647"), QStringLiteral("copies=2147483647"),
+                          QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")});
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(zpl.contains("^PQ99999999,0,99999999,")) << zpl.left(2000).toStdString();
+    EXPECT_EQ(zpl.count("^PQ"), 1);
+    EXPECT_TRUE(Result().contains("\n99999999 Kopie(n) pro Etikette gedruckt\n")) << Result().toStdString();
+    EXPECT_EQ(run.exitCode, 255);
+}
+
+// A run that ends with "-quit" reads its label without the edit lock: two runs of one
+// label at once both print, and another user's lock neither stops a run nor goes.
+TEST_F(BatchProcessTest, QuittingRunsTakeNoLockAndAreNotStoppedByOne)
+{
+    ConfigurePrinter();
+    const QStringList arguments = {QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                                   QStringLiteral("labels=2"), QStringLiteral("-quit")};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::unique_ptr<QProcess> first = Start(arguments);
+        const std::unique_ptr<QProcess> second = Start(arguments);
+        EXPECT_EQ(Finish(*first).exitCode, 2);
+        EXPECT_EQ(Finish(*second).exitCode, 2);
+        ExpectNoLockAndBoxUnchanged();
+    }
+
+    const QByteArray stale = "01.02.2020 10:11:12|someone";
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("box.lck")), stale));
+    const TRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.stdErr.isEmpty()) << run.stdErr.toStdString();
+    EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("box.lck"))), stale);
+}
+
+// A window the user works in still holds the label's lock, and ends on SIGTERM
+// removing it.
+TEST_F(BatchProcessTest, InteractiveWindowHoldsTheLockAndRemovesItOnSigterm)
+{
+    const std::unique_ptr<QProcess> process =
+        Start({QStringLiteral("-load"), QStringLiteral("box.tv")}, QStringLiteral("offscreen"));
+    const QString lock = Path(QStringLiteral("box.lck"));
+    for (int i = 0; i < 300 && !QFile::exists(lock); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(lock));
+    ASSERT_EQ(::kill(pid_t(process->processId()), SIGTERM), 0);
+    Finish(*process);
+    ExpectNoLockAndBoxUnchanged();
+}
+
 // What tools/run.sh does: the shipped example, three labels, on the example printer;
 // the job holds every object's commands (text field, Code 128, box, the picture's
 // download, the counter).
@@ -319,7 +463,7 @@ TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
 }
 
 // SIGTERM, SIGINT and SIGHUP end a run that is printing the way a cancel does: "~DN"
-// and "~JA" reach the printer, the label's lock goes, the result file holds the labels
+// and "~JA" reach the printer, no lock is left, the result file holds the labels
 // the printer reported printed and the reason, and the exit code is that count. The
 // next run of the label prints. The label prints one format per label (a counter the
 // printer cannot count), so the run is still printing whenever the signal comes: ten
@@ -345,7 +489,7 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
                    QStringLiteral("-quit")});
         // Printing, and the run has seen labels go (it asks every 0.5 s).
         ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 15; }, 30000));
-        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_FALSE(QFile::exists(lock)) << "a quitting run takes no lock";
         ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);
         const TRun run = Finish(*process);
 

@@ -167,6 +167,55 @@ TEST(BatchRun, QuitSwitchIsFoundInAnyCaseAsAWholeArgument)
     EXPECT_TRUE(HasQuitSwitch({QStringLiteral("-load"), QStringLiteral("a.tv"), QStringLiteral("-Quit")}));
     EXPECT_FALSE(HasQuitSwitch({QStringLiteral("-load"), QStringLiteral("-quit.tv")}));
     EXPECT_FALSE(HasQuitSwitch({}));
+    // A "-fulltransp" line is looked at as the parser splits it.
+    EXPECT_TRUE(HasQuitSwitch({QStringLiteral("-fulltransp"), QStringLiteral("-load a.tv -print -quit")}));
+    EXPECT_FALSE(HasQuitSwitch({QStringLiteral("-fulltransp"), QStringLiteral("-load \"a -quit.tv\"")}));
+    EXPECT_FALSE(HasQuitSwitch({QStringLiteral("-load a.tv -quit")})) << "without -fulltransp one argument is one token";
+}
+
+// Which environments have a display; each case sets the three variables (empty: unset).
+TEST(BatchRun, DisplayIsFoundFromTheEnvironment)
+{
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* platform;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", "", "", false},
+        {":0", "", "", true},
+        {"", "wayland-0", "", true},
+        {"", "", "offscreen", true},       // asked for: the caller knows what it does
+        {"", "", "xcb", false},            // Qt would abort: no X display
+        {"", "", "wayland-egl", false},
+        {"", "wayland-0", "xcb", false},
+        {":0", "", "xcb:nomitshm", true},
+    };
+    const QByteArray saved[3] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"), qgetenv("QT_QPA_PLATFORM")};
+    const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const Case& c : cases) {
+        const char* values[3] = {c.display, c.wayland, c.platform};
+        for (int i = 0; i < 3; ++i) {
+            if (*values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        EXPECT_EQ(HasDisplay(), c.expected) << c.display << "|" << c.wayland << "|" << c.platform;
+    }
+    // A parser error cannot be shown offscreen; a start without one may run there.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_TRUE(HeadlessStartError({QStringLiteral("-load"), QStringLiteral("a.tv")}).isEmpty());
+    EXPECT_TRUE(HeadlessStartError({QStringLiteral("-print"), QStringLiteral("x")}).contains(QStringLiteral(">-print<")));
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
 }
 
 }  // namespace

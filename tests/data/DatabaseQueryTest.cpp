@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "data/SqlSelect.h"
 #include "data/ZwDatabase.h"
+#include "labelfile/XmlBinding.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -267,6 +268,52 @@ TEST_F(ColumnTexts, SqliteTypes)
     EXPECT_EQ(Texts(odbctest::kSqlite, "SELECT * FROM t"),
               QStringList({"[BINARY-VALUE]", "Text Ж", "29.01.2010", "29.01.2010 08:05:00", "08:05:00", "1",
                            "4294967295", "-4294967296", "12.5", ""}));
+}
+
+// Long texts are read whole up to what a label file can hold as one value (UTF-8
+// bytes), never into the middle of a character; the rest is dropped with a warning
+// naming table and column. 6 MB of text take a few passes, not one per 4,096
+// characters.
+TEST_F(ColumnTexts, LongTextsAreReadUpToTheLabelFileValueLimit)
+{
+    UseSqlite();
+    if (IsSkipped())
+        return;
+    const qsizetype limit = qsizetype(TXMLDocument::kMaxValueBytes);
+    QString error;
+    ASSERT_TRUE(odbctest::ExecSql(
+        odbctest::kSqlite,
+        {"CREATE TABLE longtexts(id INTEGER, body TEXT)",
+         // two pieces; exactly the limit; 6 MB; two-byte characters past the limit
+         QStringLiteral("INSERT INTO longtexts VALUES (1, replace(hex(zeroblob(2500)), '00', 'Ab')), "
+                        "(2, replace(hex(zeroblob(%1)), '00', 'x')), (3, replace(hex(zeroblob(3000000)), '00', 'Ab')), "
+                        "(4, replace(hex(zeroblob(%2)), '00', 'Ж'))")
+             .arg(limit)
+             .arg(limit / 2 + 10)},
+        &error))
+        << error.toStdString();
+    struct Case {
+        int id;
+        QString expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("Ab").repeated(2500), false},
+        {2, QString(limit, QLatin1Char('x')), false},
+        {3, QStringLiteral("Ab").repeated(limit / 2), true},
+        {4, QString(limit / 2, QChar(0x0416)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QStringList texts;
+        const QString trace = tvtest::CaptureTrace(2, [&] {
+            texts = Texts(odbctest::kSqlite, QStringLiteral("SELECT body FROM longtexts WHERE id = %1").arg(c.id));
+        });
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0].size(), c.expected.size());
+        EXPECT_TRUE(texts[0] == c.expected);
+        EXPECT_EQ(trace.contains(QStringLiteral("longtexts.body")), c.warned) << trace.toStdString();
+    }
 }
 
 TEST_F(ColumnTexts, AUserNameIsOnlyAUserName)

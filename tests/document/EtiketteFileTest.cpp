@@ -157,6 +157,34 @@ TEST(EtiketteFile, SystemKeepsZoomAndTheWindowsPlacement)
               ExpectedSystem(QStringLiteral("0.375"), f.window.placement));
 }
 
+// A new label file that holds the database password (scrambled, not encrypted) is for
+// its owner alone; one without a password follows the umask; an existing file keeps
+// its mode either way.
+TEST(EtiketteFile, NewFilesWithADatabasePasswordAreTheOwnersAlone)
+{
+    const mode_t mask = ::umask(022);
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString plain = TempPath(QStringLiteral("plain.tv"));
+    const QString secret = TempPath(QStringLiteral("secret.tv"));
+    const QString shared = TempPath(QStringLiteral("shared.tv"));
+    for (const QString& path : {plain, secret, shared})
+        QFile::remove(path);
+    TEtikette doc;
+    ASSERT_TRUE(doc.SaveToFile(plain));
+    ASSERT_TRUE(doc.SaveToFile(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    doc.GetDatabase().SetPassword(QStringLiteral("geheim"));
+    ASSERT_TRUE(doc.SaveToFile(secret));
+    ASSERT_TRUE(doc.SaveToFile(shared));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(plain), 0644);
+    EXPECT_EQ(modeOf(secret), 0600);
+    EXPECT_EQ(modeOf(shared), 0664);
+}
+
 TEST(EtiketteFile, SuccessfulSaveClearsTheModifiedMark)
 {
     TViewFixture f;

@@ -87,10 +87,20 @@ TEST(Registry, MachineStoreIsReadOnlyAndDamagedFilesAreKeptAside)
         traced << QStringLiteral("%1 %2 %3: %4").arg(level).arg(kind, source, text);
     });
     const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
-    const QString kept = path + ".damaged";
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // Each damage replaces the kept copy: the newest damaged file is the one kept.
-    for (const QByteArray& damage : {QByteArray("{ not json"), QByteArray("[1, 2]")}) {
+    const QFileInfo store(path);
+    QDir().mkpath(store.absolutePath());
+    auto keptCopies = [&] {
+        return QDir(store.absolutePath())
+            .entryList({store.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    for (const QString& old : keptCopies())
+        QFile::remove(store.absolutePath() + '/' + old);
+    // Each damage is kept under a dated name of its own: a second damage never
+    // overwrites the first, and the newest five stay.
+    QList<QByteArray> damages;
+    for (int i = 0; i < 7; ++i)
+        damages << (i % 2 ? QByteArray("[1, %1]").replace("%1", QByteArray::number(i)) : "{ not json " + QByteArray::number(i));
+    for (const QByteArray& damage : damages) {
         SCOPED_TRACE(damage.constData());
         traced.clear();
         TRegistry::ResetCache();
@@ -100,22 +110,36 @@ TEST(Registry, MachineStoreIsReadOnlyAndDamagedFilesAreKeptAside)
         // A damaged store reads as empty: the program starts with its defaults.
         EXPECT_FALSE(reg.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\RegTest"));
         EXPECT_TRUE(QFileInfo::exists(path));
-        EXPECT_FALSE(QFileInfo::exists(kept) && tvtest::ReadFileBytes(kept) == damage);  // nothing kept before a write
+        const QStringList before = keptCopies();
         ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh", true));
         reg.WriteInteger("x", 1);
         reg.CloseKey();
-        EXPECT_EQ(tvtest::ReadFileBytes(kept), damage);
         ASSERT_EQ(traced.size(), 1);
         EXPECT_TRUE(traced[0].startsWith("1 E Registry: ")) << traced[0].toStdString();
+        const QStringList after = keptCopies();
+        QString added;
+        for (const QString& name : after)
+            if (!before.contains(name))
+                added = name;
+        ASSERT_FALSE(added.isEmpty());
+        const QString kept = store.absolutePath() + '/' + added;
         EXPECT_TRUE(traced[0].contains(kept)) << traced[0].toStdString();
+        EXPECT_EQ(tvtest::ReadFileBytes(kept), damage);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         TRegistry::ResetCache();
         TRegistry again;
         ASSERT_TRUE(again.OpenKeyReadOnly("SOFTWARE\\Zelvorn\\TrivaNTA\\Fresh"));
         EXPECT_EQ(again.ReadInteger("x"), 1);
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The five newest damages are kept, the two oldest went.
+    QList<QByteArray> keptBytes;
+    for (const QString& name : keptCopies())
+        keptBytes << tvtest::ReadFileBytes(store.absolutePath() + '/' + name);
+    ASSERT_EQ(keptBytes.size(), 5);
+    for (int i = 2; i < damages.size(); ++i)
+        EXPECT_TRUE(keptBytes.contains(damages[i])) << i;
     SetPlatformTraceHook({});
 }
 

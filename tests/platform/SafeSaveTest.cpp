@@ -17,6 +17,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using tvfile::TSaveStatus;
@@ -60,6 +61,13 @@ void LimitFileSize(rlim_t bytes)
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 class SafeSave : public ::testing::Test {
@@ -308,4 +316,102 @@ TEST_F(SafeSave, TheOldOwnerAndGroupStay)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(tvtest::ReadFileBytes(shared), kNew);
     EXPECT_EQ(Listing(dir), (QStringList{"rootfile.tv", "theirs.tv"}));
+}
+
+// A file written whole for others (a batch run's result file) replaces only a regular
+// file: a link, FIFO, device or folder at its name is refused and stays as it was, and
+// a FIFO never blocks the writer.
+TEST_F(SafeSave, ReplacingWriteRefusesEverythingButARegularFile)
+{
+    const QString target = dir + QStringLiteral("/target.txt");
+    ASSERT_TRUE(MakeFile(target, kOld, 0644));
+    const QString link = dir + QStringLiteral("/link.txt");
+    ASSERT_EQ(::symlink(Native(target).constData(), Native(link).constData()), 0);
+    const QString dangling = dir + QStringLiteral("/dangling.txt");
+    ASSERT_EQ(::symlink(Native(dir + QStringLiteral("/nowhere")).constData(), Native(dangling).constData()), 0);
+    const QString fifo = dir + QStringLiteral("/fifo");
+    ASSERT_EQ(::mkfifo(Native(fifo).constData(), 0644), 0);
+    const QString folder = dir + QStringLiteral("/folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {link, dangling, fifo, folder, QStringLiteral("/dev/null")}) {
+        QString error;
+        EXPECT_FALSE(tvfile::WriteFileReplacing(path, kNew, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(target), kOld);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/nowhere")));
+    EXPECT_EQ(Listing(dir), (QStringList{"dangling.txt", "fifo", "folder", "link.txt", "target.txt"}));
+
+    // A regular file is replaced by a new one of the run's own mode (0666 less the umask).
+    const int code = tvtest::RunUnprivileged([&]() -> int {
+        ::umask(027);
+        return tvfile::WriteFileReplacing(dir + QStringLiteral("/new.txt"), kNew) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ModeOf(dir + QStringLiteral("/new.txt")), 0640);
+    EXPECT_TRUE(tvfile::WriteFileReplacing(target, kNew));
+    EXPECT_EQ(tvtest::ReadFileBytes(target), kNew);
+    EXPECT_EQ(ModeOf(target), 0666 & ~int(CurrentUmask()));
+    EXPECT_EQ(Listing(dir), (QStringList{"dangling.txt", "fifo", "folder", "link.txt", "new.txt", "target.txt"}));
+}
+
+namespace {
+
+// Starts a child that saves size bytes over path and kills it with SIGKILL while its
+// temporary file is open; false when the save ended before the kill came.
+bool KillSaveMidWrite(const QString& folder, const QString& path, qsizetype size, bool unnamed)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        tvfile::UseUnnamedTempFiles(unnamed);
+        const QByteArray bytes(size, 'k');
+        tvfile::SaveFileSafely(path, bytes, tvfile::kDocumentFileMode);
+        ::_exit(0);
+    }
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(child);
+    bool killed = false;
+    for (int i = 0; i < 20000 && !killed; ++i) {
+        for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            QByteArray link(4096, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(fds + '/' + fd).constData(), link.data(), link.size());
+            if (n > 0 && link.left(n).startsWith(prefix) && ::kill(child, SIGKILL) == 0) {
+                killed = true;
+                break;
+            }
+        }
+        if (!killed)
+            ::usleep(200);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return killed && WIFSIGNALED(status);
+}
+
+}  // namespace
+
+// A save killed while writing leaves no temporary file behind when the file system
+// gives unnamed files (the named way, checked alongside, leaves its hidden file).
+TEST_F(SafeSave, ASaveKilledMidWriteLeavesNothingBehind)
+{
+    const QString path = dir + QStringLiteral("/big.tv");
+    ASSERT_TRUE(MakeFile(path, kOld, 0644));
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        bool killed = false;
+        for (int attempt = 0; attempt < 5 && !killed; ++attempt)
+            killed = KillSaveMidWrite(dir, path, qsizetype(256) << 20, unnamed);
+        if (!killed)
+            GTEST_SKIP() << "every save ended before the kill reached it";
+        EXPECT_EQ(tvtest::ReadFileBytes(path), kOld);
+        const QStringList left = Listing(dir);
+        if (unnamed) {
+            EXPECT_EQ(left, QStringList{QStringLiteral("big.tv")});
+        } else {
+            EXPECT_EQ(left.size(), 2) << left.join(' ').toStdString();
+            for (const QString& name : left)
+                if (name != QLatin1String("big.tv"))
+                    QFile::remove(dir + '/' + name);
+        }
+    }
 }

@@ -5,13 +5,17 @@
 #include "PortTestUtil.h"
 #include "PrinterRig.h"
 
+#include "core/TranslatedText.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
+using printersim::TStatus;
 using printersim::TModes;
 using printersim::TState;
 using printtest::TCountingDocument;
@@ -282,6 +286,46 @@ TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
     rig.Printer().ClosePort();
     EXPECT_EQ(porttest::CountThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}), 0);
     const QString log = rig.FinishTrace();
-    EXPECT_TRUE(log.contains(QStringLiteral(" E Print      Der Drucker hat seit 2 s weder Daten angenommen noch Fortschritt gemeldet")))
-        << log.toStdString();
+    // A dropped connection is told as such; a printer still connected that does nothing
+    // is told by its silence.
+    const QString reason = failure == TFailure::Dropped
+                               ? QStringLiteral(" E Print      Der Druckeranschluss ist geschlossen")
+                               : QStringLiteral(" E Print      Der Drucker hat seit 2 s weder Daten angenommen "
+                                                "noch Fortschritt gemeldet");
+    EXPECT_TRUE(log.contains(reason)) << log.toStdString();
+}
+
+// A printer that reports why it does not print (paper out, ribbon out, head open,
+// pause) has the run end with that reason, in the words of its status page, after the
+// same wait; the log notes the condition as soon as it is seen.
+TEST(PrintSendFault, TheReportedConditionIsTheReason)
+{
+    struct Case {
+        const char* why;
+        std::function<void(TStatus&)> fault;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"paper out", [](TStatus& s) { s.paperOut = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAPEROUT"},
+        {"head open", [](TStatus& s) { s.headUp = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKHEADUP"},
+        {"pause", [](TStatus& s) { s.pause = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAUSE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrinterRig rig(TTransport::Tcp);
+        rig.SetStallSeconds(1);
+        ASSERT_TRUE(rig.OpenForPrinting());
+        rig.Sim().SetModes([](TModes& m) { m.stuck = true; });
+        rig.Sim().SetStatus(c.fault);
+        auto job = printtest::MakeJob(rig.Printer(), {25, 25, 1, 1, true});
+        EXPECT_FALSE(job->Send());
+        EXPECT_TRUE(job->IsCancelled());
+        rig.Printer().ClosePort();
+        const QString log = rig.FinishTrace();
+        const QString text = GetTranslatedText(c.text);
+        EXPECT_TRUE(log.contains(QStringLiteral(" E Print      ") +
+                                 FormatTranslatedText(QStringLiteral("IDT_PRINTERSTOPPED"), {text})))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("weder Daten angenommen"))) << log.toStdString();
+    }
 }

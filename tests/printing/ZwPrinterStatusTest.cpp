@@ -399,7 +399,11 @@ TEST(StatusReply, PasswordsAreHiddenInEveryReplyOfAPiece)
         {QStringLiteral("11,0") + QChar(0x03) + crlf, "**,0<03><0D><0A>", "the rest of one at the start of a piece"},
         {Framed(QStringLiteral("47") + QChar(u'\0') + QStringLiteral("11,0")), "<STX>*****,0<ETX>",
          "a NUL inside the password"},
+        {Framed("9876,0,1,2,3,4,5"), "<STX>****,0,1,2,3,4,5<ETX>", "a password line with fields added behind it"},
+        {Framed("9876,0,1,2,3,4,5,6,7,8,9,10,11"), "<STX>****,0,1,2,3,4,5,6,7,8,9,10,11<ETX>",
+         "a password line longer than any reply"},
         {line1, "<STX>030,0,0,1245,000,0,0,0,000,0,0,0<ETX>", "other replies are shown whole"},
+        {Framed("SIM-203,V60.13.0,8,8192"), "<STX>SIM-203,V60.13.0,8,8192<ETX>", "the identification too"},
         {QStringLiteral("hello"), "hello", "a text outside any frame is shown whole"},
         {QStringLiteral("hello") + Framed("4711,0"), "hello<02>****,0<ETX>", "text before a frame is outside it"},
     };
@@ -438,7 +442,9 @@ TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
     EXPECT_TRUE(text.contains(QStringLiteral("StatusTyp konnte nicht ermittelt werden. Daten: <STX>****<ETX> Anzahl Elemente: 1")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Daten: <STX>1,2,3,4,5,6,7,8<ETX> Anzahl Elemente: 8")));
+    // An unrecognised shape may be a password line with fields added: its first field
+    // is hidden too.
+    EXPECT_TRUE(text.contains(QStringLiteral("Daten: <STX>*,2,3,4,5,6,7,8<ETX> Anzahl Elemente: 8")));
     EXPECT_FALSE(text.contains(QStringLiteral("4711")));
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(Framed(" 4711 ,0")), QStringLiteral("<STX> **** ,0<ETX>"));
     EXPECT_EQ(TZwPrinterStatus::ReplyForTrace(QChar(0x02) + QStringLiteral("47")), QStringLiteral("<STX>**"));

@@ -126,7 +126,13 @@ TEST_F(LabelWindowFile, QuietOpenOfAHeldLabelFollowsForce)
     {
         TMDIChild window;
         std::uint8_t result = 0;
-        EXPECT_FALSE(window.Load(label, false, false, result));
+        // Nobody was asked: the log names who holds the label and since when.
+        const QString trace = tvtest::CaptureTrace(2, [&] {
+            static_cast<tvtest::TTestServices*>(Services())->SetQuiet(true);
+            EXPECT_FALSE(window.Load(label, false, false, result));
+        });
+        EXPECT_TRUE(trace.contains(QStringLiteral("01.02.2020 10:11:12"))) << trace.toStdString();
+        EXPECT_TRUE(trace.contains(QStringLiteral("someone"))) << trace.toStdString();
         EXPECT_EQ(result, 2);
         EXPECT_TRUE(window.GetFileName().isEmpty());
         EXPECT_EQ(tvtest::ReadFileBytes(lock), kOtherLock);
