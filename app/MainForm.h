@@ -35,6 +35,10 @@
 
 class QFileDialog;
 class QMdiArea;
+class TDataEntryBar;
+class TEtikette;
+class TFontBar;
+class TPropertiesBar;
 class QMdiSubWindow;
 class TAutomationServer;
 class TFontinfo;
@@ -185,16 +189,40 @@ public:
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
 
-    // --- Parts of the main window built later: their state and names are here, their
-    // behaviour comes with the tool bars, font bar and properties bar.
+    // --- The font bar, the data entry box and the properties bar (FontBar.h,
+    // DataEntryBox.h, PropertiesBar.h). The setters come from the label document and
+    // change nothing in it; the getters are read when it places a new text.
     int GetTool() const override { return m_iTool; }
     void SetFontName(const QString& name) override;
     void SetFontSize(double mm) override;
+    void SetFontStyle(int styleIndex) override;
     void SetTextAlignment(int alignment) override;
     void SetTextOrientation(int orientation) override;
+    void SetDataText(const QString& text, bool editable) override;
     void SetDataCharacterSet(int characterSet) override;
     void SetDataFieldType(int kind) override;
+    void RequestDataEntryFocus() override;
+    void UpdateDataText(const QString& text) override;
+    QString GetFontName() const override;
+    double GetFontSize() const override;
+    int GetTextOrientation() const override;
+    int GetTextAlignment() const override;
+    void ShowPropertyInfo(const QString& caption1, const QString& caption2, const QString& caption3,
+                          const QString& caption4, const QString& value1, const QString& value2,
+                          const QString& value3, const QString& value4) override;
     void ClearPropertyInfo() override;
+    TFontBar& GetFontBar() const { return *m_pFontBar; }
+    TDataEntryBar& GetDataEntryBar() const { return *m_pDataEntryBar; }
+    TPropertiesBar& GetPropertiesBar() const { return *m_pPropertiesBar; }
+    // The active label window's document; null while none is open.
+    TEtikette* GetActiveDocument() const;
+    // The enabling of the three bars' controls, a step of the design-tool update
+    // (TextControlsUpdate.cpp): by the edited object, the design tool and print-module
+    // mode; without a label window all disabled and the data entry box emptied.
+    void UpdateTextControls();
+    // The data entry box is enabled: cut, copy and paste act on it and the desktop
+    // clipboard instead of the label's objects.
+    bool IsDataEntryActive() const;
     // Deletes every object of the object clipboard.
     void ClearObjectClipboard();
     void RestoreToolBarLayout();
@@ -220,6 +248,21 @@ public slots:
     void Recent4Execute();
     void FilePrintExecute();
     void DateiDruckerEinrichtenExecute();
+    // Export and import of the configuration file (ConfigFiles.cpp).
+    void ExtrasKonfigurationSpeichernExecute();
+    void ExtrasKonfigurationLadenExecute();
+    // The font bar's and the data entry box's handlers (forwarded to the bars).
+    void TextLeftExecute();
+    void TextCenterExecute();
+    void TextRightExecute();
+    void Text0Execute();
+    void Text90Execute();
+    void Text180Execute();
+    void Text270Execute();
+    void cbSchriftartChange();
+    void cbSchriftgroesseChange();
+    void cbSchriftschnittChange();
+    void edtDataChange();
 
 protected:
     // Closing by the user: the label windows' close queries in MDI order; then FormClose.
@@ -242,6 +285,9 @@ private:
     void EndStartupMessages();
     // Window state from "-mode" and "-quit"; shown unless for automation.
     void SetInitialWindowState();
+    // The font bar's, data entry bar's and properties bar's controls.
+    void CreateTextBars();
+    void FillTextToolBars();
     // The stored placement, when the window starts normal and "-mode nor" was not given.
     void RestorePlacement();
     void LoadToolCursors();
@@ -253,6 +299,13 @@ private:
     void ActivateLabelWindow(TMDIChild* child);
     // The label-file dialogs (LabelWindows.cpp).
     QString RunLabelFileDialog(bool save);
+    // A file dialog through the installed runner; empty when cancelled, and at once
+    // while quiet or headless without a runner (CanAskForFile).
+    QString RunFileDialog(QFileDialog& dialog);
+    bool CanAskForFile() const;
+    // The configuration file dialogs and their question (ConfigFiles.cpp).
+    QString RunConfigFileDialog(bool save);
+    bool ConfirmConfigFile(const char* key, const QString& fileName);
     QString m_DialogFolder;
 
     // Members in the order they are made; destroyed in reverse.
@@ -261,9 +314,10 @@ private:
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
     TTraceWriterOwner m_trace;
-    bool m_bDataEntryFocusRequest = false;
-    bool m_bToolBarUpdate = false;
-    QString m_FontSizeItems;
+    // The three bars' controls, children of the main window.
+    TFontBar* m_pFontBar = nullptr;
+    TDataEntryBar* m_pDataEntryBar = nullptr;
+    TPropertiesBar* m_pPropertiesBar = nullptr;
     TRecentList* m_pRecentList = nullptr;
     std::atomic<bool> m_bQuiet{false};
     std::atomic<bool> m_bShowMainWindow{true};
