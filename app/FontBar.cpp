@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringListModel>
 
 #include <cmath>
 
@@ -95,6 +96,11 @@ TFontBar::TFontBar(QWidget* parent, TDocumentGetter activeDocument)
 
     cbSchriftgroesse = new QComboBox(parent);
     cbSchriftgroesse->setObjectName(QStringLiteral("cbSchriftgroesse"));
+    cbSchriftgroesse->setEditable(true);
+    // The two lists are kept and swapped: rebuilding them item by item is slow.
+    m_pDesignedSizes = new QStringListModel(DesignedSizeItems(), this);
+    m_pMagnificationSizes = new QStringListModel(this);
+    cbSchriftgroesse->setModel(m_pDesignedSizes);
     cbSchriftgroesse->setFixedWidth(kSizeBoxWidth);
     cbSchriftgroesse->setToolTip(GetTranslatedText("IDT_MAINFORM_CBSCHRIFTGROESSE_HINT"));
     // Typed sizes are applied as they are; the box never adds them to its list.
@@ -113,7 +119,6 @@ TFontBar::TFontBar(QWidget* parent, TDocumentGetter activeDocument)
     connect(cbSchriftschnitt, &QComboBox::currentIndexChanged, this, &TFontBar::cbSchriftschnittChange);
 
     m_bUpdate = true;
-    PutBackDesignedSizes();
     cbSchriftschnitt->setCurrentIndex(0);
     Text0->setChecked(true);
     TextLeft->setChecked(true);
@@ -191,14 +196,13 @@ void TFontBar::SetFontSize(double mm)
     }
     if (found >= 0) {
         cbSchriftgroesse->setCurrentIndex(found);
-        // An editable box keeps typed text over the selection otherwise.
-        if (cbSchriftgroesse->isEditable())
-            cbSchriftgroesse->setEditText(cbSchriftgroesse->itemText(found));
-    } else if (cbSchriftgroesse->isEditable()) {
+        // The editor keeps typed text over the selection otherwise.
+        cbSchriftgroesse->setEditText(cbSchriftgroesse->itemText(found));
+    } else if (m_bDesignedSizes) {
         cbSchriftgroesse->setCurrentIndex(-1);
         cbSchriftgroesse->setEditText(QString::asprintf("%6.2f", mm));
     } else {
-        // A fixed list cannot show a free value: nothing is selected.
+        // The magnifications offer no free value: nothing is selected.
         cbSchriftgroesse->setCurrentIndex(-1);
     }
     m_bUpdate = false;
@@ -269,14 +273,12 @@ void TFontBar::Text270Execute() { StoreOrientation(4, Text270); }
 
 void TFontBar::PutBackDesignedSizes()
 {
+    if (m_bDesignedSizes && cbSchriftgroesse->model() == m_pDesignedSizes)
+        return;
     const bool wasUpdate = m_bUpdate;
     m_bUpdate = true;
-    if (!m_bDesignedSizes || cbSchriftgroesse->count() == 0) {
-        cbSchriftgroesse->clear();
-        cbSchriftgroesse->setEditable(true);
-        cbSchriftgroesse->addItems(DesignedSizeItems());
-        cbSchriftgroesse->setInsertPolicy(QComboBox::NoInsert);
-    }
+    cbSchriftgroesse->setModel(m_pDesignedSizes);
+    cbSchriftgroesse->lineEdit()->setReadOnly(false);
     m_bDesignedSizes = true;
     m_bUpdate = wasUpdate;
 }
@@ -289,15 +291,18 @@ bool TFontBar::ShowMagnificationSizes(const QString& placeholder, double current
     if (!IsZebraBitmapFontDefined(font, dpiCode))
         return false;
     const int nearest = CalcZebraFontMagnification(font, dpiCode, currentMm, zdHeight, zrNearest);
-    const bool wasUpdate = m_bUpdate;
-    m_bUpdate = true;
-    cbSchriftgroesse->clear();
-    cbSchriftgroesse->setEditable(false);
+    QStringList items;
     for (int magnification = 1; magnification <= 10; ++magnification) {
         double height = 0, width = 0, gap = 0, baseline = 0;
         GetZebraFontMetrics(font, dpiCode, magnification, magnification, height, width, gap, baseline);
-        cbSchriftgroesse->addItem(MagnificationItem(height));
+        items << MagnificationItem(height);
     }
+    const bool wasUpdate = m_bUpdate;
+    m_bUpdate = true;
+    m_pMagnificationSizes->setStringList(items);
+    // Swapping lists keeps the box's editor: only the choice is offered, nothing typed.
+    cbSchriftgroesse->setModel(m_pMagnificationSizes);
+    cbSchriftgroesse->lineEdit()->setReadOnly(true);
     cbSchriftgroesse->setCurrentIndex(nearest >= 1 && nearest <= 10 ? nearest - 1 : -1);
     m_bDesignedSizes = false;
     m_bUpdate = wasUpdate;

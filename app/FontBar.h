@@ -6,9 +6,9 @@
 // document) and reads them when it places a new text (the getters); what the user
 // changes goes to the active document's edited text.
 //
-// The size box holds the 29 designed sizes and is editable; for a printer bitmap font
-// defined at the label's resolution it becomes a fixed list of the font's ten
-// magnifications. Numbers are written and read in the "C" form.
+// The size box holds the 29 designed sizes and takes typed sizes; for a printer bitmap
+// font defined at the label's resolution it offers only the font's ten magnifications
+// (its editor read-only). Numbers are written and read in the "C" form.
 
 #include <QObject>
 #include <QString>
@@ -21,6 +21,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QStringListModel;
 class QWidget;
 class TEtikette;
 class TFontComboBox;
@@ -97,7 +98,7 @@ public:
 private:
     void StoreAlignment(int alignment, QAction* action);
     void StoreOrientation(int orientation, QAction* action);
-    // The designed list back, editable (under the flag).
+    // The designed list back, typing allowed (under the flag).
     void PutBackDesignedSizes();
     // The font's ten heights at the resolution, the nearest magnification selected;
     // false when the font has no table there (the box stays as it is).
@@ -108,6 +109,8 @@ private:
     int m_iOrientation = 1;
     int m_iAlignment = 0;
     bool m_bDesignedSizes = true;
+    QStringListModel* m_pDesignedSizes = nullptr;
+    QStringListModel* m_pMagnificationSizes = nullptr;
     QActionGroup* m_pAlignGroup = nullptr;
     QActionGroup* m_pDirectionGroup = nullptr;
 };

@@ -42,7 +42,7 @@ TEST_F(TextBarsTest, SizeBoxFollowsTheFontAndReadsSizesLikeTheUser)
     EXPECT_EQ(sizes->itemText(0), QStringLiteral("  1.0"));
     EXPECT_EQ(sizes->itemText(17), QStringLiteral("  9.5"));
     EXPECT_EQ(sizes->itemText(28), QStringLiteral("20.0"));
-    EXPECT_TRUE(sizes->isEditable());
+    EXPECT_FALSE(sizes->lineEdit()->isReadOnly());
 
     struct Step {
         const char* why;
@@ -50,7 +50,7 @@ TEST_F(TextBarsTest, SizeBoxFollowsTheFontAndReadsSizesLikeTheUser)
         QString shown;   // the box's text afterwards
         double size;     // GetFontSize afterwards
         int count;       // items in the list
-        bool editable;
+        bool editable;   // sizes may be typed
     };
     const std::vector<Step> steps = {
         {"within 0.01 of an item selects it", [&] { form->SetFontSize(5.004); }, QStringLiteral("  5.0"), 5.0, 29,
@@ -76,7 +76,7 @@ TEST_F(TextBarsTest, SizeBoxFollowsTheFontAndReadsSizesLikeTheUser)
         EXPECT_EQ(sizes->currentText(), step.shown) << step.why;
         EXPECT_NEAR(form->GetFontSize(), step.size, 1e-9) << step.why;
         EXPECT_EQ(sizes->count(), step.count) << step.why;
-        EXPECT_EQ(sizes->isEditable(), step.editable) << step.why;
+        EXPECT_EQ(!sizes->lineEdit()->isReadOnly(), step.editable) << step.why;
     }
 
     // The ten heights of font A, "%5.2f" with two more blanks below 10 mm.
