@@ -126,6 +126,8 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
     }
     if (result != TConfigImport::Imported)
         return;
-    if (m_pEinstellungen->GetEtikettenpfad() != labelFolder)
+    if (m_pEinstellungen->GetEtikettenpfad() != labelFolder) {
         m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+        m_PicDialogFolder = m_DialogFolder;
+    }
 }

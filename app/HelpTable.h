@@ -22,6 +22,7 @@
 #include "platform/Translator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -39,6 +40,10 @@ std::span<const THelpTopic> HelpTopics();
 
 // The topic of a context number; null for a number the table does not hold.
 const THelpTopic* FindHelpTopic(int context);
+
+// Where the language folders are looked for, in order: "help" beside the program,
+// then "trivanta/help" in every $XDG_DATA_DIRS folder.
+QStringList DefaultHelpFolders();
 
 // The folder of the pages shown in a language: "de" for German, "en" otherwise.
 QString HelpLanguageFolder(TTranslator::Language language);

@@ -247,7 +247,8 @@ QString TMainForm::RunLabelFileDialog(bool save)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDirectory(m_DialogFolder.isEmpty() ? m_pEinstellungen->GetEtikettenpfad() : m_DialogFolder);
+    const QString& folder = preview ? m_PicDialogFolder : m_DialogFolder;
+    dialog.setDirectory(folder.isEmpty() ? m_pEinstellungen->GetEtikettenpfad() : folder);
     // The plain save dialog has neither filter nor default suffix.
     if (!save || preview) {
         dialog.setNameFilters({QStringLiteral("Trivanta Dateien (*.tv *.tvx)"),

@@ -4,18 +4,21 @@
 #include "app/DataEntryBox.h"
 #include "app/FontBar.h"
 #include "app/PropertiesBar.h"
+#include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "dialogs/FontComboBox.h"
 #include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
+#include "core/PrintRunActive.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
 #include "document/ObjectClipboard.h"
 #include "document/window/MDIChild.h"
+#include "document/window/ToolCursors.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
@@ -60,6 +63,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_pMdiArea);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_bUnattended = HasQuitSwitch(arguments);
 
     // The language comes before the settings: a fresh account's information-field
@@ -71,10 +75,14 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pFontinfo = new TFontinfo();
     m_pRecentList = new TRecentList();
     m_pCmdLineParser = new TCmdLineParser(arguments);
+    // The commands, menus and bars, in the chosen language.
+    CreateActions();
+    CreateZoomBox();
+    CreateMenus();
+    CreateToolBars();
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::RequestActionUpdate);
     m_iReturnValue = 0;
-    // The help file beside the program; the help pages themselves come later.
-    m_HelpFile = QFileInfo(QCoreApplication::applicationFilePath()).path() + QStringLiteral("/") +
-                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".CHM");
+    m_HelpFolders = DefaultHelpFolders();
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();
@@ -111,8 +119,7 @@ void TMainForm::CreateTextBars()
 
 void TMainForm::FillTextToolBars()
 {
-    auto* schrift = addToolBar(GetTranslatedText("IDT_MAINFORM_TBASCHRIFT"));
-    schrift->setObjectName(QStringLiteral("tbaSchrift"));
+    QToolBar* schrift = GetToolBar(2);
     for (QAction* action : {m_pFontBar->Text0, m_pFontBar->Text90, m_pFontBar->Text180, m_pFontBar->Text270})
         schrift->addAction(action);
     schrift->addSeparator();
@@ -124,13 +131,10 @@ void TMainForm::FillTextToolBars()
     schrift->addSeparator();
     for (QAction* action : {m_pFontBar->TextLeft, m_pFontBar->TextCenter, m_pFontBar->TextRight})
         schrift->addAction(action);
-    auto* edit = addToolBar(GetTranslatedText("IDT_MAINFORM_TBAEDIT"));
-    edit->setObjectName(QStringLiteral("tbaEdit"));
+    QToolBar* edit = GetToolBar(4);
     edit->addWidget(m_pDataEntryBar->edtData);
     edit->addWidget(m_pDataEntryBar->lblEditPos);
-    auto* display = addToolBar(GetTranslatedText("IDT_MAINFORM_TBADISPLAY"));
-    display->setObjectName(QStringLiteral("tbaDisplay"));
-    display->addWidget(m_pPropertiesBar);
+    GetToolBar(5)->addWidget(m_pPropertiesBar);
 }
 
 TMainForm::~TMainForm()
@@ -201,6 +205,7 @@ void TMainForm::FormCreate()
     SetDataCharacterSet(8);
     SetDataFieldType(0);
     m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+    m_PicDialogFolder = m_DialogFolder;
     // An unlock password in its readable stored form (an older store) leaves the disk.
     try {
         ConvertUnlockPwdToVerifier(*m_pEinstellungen);
@@ -230,6 +235,13 @@ void TMainForm::RestorePlacement()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A print run handles events while it waits: its label must not close under it.
+    // A termination signal cancels the run before it closes.
+    if (IsPrintRunActive() && !m_bEndingBySignal) {
+        statusBar()->showMessage(GetTranslatedText("IDT_PRINTRUNACTIVE"));
+        event->ignore();
+        return;
+    }
     if (!ConfirmCloseWithAutomationClients()) {
         event->ignore();
         return;
@@ -423,7 +435,12 @@ void TMainForm::SetDataCharacterSet(int characterSet) { m_pDataEntryBar->SetData
 
 void TMainForm::SetDataFieldType(int kind) { m_pDataEntryBar->SetDataFieldType(kind); }
 
-void TMainForm::RequestDataEntryFocus() { m_pDataEntryBar->RequestDataEntryFocus(); }
+void TMainForm::RequestDataEntryFocus()
+{
+    // Served by the next design-tool update.
+    m_pDataEntryBar->RequestDataEntryFocus();
+    RequestActionUpdate();
+}
 
 void TMainForm::UpdateDataText(const QString& text) { m_pDataEntryBar->UpdateDataText(text); }
 
@@ -456,19 +473,8 @@ void TMainForm::cbSchriftgroesseChange() { m_pFontBar->cbSchriftgroesseChange();
 void TMainForm::cbSchriftschnittChange() { m_pFontBar->cbSchriftschnittChange(); }
 void TMainForm::edtDataChange() { m_pDataEntryBar->edtDataChange(); }
 
-void TMainForm::RestoreToolBarLayout()
-{
-    // The six tool bars' designed positions; the bars themselves come later.
-    m_ToolBarPositions.fill(QPoint());
-}
-
-void TMainForm::PlaceOnScreenHalf(int /*placement*/) {}
-
-// The design-tool cursors (slots 1..8 from the program's cursors 50..57) come with
-// the design tools; until then every tool shows the arrow.
-void TMainForm::LoadToolCursors() {}
-
-void TMainForm::ClearObjectClipboard() { ::ClearObjectClipboard(); }
+// The design tools' cursors, loaded once for every label window.
+void TMainForm::LoadToolCursors() { PreloadToolCursors(); }
 
 // ---------------------------------------------------------------------------------
 // The automation server

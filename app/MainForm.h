@@ -20,9 +20,11 @@
 #include "app/RecentList.h"
 #include "core/Services.h"
 #include "core/TraceWriterOwner.h"
+#include "model/GraphAtom.h"
 #include "platform/MessageBox.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +34,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class QAction;
+class QActionGroup;
+class QComboBox;
 class QFileDialog;
 class QMdiArea;
 class TDataEntryBar;
@@ -40,7 +46,10 @@ class TEtikette;
 class TFontBar;
 class TPropertiesBar;
 class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 class TAutomationServer;
+class TIdleActionTrigger;
 class TFontinfo;
 class TMDIChild;
 class TNetPorts;
@@ -49,6 +58,13 @@ class TTranslator;
 class TZwEinstellungen;
 class TZwPrinters;
 class TdmSocket;
+enum TMainActionId : int;
+
+// Where a tool bar sits in the top dock: its row (0 first) and its place in that row.
+struct TToolBarPosition {
+    int row = 0;
+    int place = 0;
+};
 
 class TMainForm : public QMainWindow, public TProgramServices {
     Q_OBJECT
@@ -192,7 +208,6 @@ public:
     // --- The font bar, the data entry box and the properties bar (FontBar.h,
     // DataEntryBox.h, PropertiesBar.h). The setters come from the label document and
     // change nothing in it; the getters are read when it places a new text.
-    int GetTool() const override { return m_iTool; }
     void SetFontName(const QString& name) override;
     void SetFontSize(double mm) override;
     void SetFontStyle(int styleIndex) override;
@@ -223,12 +238,72 @@ public:
     // The data entry box is enabled: cut, copy and paste act on it and the desktop
     // clipboard instead of the label's objects.
     bool IsDataEntryActive() const;
-    // Deletes every object of the object clipboard.
+
+    // --- Design tools (DesignTools.cpp): one tool for every label window.
+    int GetTool() const override { return m_iTool; }
+    int GetToolCursor() const override;
+    void ToggleLastTool() override;
+    // Set the check marks from the active label without running the actions.
+    void SetToolSyncChecked(bool checked) override;
+    void SetToolBorderChecked(bool checked) override;
+    void RedrawAllLabelWindows();
+    void DeselectAllLabelWindows();
+    // The zoom box shows the active document's zoom; its own change handling stays out.
+    void SetZoomIndex(int index) override;
+    void SetZoomText(const QString& text) override;
+    void PopupLabelMenu() override;
+    QComboBox* GetZoomBox() const { return m_pZoomBox; }
+
+    // --- The object clipboard shared by every label window (the program's own list,
+    // never the desktop clipboard).
     void ClearObjectClipboard();
+    // Ownership passes to the clipboard.
+    void AddToObjectClipboard(TGraphAtom* atom);
+    const TGraphObjPtrVectType& GetObjectClipboard() const;
+    bool HasClipboardObjects() const;
+
+    // --- Actions (MainActions.cpp): one per command, found by its object name.
+    QAction* GetAction(TMainActionId id) const { return m_Actions[std::size_t(id)]; }
+    // The action of that object name; null for none.
+    QAction* FindAction(const QString& name) const;
+    QMenu* GetPopupMenu() const { return m_pPopupMenu; }
+    // The three update handlers (ActionUpdate.cpp). They run when the program goes idle
+    // after input or a state change, and before a menu shows; each reads only flags,
+    // counts and the active document's short tests and changes only what differs.
+    void ActionListStdUpdate();
+    void ActionListDesignToolsUpdate();
+    void ActionListPopupMenuUpdate();
+    // Runs the three handlers once the events now queued are handled.
+    void RequestActionUpdate() override;
+    // How often the idle trigger ran the handlers (tests and benchmarks count).
+    int GetIdleUpdateCount() const;
+
+    // --- Tool bars and placement (ToolBars.cpp).
+    // The six bars in their fixed order: tbaStandard, tbaTools, tbaSchrift,
+    // tbaAlignTools, tbaEdit, tbaDisplay.
+    static constexpr int kToolBarCount = 6;
+    QToolBar* GetToolBar(int index) const { return m_ToolBars[std::size_t(index)]; }
+    TToolBarPosition SaveToolBarPosition(int index) const;
+    // Re-adds the bar in the top dock at the position; bars are placed in table order.
+    void SetToolBarPosition(int index, const TToolBarPosition& position);
+    // The designed layout, for a full-width window.
     void RestoreToolBarLayout();
+    // Every bar on a row of its own at the left, for a half-width window.
+    void StackToolBars();
     // Places the window on the bottom (4), top (5), left (6) or right (7) half of the
-    // screen's work area; comes with the tool bars (does nothing yet).
+    // primary screen's work area; anything else changes nothing.
     void PlaceOnScreenHalf(int placement);
+    // The work area PlaceOnScreenHalf reads; tests install their own (null restores
+    // the primary screen's available geometry).
+    using TWorkAreaSource = std::function<QRect()>;
+    static void SetWorkAreaSource(TWorkAreaSource source);
+
+    // --- Help (HelpOpener.cpp): the page of a context number in the desktop browser.
+    void ShowHelpContext(int context) override;
+    // The folders searched for "<language>/<page>": beside the program "help", then
+    // "trivanta/help" in every $XDG_DATA_DIRS folder. Tests set their own.
+    void SetHelpFolders(const QStringList& folders) { m_HelpFolders = folders; }
+    const QStringList& GetHelpFolders() const { return m_HelpFolders; }
 
     // --- The automation server (app/automation/). Started by the program entry, so
     // that a main window in a test needs no bus. forAutomation: the start with the
@@ -248,9 +323,64 @@ public slots:
     void Recent4Execute();
     void FilePrintExecute();
     void DateiDruckerEinrichtenExecute();
-    // Export and import of the configuration file (ConfigFiles.cpp).
-    void ExtrasKonfigurationSpeichernExecute();
+    void FileCloseExecute();
+    void FilePageSetupExecute();
+    void FileExitExecute();
+    void EditUndoExecute();
+    void EditRedoExecute();
+    void EditCutExecute();
+    void EditCopyExecute();
+    void EditPasteExecute();
+    void EtiketteEingabeExecute();
+    void EtiketteStartwerteExecute();
+    void EtiketteDrucklisteExecute();
+    void EtiketteDatenbanksetupExecute();
+    void EtiketteAuftragsrapportExecute();
+    void EtiketteDruckrapportExecute();
+    void AnsichtZoomfaktorExecute();
+    void AnsichtTextrahmenAnzeigenExecute();
+    void AnsichtRasterAnzeigenExecute();
+    void AnsichtEinrastenExecute();
+    void ExtrasEinstellungenExecute();
+    void ExtrasVorgabewerteExecute();
+    // The configuration file export and import (ConfigFiles.cpp).
     void ExtrasKonfigurationLadenExecute();
+    void ExtrasKonfigurationSpeichernExecute();
+    void WindowCascade1Execute();
+    void WindowTileHorizontal1Execute();
+    void WindowTileVertical1Execute();
+    void WindowMinimizeAll1Execute();
+    void WindowArrangeAll1Execute();
+    void HelpUserhelpExecute();
+    void HelpAboutExecute();
+    void ToolPointerExecute();
+    void ToolTextExecute();
+    void ToolSerialNumberExecute();
+    void ToolBarcodeExecute();
+    void ToolImageExecute();
+    void ToolRectExecute();
+    void ToolCircExecute();
+    void ToolRoundRectExecute();
+    void ToolLineExecute();
+    void ToolSyncExecute();
+    void ToolBorderExecute();
+    void ZoomInExecute();
+    void ZoomOutExecute();
+    void ZoomFitExecute();
+    void AlignLeftExecute();
+    void AlignRightExecute();
+    void AlignTopExecute();
+    void AlignBottomExecute();
+    void AlignHCenterExecute();
+    void AlignVCenterExecute();
+    void AlignHVCenterExecute();
+    void AlignLabelCenterExecute();
+    void AlignLabelCenterHExecute();
+    void AlignLabelCenterVExecute();
+    void PopupPropertyExecute();
+    void PopupGrpPropertyExecute();
+    void PopupLockExecute();
+    void PopupUnlockExecute();
     // The font bar's and the data entry box's handlers (forwarded to the bars).
     void TextLeftExecute();
     void TextCenterExecute();
@@ -265,6 +395,8 @@ public slots:
     void edtDataChange();
 
 protected:
+    // No menu of tool bars to hide: every bar stays.
+    QMenu* createPopupMenu() override { return nullptr; }
     // Closing by the user: the label windows' close queries in MDI order; then FormClose.
     void closeEvent(QCloseEvent* event) override;
 
@@ -291,6 +423,27 @@ private:
     // The stored placement, when the window starts normal and "-mode nor" was not given.
     void RestorePlacement();
     void LoadToolCursors();
+    // Builds the actions, menus, context menu and tool bars (from the constructor).
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateZoomBox();
+    // The design tool's action: sets the tool, checks its action and, for a drawing
+    // tool, clears every selection.
+    void ChooseTool(int tool);
+    // Runs a command that needs the active label window; nothing without one. The
+    // window copies what the command painted afterwards.
+    void WithActiveLabel(const std::function<void(TMDIChild&)>& command);
+    void Align(int mode);
+    void ZoomBoxActivated(int index);
+    void ZoomBoxEdited();
+    // The window menu's list of label windows, rebuilt when the menu opens.
+    void FillWindowList();
+    // Tiles the sub-windows that are not minimised: across (one above the other) or down.
+    void TileSubWindows(bool horizontal);
+    // A bar hidden while floating (closed by its window) comes back docked at the top.
+    void DockClosedToolBar(QToolBar* bar);
+    friend class TNoCloseDockForm;
     // The resolution code of the active label window's label; -1 while there is none.
     int GetActiveLabelDpiCode() const;
     QMdiSubWindow* FindSubWindow(const TMDIChild* child) const;
@@ -306,7 +459,9 @@ private:
     // The configuration file dialogs and their question (ConfigFiles.cpp).
     QString RunConfigFileDialog(bool save);
     bool ConfirmConfigFile(const char* key, const QString& fileName);
+    // Initial folders of the plain and the picture-preview label-file dialogs.
     QString m_DialogFolder;
+    QString m_PicDialogFolder;
 
     // Members in the order they are made; destroyed in reverse.
     TNetPorts* m_pNetPorts = nullptr;
@@ -323,8 +478,9 @@ private:
     std::atomic<bool> m_bShowMainWindow{true};
     TCmdLineParser* m_pCmdLineParser = nullptr;
     int m_iReturnValue = 0;
-    std::array<QPoint, 6> m_ToolBarPositions{};
-    QString m_HelpFile;
+    std::array<TToolBarPosition, kToolBarCount> m_ToolBarPositions{};
+    // The help pages' folders, searched in order.
+    QStringList m_HelpFolders;
     bool m_bRussianLocale = false;
 
     // Design tool (0 pointer) and the last design tool (0 none).
@@ -342,6 +498,22 @@ private:
     bool m_bKeepingMessages = true;
     QString m_FirstStartupMessage;
     std::unique_ptr<TAutomationServer> m_pAutomationServer;
+
+    // The window's commands and bars; children of the window.
+    std::vector<QAction*> m_Actions;
+    QActionGroup* m_pToolGroup = nullptr;
+    QMenu* m_pPopupMenu = nullptr;
+    QMenu* m_pWindowMenu = nullptr;
+    std::vector<QAction*> m_WindowListActions;
+    std::array<QToolBar*, kToolBarCount> m_ToolBars{};
+    QComboBox* m_pZoomBox = nullptr;
+    // Set while the program itself changes the zoom box.
+    bool m_bZoomBoxUpdate = false;
+    // Set while the layout steps hide and re-add the bars (a hidden floating bar is
+    // then no closed one); the row the last placed bar went to.
+    bool m_bLayingOutToolBars = false;
+    int m_iLastPlacedRow = -1;
+    TIdleActionTrigger* m_pIdleTrigger = nullptr;
 };
 
 // Valid from the start of the main window's construction until the program ends.

@@ -3,6 +3,7 @@
 #include "app/DataEntryBox.h"
 #include "app/FontBar.h"
 #include "app/MainForm.h"
+#include "core/PrintRunActive.h"
 #include "core/ZwEinstellungen.h"
 #include "dialogs/FontComboBox.h"
 #include "document/Etikette.h"
@@ -51,7 +52,9 @@ bool TMainForm::IsDataEntryActive() const { return m_pDataEntryBar->edtData->isE
 void TMainForm::UpdateTextControls()
 {
     TTextControlsInput input;
-    if (const TEtikette* doc = GetActiveDocument()) {
+    // A print run counts as no window: nothing may change the label it prints.
+    const TEtikette* doc = IsPrintRunActive() ? nullptr : GetActiveDocument();
+    if (doc) {
         input.hasLabelWindow = true;
         input.editingText = doc->IsEditingText();
         input.editingBarcode = doc->IsEditingBarcode();

@@ -135,6 +135,10 @@ public:
     virtual int GetTextAlignment() const { return 0; }
     // Opens the label context menu at the mouse cursor.
     virtual void PopupLabelMenu() {}
+    // The program's state changed without user input (a print run began or ended, an
+    // automation call): the main window's commands re-check their enabled state once
+    // the queued events are handled. Nothing by default; any thread.
+    virtual void RequestActionUpdate() {}
     // The main window's file questions for a label window: the label file to open, or
     // the name to save under; empty when the user cancels (and until the main window
     // has its file dialogs).

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "document/Interaction.h"
 #include "document/window/LabelImage.h"
+#include "document/window/ToolCursors.h"
 #include "model/DrawHelpers.h"
 #include "platform/Canvas.h"
 
@@ -769,9 +770,8 @@ int TMDIChild::GetImageHeight() const { return MainImage->height(); }
 void TMDIChild::SetImageCursor(int cursor)
 {
     m_iImageCursor = cursor;
-    // The design tools' own cursors come with the main window; until then a cross.
     MainImage->setCursor(cursor < TProgramServices::kFirstToolCursor ? QCursor(Qt::CursorShape(cursor))
-                                                                      : QCursor(Qt::CrossCursor));
+                                                                      : ToolCursor(cursor));
 }
 
 QWidget* TMDIChild::Frame() const

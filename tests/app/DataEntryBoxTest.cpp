@@ -226,4 +226,16 @@ TEST_F(TextBarsTest, CopyInTheBoxUsesTheDesktopClipboard)
     QTest::keyClick(Box(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
     EXPECT_FALSE(HasClipboardObjects());
+
+    // The menu's commands act on the box too: cut, then paste it back at the start.
+    QGuiApplication::clipboard()->clear();
+    form->EditCutExecute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
+    EXPECT_EQ(text->GetData(), QStringLiteral("hello "));
+    cursor = Box()->textCursor();
+    cursor.setPosition(0);
+    Box()->setTextCursor(cursor);
+    form->EditPasteExecute();
+    EXPECT_EQ(text->GetData(), QStringLiteral("worldhello "));
+    EXPECT_FALSE(HasClipboardObjects());
 }

@@ -158,6 +158,50 @@ TEST_F(TextBarsTest, ChangesReachTheEditedTextAndSettersDoNot)
     EXPECT_NEAR(text->GetFontSize(), 7.5, 1e-9);
 }
 
+// A text placed with the text tool takes the bar's font, size, direction and
+// alignment, and the data entry box takes the focus with the caret at the end.
+TEST_F(TextBarsTest, ANewTextTakesTheFontBarsStateAndTheBoxTheFocus)
+{
+    form->SetFontName(QStringLiteral("Liberation Sans"));
+    form->SetFontSize(6.5);
+    form->SetTextOrientation(3);
+    form->SetTextAlignment(6);
+    const int before = doc->GetObjectCount();
+    form->ToolTextExecute();
+    doc->MouseMove(300, 300, 0, 0, kAreaLabel);
+    doc->MouseDown(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    doc->MouseUp(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    ASSERT_EQ(doc->GetObjectCount(), before + 1);
+    const auto* text = dynamic_cast<const TGraphText*>(doc->GetObject(doc->GetObjectCount() - 1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetFontName(), QStringLiteral("Liberation Sans"));
+    EXPECT_NEAR(text->GetFontSize(), 6.5, 1e-9);
+    EXPECT_EQ(text->GetOrientation(), 3);
+    EXPECT_EQ(text->GetAlign(), 6);
+
+    form->ActionListDesignToolsUpdate();
+    ASSERT_TRUE(doc->IsEditingText());
+    EXPECT_EQ(form->focusWidget(), Box());
+    EXPECT_EQ(Box()->textCursor().position(), Box()->toPlainText().size());
+    EXPECT_FALSE(Box()->textCursor().hasSelection());
+    EXPECT_FALSE(Entry().IsFocusRequested());
+}
+
+// The serial-number tool enables direction and alignment with nothing edited; the
+// design-tool update of the real window applies the rules.
+TEST_F(TextBarsTest, TheDesignToolUpdateAppliesTheRules)
+{
+    form->ActionListDesignToolsUpdate();
+    EXPECT_FALSE(Bar().TextLeft->isEnabled());
+    EXPECT_FALSE(Bar().cbSchriftart->isEnabled());
+    form->ToolSerialNumberExecute();
+    form->ActionListDesignToolsUpdate();
+    EXPECT_TRUE(Bar().TextLeft->isEnabled());
+    EXPECT_TRUE(Bar().Text270->isEnabled());
+    EXPECT_TRUE(Bar().cbSchriftart->isEnabled());
+    EXPECT_FALSE(Box()->isEnabled());
+}
+
 // The enabling rules of the text controls, one row per situation.
 TEST(TextControls, EnablingFollowsTheEditedObjectTheToolAndPrintModuleMode)
 {

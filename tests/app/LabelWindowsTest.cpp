@@ -85,6 +85,8 @@ TEST_F(LabelWindowsTest, AFileWithoutAPlacementOpensAsANewWindow)
 {
     TMainForm form;
     form.showNormal();
+    // Room below the menus and tool bars for two cascaded windows.
+    form.resize(1100, 900);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
     form.FileNewExecute();
