@@ -2,6 +2,7 @@
 // events of a batch) and before a menu shows, so they read only flags, counts and the
 // active document's short tests, and touch a state only when it differs.
 
+#include "app/ChangedState.h"
 #include "app/IdleActionTrigger.h"
 #include "app/MainActions.h"
 #include "app/MainForm.h"
@@ -13,34 +14,6 @@
 #include <QComboBox>
 
 #include <initializer_list>
-
-namespace {
-
-void SetEnabled(QAction* action, bool enabled)
-{
-    if (action->isEnabled() != enabled)
-        action->setEnabled(enabled);
-}
-
-void SetChecked(QAction* action, bool checked)
-{
-    if (action->isChecked() != checked)
-        action->setChecked(checked);
-}
-
-void SetVisible(QAction* action, bool visible)
-{
-    if (action->isVisible() != visible)
-        action->setVisible(visible);
-}
-
-void SetEnabled(QWidget* widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
-}  // namespace
 
 void TMainForm::ActionListStdUpdate()
 {

@@ -126,6 +126,9 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
     }
     if (result != TConfigImport::Imported)
         return;
+    // Open labels keep their documents and show the new settings (grid, frames) at once.
+    RedrawAllLabelWindows();
+    RequestActionUpdate();
     if (m_pEinstellungen->GetEtikettenpfad() != labelFolder) {
         m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
         m_PicDialogFolder = m_DialogFolder;

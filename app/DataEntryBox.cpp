@@ -3,6 +3,7 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "document/Etikette.h"
+#include "model/DataField.h"
 #include "printing/ZplHelpers.h"
 
 #include <QEvent>
@@ -18,7 +19,6 @@ namespace {
 constexpr int kBoxWidth = 308;
 constexpr int kMinBoxWidth = 60;
 constexpr int kPosLabelWidth = 30;
-constexpr int kCounter = 3;  // data field type of a counter
 
 bool IsControlChar(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 
@@ -64,7 +64,7 @@ bool TDataEntryEdit::FilterTypedChar(QChar& character) const
 
 QString TDataEntryEdit::FilterInsertedText(const QString& text) const
 {
-    const bool counter = m_iFieldType == kCounter;
+    const bool counter = m_iFieldType == dftSerienummer;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -249,7 +249,7 @@ bool TDataEntryBar::edtDataKeyDown(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         TEtikette* doc = m_activeDocument();
-        if (event->modifiers().testFlag(Qt::ControlModifier) && edtData->GetFieldType() != kCounter) {
+        if (event->modifiers().testFlag(Qt::ControlModifier) && edtData->GetFieldType() != dftSerienummer) {
             if (!edtData->isReadOnly() && edtData->AcceptsInsertion(1))
                 edtData->insertPlainText(QStringLiteral("\n"));
             return true;

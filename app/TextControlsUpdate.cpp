@@ -1,35 +1,20 @@
 #include "app/TextControlsUpdate.h"
 
+#include "app/ChangedState.h"
 #include "app/DataEntryBox.h"
 #include "app/FontBar.h"
 #include "app/MainForm.h"
+#include "app/PropertiesBar.h"
 #include "core/PrintRunActive.h"
 #include "core/ZwEinstellungen.h"
 #include "dialogs/FontComboBox.h"
 #include "document/Etikette.h"
+#include "model/DataField.h"
 #include "model/ZebraFonts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-namespace {
-
-constexpr int kCounter = 3;
-
-void SetEnabledIfChanged(QWidget* widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
-void SetEnabledIfChanged(QAction* action, bool enabled)
-{
-    if (action->isEnabled() != enabled)
-        action->setEnabled(enabled);
-}
-
-}  // namespace
 
 TTextControlsState ComputeTextControls(const TTextControlsInput& input)
 {
@@ -39,7 +24,7 @@ TTextControlsState ComputeTextControls(const TTextControlsInput& input)
     const bool textTool = input.tool == 1 || input.tool == 2;
     const bool textGroup = (input.editingText && !input.editObjectLocked) || textTool;
     const bool alignGroup =
-        (input.editingText && input.dataFieldType != kCounter && !input.editObjectLocked) || textTool;
+        (input.editingText && input.dataFieldType != dftSerienummer && !input.editObjectLocked) || textTool;
     state.alignment = alignGroup && !input.druckModul;
     state.textGroup = textGroup && !input.druckModul;
     state.style = state.textGroup && !input.printerFontSelected;
@@ -69,12 +54,13 @@ void TMainForm::UpdateTextControls()
     input.printerFontSelected = IsZebraFontName(font);
     const TTextControlsState state = ComputeTextControls(input);
     for (QAction* action : {bar.TextLeft, bar.TextCenter, bar.TextRight})
-        SetEnabledIfChanged(action, state.alignment);
+        SetEnabled(action, state.alignment);
     for (QAction* action : {bar.Text0, bar.Text90, bar.Text180, bar.Text270})
-        SetEnabledIfChanged(action, state.textGroup);
-    SetEnabledIfChanged(bar.cbSchriftart, state.textGroup);
-    SetEnabledIfChanged(bar.cbSchriftgroesse, state.textGroup);
-    SetEnabledIfChanged(bar.lblMm, state.textGroup);
-    SetEnabledIfChanged(bar.cbSchriftschnitt, state.style);
+        SetEnabled(action, state.textGroup);
+    SetEnabled(bar.cbSchriftart, state.textGroup);
+    SetEnabled(bar.cbSchriftgroesse, state.textGroup);
+    SetEnabled(bar.lblMm, state.textGroup);
+    SetEnabled(bar.cbSchriftschnitt, state.style);
     m_pDataEntryBar->UpdateEnabled(state.dataEntry);
+    SetEnabled(m_pPropertiesBar, input.hasLabelWindow);
 }

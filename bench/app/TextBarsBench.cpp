@@ -137,6 +137,23 @@ static void BM_KeyTypedIntoTheDataBox(benchmark::State& state)
 }
 BENCHMARK(BM_KeyTypedIntoTheDataBox)->Unit(benchmark::kMillisecond);
 
+// The box's own share of a key: the same keys without a document behind the box.
+static void BM_KeyTypedIntoTheBoxAlone(benchmark::State& state)
+{
+    QMainWindow window;
+    TDataEntryBar entry(&window, []() -> TEtikette* { return nullptr; });
+    entry.SetDataText(QStringLiteral("Some text of a label"), true);
+    entry.UpdateEnabled(true);
+    bool type = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                        type ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(entry.edtData, &press);
+        type = !type;
+    }
+}
+BENCHMARK(BM_KeyTypedIntoTheBoxAlone)->Unit(benchmark::kMicrosecond);
+
 // The font box switched to printer font A (its ten sizes) and back to a screen font
 // (the designed sizes): two switches an iteration.
 static void BM_FontBoxSwitchesToABitmapFont(benchmark::State& state)

@@ -2,6 +2,7 @@
 // setters and getters, and what its controls pass on to the edited text.
 #include "TextBarsFixture.h"
 
+#include "app/PropertiesBar.h"
 #include "app/TextControlsUpdate.h"
 #include "model/TextMeasure.h"
 
@@ -283,4 +284,5 @@ TEST_F(TextBarsTest, TheControlsFollowTheRulesOnTheWindow)
     EXPECT_FALSE(Box()->isEnabled());
     EXPECT_TRUE(Box()->toPlainText().isEmpty());
     EXPECT_TRUE(Entry().lblEditPos->text().isEmpty());
+    EXPECT_FALSE(form->GetPropertiesBar().isEnabled());
 }
