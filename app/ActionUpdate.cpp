@@ -2,6 +2,7 @@
 // events of a batch) and before a menu shows, so they read only flags, counts and the
 // active document's short tests, and touch a state only when it differs.
 
+#include "app/ChangedState.h"
 #include "app/IdleActionTrigger.h"
 #include "app/MainActions.h"
 #include "app/MainForm.h"
@@ -13,34 +14,6 @@
 #include <QComboBox>
 
 #include <initializer_list>
-
-namespace {
-
-void SetEnabled(QAction* action, bool enabled)
-{
-    if (action->isEnabled() != enabled)
-        action->setEnabled(enabled);
-}
-
-void SetChecked(QAction* action, bool checked)
-{
-    if (action->isChecked() != checked)
-        action->setChecked(checked);
-}
-
-void SetVisible(QAction* action, bool visible)
-{
-    if (action->isVisible() != visible)
-        action->setVisible(visible);
-}
-
-void SetEnabled(QWidget* widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
-}  // namespace
 
 void TMainForm::ActionListStdUpdate()
 {
@@ -72,10 +45,8 @@ void TMainForm::ActionListStdUpdate()
     }
     SetEnabled(GetAction(actFileNew), !printModule);
     enable({actFileOpen, actDateiDruckerEinrichten, actFileExit, actExtrasEinstellungen, actExtrasVorgabewerte,
-            actHelpUserhelp, actHelpAbout},
+            actExtrasKonfigurationLaden, actExtrasKonfigurationSpeichern, actHelpUserhelp, actHelpAbout},
            true);
-    // The configuration file commands come with their own dialogs.
-    enable({actExtrasKonfigurationLaden, actExtrasKonfigurationSpeichern}, false);
 
     TMDIChild* child = GetActiveLabelWindow();
     enable({actFileClose, actWindowCascade1, actWindowTileHorizontal1, actWindowTileVertical1, actWindowMinimizeAll1,
@@ -119,6 +90,7 @@ void TMainForm::ActionListDesignToolsUpdate()
         for (TMainActionId id : kViewActions)
             SetEnabled(GetAction(id), false);
         SetEnabled(m_pZoomBox, false);
+        UpdateTextControls();
         // During a print run the marks still describe the label being printed.
         if (!IsPrintRunActive())
             for (TMainActionId id : {actAnsichtTextrahmenAnzeigen, actAnsichtRasterAnzeigen, actAnsichtEinrasten})
@@ -146,6 +118,7 @@ void TMainForm::ActionListDesignToolsUpdate()
     const bool canAlignToLabel = !printModule && label.CanAlignToLabel();
     for (int id = actAlignLabelCenter; id <= actAlignLabelCenterV; ++id)
         SetEnabled(GetAction(TMainActionId(id)), canAlignToLabel);
+    UpdateTextControls();
 }
 
 void TMainForm::ActionListPopupMenuUpdate()

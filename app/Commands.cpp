@@ -6,6 +6,8 @@
 #include "app/HelpTable.h"
 #include "app/MainActions.h"
 #include "app/MainForm.h"
+
+#include "app/DataEntryBox.h"
 #include "app/VorgabewerteDialog.h"
 #include "app/ZoomfaktorDialog.h"
 #include "core/ZwEinstellungen.h"
@@ -48,19 +50,30 @@ void TMainForm::EditRedoExecute()
     WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Redo(); });
 }
 
+// While the data entry box is enabled the clipboard commands act on its text and the
+// desktop clipboard; otherwise on the label's objects and the program's own clipboard.
 void TMainForm::EditCutExecute()
 {
-    WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Cut(); });
+    if (IsDataEntryActive())
+        GetDataEntryBar().Cut();
+    else
+        WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Cut(); });
 }
 
 void TMainForm::EditCopyExecute()
 {
-    WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Copy(); });
+    if (IsDataEntryActive())
+        GetDataEntryBar().Copy();
+    else
+        WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Copy(); });
 }
 
 void TMainForm::EditPasteExecute()
 {
-    WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Paste(); });
+    if (IsDataEntryActive())
+        GetDataEntryBar().Paste();
+    else
+        WithActiveLabel([](TMDIChild& child) { child.GetEtikette().Paste(); });
 }
 
 void TMainForm::EtiketteEingabeExecute()
@@ -135,11 +148,6 @@ void TMainForm::ExtrasEinstellungenExecute()
 }
 
 void TMainForm::ExtrasVorgabewerteExecute() { ShowVorgabewerteDialog(); }
-
-// The configuration file commands are built with their dialogs.
-void TMainForm::ExtrasKonfigurationLadenExecute() {}
-
-void TMainForm::ExtrasKonfigurationSpeichernExecute() {}
 
 void TMainForm::HelpUserhelpExecute() { ShowHelpContext(kHelpIndexContext); }
 

@@ -239,9 +239,7 @@ void TMainForm::SetFileDialogRunner(TFileDialogRunner runner) { FileDialogRunner
 
 QString TMainForm::RunLabelFileDialog(bool save)
 {
-    // A quiet run has nobody to ask, and a display nobody looks at has nobody to answer.
-    const TFileDialogRunner& runner = FileDialogRunner();
-    if (GetQuiet() || (!runner && IsHeadlessPlatform()))
+    if (!CanAskForFile())
         return QString();
     const bool preview = m_pEinstellungen->GetGraphVoransicht();
     QFileDialog dialog(this);
@@ -262,6 +260,20 @@ QString TMainForm::RunLabelFileDialog(bool save)
     // The Pic dialogs show the selected label's picture beside the file list.
     if (preview)
         TPicturePreviewPane::AddTo(dialog);
+    return RunFileDialog(dialog);
+}
+
+bool TMainForm::CanAskForFile() const
+{
+    // A quiet run has nobody to ask, and a display nobody looks at has nobody to answer.
+    return !GetQuiet() && (FileDialogRunner() || !IsHeadlessPlatform());
+}
+
+QString TMainForm::RunFileDialog(QFileDialog& dialog)
+{
+    if (!CanAskForFile())
+        return QString();
+    const TFileDialogRunner& runner = FileDialogRunner();
     if (runner)
         return runner(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,16 +1,21 @@
 #include "app/MainForm.h"
 
 #include "app/BatchRun.h"
+#include "app/DataEntryBox.h"
+#include "app/FontBar.h"
+#include "app/PropertiesBar.h"
 #include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
+#include "dialogs/FontComboBox.h"
 #include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
 #include "core/PrintRunActive.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
+#include "document/Etikette.h"
 #include "document/ObjectClipboard.h"
 #include "document/window/MDIChild.h"
 #include "document/window/ToolCursors.h"
@@ -22,8 +27,11 @@
 #include "printing/ports/DmSocket.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortDeviceSettings.h"
+#include "model/ZebraFonts.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -31,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <cstdio>
 #include <stdexcept>
@@ -92,6 +101,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
+    // Before the window is shown, so that the bars show with it.
+    CreateTextBars();
 
     // An unattended run is quiet before its first message: a box would wait for ever.
     m_bQuiet = m_bUnattended;
@@ -108,6 +119,39 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
         ShowSplash(this);
     setWindowTitle(GetTranslatedText("IDT_TITLEPROD"));
     ClearPropertyInfo();
+}
+
+void TMainForm::CreateTextBars()
+{
+    auto document = [this]() { return GetActiveDocument(); };
+    m_pFontBar = new TFontBar(this, document);
+    // Filled before the creation event's setters select the standard font.
+    m_pFontBar->FillFonts(ScreenFonts());
+    m_pDataEntryBar = new TDataEntryBar(this, document);
+    m_pDataEntryBar->edtData->SetStatusReporter([this](const QString& text) { statusBar()->showMessage(text); });
+    m_pPropertiesBar = new TPropertiesBar(this);
+    FillTextToolBars();
+    UpdateTextControls();
+}
+
+void TMainForm::FillTextToolBars()
+{
+    QToolBar* schrift = GetToolBar(2);
+    for (QAction* action : {m_pFontBar->Text0, m_pFontBar->Text90, m_pFontBar->Text180, m_pFontBar->Text270})
+        schrift->addAction(action);
+    schrift->addSeparator();
+    schrift->addWidget(m_pFontBar->cbSchriftart);
+    schrift->addWidget(m_pFontBar->cbSchriftgroesse);
+    schrift->addWidget(m_pFontBar->lblMm);
+    schrift->addSeparator();
+    schrift->addWidget(m_pFontBar->cbSchriftschnitt);
+    schrift->addSeparator();
+    for (QAction* action : {m_pFontBar->TextLeft, m_pFontBar->TextCenter, m_pFontBar->TextRight})
+        schrift->addAction(action);
+    QToolBar* edit = GetToolBar(4);
+    edit->addWidget(m_pDataEntryBar->edtData);
+    edit->addWidget(m_pDataEntryBar->lblEditPos);
+    GetToolBar(5)->addWidget(m_pPropertiesBar);
 }
 
 TMainForm::~TMainForm()
@@ -177,8 +221,6 @@ void TMainForm::FormCreate()
     m_iTool = 0;
     m_iLastTool = 0;
     LoadToolCursors();
-    m_bDataEntryFocusRequest = false;
-    m_bToolBarUpdate = false;
     SetFontName(m_pEinstellungen->GetStandardFontName());
     SetFontSize(m_pEinstellungen->GetStandardFontSize());
     SetTextAlignment(0);
@@ -397,22 +439,67 @@ void TMainForm::EndBusyCursor()
 }
 
 // ---------------------------------------------------------------------------------
-// Parts of the window built with the font bar and properties bar. The start-up calls
-// them already, so the order of the creation event stays as it is.
+// The font bar, the data entry box and the properties bar
 
-void TMainForm::SetFontName(const QString& /*name*/) {}
+TEtikette* TMainForm::GetActiveDocument() const
+{
+    TMDIChild* child = GetActiveLabelWindow();
+    return child ? &child->GetEtikette() : nullptr;
+}
 
-void TMainForm::SetFontSize(double /*mm*/) {}
+void TMainForm::SetFontName(const QString& name) { m_pFontBar->SetFontName(name); }
 
-void TMainForm::SetTextAlignment(int /*alignment*/) {}
+void TMainForm::SetFontSize(double mm) { m_pFontBar->SetFontSize(mm); }
 
-void TMainForm::SetTextOrientation(int /*orientation*/) {}
+void TMainForm::SetFontStyle(int styleIndex) { m_pFontBar->SetFontStyle(styleIndex); }
 
-void TMainForm::SetDataCharacterSet(int /*characterSet*/) {}
+void TMainForm::SetTextAlignment(int alignment) { m_pFontBar->SetTextAlignment(alignment); }
 
-void TMainForm::SetDataFieldType(int /*kind*/) {}
+void TMainForm::SetTextOrientation(int orientation) { m_pFontBar->SetTextOrientation(orientation); }
 
-void TMainForm::ClearPropertyInfo() {}
+void TMainForm::SetDataText(const QString& text, bool editable) { m_pDataEntryBar->SetDataText(text, editable); }
+
+void TMainForm::SetDataCharacterSet(int characterSet) { m_pDataEntryBar->SetDataCharacterSet(characterSet); }
+
+void TMainForm::SetDataFieldType(int kind) { m_pDataEntryBar->SetDataFieldType(kind); }
+
+void TMainForm::RequestDataEntryFocus()
+{
+    // Served by the next design-tool update.
+    m_pDataEntryBar->RequestDataEntryFocus();
+    RequestActionUpdate();
+}
+
+void TMainForm::UpdateDataText(const QString& text) { m_pDataEntryBar->UpdateDataText(text); }
+
+QString TMainForm::GetFontName() const { return m_pFontBar->GetFontName(); }
+
+double TMainForm::GetFontSize() const { return m_pFontBar->GetFontSize(); }
+
+int TMainForm::GetTextOrientation() const { return m_pFontBar->GetTextOrientation(); }
+
+int TMainForm::GetTextAlignment() const { return m_pFontBar->GetTextAlignment(); }
+
+void TMainForm::ShowPropertyInfo(const QString& caption1, const QString& caption2, const QString& caption3,
+                                 const QString& caption4, const QString& value1, const QString& value2,
+                                 const QString& value3, const QString& value4)
+{
+    m_pPropertiesBar->ShowPropertyInfo({caption1, caption2, caption3, caption4}, {value1, value2, value3, value4});
+}
+
+void TMainForm::ClearPropertyInfo() { m_pPropertiesBar->ClearPropertyInfo(); }
+
+void TMainForm::TextLeftExecute() { m_pFontBar->TextLeftExecute(); }
+void TMainForm::TextCenterExecute() { m_pFontBar->TextCenterExecute(); }
+void TMainForm::TextRightExecute() { m_pFontBar->TextRightExecute(); }
+void TMainForm::Text0Execute() { m_pFontBar->Text0Execute(); }
+void TMainForm::Text90Execute() { m_pFontBar->Text90Execute(); }
+void TMainForm::Text180Execute() { m_pFontBar->Text180Execute(); }
+void TMainForm::Text270Execute() { m_pFontBar->Text270Execute(); }
+void TMainForm::cbSchriftartChange() { m_pFontBar->cbSchriftartChange(); }
+void TMainForm::cbSchriftgroesseChange() { m_pFontBar->cbSchriftgroesseChange(); }
+void TMainForm::cbSchriftschnittChange() { m_pFontBar->cbSchriftschnittChange(); }
+void TMainForm::edtDataChange() { m_pDataEntryBar->edtDataChange(); }
 
 // The design tools' cursors, loaded once for every label window.
 void TMainForm::LoadToolCursors() { PreloadToolCursors(); }

@@ -41,6 +41,10 @@ class QActionGroup;
 class QComboBox;
 class QFileDialog;
 class QMdiArea;
+class TDataEntryBar;
+class TEtikette;
+class TFontBar;
+class TPropertiesBar;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
@@ -201,15 +205,39 @@ public:
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
 
-    // --- The font bar, data entry box and properties bar: their state and names are
-    // here, their behaviour comes with those bars.
+    // --- The font bar, the data entry box and the properties bar (FontBar.h,
+    // DataEntryBox.h, PropertiesBar.h). The setters come from the label document and
+    // change nothing in it; the getters are read when it places a new text.
     void SetFontName(const QString& name) override;
     void SetFontSize(double mm) override;
+    void SetFontStyle(int styleIndex) override;
     void SetTextAlignment(int alignment) override;
     void SetTextOrientation(int orientation) override;
+    void SetDataText(const QString& text, bool editable) override;
     void SetDataCharacterSet(int characterSet) override;
     void SetDataFieldType(int kind) override;
+    void RequestDataEntryFocus() override;
+    void UpdateDataText(const QString& text) override;
+    QString GetFontName() const override;
+    double GetFontSize() const override;
+    int GetTextOrientation() const override;
+    int GetTextAlignment() const override;
+    void ShowPropertyInfo(const QString& caption1, const QString& caption2, const QString& caption3,
+                          const QString& caption4, const QString& value1, const QString& value2,
+                          const QString& value3, const QString& value4) override;
     void ClearPropertyInfo() override;
+    TFontBar& GetFontBar() const { return *m_pFontBar; }
+    TDataEntryBar& GetDataEntryBar() const { return *m_pDataEntryBar; }
+    TPropertiesBar& GetPropertiesBar() const { return *m_pPropertiesBar; }
+    // The active label window's document; null while none is open.
+    TEtikette* GetActiveDocument() const;
+    // The enabling of the three bars' controls, a step of the design-tool update
+    // (TextControlsUpdate.cpp): by the edited object, the design tool and print-module
+    // mode; without a label window all disabled and the data entry box emptied.
+    void UpdateTextControls();
+    // The data entry box is enabled: cut, copy and paste act on it and the desktop
+    // clipboard instead of the label's objects.
+    bool IsDataEntryActive() const;
 
     // --- Design tools (DesignTools.cpp): one tool for every label window.
     int GetTool() const override { return m_iTool; }
@@ -315,7 +343,7 @@ public slots:
     void AnsichtEinrastenExecute();
     void ExtrasEinstellungenExecute();
     void ExtrasVorgabewerteExecute();
-    // The configuration file export and import.
+    // The configuration file export and import (ConfigFiles.cpp).
     void ExtrasKonfigurationLadenExecute();
     void ExtrasKonfigurationSpeichernExecute();
     void WindowCascade1Execute();
@@ -353,6 +381,18 @@ public slots:
     void PopupGrpPropertyExecute();
     void PopupLockExecute();
     void PopupUnlockExecute();
+    // The font bar's and the data entry box's handlers (forwarded to the bars).
+    void TextLeftExecute();
+    void TextCenterExecute();
+    void TextRightExecute();
+    void Text0Execute();
+    void Text90Execute();
+    void Text180Execute();
+    void Text270Execute();
+    void cbSchriftartChange();
+    void cbSchriftgroesseChange();
+    void cbSchriftschnittChange();
+    void edtDataChange();
 
 protected:
     // No menu of tool bars to hide: every bar stays.
@@ -377,6 +417,9 @@ private:
     void EndStartupMessages();
     // Window state from "-mode" and "-quit"; shown unless for automation.
     void SetInitialWindowState();
+    // The font bar's, data entry bar's and properties bar's controls.
+    void CreateTextBars();
+    void FillTextToolBars();
     // The stored placement, when the window starts normal and "-mode nor" was not given.
     void RestorePlacement();
     void LoadToolCursors();
@@ -411,6 +454,13 @@ private:
     void ActivateLabelWindow(TMDIChild* child);
     // The label-file dialogs (LabelWindows.cpp).
     QString RunLabelFileDialog(bool save);
+    // A file dialog through the installed runner; empty when cancelled, and at once
+    // while quiet or headless without a runner (CanAskForFile).
+    QString RunFileDialog(QFileDialog& dialog);
+    bool CanAskForFile() const;
+    // The configuration file dialogs and their question (ConfigFiles.cpp).
+    QString RunConfigFileDialog(bool save);
+    bool ConfirmConfigFile(const char* key, const QString& fileName);
     // Initial folders of the plain and the picture-preview label-file dialogs.
     QString m_DialogFolder;
     QString m_PicDialogFolder;
@@ -421,9 +471,10 @@ private:
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
     TTraceWriterOwner m_trace;
-    bool m_bDataEntryFocusRequest = false;
-    bool m_bToolBarUpdate = false;
-    QString m_FontSizeItems;
+    // The three bars' controls, children of the main window.
+    TFontBar* m_pFontBar = nullptr;
+    TDataEntryBar* m_pDataEntryBar = nullptr;
+    TPropertiesBar* m_pPropertiesBar = nullptr;
     TRecentList* m_pRecentList = nullptr;
     std::atomic<bool> m_bQuiet{false};
     std::atomic<bool> m_bShowMainWindow{true};

@@ -1,0 +1,136 @@
+#include "app/ConfigFiles.h"
+
+#include "app/DruckmodulPasswortDialog.h"
+#include "app/MainForm.h"
+#include "app/UnlockPassword.h"
+#include "core/ProgramMessage.h"
+#include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
+#include "platform/IniFile.h"
+#include "printing/ZwPrinters.h"
+#include "printing/ports/NetPorts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+QString ProposedConfigFile()
+{
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLower();
+    return QDir::home().filePath((base.isEmpty() ? QStringLiteral("trivanta") : base) + QStringLiteral(".ini"));
+}
+
+bool HasConfigSections(const QString& fileName)
+{
+    const TIniFile ini(fileName);
+    return ini.SectionExists(QStringLiteral("Allgemein")) || ini.SectionExists(QStringLiteral("Printer")) ||
+           ini.SectionExists(QStringLiteral("Netport"));
+}
+
+bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
+                         TNetPorts& ports)
+{
+    return settings.SaveToIni(fileName) && printers.SaveToIni(fileName) && ports.SaveToIni(fileName);
+}
+
+TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
+                                  TNetPorts& ports)
+{
+    if (QFileInfo::exists(fileName) && !HasConfigSections(fileName))
+        return TConfigImport::NoSections;
+    settings.SaveToRegistry();
+    if (!settings.LoadFromIni(fileName)) {
+        settings.LoadFromRegistry();
+        return TConfigImport::NotRead;
+    }
+    printers.SaveToRegistry();
+    if (!printers.LoadFromIni(fileName)) {
+        printers.LoadFromRegistry();
+        return TConfigImport::NotRead;
+    }
+    ports.SaveToRegistry();
+    if (!ports.LoadFromIni(fileName)) {
+        ports.LoadFromRegistry();
+        return TConfigImport::NotRead;
+    }
+    // The ports too, not only at the program's end: an abnormal end would lose them.
+    settings.SaveToRegistry();
+    printers.SaveToRegistry();
+    ports.SaveToRegistry();
+    // A password read in its readable form never reaches the registry as such.
+    ConvertUnlockPwdToVerifier(settings);
+    return TConfigImport::Imported;
+}
+
+// ---------------------------------------------------------------------------------
+// The main window's commands
+
+QString TMainForm::RunConfigFileDialog(bool save)
+{
+    if (!CanAskForFile())
+        return QString();
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? QStringLiteral("SaveDialogConfig") : QStringLiteral("OpenDialogConfig"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QFileInfo proposed(ProposedConfigFile());
+    dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    dialog.setNameFilters({GetTranslatedText("IDT_CONFIGFILES_FILTER"), GetTranslatedText("IDT_ALLFILES_FILTER")});
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    return RunFileDialog(dialog);
+}
+
+bool TMainForm::ConfirmConfigFile(const char* key, const QString& fileName)
+{
+    const QString text = FormatTranslatedText(QString::fromLatin1(key), {fileName});
+    return ShowMessageBox(text, GetCaption(), TMsgIcon::Information, mbOKCancel) == mrOk;
+}
+
+void TMainForm::ExtrasKonfigurationSpeichernExecute()
+{
+    const QString fileName = RunConfigFileDialog(true);
+    if (fileName.isEmpty() || !ConfirmConfigFile("IDT_SAVECONFIGINFO", fileName))
+        return;
+    ExportConfiguration(fileName, *m_pEinstellungen, *m_pPrinters, *m_pNetPorts);
+}
+
+void TMainForm::ExtrasKonfigurationLadenExecute()
+{
+    // Any file would switch the lock off (a missing key takes its default): the
+    // password comes first.
+    if (m_pEinstellungen->GetDruckModul() && !m_pEinstellungen->GetDruckModulUnlockPwd().isEmpty()) {
+        QString verifier = m_pEinstellungen->GetDruckModulUnlockPwd();
+        if (ShowDruckmodulPasswortDialog(TUnlockPwdMode::Ask, verifier) != mrOk)
+            return;
+    }
+    const QString fileName = RunConfigFileDialog(false);
+    if (fileName.isEmpty() || !ConfirmConfigFile("IDT_LOADCONFIGINFO", fileName))
+        return;
+    const QString labelFolder = m_pEinstellungen->GetEtikettenpfad();
+    TConfigImport result = TConfigImport::NotRead;
+    try {
+        result = ImportConfiguration(fileName, *m_pEinstellungen, *m_pPrinters, *m_pNetPorts);
+    } catch (const std::exception& error) {
+        ShowProgramMessage(QString::fromUtf8(error.what()), TMsgIcon::Error);
+        return;
+    }
+    if (result == TConfigImport::NoSections) {
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {fileName}),
+                           TMsgIcon::Warning);
+        return;
+    }
+    if (result != TConfigImport::Imported)
+        return;
+    // Open labels keep their documents and show the new settings (grid, frames) at once.
+    RedrawAllLabelWindows();
+    RequestActionUpdate();
+    if (m_pEinstellungen->GetEtikettenpfad() != labelFolder) {
+        m_DialogFolder = m_pEinstellungen->GetEtikettenpfad();
+        m_PicDialogFolder = m_DialogFolder;
+    }
+}

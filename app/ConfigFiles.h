@@ -1,0 +1,39 @@
+#pragma once
+// Export and import of the whole configuration - settings ("Allgemein"), printers
+// ("Printer", "Printer1", ...) and network ports ("Netport", "Netport1", ...) - to and
+// from one INI file. The recent files and the language are not part of it.
+//
+// The export writes the three in turn and stops at the first that fails (each has
+// reported its own error). The import keeps each container's state in the registry
+// before it reads the container from the file, reloads it from there when the file
+// cannot be read and stops; when all three were read, all three are saved to the
+// registry at once, so that an abnormal end loses nothing. A file that holds none of
+// the three sections is refused before anything changes: every container would
+// otherwise fall back to its defaults.
+//
+// The main window's commands (ExtrasKonfigurationSpeichernExecute,
+// ExtrasKonfigurationLadenExecute, ConfigFiles.cpp) ask for the file and confirm first.
+
+#include <QString>
+
+class TNetPorts;
+class TZwEinstellungen;
+class TZwPrinters;
+
+// The file proposed to both dialogs: the program file's base name in lower case with
+// ".ini", in the user's home folder.
+QString ProposedConfigFile();
+
+// Whether the file holds at least one of "Allgemein", "Printer" and "Netport".
+bool HasConfigSections(const QString& fileName);
+
+bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
+                         TNetPorts& ports);
+
+enum class TConfigImport {
+    Imported,    // all three read and saved to the registry
+    NotRead,     // a container could not be read: it and those after it are as before
+    NoSections,  // refused: the file holds none of the sections; nothing changed
+};
+TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
+                                  TNetPorts& ports);
