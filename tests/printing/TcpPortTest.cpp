@@ -141,7 +141,9 @@ TEST_F(TcpPort, BackPressureLosesNothing)
     port.Close();
 }
 
-TEST_F(TcpPort, ADroppedConnectionIsRetriedUntilCloseWhichEndsAtOnce)
+// A connection the printer reset takes nothing more: the port closes at the first
+// failed write (no reconnect), so a print run reports the lost connection at once.
+TEST_F(TcpPort, ADroppedConnectionClosesThePortWithoutReconnecting)
 {
     m_services->GetTraceThread()->SetLevel(1);
     TZwComNet port(nullptr);
@@ -150,13 +152,12 @@ TEST_F(TcpPort, ADroppedConnectionIsRetriedUntilCloseWhichEndsAtOnce)
     ASSERT_TRUE(port.Send(porttest::CountingBytes(4 * 1024 * 1024, 3)));
     // Generous for a loaded machine: the wait ends as soon as the trace line is there.
     ASSERT_TRUE(porttest::WaitForTrace(GetTranslatedText("IDT_ERRCOMNET02").left(5), 15000));
-    EXPECT_TRUE(port.IsOpen()) << "no reconnect, but the loop goes on";
-    EXPECT_TRUE(port.Send("^XA^XZ"));
+    EXPECT_TRUE(porttest::WaitUntil([&] { return !port.IsOpen(); }, 15000)) << "the port closes";
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(port.Close());
-    EXPECT_LT(timer.elapsed(), 500 + 100) << "the retry wait ends on the stop request";
-    EXPECT_EQ(m_sim.Snapshot().connections, 1);
+    port.Close();
+    EXPECT_LT(timer.elapsed(), 500 + 100) << "closing a closed port waits for nothing";
+    EXPECT_EQ(m_sim.Snapshot().connections, 1) << "no reconnect";
 }
 
 TEST_F(TcpPort, CancelThenCloseDeliversTheCancelCommandsWhole)
