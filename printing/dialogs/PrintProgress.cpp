@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,19 +47,15 @@ QLabel* RedLabel(QWidget* parent, const char* name)
     return label;
 }
 
-// Qt ignores a value outside the bar's range and keeps showing the old one; the
-// window shows the nearest value in range instead.
-void SetBarValue(QProgressBar* bar, int value)
-{
-    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
-}
-
-void SetBarMaximum(QProgressBar* bar, int max)
-{
-    bar->setMaximum(std::max(bar->minimum(), max));
-}
-
 QString KbText(int kb) { return QString::asprintf("%d kb", kb); }
+
+// Labels relayout their window on every new text; the send loop sets the same sizes
+// on every pass.
+void SetText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
 
 }  // namespace
 
@@ -120,6 +117,10 @@ TfrmPrintProgress::TfrmPrintProgress(QWidget* mainWindow, bool silent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    m_pRefresh = new QTimer(this);
+    m_pRefresh->setSingleShot(true);
+    m_pRefresh->setInterval(kRefreshMs);
+    connect(m_pRefresh, &QTimer::timeout, this, &TfrmPrintProgress::ShowValues);
     SetPrintedText();
     if (!m_bSilent && m_pMainWindow && m_pMainWindow->isEnabled()) {
         m_pMainWindow->setEnabled(false);
@@ -187,6 +188,7 @@ void TfrmPrintProgress::showEvent(QShowEvent* event)
         adjustSize();
         move(PlacementFor(m_pMainWindow->frameGeometry(), frameGeometry().size()));
     }
+    ShowValues();
     QWidget::showEvent(event);
 }
 
@@ -213,41 +215,104 @@ void TfrmPrintProgress::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TfrmPrintProgress::SetPrinterInfoMax(int max)
+void TfrmPrintProgress::SetGaugeMax(TGauge gauge, int max)
 {
-    SetBarMaximum(pbDruckerinfo, max);
+    TGaugeValue& g = m_gauges[gauge];
+    max = std::max(0, max);
+    if (g.max == max)
+        return;
+    g.max = max;
+    g.position = std::clamp(g.position, 0, g.max);
+    Refresh();
 }
 
-void TfrmPrintProgress::SetPrinterInfoPosition(int position) { SetBarValue(pbDruckerinfo, position); }
-
-void TfrmPrintProgress::SetPrepareMax(int max) { SetBarMaximum(pbVorbereiten, max); }
-
-void TfrmPrintProgress::SetPreparePosition(int position) { SetBarValue(pbVorbereiten, position); }
-
-void TfrmPrintProgress::SetSendMax(int max) { SetBarMaximum(pbSenden, max); }
-
-void TfrmPrintProgress::SetSendPosition(int position) { SetBarValue(pbSenden, position); }
-
-void TfrmPrintProgress::SetTotalSize(int kb) { lblTotalSize->setText(KbText(kb)); }
-
-void TfrmPrintProgress::SetSentSize(int kb) { lblSentSize->setText(KbText(kb)); }
-
-void TfrmPrintProgress::SetPrintedMax(int max)
+void TfrmPrintProgress::SetGaugePosition(TGauge gauge, int position)
 {
-    SetBarMaximum(pbAusdruck, max);
-    SetPrintedText();
+    TGaugeValue& g = m_gauges[gauge];
+    // The nearest value in the range: Qt's bar would ignore one outside it and keep
+    // showing the old one.
+    position = std::clamp(position, 0, g.max);
+    if (g.position == position)
+        return;
+    g.position = position;
+    Refresh();
 }
 
-void TfrmPrintProgress::SetPrintedPosition(int position)
+void TfrmPrintProgress::Refresh()
 {
-    SetBarValue(pbAusdruck, position);
-    SetPrintedText();
+    // A job reports once per object and label; a shown window takes the values at most
+    // every kRefreshMs, so painting never costs the job more than the objects do. A
+    // hidden one (a silent run's) takes them when it is shown: even a hidden bar's
+    // value costs an accessibility event.
+    if (isVisible() && !m_pRefresh->isActive())
+        m_pRefresh->start();
 }
+
+void TfrmPrintProgress::ApplyGauge(int gauge)
+{
+    switch (gauge) {
+    case kTotalSize: SetText(lblTotalSize, KbText(m_totalKb)); return;
+    case kSentSize: SetText(lblSentSize, KbText(m_sentKb)); return;
+    default: break;
+    }
+    QProgressBar* const bars[kGauges] = {pbDruckerinfo, pbVorbereiten, pbSenden, pbAusdruck};
+    QProgressBar* bar = bars[gauge];
+    const TGaugeValue& g = m_gauges[gauge];
+    if (bar->maximum() != g.max)
+        bar->setRange(0, g.max);
+    if (bar->value() != g.position) {
+        // A shown bar repaints at once on a visible step; held off, the new value waits
+        // for the next paint (enabling updates again calls update()).
+        bar->setUpdatesEnabled(false);
+        bar->setValue(g.position);
+        bar->setUpdatesEnabled(true);
+    }
+    if (gauge == kPrinted)
+        SetPrintedText();
+}
+
+void TfrmPrintProgress::ShowValues()
+{
+    for (int gauge = 0; gauge < kSentSize + 1; ++gauge)
+        ApplyGauge(gauge);
+}
+
+void TfrmPrintProgress::SetPrinterInfoMax(int max) { SetGaugeMax(kPrinterInfo, max); }
+
+void TfrmPrintProgress::SetPrinterInfoPosition(int position) { SetGaugePosition(kPrinterInfo, position); }
+
+void TfrmPrintProgress::SetPrepareMax(int max) { SetGaugeMax(kPrepare, max); }
+
+void TfrmPrintProgress::SetPreparePosition(int position) { SetGaugePosition(kPrepare, position); }
+
+void TfrmPrintProgress::SetSendMax(int max) { SetGaugeMax(kSend, max); }
+
+void TfrmPrintProgress::SetSendPosition(int position) { SetGaugePosition(kSend, position); }
+
+void TfrmPrintProgress::SetTotalSize(int kb)
+{
+    if (m_totalKb != kb) {
+        m_totalKb = kb;
+        Refresh();
+    }
+}
+
+void TfrmPrintProgress::SetSentSize(int kb)
+{
+    if (m_sentKb != kb) {
+        m_sentKb = kb;
+        Refresh();
+    }
+}
+
+void TfrmPrintProgress::SetPrintedMax(int max) { SetGaugeMax(kPrinted, max); }
+
+void TfrmPrintProgress::SetPrintedPosition(int position) { SetGaugePosition(kPrinted, position); }
 
 void TfrmPrintProgress::SetPrintedText()
 {
-    // The bar's own values: a value the bar did not take is never shown.
-    lblAusdruckEx->setText(QString::asprintf("%d / %d", std::max(0, pbAusdruck->value()), pbAusdruck->maximum()));
+    const TGaugeValue& g = m_gauges[kPrinted];
+    SetText(lblAusdruckEx, QString::asprintf("%d / %d", g.position, g.max));
 }
 
 std::unique_ptr<TPrintProgress> MakePrintProgress(QWidget* mainWindow, bool silent)

@@ -10,7 +10,8 @@
 // the main window only for placement and enabling. A silent run's window is never
 // shown, leaves the main window alone and is never cancelled.
 //
-// The setters store and schedule a repaint (update()); the run's waits deliver it.
+// The setters store, clamped into each bar's range; a shown window takes the values at
+// most every kRefreshMs and repaints through update(), delivered by the run's waits.
 
 #include "printing/PrintJob.h"
 
@@ -20,6 +21,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class TfrmPrintProgress : public QWidget, public TPrintProgress {
     Q_OBJECT
@@ -66,6 +68,12 @@ public:
     // Where the window asks to sit for a main window frame and its own size.
     static QPoint PlacementFor(const QRect& mainFrame, const QSize& ownSize);
 
+    // How often a shown window takes new values, at most.
+    static constexpr int kRefreshMs = 50;
+    // Brings the stored values into the bars and texts now (the refresh timer of a
+    // shown window and showing it do so otherwise).
+    void ShowValues();
+
 public slots:
     void cmdAbbrechenClick() { Cancel(); }
 
@@ -77,7 +85,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+
 private:
+    // The four bars, then the two size texts.
+    enum TGauge { kPrinterInfo, kPrepare, kSend, kPrinted, kGauges, kTotalSize = kGauges, kSentSize };
+    struct TGaugeValue {
+        int max = 100;
+        int position = 0;
+    };
+    void SetGaugeMax(TGauge gauge, int max);
+    void SetGaugePosition(TGauge gauge, int position);
+    // Starts the refresh timer of a shown window.
+    void Refresh();
+    void ApplyGauge(int gauge);
     void SetPrintedText();
     void ReleaseMainWindow();
 
@@ -88,6 +108,10 @@ private:
     const bool m_bSilent;
     bool m_bCancelled = false;
     bool m_bMainDisabled = false;
+    TGaugeValue m_gauges[kGauges];
+    int m_totalKb = 0;
+    int m_sentKb = 0;
+    QTimer* m_pRefresh = nullptr;
 };
 
 // The progress factory of the program: a TfrmPrintProgress against mainWindow, shown

@@ -69,20 +69,23 @@ TEST_F(PrintProgress, SettersShowTheBarsOwnValues)
         SCOPED_TRACE(c.why);
         form.SetPrintedMax(c.max);
         form.SetPrintedPosition(c.position);
+        form.ShowValues();
         EXPECT_EQ(form.lblAusdruckEx->text(), c.text);
     }
     form.SetTotalSize(1234);
     form.SetSentSize(17);
-    EXPECT_EQ(form.lblTotalSize->text(), "1234 kb");
-    EXPECT_EQ(form.lblSentSize->text(), "17 kb");
     form.SetPrepareMax(50);
     form.SetPreparePosition(60);
-    EXPECT_EQ(form.pbVorbereiten->value(), 50);
     form.SetSendMax(1000);
     form.SetSendPosition(400);
-    EXPECT_EQ(form.pbSenden->value(), 400);
     form.SetPrinterInfoMax(100);
     form.SetPrinterInfoPosition(7);
+    form.ShowValues();
+    EXPECT_EQ(form.lblTotalSize->text(), "1234 kb");
+    EXPECT_EQ(form.lblSentSize->text(), "17 kb");
+    EXPECT_EQ(form.pbVorbereiten->maximum(), 50);
+    EXPECT_EQ(form.pbVorbereiten->value(), 50);
+    EXPECT_EQ(form.pbSenden->value(), 400);
     EXPECT_EQ(form.pbDruckerinfo->value(), 7);
 }
 
@@ -132,6 +135,7 @@ TEST_F(PrintProgress, SilentRunShowsNothingAndCannotBeCancelled)
     EXPECT_TRUE(main.isEnabled());
     form->SetPrintedMax(3);
     form->SetPrintedPosition(2);
+    form->ShowValues();
     EXPECT_EQ(form->lblAusdruckEx->text(), "2 / 3");
     form->Cancel();
     EXPECT_FALSE(form->IsCancelled());
