@@ -128,6 +128,11 @@ void TMainForm::SetInitialWindowState()
     if (IsAutomation())
         return;
     setWindowState(state);
+    // A run that ends by itself shows a minimised window: a display never paints it,
+    // but the offscreen platform of a headless run would paint it all the same.
+    const bool endsByItself = m_pCmdLineParser->IsQuit() || m_bUnattended;
+    if (endsByItself && state == Qt::WindowMinimized && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        setUpdatesEnabled(false);
     setVisible(true);
 }
 

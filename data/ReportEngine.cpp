@@ -1,6 +1,7 @@
 #include "data/ReportEngine.h"
 
 #include "platform/DateTime.h"
+#include "platform/LargeBufferScope.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -438,6 +439,7 @@ int TrptHochBase::Print(QPagedPaintDevice& device)
 {
     const TLayout& layout = Layout();
     device.setPageLayout(ReportPageLayout());
+    const TLargeBufferScope pdfPageBuffers;
     QPainter painter;
     if (!painter.begin(&device))
         return 0;

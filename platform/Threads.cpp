@@ -63,7 +63,11 @@ void TThread::Start()
         } catch (...) {
             // A worker never takes the program down; it simply ends.
         }
-        self->m_finished.store(true);
+        {
+            std::lock_guard<std::mutex> lock(self->m_finishMutex);
+            self->m_finished.store(true);
+        }
+        self->m_finishedSignal.notify_all();
         self.reset();
     });
 }
@@ -76,13 +80,12 @@ void TThread::Terminate()
 
 bool TThread::WaitFor(int ms)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!m_finished.load()) {
-        if (!m_started.load())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+    if (!m_started.load())
+        return true;
+    {
+        std::unique_lock<std::mutex> lock(m_finishMutex);
+        if (!m_finishedSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_finished.load(); }))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard<std::mutex> lock(m_joinMutex);
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())

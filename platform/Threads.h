@@ -60,4 +60,7 @@ private:
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_finished{false};
     std::mutex m_joinMutex;
+    // WaitFor sleeps on this until Execute has returned, so a stop ends at once.
+    std::mutex m_finishMutex;
+    std::condition_variable m_finishedSignal;
 };
