@@ -82,15 +82,6 @@ QComboBox* NewList(QWidget* parent, const char* name)
     return box;
 }
 
-// An item index of a stored value; a value outside the list selects nothing.
-void SelectItem(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
-
-// The stored value of a list: its item index, or the value before when none is chosen.
-std::uint8_t ItemValue(const QComboBox* box, std::uint8_t before)
-{
-    return box->currentIndex() >= 0 ? std::uint8_t(box->currentIndex()) : before;
-}
-
 QRadioButton* NewDirection(QWidget* parent, const char* name)
 {
     auto* button = new QRadioButton(FormText(kForm, name), parent);
@@ -159,32 +150,26 @@ TfrmDrucken::TfrmDrucken(TEtikette* pEtikette, TPrintJobDescription* pPrintJobDe
     // 7.
     m_sDarknessCaption = lblSchwaerzung->text();
     // 8. The label page's print settings.
-    SelectItem(cboDruckverfahren, pEtikette->GetPrintType());
-    SelectItem(cboEtikettenmaterial, pEtikette->GetLabelMaterial());
+    SelectStoredItem(cboDruckverfahren, pEtikette->GetPrintType());
+    SelectStoredItem(cboEtikettenmaterial, pEtikette->GetLabelMaterial());
     {
         const QSignalBlocker block(cboDruckmodus);
-        SelectItem(cboDruckmodus, pEtikette->GetPrintMode());
+        SelectStoredItem(cboDruckmodus, pEtikette->GetPrintMode());
     }
     cboDruckmodusChange();
     chkPause->setChecked(pEtikette->GetCutterPause());
     edtAnzahl->setValue(pEtikette->GetCutterCount());
     tbSchwaerzung->setValue(pEtikette->GetDarkness());
     tbSchwaerzungChange();
-    SelectItem(cboDruckgeschwindigkeit, pEtikette->GetPrintSpeed());
-    SelectItem(cboVorschubgeschwindigkeit, pEtikette->GetSlewSpeed());
-    SelectItem(cboRueckzuggeschwindigkeit, pEtikette->GetBackfeedSpeed());
+    SelectStoredItem(cboDruckgeschwindigkeit, pEtikette->GetPrintSpeed());
+    SelectStoredItem(cboVorschubgeschwindigkeit, pEtikette->GetSlewSpeed());
+    SelectStoredItem(cboRueckzuggeschwindigkeit, pEtikette->GetBackfeedSpeed());
     // 9.
     edAnzahlLeeretiketten->setValue(listGivesBlankLabels && pPrintJobDescription
                                         ? pPrintJobDescription->GetEmptyLabels()
                                         : blankLabels);
     // 10.
-    switch (pEtikette->GetOrientation()) {
-    case 1: rbFussVoraus->setChecked(true); break;
-    case 2: rbRechtsVoraus->setChecked(true); break;
-    case 3: rbKopfVoraus->setChecked(true); break;
-    case 4: rbLinksVoraus->setChecked(true); break;
-    default: break;
-    }
+    CheckDirection(DirectionButtons(), pEtikette->GetOrientation());
     chkGespiegelt->setChecked(pEtikette->GetHorizMirror());
     // 11.
     DrawPreview();
@@ -383,11 +368,11 @@ void TfrmDrucken::cboDruckerChange()
     const bool darkness = printer && printer->GetOverrideDarkness();
     const bool speeds = printer && printer->GetOverrideSpeeds();
 
-    SelectItem(cboDruckverfahren, method ? printer->GetPrintType() : m_pEtikette->GetPrintType());
+    SelectStoredItem(cboDruckverfahren, method ? printer->GetPrintType() : m_pEtikette->GetPrintType());
     cboDruckverfahren->setEnabled(!method && !printModule);
     lblDruckverfahren->setEnabled(!method && !printModule);
 
-    SelectItem(cboEtikettenmaterial, material ? printer->GetLabelMaterial() : m_pEtikette->GetLabelMaterial());
+    SelectStoredItem(cboEtikettenmaterial, material ? printer->GetLabelMaterial() : m_pEtikette->GetLabelMaterial());
     cboEtikettenmaterial->setEnabled(!material);
     lblEtikettenmaterial->setEnabled(!material);
 
@@ -396,7 +381,7 @@ void TfrmDrucken::cboDruckerChange()
     m_bModeGroupEnabled = !mode;
     {
         const QSignalBlocker block(cboDruckmodus);
-        SelectItem(cboDruckmodus, mode ? printer->GetPrintMode() : m_pEtikette->GetPrintMode());
+        SelectStoredItem(cboDruckmodus, mode ? printer->GetPrintMode() : m_pEtikette->GetPrintMode());
     }
     cboDruckmodusChange();
     chkPause->setChecked(mode ? printer->GetCutterPause() : m_pEtikette->GetCutterPause());
@@ -411,9 +396,9 @@ void TfrmDrucken::cboDruckerChange()
     tbSchwaerzung->setEnabled(!darkness);
     lblSchwaerzung->setEnabled(!darkness);
 
-    SelectItem(cboDruckgeschwindigkeit, speeds ? printer->GetPrintSpeed() : m_pEtikette->GetPrintSpeed());
-    SelectItem(cboVorschubgeschwindigkeit, speeds ? printer->GetSlewSpeed() : m_pEtikette->GetSlewSpeed());
-    SelectItem(cboRueckzuggeschwindigkeit, speeds ? printer->GetBackfeedSpeed() : m_pEtikette->GetBackfeedSpeed());
+    SelectStoredItem(cboDruckgeschwindigkeit, speeds ? printer->GetPrintSpeed() : m_pEtikette->GetPrintSpeed());
+    SelectStoredItem(cboVorschubgeschwindigkeit, speeds ? printer->GetSlewSpeed() : m_pEtikette->GetSlewSpeed());
+    SelectStoredItem(cboRueckzuggeschwindigkeit, speeds ? printer->GetBackfeedSpeed() : m_pEtikette->GetBackfeedSpeed());
     for (QWidget* w : std::initializer_list<QWidget*>{
              cboDruckgeschwindigkeit, cboVorschubgeschwindigkeit, cboRueckzuggeschwindigkeit, lblDruckgeschwindigkeit,
              lblVorschubgeschwindigkeit, lblRueckzuggeschwindigkeit, lblDruckgeschwindigkeitDefault,
@@ -435,17 +420,11 @@ void TfrmDrucken::imgHellClick() { StepDarkness(tbSchwaerzung, -1); }
 
 void TfrmDrucken::imgDunkelClick() { StepDarkness(tbSchwaerzung, 1); }
 
-int TfrmDrucken::CheckedOrientation() const
+int TfrmDrucken::CheckedOrientation() const { return CheckedDirection(DirectionButtons()); }
+
+TDirectionButtons TfrmDrucken::DirectionButtons() const
 {
-    if (rbFussVoraus->isChecked())
-        return 1;
-    if (rbRechtsVoraus->isChecked())
-        return 2;
-    if (rbKopfVoraus->isChecked())
-        return 3;
-    if (rbLinksVoraus->isChecked())
-        return 4;
-    return 0;
+    return {rbFussVoraus, rbRechtsVoraus, rbKopfVoraus, rbLinksVoraus};
 }
 
 void TfrmDrucken::DrawPreview() { ShowDirectionPreview(imgPreview, CheckedOrientation(), chkGespiegelt->isChecked()); }
@@ -514,15 +493,15 @@ void TfrmDrucken::WriteDescription(const QString& fileName)
     d.SetEmptyLabels(edAnzahlLeeretiketten->value());
     d.SetOrientation(std::uint8_t(CheckedOrientation()));
     d.SetHorizMirror(chkGespiegelt->isChecked());
-    d.SetPrintType(ItemValue(cboDruckverfahren, d.GetPrintType()));
-    d.SetPrintMode(ItemValue(cboDruckmodus, d.GetPrintMode()));
-    d.SetLabelMaterial(ItemValue(cboEtikettenmaterial, d.GetLabelMaterial()));
+    d.SetPrintType(StoredItemValue(cboDruckverfahren, d.GetPrintType()));
+    d.SetPrintMode(StoredItemValue(cboDruckmodus, d.GetPrintMode()));
+    d.SetLabelMaterial(StoredItemValue(cboEtikettenmaterial, d.GetLabelMaterial()));
     d.SetDarkness(tbSchwaerzung->value());
     d.SetCutterPause(chkPause->isChecked());
     d.SetCutterCount(edtAnzahl->value());
-    d.SetPrintSpeed(ItemValue(cboDruckgeschwindigkeit, d.GetPrintSpeed()));
-    d.SetSlewSpeed(ItemValue(cboVorschubgeschwindigkeit, d.GetSlewSpeed()));
-    d.SetBackfeedSpeed(ItemValue(cboRueckzuggeschwindigkeit, d.GetBackfeedSpeed()));
+    d.SetPrintSpeed(StoredItemValue(cboDruckgeschwindigkeit, d.GetPrintSpeed()));
+    d.SetSlewSpeed(StoredItemValue(cboVorschubgeschwindigkeit, d.GetSlewSpeed()));
+    d.SetBackfeedSpeed(StoredItemValue(cboRueckzuggeschwindigkeit, d.GetBackfeedSpeed()));
 }
 
 void TfrmDrucken::WriteLabelPage()
@@ -531,20 +510,20 @@ void TfrmDrucken::WriteLabelPage()
     TEtikette& label = *m_pEtikette;
     const TZwPrinter* printer = SelectedPrinter();
     if (!(printer && printer->GetOverridePrintType()))
-        label.SetPrintType(ItemValue(cboDruckverfahren, label.GetPrintType()));
+        label.SetPrintType(StoredItemValue(cboDruckverfahren, label.GetPrintType()));
     if (!(printer && printer->GetOverridePrintMode())) {
-        label.SetPrintMode(ItemValue(cboDruckmodus, label.GetPrintMode()));
+        label.SetPrintMode(StoredItemValue(cboDruckmodus, label.GetPrintMode()));
         label.SetCutterPause(chkPause->isChecked());
         label.SetCutterCount(edtAnzahl->value());
     }
     if (!(printer && printer->GetOverrideLabelMaterial()))
-        label.SetLabelMaterial(ItemValue(cboEtikettenmaterial, label.GetLabelMaterial()));
+        label.SetLabelMaterial(StoredItemValue(cboEtikettenmaterial, label.GetLabelMaterial()));
     if (!(printer && printer->GetOverrideDarkness()))
         label.SetDarkness(tbSchwaerzung->value());
     if (!(printer && printer->GetOverrideSpeeds())) {
-        label.SetPrintSpeed(ItemValue(cboDruckgeschwindigkeit, label.GetPrintSpeed()));
-        label.SetSlewSpeed(ItemValue(cboVorschubgeschwindigkeit, label.GetSlewSpeed()));
-        label.SetBackfeedSpeed(ItemValue(cboRueckzuggeschwindigkeit, label.GetBackfeedSpeed()));
+        label.SetPrintSpeed(StoredItemValue(cboDruckgeschwindigkeit, label.GetPrintSpeed()));
+        label.SetSlewSpeed(StoredItemValue(cboVorschubgeschwindigkeit, label.GetSlewSpeed()));
+        label.SetBackfeedSpeed(StoredItemValue(cboRueckzuggeschwindigkeit, label.GetBackfeedSpeed()));
     }
     label.SetOrientation(std::uint8_t(CheckedOrientation()));
     label.SetHorizMirror(chkGespiegelt->isChecked());

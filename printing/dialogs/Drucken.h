@@ -7,6 +7,8 @@
 //
 // Pages: 0 General Settings (help context 131218), 1 Options (131219).
 
+#include "dialogs/PrintControls.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -114,6 +116,7 @@ private:
     void FillPrinterList();
     void DrawPreview();
     int CheckedOrientation() const;
+    TDirectionButtons DirectionButtons() const;
     // The output file of OK: empty when not printing to a file; false when the user
     // cancelled or the path cannot take the job (the dialog stays open).
     bool AskOutputFile(QString& fileName);
