@@ -12,6 +12,7 @@
 #include "document/window/MDIChild.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
+#include "printing/dialogs/DruckerEinrichten.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -307,7 +308,8 @@ void TMainForm::FilePrintExecute()
 
 void TMainForm::DateiDruckerEinrichtenExecute()
 {
-    // The printer list dialog comes with the printer dialogs; whatever it changes, the
-    // labels follow their printers' resolutions.
+    ShowDruckerEinrichtenDialog();
+    // Whatever the list changed (a resolution, a deleted printer), the labels follow
+    // their printers' resolutions.
     RecalcAllLabelWindowsForDpi();
 }

@@ -55,14 +55,6 @@ bool ApplyCounterSettings(const TLabelModification& modification, TDataField& fi
     return true;
 }
 
-// A formula's new text goes into its tree too, so that the next calculation evaluates
-// it rather than the formula it replaced.
-void TakeFormula(TDataField& field, const QString& data)
-{
-    if (field.IsFormulaField())
-        field.ParseNode().SetFormula(data);
-}
-
 bool ApplyToText(const TLabelModification& modification, TGraphText& text, QString& error)
 {
     if (!ApplyCounterSettings(modification, text, error, [&text](const QString& mask) { text.SetMask(mask); }))
@@ -71,7 +63,7 @@ bool ApplyToText(const TLabelModification& modification, TGraphText& text, QStri
     if (modification.GetData(data)) {
         TEtikette::UnescapeText(data);
         text.SetData(data);
-        TakeFormula(text, data);
+        text.TakeFormula(data);
     }
     return true;
 }
@@ -118,7 +110,7 @@ bool ApplyToBarcode(const TLabelModification& modification, TGraphBarcode& barco
     if (modification.GetData(data)) {
         TEtikette::UnescapeText(data);
         barcode.SetData(data);
-        TakeFormula(barcode, data);
+        barcode.TakeFormula(data);
     } else if (typeGiven || moduleWidthGiven) {
         RefitBarcodeToContent(barcode);
     }

@@ -195,6 +195,13 @@ public:
 
     TParseNode& ParseNode() { return m_ParseNode; }
     const TParseNode& ParseNode() const { return m_ParseNode; }
+    // A formula's new text goes into its tree too, so that the next calculation
+    // evaluates it rather than the formula it replaced; other fields ignore it.
+    void TakeFormula(const QString& data)
+    {
+        if (IsFormulaField())
+            m_ParseNode.SetFormula(data);
+    }
 
 private:
     QString CurrentText(bool printing) const;

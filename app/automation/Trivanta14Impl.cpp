@@ -20,7 +20,7 @@ constexpr int kResultError = AutoValue(EResult::eError);
 }  // namespace
 
 TTrivanta14Impl::TTrivanta14Impl(TMainForm& form, TAutomationCallObserver* observer)
-    : m_form(form), m_body(form), m_pObserver(observer)
+    : m_form(form), m_body(form), m_objects(form), m_pObserver(observer)
 {
 }
 
@@ -228,113 +228,231 @@ void TTrivanta14Impl::Zoom(int Factor, int& Result)
 }
 
 // ---------------------------------------------------------------------------------
-// Object data: the frames are complete, their bodies come with the object-data
-// methods; until then each answers its zero out-values and eError.
+// Object data
 
-void TTrivanta14Impl::GetExtObjDataText(int /*Index*/, QString&, int&, QString&, double&, double&, int&, int&, short&,
-                                        short&, int&, int&, int&, QString&, int&, int& Result)
+namespace {
+
+constexpr int kResultOk = AutoValue(EResult::eOk);
+
+}  // namespace
+
+void TTrivanta14Impl::GetExtObjDataText(int Index, QString& Data, int& FontType, QString& FontName,
+                                        double& CharHeightMm, double& CharWidthMm, int& Orientation, int& Alignment,
+                                        short& Bold, short& Italic, int& FieldType, int& LineSpacing,
+                                        int& SnCharacterSet, QString& SnMask, int& SnIncrement, int& Result)
 {
-    Frame("GetExtObjDataText", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataText", TKind::Reading, &Result, true, [&] {
+        TAutoTextData v;
+        m_objects.GetExtObjDataText(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        Data = v.Data;
+        FontType = v.FontType;
+        FontName = v.FontName;
+        CharHeightMm = v.CharHeightMm;
+        CharWidthMm = v.CharWidthMm;
+        Orientation = v.Orientation;
+        Alignment = v.Alignment;
+        Bold = v.Bold;
+        Italic = v.Italic;
+        FieldType = v.FieldType;
+        LineSpacing = v.LineSpacing;
+        SnCharacterSet = v.SnCharacterSet;
+        SnMask = v.SnMask;
+        SnIncrement = v.SnIncrement;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataText(int /*Index*/, const QString&, int, const QString&, double, double, int, int,
-                                        short, short, int, int, int, const QString&, int, int& Result)
+void TTrivanta14Impl::SetExtObjDataText(int Index, const QString& Data, int FontType, const QString& FontName,
+                                        double CharHeightMm, double CharWidthMm, int Orientation, int Alignment,
+                                        short Bold, short Italic, int FieldType, int LineSpacing, int SnCharacterSet,
+                                        const QString& SnMask, int SnIncrement, int& Result)
 {
-    Frame("SetExtObjDataText", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataText", TKind::Changing, &Result, true, [&] {
+        const TAutoTextData v{Data,      FontType,  FontName,   CharHeightMm,   CharWidthMm,
+                              Orientation, Alignment, Bold,     Italic,         FieldType,
+                              LineSpacing, SnCharacterSet, SnMask, SnIncrement};
+        m_objects.SetExtObjDataText(Index, v, Result);
+    });
 }
 
-void TTrivanta14Impl::GetExtObjDataBarcode(int /*Index*/, QString&, int&, double&, int&, int&, int&, int&, QString&,
-                                           int&, int& Result)
+void TTrivanta14Impl::GetExtObjDataBarcode(int Index, QString& Data, int& BarcodeType, double& PrintRatio,
+                                           int& ModuleWidth, int& Orientation, int& FieldType, int& SnCharacterSet,
+                                           QString& SnMask, int& SnIncrement, int& Result)
 {
-    Frame("GetExtObjDataBarcode", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataBarcode", TKind::Reading, &Result, true, [&] {
+        TAutoBarcodeData v;
+        m_objects.GetExtObjDataBarcode(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        Data = v.Data;
+        BarcodeType = v.BarcodeType;
+        PrintRatio = v.PrintRatio;
+        ModuleWidth = v.ModuleWidth;
+        Orientation = v.Orientation;
+        FieldType = v.FieldType;
+        SnCharacterSet = v.SnCharacterSet;
+        SnMask = v.SnMask;
+        SnIncrement = v.SnIncrement;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataBarcode(int /*Index*/, const QString&, int, double, int, int, int, int,
-                                           const QString&, int, int& Result)
+void TTrivanta14Impl::SetExtObjDataBarcode(int Index, const QString& Data, int BarcodeType, double PrintRatio,
+                                           int ModuleWidth, int Orientation, int FieldType, int SnCharacterSet,
+                                           const QString& SnMask, int SnIncrement, int& Result)
 {
-    Frame("SetExtObjDataBarcode", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataBarcode", TKind::Changing, &Result, true, [&] {
+        const TAutoBarcodeData v{Data,      BarcodeType,    PrintRatio, ModuleWidth, Orientation,
+                                 FieldType, SnCharacterSet, SnMask,     SnIncrement};
+        m_objects.SetExtObjDataBarcode(Index, v, Result);
+    });
 }
 
-void TTrivanta14Impl::GetExtObjDataImage(int /*Index*/, QString&, short&, double&, short&, short&, short&, short&,
-                                         short&, int& Result)
+void TTrivanta14Impl::GetExtObjDataImage(int Index, QString& Filename, short& Crop, double& Rotation, short& MirrorH,
+                                         short& MirrorV, short& Invert, short& Dither, short& Quantisize, int& Result)
 {
-    Frame("GetExtObjDataImage", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataImage", TKind::Reading, &Result, true, [&] {
+        TAutoImageData v;
+        m_objects.GetExtObjDataImage(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        Filename = v.Filename;
+        Crop = v.Crop;
+        Rotation = v.Rotation;
+        MirrorH = v.MirrorH;
+        MirrorV = v.MirrorV;
+        Invert = v.Invert;
+        Dither = v.Dither;
+        Quantisize = v.Quantisize;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataImage(int /*Index*/, const QString&, short, double, short, short, short, short,
-                                         short, int& Result)
+void TTrivanta14Impl::SetExtObjDataImage(int Index, const QString& Filename, short Crop, double Rotation,
+                                         short MirrorH, short MirrorV, short Invert, short Dither, short Quantisize,
+                                         int& Result)
 {
-    Frame("SetExtObjDataImage", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataImage", TKind::Changing, &Result, true, [&] {
+        const TAutoImageData v{Filename, Crop, Rotation, MirrorH, MirrorV, Invert, Dither, Quantisize};
+        m_objects.SetExtObjDataImage(Index, v, Result);
+    });
 }
 
-void TTrivanta14Impl::GetExtObjDataEllipsis(int /*Index*/, short&, double&, int& Result)
+void TTrivanta14Impl::GetExtObjDataEllipsis(int Index, short& SolidFilled, double& LineWidthMm, int& Result)
 {
-    Frame("GetExtObjDataEllipsis", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataEllipsis", TKind::Reading, &Result, true, [&] {
+        TAutoEllipseData v;
+        m_objects.GetExtObjDataEllipsis(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        SolidFilled = v.SolidFilled;
+        LineWidthMm = v.LineWidthMm;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataEllipsis(int /*Index*/, short, double, int& Result)
+void TTrivanta14Impl::SetExtObjDataEllipsis(int Index, short SolidFilled, double LineWidthMm, int& Result)
 {
-    Frame("SetExtObjDataEllipsis", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataEllipsis", TKind::Changing, &Result, true,
+          [&] { m_objects.SetExtObjDataEllipsis(Index, TAutoEllipseData{SolidFilled, LineWidthMm}, Result); });
 }
 
-void TTrivanta14Impl::GetExtObjDataLine(int /*Index*/, double&, double&, double&, double&, double&, int& Result)
+void TTrivanta14Impl::GetExtObjDataLine(int Index, double& LineWidthMm, double& VectorBeginXPosMm,
+                                        double& VectorBeginYPosMm, double& VectorEndXPosMm, double& VectorEndYPosMm,
+                                        int& Result)
 {
-    Frame("GetExtObjDataLine", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataLine", TKind::Reading, &Result, true, [&] {
+        TAutoLineData v;
+        m_objects.GetExtObjDataLine(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        LineWidthMm = v.LineWidthMm;
+        VectorBeginXPosMm = v.VectorBeginXPosMm;
+        VectorBeginYPosMm = v.VectorBeginYPosMm;
+        VectorEndXPosMm = v.VectorEndXPosMm;
+        VectorEndYPosMm = v.VectorEndYPosMm;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataLine(int /*Index*/, double, double, double, double, double, int& Result)
+void TTrivanta14Impl::SetExtObjDataLine(int Index, double LineWidthMm, double VectorBeginXPosMm,
+                                        double VectorBeginYPosMm, double VectorEndXPosMm, double VectorEndYPosMm,
+                                        int& Result)
 {
-    Frame("SetExtObjDataLine", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataLine", TKind::Changing, &Result, true, [&] {
+        const TAutoLineData v{LineWidthMm, VectorBeginXPosMm, VectorBeginYPosMm, VectorEndXPosMm, VectorEndYPosMm};
+        m_objects.SetExtObjDataLine(Index, v, Result);
+    });
 }
 
-void TTrivanta14Impl::GetExtObjDataBox(int /*Index*/, short&, double&, short&, double&, int& Result)
+void TTrivanta14Impl::GetExtObjDataBox(int Index, short& SolidFilled, double& LineWidthMm, short& RoundedCorner,
+                                       double& CornerRadiusMm, int& Result)
 {
-    Frame("GetExtObjDataBox", TKind::Reading, &Result, true, [] {});
+    Frame("GetExtObjDataBox", TKind::Reading, &Result, true, [&] {
+        TAutoBoxData v;
+        m_objects.GetExtObjDataBox(Index, v, Result);
+        if (Result != kResultOk)
+            return;
+        SolidFilled = v.SolidFilled;
+        LineWidthMm = v.LineWidthMm;
+        RoundedCorner = v.RoundedCorner;
+        CornerRadiusMm = v.CornerRadiusMm;
+    });
 }
 
-void TTrivanta14Impl::SetExtObjDataBox(int /*Index*/, short, double, short, double, int& Result)
+void TTrivanta14Impl::SetExtObjDataBox(int Index, short SolidFilled, double LineWidthMm, short RoundedCorner,
+                                       double CornerRadiusMm, int& Result)
 {
-    Frame("SetExtObjDataBox", TKind::Changing, &Result, true, [] {});
+    Frame("SetExtObjDataBox", TKind::Changing, &Result, true, [&] {
+        m_objects.SetExtObjDataBox(Index, TAutoBoxData{SolidFilled, LineWidthMm, RoundedCorner, CornerRadiusMm},
+                                   Result);
+    });
 }
 
-void TTrivanta14Impl::GetTextData(int /*Index*/, QString&, int& Result)
+void TTrivanta14Impl::GetTextData(int Index, QString& Data, int& Result)
 {
-    Frame("GetTextData", TKind::Reading, &Result, true, [] {});
+    Frame("GetTextData", TKind::Reading, &Result, true, [&] { m_objects.GetTextData(Index, Data, Result); });
 }
 
-void TTrivanta14Impl::SetTextData(int /*Index*/, const QString&, int& Result)
+void TTrivanta14Impl::SetTextData(int Index, const QString& Data, int& Result)
 {
-    Frame("SetTextData", TKind::Changing, &Result, true, [] {});
+    Frame("SetTextData", TKind::Changing, &Result, true, [&] { m_objects.SetTextData(Index, Data, Result); });
 }
 
-void TTrivanta14Impl::GetTextFont(int /*Index*/, int&, QString&, short&, short&, int& Result)
+void TTrivanta14Impl::GetTextFont(int Index, int& FontType, QString& FontName, short& Bold, short& Italic, int& Result)
 {
-    Frame("GetTextFont", TKind::Reading, &Result, true, [] {});
+    Frame("GetTextFont", TKind::Reading, &Result, true,
+          [&] { m_objects.GetTextFont(Index, FontType, FontName, Bold, Italic, Result); });
 }
 
-void TTrivanta14Impl::SetTextFont(int /*Index*/, int, const QString&, short, short, int& Result)
+void TTrivanta14Impl::SetTextFont(int Index, int FontType, const QString& FontName, short Bold, short Italic,
+                                  int& Result)
 {
-    Frame("SetTextFont", TKind::Changing, &Result, true, [] {});
+    Frame("SetTextFont", TKind::Changing, &Result, true,
+          [&] { m_objects.SetTextFont(Index, FontType, FontName, Bold, Italic, Result); });
 }
 
-void TTrivanta14Impl::GetTextLayout(int /*Index*/, double&, double&, int&, int&, int&, int& Result)
+void TTrivanta14Impl::GetTextLayout(int Index, double& CharHeightMm, double& CharWidthMm, int& Orientation,
+                                    int& Alignment, int& LineSpacing, int& Result)
 {
-    Frame("GetTextLayout", TKind::Reading, &Result, true, [] {});
+    Frame("GetTextLayout", TKind::Reading, &Result, true, [&] {
+        m_objects.GetTextLayout(Index, CharHeightMm, CharWidthMm, Orientation, Alignment, LineSpacing, Result);
+    });
 }
 
-void TTrivanta14Impl::SetTextLayout(int /*Index*/, double, double, int, int, int, int& Result)
+void TTrivanta14Impl::SetTextLayout(int Index, double CharHeightMm, double CharWidthMm, int Orientation, int Alignment,
+                                    int LineSpacing, int& Result)
 {
-    Frame("SetTextLayout", TKind::Changing, &Result, true, [] {});
+    Frame("SetTextLayout", TKind::Changing, &Result, true, [&] {
+        m_objects.SetTextLayout(Index, CharHeightMm, CharWidthMm, Orientation, Alignment, LineSpacing, Result);
+    });
 }
 
-void TTrivanta14Impl::GetBarcodeData(int /*Index*/, QString&, int& Result)
+void TTrivanta14Impl::GetBarcodeData(int Index, QString& Data, int& Result)
 {
-    Frame("GetBarcodeData", TKind::Reading, &Result, true, [] {});
+    Frame("GetBarcodeData", TKind::Reading, &Result, true, [&] { m_objects.GetBarcodeData(Index, Data, Result); });
 }
 
-void TTrivanta14Impl::SetBarcodeData(int /*Index*/, const QString&, int& Result)
+void TTrivanta14Impl::SetBarcodeData(int Index, const QString& Data, int& Result)
 {
-    Frame("SetBarcodeData", TKind::Changing, &Result, true, [] {});
+    Frame("SetBarcodeData", TKind::Changing, &Result, true, [&] { m_objects.SetBarcodeData(Index, Data, Result); });
 }
 
 // ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 // state of its own between calls: everything acts on the one main window.
 
 #include "app/automation/AutoInterface.h"
+#include "app/automation/AutoObjectData.h"
 
 #include <QString>
 
@@ -157,6 +158,7 @@ private:
 
     TMainForm& m_form;
     TAutoInterface m_body;
+    TAutoObjectData m_objects;
     TAutomationCallObserver* m_pObserver;
     QString m_caller;
     TAutomationError m_error;

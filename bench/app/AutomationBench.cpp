@@ -8,12 +8,16 @@
 #include "BenchLabel.h"
 #include "BenchMain.h"
 #include "PrivateBus.h"
+#include "app/automation/AutoApply.h"
 #include "app/automation/Registration.h"
+#include "model/GraphBild.h"
+#include "model/GraphText.h"
 #include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -250,6 +254,83 @@ void BM_IdleServerMemory(benchmark::State& state)
     state.counters["rss_MiB"] = rssKb / 1024.0;
 }
 BENCHMARK(BM_IdleServerMemory)->Iterations(1);
+
+// In process, as the method bodies do it: SetTextData (apply and redraw, the main
+// window hidden) and GetTextData on a text of a 1,000-object label; 10,000 pairs.
+void BM_SetAndGetTextDataInProcess(benchmark::State& state)
+{
+    bench::TBenchServices services;
+    services.shown = false;
+    bench::TBenchLabel label(1000);
+    TGraphText* text = nullptr;
+    for (int i = 0; i < label.doc.GetObjectCount() && !text; ++i)
+        text = dynamic_cast<TGraphText*>(label.doc.GetObject(i));
+    if (!text)
+        return state.SkipWithError("no text");
+    const QString values[] = {QStringLiteral("Artikel 4711"), QStringLiteral("Charge 0815")};
+    int turn = 0;
+    QString read;
+    for (auto _ : state) {
+        ApplyTextContent(*text, values[turn]);
+        label.doc.RedrawAll();
+        read = text->GetData();
+        benchmark::DoNotOptimize(read);
+        turn ^= 1;
+    }
+}
+BENCHMARK(BM_SetAndGetTextDataInProcess)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// SetExtObjDataImage with all seven transform values on a 4000 x 3000 picture, against
+// one transform of the same picture (the bound: one transform plus 10 %).
+struct TBigImage {
+    bench::TBenchServices services;
+    bench::TBenchLabel label{0};
+    TGraphBild* image = nullptr;
+    TBigImage()
+    {
+        const QString path = HomePath(QStringLiteral("big.png"));
+        if (!QFile::exists(path)) {
+            QImage picture(4000, 3000, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, ((x / 40 + y / 30) % 2) ? 0xffffffu : 0xff000000u);
+            picture.save(path);
+        }
+        image = label.doc.AddImageObject();
+        image->SetFileName(path, true);
+    }
+};
+
+void BM_ImageAllSevenTransforms(benchmark::State& state)
+{
+    TBigImage rig;
+    bool flip = false;
+    for (auto _ : state) {
+        const std::int16_t on = flip ? 1 : 0;
+        ApplyImageData(*rig.image, TAutoImageData{QString(), on, flip ? 90.0 : 0.0, on, on, on, on, on});
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_ImageAllSevenTransforms)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_ImageOneTransform(benchmark::State& state)
+{
+    TBigImage rig;
+    bool flip = false;
+    // The same settings as above, so that both make the same picture; one setter applies.
+    for (auto _ : state) {
+        const bool on = flip;
+        rig.image->SetStutzen(on, false);
+        rig.image->SetSpiegelnHorizontal(on, false);
+        rig.image->SetSpiegelnVertikal(on, false);
+        rig.image->SetInvertieren(on, false);
+        rig.image->SetDither(on, false);
+        rig.image->SetQuantisieren(on, false);
+        rig.image->SetDrehen(flip ? 90.0 : 0.0, true);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_ImageOneTransform)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
-// The printer properties dialog opened offscreen on a large set-up (64 listed ports,
-// 100 network ports, a model table of 300 lines), and the scan of this machine's
-// printer ports over a sysfs tree of 32 serial, 8 parallel and 16 USB entries.
+// The printer list with 500 printers and the new-printer wizard (a model table of 300
+// lines, 64 listed ports) opened offscreen; the printer properties dialog opened on a
+// large set-up (64 listed ports, 100 network ports, a model table of 300 lines); and
+// the scan of this machine's printer ports over a sysfs tree of 32 serial, 8 parallel
+// and 16 USB entries.
 
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/dialogs/DruckerEigenschaften.h"
+#include "printing/dialogs/DruckerEinrichten.h"
+#include "printing/dialogs/DruckerNeu.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortScan.h"
 
@@ -27,19 +31,16 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     tvtest::WriteFileBytes(path, bytes);
 }
 
-}  // namespace
-
-// Construct, show, one event round, close.
-static void BM_PrinterPropertiesOpen(benchmark::State& state)
+// A model table of 300 lines below home and 64 listed ports (32 serial, 16 parallel,
+// 16 USB); the port source installed before.
+TPrinterPortSource SetUpLargeModelsAndPorts(const QTemporaryDir& home)
 {
-    QTemporaryDir home;
-    tvtest::IsolateHome(home.path());
     QByteArray models;
     for (int i = 0; i < 300; ++i)
         models += QStringLiteral("Model %1|%2 dpi|%3 mm|$Old%1$\n").arg(i).arg(i % 2 ? 203 : 300).arg(50 + i % 60).toUtf8();
     WriteFile(home.filePath(QStringLiteral("share/trivanta/printerinfo.txt")), models);
     qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
-    const TPrinterPortSource before = SetPrinterPortSource([] {
+    return SetPrinterPortSource([] {
         std::vector<TPortListEntry> ports;
         for (int i = 1; i <= 32; ++i)
             ports.push_back({QStringLiteral("COM%1").arg(i), QString()});
@@ -49,6 +50,16 @@ static void BM_PrinterPropertiesOpen(benchmark::State& state)
             ports.push_back({QString::asprintf("USB%03d", i), QStringLiteral("Acme LP %1").arg(i)});
         return ports;
     });
+}
+
+}  // namespace
+
+// Construct, show, one event round, close.
+static void BM_PrinterPropertiesOpen(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    const TPrinterPortSource before = SetUpLargeModelsAndPorts(home);
     {
         tvtest::TTestServices services;
         for (int i = 1; i <= 100; ++i)
@@ -90,3 +101,61 @@ static void BM_EnumPrinterPorts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EnumPrinterPorts)->Unit(benchmark::kMillisecond);
+
+// Construct, show, one event round, close.
+static void BM_PrinterListOpen(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    {
+        tvtest::TTestServices services;
+        TZwPrinters printers;
+        printers.Clear();
+        for (int i = 0; i < 500; ++i) {
+            auto* printer = new TZwPrinter();
+            printer->SetName(QStringLiteral("Printer %1").arg(i));
+            printer->SetModel(QStringLiteral("Model %1").arg(i % 40));
+            printer->SetPort(QStringLiteral("LPT%1").arg(i % 9 + 1));
+            printer->SetDefault(i == 250);
+            printers.Add(printer);
+        }
+        services.SetPrinters(&printers);
+        for (auto _ : state) {
+            TfrmDruckerEinrichten form(&printers);
+            form.show();
+            QApplication::processEvents();
+            form.close();
+        }
+        services.SetPrinters(nullptr);
+        printers.Clear();
+    }
+}
+BENCHMARK(BM_PrinterListOpen)->Unit(benchmark::kMillisecond);
+
+static void BM_NewPrinterWizardOpen(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    const TPrinterPortSource before = SetUpLargeModelsAndPorts(home);
+    {
+        tvtest::TTestServices services;
+        TZwPrinters printers;
+        printers.Clear();
+        for (int i = 0; i < 20; ++i) {
+            auto* printer = new TZwPrinter();
+            printer->SetName(i ? QStringLiteral("Model 0 (%1)").arg(i + 1) : QStringLiteral("Model 0"));
+            printers.Add(printer);
+        }
+        services.SetPrinters(&printers);
+        for (auto _ : state) {
+            TfrmDruckerNeu form(&printers);
+            form.show();
+            QApplication::processEvents();
+            form.close();
+        }
+        services.SetPrinters(nullptr);
+        printers.Clear();
+    }
+    SetPrinterPortSource(before);
+}
+BENCHMARK(BM_NewPrinterWizardOpen)->Unit(benchmark::kMillisecond);

@@ -13,17 +13,17 @@
 #include "printing/ZwPrinters.h"
 #include "printing/dialogs/NetSchnittstelle.h"
 #include "printing/dialogs/ParSchnittstelle.h"
+#include "printing/dialogs/PrinterFormWidgets.h"
+#include "printing/dialogs/PrinterNameCheck.h"
 #include "printing/dialogs/SerSchnittstelle.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortScan.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,55 +37,6 @@
 namespace {
 
 constexpr char kForm[] = "FRMDRUCKEREIGENSCHAFTEN";
-
-QTableWidget* NewGrid(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* grid = new QTableWidget(0, int(headers.size()), parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setVisible(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-void AddGridRow(QTableWidget* grid, const QStringList& cells)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column)
-        grid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
-}
-
-QString Cell(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-QLabel* ValueLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QComboBox* NewList(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(false);
-    return box;
-}
-
-// The number a label's text begins with: trimmed, up to its first blank.
-int LabelNumber(const QLabel* label)
-{
-    return LeadingNumber(label->text().trimmed().section(QLatin1Char(' '), 0, 0));
-}
 
 }  // namespace
 
@@ -113,7 +64,13 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     FillModelGrid();
 
     edtName->setText(printer->GetName());
-    m_sNameOnEntry = m_sCheckedName = edtName->text();
+    m_pNameCheck = new TPrinterNameCheck(m_pPrinters, edtName, m_pPrinter, this);
+    m_pNameCheck->SetOnChecked([this](bool accepted) {
+        if (!accepted && pgDrucker->currentIndex() != pageGeneral)
+            pgDrucker->setCurrentIndex(pageGeneral);
+        m_bNameRefused = !accepted;
+        UpdateCaption();
+    });
     m_sCurrentParameter = m_sParameterOnEntry = m_sCommittedParameter = printer->GetPortParameter();
     m_sCurrentPort = m_sPortOnEntry = m_sCommittedPort = printer->GetPort();
 
@@ -124,7 +81,7 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     lblAufloesung->setText(QString::number(printer->GetDpi()) + QLatin1Char(' ') + GetTranslatedText("IDT_DPI"));
 
     for (int row = 0; row < sgDrucker->rowCount(); ++row)
-        if (Cell(sgDrucker, row, 0) == printer->GetModel()) {
+        if (PrinterGridCell(sgDrucker, row, 0) == printer->GetModel()) {
             sgDrucker->selectRow(row);
             break;
         }
@@ -162,7 +119,6 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     connect(cmdNetzwerkportLoeschen, &QPushButton::clicked, this,
             &TfrmDruckerEigenschaften::cmdNetzwerkportLoeschenClick);
     connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateCaption(); });
-    edtName->installEventFilter(this);
 }
 
 TfrmDruckerEigenschaften::~TfrmDruckerEigenschaften()
@@ -181,23 +137,23 @@ QWidget* TfrmDruckerEigenschaften::BuildGeneralPage()
     edtName = new QLineEdit(page);
     edtName->setObjectName(QStringLiteral("edtName"));
     rows.Add("lblNameCaption", edtName);
-    lblModell = ValueLabel(page, "lblModell");
+    lblModell = NewValueLabel(page, "lblModell");
     rows.Add("lblModellCaption", lblModell);
-    lblAufloesung = ValueLabel(page, "lblAufloesung");
+    lblAufloesung = NewValueLabel(page, "lblAufloesung");
     rows.Add("lblAufloesungCaption", lblAufloesung);
-    lblDruckbreite = ValueLabel(page, "lblDruckbreite");
+    lblDruckbreite = NewValueLabel(page, "lblDruckbreite");
     rows.Add("lblDruckbreiteCaption", lblDruckbreite);
-    lblAnschluss = ValueLabel(page, "lblAnschluss");
+    lblAnschluss = NewValueLabel(page, "lblAnschluss");
     rows.Add("lblAnschlussCaption", lblAnschluss);
-    lblParameter = ValueLabel(page, "lblParameter");
+    lblParameter = NewValueLabel(page, "lblParameter");
     rows.Add("lblParameterCaption", lblParameter);
 
     lblDruckerinformation = PlainFormLabel(page, kForm, "lblDruckerinformation");
     lblDruckerinformation->setWordWrap(true);
     rows.AddWide(lblDruckerinformation);
-    cboTriumvirateInstalled = NewList(page, "cboTriumvirateInstalled");
-    cboUniversInstalled = NewList(page, "cboUniversInstalled");
-    cboCyrillicInstalled = NewList(page, "cboCyrillicInstalled");
+    cboTriumvirateInstalled = NewFixedList(page, "cboTriumvirateInstalled");
+    cboUniversInstalled = NewFixedList(page, "cboUniversInstalled");
+    cboCyrillicInstalled = NewFixedList(page, "cboCyrillicInstalled");
     const QString kits = FormText(kForm, "cboKitPositions");
     FillComboBoxFromList(cboTriumvirateInstalled, kits);
     FillComboBoxFromList(cboUniversInstalled, kits);
@@ -217,7 +173,7 @@ QWidget* TfrmDruckerEigenschaften::BuildModelPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsModell"));
-    sgDrucker = NewGrid(page, "sgDrucker",
+    sgDrucker = NewPrinterGrid(page, "sgDrucker",
                         {GetTranslatedText("IDT_MODELL"), GetTranslatedText("IDT_AUFLOESUNG"),
                          GetTranslatedText("IDT_DRUCKBREITE")});
     auto* layout = new QVBoxLayout(page);
@@ -230,7 +186,7 @@ QWidget* TfrmDruckerEigenschaften::BuildConnectionsPage()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsAnschluesse"));
     sgAnschluss =
-        NewGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
+        NewPrinterGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
     cmdEinstellungen = new QPushButton(FormText(kForm, "cmdEinstellungen"), page);
     cmdEinstellungen->setObjectName(QStringLiteral("cmdEinstellungen"));
     grpNetzwerkports = new QGroupBox(FormText(kForm, "grpNetzwerkports"), page);
@@ -262,7 +218,7 @@ void TfrmDruckerEigenschaften::FillModelGrid()
         QString model, resolution, width;
         ParsePrinterInfoLine(line, model, resolution, width);
         if (!model.isEmpty() && !resolution.isEmpty() && !width.isEmpty())
-            AddGridRow(sgDrucker, {model, resolution, width});
+            AddPrinterGridRow(sgDrucker, {model, resolution, width});
     }
 }
 
@@ -301,14 +257,14 @@ void TfrmDruckerEigenschaften::FillPortGrid()
     for (const QString& row : rows) {
         QString name, description;
         SplitPortListRow(row, name, description);
-        AddGridRow(sgAnschluss, {name, description});
+        AddPrinterGridRow(sgAnschluss, {name, description});
     }
 }
 
 int TfrmDruckerEigenschaften::FindPortRow(const QString& port) const
 {
     for (int row = 0; row < sgAnschluss->rowCount(); ++row)
-        if (Cell(sgAnschluss, row, 0) == port)
+        if (PrinterGridCell(sgAnschluss, row, 0) == port)
             return row;
     return -1;
 }
@@ -330,7 +286,7 @@ void TfrmDruckerEigenschaften::SelectPortRow(int row)
 {
     if (row < 0 || row >= sgAnschluss->rowCount())
         return;
-    const QString port = Cell(sgAnschluss, row, 0);
+    const QString port = PrinterGridCell(sgAnschluss, row, 0);
     lblAnschluss->setText(port);
     m_sCurrentPort = port;
 
@@ -383,9 +339,9 @@ void TfrmDruckerEigenschaften::sgDruckerSelectCell(int row)
 {
     if (row < 0 || row >= sgDrucker->rowCount())
         return;
-    lblModell->setText(Cell(sgDrucker, row, 0));
-    lblAufloesung->setText(Cell(sgDrucker, row, 1));
-    lblDruckbreite->setText(Cell(sgDrucker, row, 2));
+    lblModell->setText(PrinterGridCell(sgDrucker, row, 0));
+    lblAufloesung->setText(PrinterGridCell(sgDrucker, row, 1));
+    lblDruckbreite->setText(PrinterGridCell(sgDrucker, row, 2));
     UpdateCaption();
 }
 
@@ -400,52 +356,14 @@ void TfrmDruckerEigenschaften::UpdateCaption()
                    lblModell->text() + QLatin1Char(')'));
 }
 
-bool TfrmDruckerEigenschaften::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edtName) {
-        if (event->type() == QEvent::FocusIn)
-            edtNameEnter();
-        else if (event->type() == QEvent::FocusOut)
-            edtNameExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TfrmDruckerEigenschaften::edtNameEnter()
 {
-    if (!m_bCheckingName)
-        m_sNameOnEntry = edtName->text();
+    m_pNameCheck->Enter();
 }
 
 void TfrmDruckerEigenschaften::edtNameExit()
 {
-    if (!m_bCheckingName)
-        CheckName();
-}
-
-bool TfrmDruckerEigenschaften::CheckName()
-{
-    const TZwPrinter* other = m_pPrinters->FindPrinter(edtName->text());
-    bool accepted = true;
-    if (other && other != m_pPrinter) {
-        // The message box and the focus moves it causes must not start a second check.
-        m_bCheckingName = true;
-        if (TProgramServices* services = Services())
-            services->ShowMessage(GetTranslatedText("IDT_DRUCKERNAMEDOPPELT"), int(TMsgIcon::Warning), mbOK);
-        else
-            ShowMessageBox(GetTranslatedText("IDT_DRUCKERNAMEDOPPELT"), QString(), TMsgIcon::Warning, mbOK);
-        edtName->setText(m_sNameOnEntry);
-        if (pgDrucker->currentIndex() != pageGeneral)
-            pgDrucker->setCurrentIndex(pageGeneral);
-        // Queued: a focus set while the focus is moving away would be overtaken by the move.
-        QMetaObject::invokeMethod(edtName, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        m_bCheckingName = false;
-        accepted = false;
-    }
-    m_sCheckedName = edtName->text();
-    m_bNameRefused = !accepted;
-    UpdateCaption();
-    return accepted;
+    m_pNameCheck->Exit();
 }
 
 void TfrmDruckerEigenschaften::Commit()
@@ -528,7 +446,7 @@ void TfrmDruckerEigenschaften::cmdOkClick()
     // not yet checked is checked here: a duplicate is never stored.
     if (std::exchange(m_bNameRefused, false))
         return;
-    if (edtName->text() != m_sCheckedName && !CheckName()) {
+    if (!m_pNameCheck->CheckIfChanged()) {
         m_bNameRefused = false;
         return;
     }
@@ -537,8 +455,8 @@ void TfrmDruckerEigenschaften::cmdOkClick()
     printer->SetModel(lblModell->text());
     printer->SetPort(m_sCurrentPort);
     printer->SetPortParameter(m_sCurrentParameter);
-    printer->SetDpi(LabelNumber(lblAufloesung));
-    printer->SetWidth(LabelNumber(lblDruckbreite));
+    printer->SetDpi(LeadingTextNumber(lblAufloesung->text()));
+    printer->SetWidth(LeadingTextNumber(lblDruckbreite->text()));
     const bool info = PrinterInfoEnabled();
     printer->SetTriumvirateKit(info ? std::max(0, cboTriumvirateInstalled->currentIndex()) : 0);
     printer->SetUniversKit(info ? std::max(0, cboUniversInstalled->currentIndex()) : 0);

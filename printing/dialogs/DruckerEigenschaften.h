@@ -26,6 +26,7 @@ class QWidget;
 class TClickablePicture;
 class TNetPorts;
 class TZwPrinter;
+class TPrinterNameCheck;
 class TZwPrinters;
 
 class TfrmDruckerEigenschaften : public QDialog {
@@ -129,9 +130,6 @@ public slots:
     // Cancel and Escape: the printer's port and parameter go back to those on entry.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* BuildGeneralPage();
     QWidget* BuildModelPage();
@@ -142,17 +140,12 @@ private:
     void StoreControlPage();
     void UpdateCaption();
     void ShowParameter();
-    // Refuses a name another printer of the list has: message, the name on entry back,
-    // the focus back into the edit. False when the name was refused.
-    bool CheckName();
     TNetPorts* NetPorts() const;
     void Commit();
 
     TZwPrinters* m_pPrinters;
     TZwPrinter* m_pPrinter;
-    QString m_sNameOnEntry;
-    // The name text the check last passed; OK checks again when the edit differs.
-    QString m_sCheckedName;
+    TPrinterNameCheck* m_pNameCheck = nullptr;
     QString m_sDesignedCaption;
     QString m_sDesignedDarknessCaption;
     QString m_sCurrentPort;
@@ -162,7 +155,6 @@ private:
     QString m_sCommittedPort;
     QString m_sCommittedParameter;
     int m_iLastPage = 0;
-    bool m_bCheckingName = false;
     // The last name check refused: a refusal while OK is being clicked (the button's
     // press takes the focus from the edit) stops that click from storing.
     bool m_bNameRefused = false;

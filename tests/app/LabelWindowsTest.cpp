@@ -5,6 +5,7 @@
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/PicturePreviewPane.h"
 #include "document/LabelPreview.h"
 #include "document/window/MDIChild.h"
@@ -13,6 +14,7 @@
 #include "printing/ZwPrinters.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -333,3 +335,30 @@ TEST_F(LabelWindowsTest, ALabelSavedMaximisedOpensAgain)
 }
 
 }  // namespace
+
+// The printer set-up command opens the printer list; a resolution changed there reaches
+// the open labels of that printer.
+TEST_F(LabelWindowsTest, PrinterSetupAdaptsOpenLabelsAfterwards)
+{
+    TMainForm form;
+    auto* fine = new TZwPrinter();
+    fine->SetName(QStringLiteral("fine"));
+    fine->SetDpi(600);
+    fine->SetDefault(true);
+    form.GetPrinters()->Add(fine);
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("fine.tv")), 300, QStringLiteral("fine")));
+    form.OpenLabelFile(Path(QStringLiteral("fine.tv")), false);
+    ASSERT_EQ(form.GetDpiCode(false), 3);
+
+    QStringList opened;
+    const TModalDialogRunner before = SetModalDialogRunner([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        // What the properties dialog does when another model is chosen.
+        form.GetPrinters()->FindPrinter(QStringLiteral("fine"))->SetDpi(203);
+        return int(mrCancel);
+    });
+    form.DateiDruckerEinrichtenExecute();
+    SetModalDialogRunner(before);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TfrmDruckerEinrichten")});
+    EXPECT_EQ(form.GetDpiCode(false), 1);
+}

@@ -326,6 +326,82 @@ TEST_F(AutomationBusTest, BatchEndToEndPrintsWhatTheCommandLinePrints)
     EXPECT_EQ(result, -5) << "no label";
 }
 
+// Object data changed through the bus reaches the printer: the text's new data byte for
+// byte as the command line prints it, an Aztec symbology and a printer font.
+TEST_F(AutomationBusTest, ObjectDataChangesArePrinted)
+{
+    // The command line prints a copy: the server holds box.tv locked.
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("box.tv")), Path(QStringLiteral("reference.tv"))));
+    StartServerWithOpenLabel();
+    TAutomationClient client(m_bus.Address());
+    int result = 99;
+    ASSERT_TRUE(client.SetTextData(0, QStringLiteral("XYZ"), result));
+    EXPECT_EQ(result, 0);
+    const TRun cli = RunProgram({QStringLiteral("-load"), QStringLiteral("reference.tv"), QStringLiteral("-object"),
+                                 QStringLiteral("T1"), QStringLiteral("data=XYZ"), QStringLiteral("-print"),
+                                 QStringLiteral("-quit")});
+    ASSERT_EQ(cli.exitCode, 1) << cli.stdErr.constData();
+    const QByteArray expected = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    ASSERT_TRUE(expected.contains("XYZ"));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("out.zpl"))));
+    ASSERT_TRUE(client.FilePrint(QString(), 1, 1, 0, result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))), expected);
+
+    int index = -1;
+    ASSERT_TRUE(client.AddObject(QStringLiteral("Code"), 1, 5, 12, -1, -1, 1, 0, index, result));
+    ASSERT_EQ(result, 0);
+    QString data, mask;
+    int type = 0, moduleWidth = 0, orientation = 0, fieldType = 0, charset = 0, increment = 0;
+    double ratio = 0;
+    ASSERT_TRUE(client.GetExtObjDataBarcode(index, data, type, ratio, moduleWidth, orientation, fieldType, charset,
+                                            mask, increment, result));
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(client.SetExtObjDataBarcode(index, QStringLiteral("AZTEC1"), 24, ratio, moduleWidth, orientation,
+                                            fieldType, charset, mask, 0, result));
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(client.SetTextFont(0, 1, QString(), -1, -1, result));
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("out.zpl"))));
+    ASSERT_TRUE(client.FilePrint(QString(), 1, 1, 0, result));
+    EXPECT_EQ(result, 0);
+    const QByteArray printed = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(printed.contains("^B0")) << printed.constData();
+    EXPECT_TRUE(printed.contains("AZTEC1")) << printed.constData();
+    EXPECT_TRUE(printed.contains("^CFA,")) << "font A: " << printed.constData();
+}
+
+// A formula changed through the bus is what the next print calculates, not the formula
+// it replaced (whose result would otherwise stay in the field's tree).
+TEST_F(AutomationBusTest, AChangedFormulaPrintsItsNewResult)
+{
+    StartServerWithOpenLabel();
+    TAutomationClient client(m_bus.Address());
+    int result = 99;
+    int index = -1;
+    ASSERT_TRUE(client.AddObject(QStringLiteral("F1"), 0, 5, 15, -1, -1, 1, 0, index, result));
+    ASSERT_EQ(result, 0);
+    // Font A (a printer font), so the result reaches the printer as field data.
+    ASSERT_TRUE(client.SetExtObjDataText(index, QStringLiteral("ADD(1100, 11)"), 1, QString(), -1, -1, -1, -1, -1,
+                                         -1, 2, -1, -1, QString(), 0, result));
+    ASSERT_EQ(result, 0);
+    const auto print = [&] {
+        QFile::remove(Path(QStringLiteral("out.zpl")));
+        int printed = 99;
+        EXPECT_TRUE(client.FilePrint(QString(), 1, 1, 0, printed));
+        EXPECT_EQ(printed, 0);
+        return tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    };
+    const QByteArray before = print();
+    ASSERT_TRUE(before.contains("^FD1111^FS")) << before.constData();
+
+    ASSERT_TRUE(client.SetTextData(index, QStringLiteral("ADD(2200, 22)"), result));
+    EXPECT_EQ(result, 0);
+    const QByteArray after = print();
+    EXPECT_TRUE(after.contains("^FD2222^FS")) << after.constData();
+    EXPECT_FALSE(after.contains("1111")) << after.constData();
+}
+
 // A client that holds the server (Attach) ends it with its last Detach, or by leaving
 // the bus: at once, with its lock files removed and exit code 0.
 TEST_F(AutomationBusTest, TheLastHolderEndsTheServer)

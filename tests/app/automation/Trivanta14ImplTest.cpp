@@ -166,7 +166,7 @@ TEST_F(Trivanta14ImplTest, ChangingCallsAreRefusedWhileBusy)
 }
 
 // The 26 methods with a preset answer -5 unless their body says otherwise; the
-// object-data methods have no body yet and answer their zero values and -5.
+// object-data frames hand their out-values through from the body.
 TEST_F(Trivanta14ImplTest, PresetsAndTheObjectDataFrames)
 {
     int result = 99;
@@ -185,9 +185,18 @@ TEST_F(Trivanta14ImplTest, PresetsAndTheObjectDataFrames)
     result = 99;
     m_impl->GetExtObjDataText(0, data, fontType, name, height, width, orientation, alignment, bold, italic, fieldType,
                               spacing, charset, mask, increment, result);
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(data, QStringLiteral("ABC"));
+    EXPECT_EQ(fieldType, 0);
+    EXPECT_EQ(mask, QString());
     m_impl->SetTextData(0, QStringLiteral("new"), result);
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 0);
+    m_impl->GetTextData(0, data, result);
+    EXPECT_EQ(data, QStringLiteral("new"));
+    data = QStringLiteral("kept");
+    m_impl->GetBarcodeData(0, data, result);
+    EXPECT_EQ(result, -8);
+    EXPECT_EQ(data, QStringLiteral("kept")) << "a refused call writes no out-value";
     EXPECT_FALSE(m_impl->TakeError().IsSet());
 }
 
