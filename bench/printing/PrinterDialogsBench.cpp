@@ -5,6 +5,7 @@
 // and 16 USB entries.
 
 #include "printing/ZwPrinter.h"
+#include "printing/ZwPrinterStatus.h"
 #include "printing/ZwPrinters.h"
 #include "printing/dialogs/DruckerEigenschaften.h"
 #include "printing/dialogs/DruckerEinrichten.h"
@@ -159,3 +160,32 @@ static void BM_NewPrinterWizardOpen(benchmark::State& state)
     SetPrinterPortSource(before);
 }
 BENCHMARK(BM_NewPrinterWizardOpen)->Unit(benchmark::kMillisecond);
+// One refresh of the status page: the record's copy and the filling of its fields.
+static void BM_StatusPageTick(benchmark::State& state)
+{
+    QTemporaryDir home;
+    tvtest::IsolateHome(home.path());
+    tvtest::TTestServices services;
+    TZwPrinters printers;
+    auto* printer = new TZwPrinter();
+    printer->SetName(QStringLiteral("Shipping"));
+    printers.Add(printer);
+    services.SetPrinters(&printers);
+    TZwPrinterStatus& status = printer->GetStatus();
+    status.SetModel(QStringLiteral("SIM-203"));
+    status.SetFirmware(QStringLiteral("V60.13.0"));
+    status.SetRamTotal(8192);
+    status.SetLabelLength(101.5);
+    status.SetValid(true);
+    {
+        TfrmDruckerEigenschaften form(&printers, printer);
+        int n = 0;
+        for (auto _ : state) {
+            status.SetPause(++n % 2 == 0);
+            const TZwPrinterStatus copy(printer->GetStatus());
+            form.FillStatusPage(copy);
+        }
+    }
+    services.SetPrinters(nullptr);
+}
+BENCHMARK(BM_StatusPageTick)->Unit(benchmark::kMicrosecond);

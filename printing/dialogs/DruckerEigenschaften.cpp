@@ -19,6 +19,7 @@
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortScan.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -55,6 +57,7 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     pgDrucker->addTab(BuildModelPage(), FormText(kForm, "tsModell"));
     pgDrucker->addTab(BuildConnectionsPage(), FormText(kForm, "tsAnschluesse"));
     pgDrucker->addTab(BuildControlPage(), FormText(kForm, "tsDruckersteuerung"));
+    pgDrucker->addTab(BuildStatusPage(), FormText(kForm, "tsZusatz"));
     pgDrucker->setCurrentIndex(pageGeneral);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgDrucker, 1);
@@ -119,6 +122,18 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     connect(cmdNetzwerkportLoeschen, &QPushButton::clicked, this,
             &TfrmDruckerEigenschaften::cmdNetzwerkportLoeschenClick);
     connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateCaption(); });
+    mnuNetzwerkportNeu = new QMenu(this);
+    mnuNetzwerkportNeu->setObjectName(QStringLiteral("mnuNetzwerkportNeu"));
+    QAction* automatic = mnuNetzwerkportNeu->addAction(FormText(kForm, "MenuAutomatisch"));
+    automatic->setObjectName(QStringLiteral("MenuAutomatisch"));
+    QAction* manual = mnuNetzwerkportNeu->addAction(FormText(kForm, "MenuManuell"));
+    manual->setObjectName(QStringLiteral("MenuManuell"));
+    connect(automatic, &QAction::triggered, this, &TfrmDruckerEigenschaften::MenuAutomatischClick);
+    connect(manual, &QAction::triggered, this, &TfrmDruckerEigenschaften::MenuManuellClick);
+    // The pop-up opens below the button.
+    connect(cmdNetzwerkportNeu, &QPushButton::clicked, this, [this] {
+        mnuNetzwerkportNeu->popup(cmdNetzwerkportNeu->mapToGlobal(QPoint(0, cmdNetzwerkportNeu->height())));
+    });
 }
 
 TfrmDruckerEigenschaften::~TfrmDruckerEigenschaften()
@@ -193,7 +208,10 @@ QWidget* TfrmDruckerEigenschaften::BuildConnectionsPage()
     grpNetzwerkports->setObjectName(QStringLiteral("grpNetzwerkports"));
     cmdNetzwerkportLoeschen = new QPushButton(FormText(kForm, "cmdNetzwerkportLoeschen"), grpNetzwerkports);
     cmdNetzwerkportLoeschen->setObjectName(QStringLiteral("cmdNetzwerkportLoeschen"));
+    cmdNetzwerkportNeu = new QPushButton(FormText(kForm, "cmdNetzwerkportNeu"), grpNetzwerkports);
+    cmdNetzwerkportNeu->setObjectName(QStringLiteral("cmdNetzwerkportNeu"));
     auto* group = new QHBoxLayout(grpNetzwerkports);
+    group->addWidget(cmdNetzwerkportNeu);
     group->addWidget(cmdNetzwerkportLoeschen);
     group->addStretch(1);
 
@@ -375,7 +393,11 @@ void TfrmDruckerEigenschaften::Commit()
 void TfrmDruckerEigenschaften::pgDruckerChange(int index)
 {
     Commit();
+    if (m_iLastPage == pageStatus && index != pageStatus)
+        CloseStatusConnection();
     m_iLastPage = index;
+    if (index == pageStatus)
+        OpenStatusConnection();
 }
 
 void TfrmDruckerEigenschaften::cmdEinstellungenClick()

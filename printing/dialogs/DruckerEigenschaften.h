@@ -6,25 +6,35 @@
 // field and saves the whole printer list; Cancel leaves the printer as it was. Network
 // port changes made on the Connections page are saved at once and stay after Cancel.
 //
-// Pages: 0 General Settings, 1 Model, 2 Connections, 3 Printer Control; Help opens
-// context 131221 + the page index.
+// Pages: 0 General Settings, 1 Model, 2 Connections, 3 Printer Control, 4 Additional
+// Properties (the printer's live status: entering it opens the printer's port with
+// status monitoring, leaving it closes the port); Help opens context 131221 + the page
+// index. The Connections page's "New" menu finds print servers on the network or takes
+// a typed address and adds them as network ports.
 
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QTimer;
 class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
+class TBusyCursor;
 class TClickablePicture;
 class TNetPorts;
+class TPrintServerSearch;
+class TZwPrinterStatus;
 class TZwPrinter;
 class TPrinterNameCheck;
 class TZwPrinters;
@@ -33,7 +43,7 @@ class TfrmDruckerEigenschaften : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 131221;
-    enum TPage { pageGeneral = 0, pageModel = 1, pageConnections = 2, pageControl = 3 };
+    enum TPage { pageGeneral = 0, pageModel = 1, pageConnections = 2, pageControl = 3, pageStatus = 4 };
 
     // printers and printer may not be null; printer belongs to printers.
     TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPrinter* printer, QWidget* parent = nullptr);
@@ -67,6 +77,8 @@ public:
     QPushButton* cmdEinstellungen = nullptr;
     QGroupBox* grpNetzwerkports = nullptr;
     QPushButton* cmdNetzwerkportLoeschen = nullptr;
+    QPushButton* cmdNetzwerkportNeu = nullptr;
+    QMenu* mnuNetzwerkportNeu = nullptr;
 
     // Printer Control.
     QCheckBox* chkOverrideDruckverfahren = nullptr;
@@ -86,6 +98,34 @@ public:
     QComboBox* cboDruckgeschwindigkeit = nullptr;
     QComboBox* cboVorschubgeschwindigkeit = nullptr;
     QComboBox* cboRueckzuggeschwindigkeit = nullptr;
+
+    // Additional Properties.
+    QLabel* lblValid = nullptr;
+    QLineEdit* edtModell = nullptr;
+    QLineEdit* edtFirmware = nullptr;
+    QLineEdit* edtAufloesung = nullptr;
+    QLineEdit* edtRamTotal = nullptr;
+    QLineEdit* edtRamMaxAvail = nullptr;
+    QLineEdit* edtRamCurrAvail = nullptr;
+    QCheckBox* chkPause = nullptr;
+    QCheckBox* chkPaperOut = nullptr;
+    QCheckBox* chkRibbonOut = nullptr;
+    QCheckBox* chkHeadUp = nullptr;
+    QCheckBox* chkTempLow = nullptr;
+    QCheckBox* chkTempHigh = nullptr;
+    QCheckBox* chkProfil = nullptr;
+    QCheckBox* chkRamDef = nullptr;
+    QCheckBox* chkDiagnose = nullptr;
+    QCheckBox* chkBufferFull = nullptr;
+    QLineEdit* edtEtikettenlaenge = nullptr;
+    QLineEdit* edtDruckmodus = nullptr;
+    QLineEdit* edtMediumArt = nullptr;
+    QCheckBox* chkTriumvirate = nullptr;
+    QCheckBox* chkUnivers = nullptr;
+    QCheckBox* chkCyrillic = nullptr;
+    QLabel* lblInstallierteSchriftartenAddInfo = nullptr;
+    // The status refresh of page 4 (200 ms).
+    QTimer* timTimer = nullptr;
 
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdAbbrechen = nullptr;
@@ -127,6 +167,15 @@ public slots:
     void cboDruckmodusChange();
     void tbSchwaerzungChange();
     void pgDruckerChange(int index);
+    void timTimerTimer();
+    void MenuAutomatischClick();
+    void MenuManuellClick();
+    // The status record's copy shown on page 4; an invalid copy empties the page.
+    void FillStatusPage(const TZwPrinterStatus& status);
+    // DNS name, title and heading of each address (see ReadPrintServerInfo of
+    // printing/ports/PrintServerSearch.h), with the busy cursor and the pages locked.
+    bool ReadPrintServerInfo(const QStringList& addresses, QStringList& dnsNames, QStringList& titles,
+                             QStringList& headings);
     // Cancel and Escape: the printer's port and parameter go back to those on entry.
     void reject() override;
 
@@ -135,6 +184,12 @@ private:
     QWidget* BuildModelPage();
     QWidget* BuildConnectionsPage();
     QWidget* BuildControlPage();
+    QWidget* BuildStatusPage();
+    void OpenStatusConnection();
+    void CloseStatusConnection();
+    void SetStatusText(const char* key, bool alarm);
+    void EndPrintServerSearch();
+    void ShowSearchMessage(const char* key, int count, bool warning);
     void FillModelGrid();
     void LoadControlPage();
     void StoreControlPage();
@@ -158,6 +213,8 @@ private:
     // The last name check refused: a refusal while OK is being clicked (the button's
     // press takes the focus from the edit) stops that click from storing.
     bool m_bNameRefused = false;
+    TPrintServerSearch* m_pSearch = nullptr;
+    std::unique_ptr<TBusyCursor> m_pSearchCursor;
 };
 
 // Shows the properties dialog of a printer of the main window's printer list; 1 on OK

@@ -4,16 +4,21 @@
 // runs until it is interrupted or its time is up. Every status field and misbehaviour
 // of the simulator has an option (see --help).
 
+#include "SimPrintServer.h"
 #include "SimPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace printersim;
 
@@ -98,6 +103,9 @@ int main(int argc, char** argv)
         {"split", "split replies: bytes or random", "how"},
         {"drop-after", "drop a TCP connection after this many bytes", "n"},
         {"no-keep", "keep neither the bytes received nor format texts in memory (long runs)"},
+        {"print-server",
+         "a fake print server: ADDRESS[,title=T][,heading=H][,mode=normal|404|silent|huge|noanswer] (repeatable)",
+         "spec"},
     });
     for (const TFlag& f : kFlags)
         cli.addOption({QString::fromLatin1(f.name), QString::fromLatin1(f.help)});
@@ -149,8 +157,23 @@ int main(int argc, char** argv)
         m.keepRaw = !cli.isSet("no-keep");
     });
 
-    if (!cli.isSet("tcp") && !cli.isSet("pty")) {
-        std::fprintf(stderr, "give --tcp and/or --pty\n");
+    std::vector<std::unique_ptr<TSimPrintServer>> printServers;
+    for (const QString& spec : cli.values("print-server")) {
+        TSimPrintServerOptions options;
+        QString error;
+        if (!TSimPrintServer::ParseSpec(spec, options, &error)) {
+            std::fprintf(stderr, "--print-server %s: %s\n", qPrintable(spec), qPrintable(error));
+            return 2;
+        }
+        printServers.push_back(std::make_unique<TSimPrintServer>(options));
+        if (!printServers.back()->Start(&error)) {
+            std::fprintf(stderr, "cannot start print server %s: %s\n", qPrintable(options.address), qPrintable(error));
+            return 1;
+        }
+        std::printf("print server %s\n", qPrintable(options.address));
+    }
+    if (!cli.isSet("tcp") && !cli.isSet("pty") && printServers.empty()) {
+        std::fprintf(stderr, "give --tcp, --pty and/or --print-server\n");
         return 2;
     }
     if (cli.isSet("tcp")) {
@@ -178,8 +201,16 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const int seconds = cli.value("duration").toInt();
-    for (int waited = 0; !g_stop && (seconds <= 0 || waited < seconds * 20); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int waited = 0; !g_stop && (seconds <= 0 || waited < seconds * 20); ++waited) {
+        if (printServers.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        // The print servers answer on this thread's event loop.
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     sim.Stop();
 
     if (cli.isSet("graphics-dir")) {

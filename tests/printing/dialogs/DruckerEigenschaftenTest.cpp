@@ -6,13 +6,21 @@
 
 #include "dialogs/ClickablePicture.h"
 #include "dialogs/PrintControls.h"
+#include "core/Units.h"
+#include "model/GraphLabel.h"
 #include "platform/Translator.h"
 #include "printing/PortNames.h"
 #include "printing/ZwPrinter.h"
+#include "printing/ZwPrinterStatus.h"
 #include "printing/ZwPrinters.h"
+#include "printing/ports/NameLookup.h"
+#include "printing/ports/PrintServerSearch.h"
+#include "platform/Registry.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortScan.h"
 
+#include "../NetNamespace.h"
+#include "SimPrintServer.h"
 #include "common/MessageCapture.h"
 #include "common/ModalRunner.h"
 #include "common/TestServices.h"
@@ -25,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -148,7 +157,7 @@ TEST_F(PrinterProperties, OpensWithThePrintersValuesAndTheListedPortsAndModels)
     Run([](TfrmDruckerEigenschaften& form) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Properties of Shipping (LM-304 Desktop)"));
         EXPECT_EQ(form.pgDrucker->currentIndex(), 0);
-        EXPECT_EQ(form.pgDrucker->count(), 4);
+        EXPECT_EQ(form.pgDrucker->count(), 5);
         EXPECT_EQ(form.edtName->text(), QStringLiteral("Shipping"));
         EXPECT_EQ(form.lblAufloesung->text(), QStringLiteral("300 dpi"));
         EXPECT_EQ(form.lblDruckbreite->text(), QStringLiteral("104 mm"));
@@ -571,7 +580,7 @@ TEST_F(PrinterProperties, HelpFollowsThePageAndAMissingModelTableLeavesTheGridEm
         }
         ClickButton(form, QStringLiteral("cmdAbbrechen"));
     });
-    EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131221, 131222, 131223, 131224}));
+    EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131221, 131222, 131223, 131224, 131225}));
 }
 
 TEST_F(PrinterProperties, APrinterWithoutPortAndNoListedPortsOffersNoSettings)
@@ -600,3 +609,195 @@ TEST_F(PrinterProperties, QuietRunsAndMissingListsOpenNothing)
 }
 
 }  // namespace
+
+// Page 4 with a printer that cannot be reached: the Part's message, the red "not
+// up-to-date" text, the port closed again on leaving, and Cancel restores the port.
+TEST_F(PrinterProperties, StatusPageWithoutPrinterWarnsAndCancelRestoresThePort)
+{
+    m_services->GetNetPorts()->Add(
+        new TNetPort(QStringLiteral("NET002"), QStringLiteral("Nobody"), QStringLiteral("127.0.0.254,,,TRUE")));
+    m_services->GetNetPorts()->SaveToRegistry();
+    tvtest::TMessageCapture messages;
+    Run([&](TfrmDruckerEigenschaften& form) {
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageConnections);
+        SelectPort(form, QStringLiteral("NET002"));
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageStatus);
+        EXPECT_EQ(m_printer->GetPort(), QStringLiteral("NET002")) << "the printer carries the page's port";
+        EXPECT_EQ(form.lblValid->text(), QStringLiteral("Status information is not up-to-date"));
+        EXPECT_EQ(form.lblValid->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_TRUE(form.pgDrucker->isEnabled());
+        ClickButton(form, QStringLiteral("cmdHelp"));
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageGeneral);
+        EXPECT_EQ(form.lblValid->text(), QStringLiteral("Status information is not up-to-date"));
+        bool open = true;
+        int a = 0, b = 0, c = 0, d = 0, e = 0;
+        m_printer->GetCounters(open, a, b, c, d, e);
+        EXPECT_FALSE(open);
+        ClickButton(form, QStringLiteral("cmdAbbrechen"));
+    });
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0],
+              QStringLiteral("The printer connection could not be opened. Please ensures that the printer\n"
+                             "has been properly connected and turned on, and that the printer definitions in TrivaNta\n"
+                             "(interface, speed, etc.) agree with the printer settings."));
+    EXPECT_EQ(messages.icons[0], TMsgIcon::Warning);
+    EXPECT_EQ(m_services->GetHelpContexts(), (std::vector<int>{131225}));
+    EXPECT_EQ(m_printer->GetPort(), QStringLiteral("COM1"));
+    EXPECT_EQ(m_printer->GetPortParameter(), QStringLiteral("9600,E,7,1,X"));
+}
+
+// What a status record shows: the printer's own numbering of print modes, the label
+// length in the C number form, and an incomplete record empties everything.
+TEST_F(PrinterProperties, StatusPageShowsTheRecordAndEmptiesForAnIncompleteOne)
+{
+    Run([&](TfrmDruckerEigenschaften& form) {
+        TZwPrinterStatus status;
+        status.SetModel(QStringLiteral("SIM-203"));
+        status.SetFirmware(QStringLiteral("V60.13.0"));
+        status.SetDpiCode(2);
+        status.SetRamTotal(8192);
+        status.SetRamMaxAvailable(8000);
+        status.SetRamAvailable(7936);
+        status.SetPause(true);
+        status.SetHeadUp(true);
+        status.SetLabelLength(101.5);
+        status.SetPrintMode(1);
+        status.SetDieCutMedia(true);
+        status.SetUniversInstalled(true);
+        status.SetValid(true);
+        form.FillStatusPage(status);
+        EXPECT_EQ(form.edtModell->text(), QStringLiteral("SIM-203"));
+        EXPECT_EQ(form.edtFirmware->text(), QStringLiteral("V60.13.0"));
+        EXPECT_EQ(form.edtAufloesung->text(), QString::number(ResolutionIndexToDpi(2)));
+        EXPECT_EQ(form.edtRamTotal->text() + "/" + form.edtRamMaxAvail->text() + "/" + form.edtRamCurrAvail->text(),
+                  QStringLiteral("8192/8000/7936"));
+        EXPECT_EQ(form.edtEtikettenlaenge->text(), QStringLiteral("101.50 "));
+        EXPECT_EQ(form.edtDruckmodus->text(), GetPrintModeText(1)) << "the printer's code 1 is peel off";
+        EXPECT_EQ(form.edtDruckmodus->text(), QStringLiteral("peel off"));
+        EXPECT_EQ(form.edtMediumArt->text(), QStringLiteral("Die Cut"));
+        EXPECT_TRUE(form.chkPause->isChecked());
+        EXPECT_TRUE(form.chkHeadUp->isChecked());
+        EXPECT_FALSE(form.chkPaperOut->isChecked());
+        EXPECT_TRUE(form.chkUnivers->isChecked());
+        EXPECT_FALSE(form.chkTriumvirate->isChecked());
+        EXPECT_FALSE(form.chkPause->parentWidget()->isEnabled()) << "display only";
+        EXPECT_FALSE(form.lblInstallierteSchriftartenAddInfo->isVisibleTo(&form));
+
+        status.SetLabelLength(152.25);
+        status.SetDieCutMedia(false);
+        form.FillStatusPage(status);
+        EXPECT_EQ(form.edtEtikettenlaenge->text(), QStringLiteral("152.25 "));
+        EXPECT_EQ(form.edtMediumArt->text(), QStringLiteral("Continuous"));
+
+        status.SetHsReceived(false);
+        form.FillStatusPage(status);
+        for (QLineEdit* edit : {form.edtModell, form.edtFirmware, form.edtAufloesung, form.edtRamTotal,
+                                form.edtEtikettenlaenge, form.edtDruckmodus, form.edtMediumArt})
+            EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+        EXPECT_FALSE(form.chkPause->isChecked());
+        EXPECT_FALSE(form.chkUnivers->isChecked());
+        ClickButton(form, QStringLiteral("cmdAbbrechen"));
+    });
+}
+
+// "Browse" in DNS mode with a name that does not resolve: the port keeps 0.0.0.0,
+// is added all the same, and nothing was contacted.
+TEST_F(PrinterProperties, BrowseWithAnUnknownNameAddsTheUnresolvedPort)
+{
+    TNameLookupTable table;
+    SetNameLookup(&table);
+    tvtest::TMessageCapture messages;
+    m_subDialog = [](QDialog& dialog) {
+        tvtest::Control<QRadioButton>(dialog, QStringLiteral("rbDNS"))->setChecked(true);
+        tvtest::Control<QLineEdit>(dialog, QStringLiteral("edtDnsName"))->setText(QStringLiteral("nowhere.lan"));
+        ClickButton(dialog, QStringLiteral("cmdOk"));
+    };
+    Run([&](TfrmDruckerEigenschaften& form) {
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageConnections);
+        form.MenuManuellClick();
+        EXPECT_GE(form.FindPortRow(QStringLiteral("NET002")), 0) << "the grid shows the new port";
+        ClickButton(form, QStringLiteral("cmdAbbrechen"));
+    });
+    SetNameLookup(nullptr);
+    TNetPort* port = m_services->GetNetPorts()->FindByName(QStringLiteral("NET002"));
+    ASSERT_NE(port, nullptr);
+    QString address, dnsName, printServer;
+    bool useIp = true;
+    port->GetParameterParts(address, dnsName, printServer, useIp);
+    EXPECT_EQ(address, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(dnsName, QStringLiteral("nowhere.lan"));
+    EXPECT_FALSE(useIp);
+    EXPECT_EQ(port->GetDescription(), QStringLiteral("???"));
+    EXPECT_EQ(printServer, QStringLiteral("???"));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("An error occurred while searching for a new print server. \n"
+                                                "Please review the settings for the new port."));
+    TNetPorts stored;
+    EXPECT_NE(stored.FindByName(QStringLiteral("NET002")), nullptr) << "saved at once";
+}
+
+// "Find Automatically" against two print servers in a namespace of the test's own:
+// one port each, named from their pages; the servers saw the request and two page
+// reads with the client's headers; a second search finds nothing new.
+TEST_F(PrinterProperties, FindAutomaticallyAddsOnePortPerNewPrintServer)
+{
+    QString skipReason;
+    if (!tvtest::RunInOwnNetworkNamespace(skipReason)) {
+        if (!skipReason.isEmpty())
+            GTEST_SKIP() << skipReason.toStdString();
+        return;
+    }
+    m_services->GetNetPorts()->Clear();
+    m_services->GetNetPorts()->SaveToRegistry();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Netzwerksuche"), true));
+        reg.WriteString(QStringLiteral("Broadcastadresse"), QStringLiteral("127.255.255.255"));
+    }
+    TSimPrintServerOptions o2;
+    o2.address = QStringLiteral("127.0.0.2");
+    o2.title = QStringLiteral("PS-1 - Home");
+    o2.heading = QStringLiteral("Office - Floor 2");
+    TSimPrintServerOptions o3;
+    o3.address = QStringLiteral("127.0.0.3");
+    o3.title = QStringLiteral("Store");
+    o3.heading = QStringLiteral("Back");
+    TSimPrintServer s2(o2), s3(o3);
+    QString error;
+    ASSERT_TRUE(s2.Start(&error)) << error.toStdString();
+    ASSERT_TRUE(s3.Start(&error)) << error.toStdString();
+    TNameLookupTable table;
+    SetNameLookup(&table);
+    tvtest::TMessageCapture messages;
+    Run([&](TfrmDruckerEigenschaften& form) {
+        form.pgDrucker->setCurrentIndex(TfrmDruckerEigenschaften::pageConnections);
+        for (int round = 0; round < 2; ++round) {
+            form.MenuAutomatischClick();
+            EXPECT_FALSE(form.pgDrucker->isEnabled()) << "the pages stay put while the search runs";
+            s2.WaitFor([&](const auto&) { return form.pgDrucker->isEnabled(); }, std::chrono::seconds(30));
+        }
+        EXPECT_GE(form.FindPortRow(QStringLiteral("NET002")), 0);
+        ClickButton(form, QStringLiteral("cmdAbbrechen"));
+    });
+    SetNameLookup(nullptr);
+    TNetPorts stored;
+    ASSERT_EQ(stored.GetCount(), 2);
+    EXPECT_EQ(stored.GetPort(0)->GetName(), QStringLiteral("NET001"));
+    EXPECT_EQ(stored.GetPort(0)->GetDescription(), QStringLiteral("PS-1"));
+    EXPECT_EQ(stored.GetPort(0)->GetParameter(), QStringLiteral("127.0.0.2,,Office,TRUE"));
+    EXPECT_EQ(stored.GetPort(1)->GetDescription(), QStringLiteral("Store"));
+    EXPECT_EQ(messages.texts, (QStringList{QStringLiteral("2 new ports were added."),
+                                           QStringLiteral("No additional print servers were found.")}));
+    for (const TSimPrintServer* server : {&s2, &s3}) {
+        QStringList seen;
+        for (const TSimRequest& r : server->Snapshot()) {
+            seen << r.kind + QLatin1Char(' ') + (r.kind == QLatin1String("udp") ? QString::fromLatin1(r.bytes.toHex()) : r.path);
+            if (r.kind == QLatin1String("http")) {
+                EXPECT_EQ(r.userAgent, QStringLiteral("Mozilla/3.0 (compatible)"));
+                EXPECT_EQ(r.accept, QStringLiteral("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+            }
+        }
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("udp 2e2c3a010000"), QStringLiteral("http /"),
+                                     QStringLiteral("http /server"), QStringLiteral("udp 2e2c3a010000")}));
+    }
+}
