@@ -36,16 +36,6 @@ TFloatSpinField* MillimetreField(const char* name, double minimum, QWidget* pare
     return SizeField(name, minimum, 2, 0.1, parent);
 }
 
-// The list's item for a stored value; none (-1) for a value the list does not hold.
-void SelectItem(QComboBox* box, int value) { box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1); }
-
-// The stored value of a list: its item index, or the value held before when no item is
-// selected (a stored value the list does not hold stays as it was).
-std::uint8_t ItemValue(const QComboBox* box, std::uint8_t before)
-{
-    return box->currentIndex() >= 0 ? std::uint8_t(box->currentIndex()) : before;
-}
-
 }  // namespace
 
 TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
@@ -159,18 +149,18 @@ QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
 
 void TfrmVorgabewerte::FillFromSettings()
 {
-    SelectItem(cboDruckverfahren, m_Settings.GetDruckverfahren());
-    SelectItem(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial());
-    SelectItem(cboDruckmodus, m_Settings.GetDruckmodus());
+    SelectStoredItem(cboDruckverfahren, m_Settings.GetDruckverfahren());
+    SelectStoredItem(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial());
+    SelectStoredItem(cboDruckmodus, m_Settings.GetDruckmodus());
     // The rule first: fields it disables still show the stored values, which OK keeps.
     cboDruckmodusChange();
     chkPause->setChecked(m_Settings.GetSchneidwerkPause());
     edtAnzahl->setValue(m_Settings.GetSchneidwerkAnzahl());
     tbSchwaerzung->setValue(m_Settings.GetSchwaerzung());
     tbSchwaerzungChange();  // also when the position did not move
-    SelectItem(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit());
-    SelectItem(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit());
-    SelectItem(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit());
+    SelectStoredItem(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit());
+    SelectStoredItem(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit());
+    SelectStoredItem(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit());
     edtWidth->setValue(m_Settings.GetEtikettenBreite());
     edtHeight->setValue(m_Settings.GetEtikettenHoehe());
     edtLeft->setValue(m_Settings.GetEtikettenRand());
@@ -194,17 +184,17 @@ void TfrmVorgabewerte::imgDunkelClick() { StepDarkness(tbSchwaerzung, 1); }
 
 void TfrmVorgabewerte::cmdOkClick()
 {
-    m_Settings.SetDruckverfahren(ItemValue(cboDruckverfahren, m_Settings.GetDruckverfahren()));
-    m_Settings.SetEtikettenmaterial(ItemValue(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial()));
-    m_Settings.SetDruckmodus(ItemValue(cboDruckmodus, m_Settings.GetDruckmodus()));
+    m_Settings.SetDruckverfahren(StoredItemValue(cboDruckverfahren, m_Settings.GetDruckverfahren()));
+    m_Settings.SetEtikettenmaterial(StoredItemValue(cboEtikettenmaterial, m_Settings.GetEtikettenmaterial()));
+    m_Settings.SetDruckmodus(StoredItemValue(cboDruckmodus, m_Settings.GetDruckmodus()));
     m_Settings.SetSchneidwerkPause(chkPause->isChecked());
     m_Settings.SetSchneidwerkAnzahl(edtAnzahl->value());
     m_Settings.SetSchwaerzung(tbSchwaerzung->value());
-    m_Settings.SetDruckgeschwindigkeit(ItemValue(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit()));
+    m_Settings.SetDruckgeschwindigkeit(StoredItemValue(cboDruckgeschwindigkeit, m_Settings.GetDruckgeschwindigkeit()));
     m_Settings.SetVorschubgeschwindigkeit(
-        ItemValue(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit()));
+        StoredItemValue(cboVorschubgeschwindigkeit, m_Settings.GetVorschubgeschwindigkeit()));
     m_Settings.SetRueckzuggeschwindigkeit(
-        ItemValue(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit()));
+        StoredItemValue(cboRueckzuggeschwindigkeit, m_Settings.GetRueckzuggeschwindigkeit()));
     m_Settings.SetEtikettenBreite(edtWidth->value());
     m_Settings.SetEtikettenHoehe(edtHeight->value());
     m_Settings.SetEtikettenRand(edtLeft->value());

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -126,4 +127,30 @@ void ApplyPrintModeRule(int printMode, QSpinBox* count, QCheckBox* pause, bool g
         if (!rule.pauseEnabled)
             pause->setChecked(false);
     }
+}
+
+void CheckDirection(const TDirectionButtons& buttons, int orientation)
+{
+    QRadioButton* const byOrientation[] = {buttons.foot, buttons.rightEdge, buttons.head, buttons.leftEdge};
+    if (orientation >= 1 && orientation <= 4)
+        byOrientation[orientation - 1]->setChecked(true);
+}
+
+int CheckedDirection(const TDirectionButtons& buttons)
+{
+    QRadioButton* const byOrientation[] = {buttons.foot, buttons.rightEdge, buttons.head, buttons.leftEdge};
+    for (int i = 0; i < 4; ++i)
+        if (byOrientation[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+void SelectStoredItem(QComboBox* box, int value)
+{
+    box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
+}
+
+std::uint8_t StoredItemValue(const QComboBox* box, std::uint8_t stored)
+{
+    return box->currentIndex() >= 0 ? std::uint8_t(box->currentIndex()) : stored;
 }

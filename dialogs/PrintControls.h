@@ -11,9 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QWidget;
@@ -41,6 +44,19 @@ QPixmap LoadDirectionPicture(int number);
 // Shows the picture of the orientation and mirror flag in preview at its own size,
 // in the top-left corner; no picture for an orientation outside 1..4.
 void ShowDirectionPreview(QLabel* preview, int orientation, bool mirrored);
+
+// The four direction buttons of a dialog: foot first (1), right edge first (2), head
+// first (3), left edge first (4).
+struct TDirectionButtons {
+    QRadioButton* foot = nullptr;
+    QRadioButton* rightEdge = nullptr;
+    QRadioButton* head = nullptr;
+    QRadioButton* leftEdge = nullptr;
+};
+// Checks the button of an orientation 1..4 (none for another).
+void CheckDirection(const TDirectionButtons& buttons, int orientation);
+// The orientation of the checked button; 0 when none is checked.
+int CheckedDirection(const TDirectionButtons& buttons);
 
 // ---- Darkness -----------------------------------------------------------------------
 
@@ -81,6 +97,14 @@ QStringList SpeedItems(TSpeedList list);
 void FillSpeedComboBox(QComboBox* box, TSpeedList list);
 // The note beside each speed list, "(*) = Standard", in the active language.
 QString SpeedDefaultNote();
+
+// The lists of stored print values (method, material, mode, speeds): the item index is
+// the stored value. Selects the item of value; none (-1) for a value the list does not
+// hold.
+void SelectStoredItem(QComboBox* box, int value);
+// The stored value of a list: its item index, or stored when no item is selected (a
+// value from a hand-made file that the list does not hold stays as it was).
+std::uint8_t StoredItemValue(const QComboBox* box, std::uint8_t stored);
 
 // ---- Print mode ---------------------------------------------------------------------
 

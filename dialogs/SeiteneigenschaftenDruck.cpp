@@ -31,20 +31,6 @@ namespace {
 
 constexpr int kMaxCutterCount = 99999999;
 
-// Selects a stored list index; a value the list does not hold leaves no selection.
-void SelectStoredIndex(QComboBox* list, int value)
-{
-    list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
-}
-
-// The list's index as the stored byte; the stored value when nothing is selected (a
-// value from a hand-made file that the list does not hold stays as it was).
-std::uint8_t ListValue(const QComboBox* list, std::uint8_t stored)
-{
-    const int index = list->currentIndex();
-    return index < 0 ? stored : std::uint8_t(index);
-}
-
 }  // namespace
 
 // ---- Building ---------------------------------------------------------------------
@@ -185,9 +171,9 @@ void TfrmSeiteneigenschaften::FillPrinterList()
 void TfrmSeiteneigenschaften::FillPrintPages()
 {
     TEtikette* doc = m_pEtikette;
-    SelectStoredIndex(cboDruckverfahren, doc->GetPrintType());
-    SelectStoredIndex(cboEtikettenmaterial, doc->GetLabelMaterial());
-    SelectStoredIndex(cboDruckmodus, doc->GetPrintMode());
+    SelectStoredItem(cboDruckverfahren, doc->GetPrintType());
+    SelectStoredItem(cboEtikettenmaterial, doc->GetLabelMaterial());
+    SelectStoredItem(cboDruckmodus, doc->GetPrintMode());
     // The rule runs on the stored mode before the stored cutter values are shown, so
     // that they show as stored even where the rule disables them.
     cboDruckmodusChange();
@@ -195,17 +181,11 @@ void TfrmSeiteneigenschaften::FillPrintPages()
     edtAnzahl->setValue(doc->GetCutterCount());
     tbSchwaerzung->setValue(doc->GetDarkness());
     tbSchwaerzungChange();
-    SelectStoredIndex(cboDruckgeschwindigkeit, doc->GetPrintSpeed());
-    SelectStoredIndex(cboVorschubgeschwindigkeit, doc->GetSlewSpeed());
-    SelectStoredIndex(cboRueckzuggeschwindigkeit, doc->GetBackfeedSpeed());
+    SelectStoredItem(cboDruckgeschwindigkeit, doc->GetPrintSpeed());
+    SelectStoredItem(cboVorschubgeschwindigkeit, doc->GetSlewSpeed());
+    SelectStoredItem(cboRueckzuggeschwindigkeit, doc->GetBackfeedSpeed());
 
-    switch (doc->GetOrientation()) {
-    case 1: rbFussVoraus->setChecked(true); break;
-    case 2: rbRechtsVoraus->setChecked(true); break;
-    case 3: rbKopfVoraus->setChecked(true); break;
-    case 4: rbLinksVoraus->setChecked(true); break;
-    default: break;
-    }
+    CheckDirection({rbFussVoraus, rbRechtsVoraus, rbKopfVoraus, rbLinksVoraus}, doc->GetOrientation());
     chkGespiegelt->setChecked(doc->GetHorizMirror());
 }
 
@@ -233,15 +213,7 @@ void TfrmSeiteneigenschaften::chkGespiegeltClick() { UpdateDirectionPreview(); }
 
 int TfrmSeiteneigenschaften::SelectedOrientation() const
 {
-    if (rbFussVoraus->isChecked())
-        return 1;
-    if (rbKopfVoraus->isChecked())
-        return 3;
-    if (rbLinksVoraus->isChecked())
-        return 4;
-    if (rbRechtsVoraus->isChecked())
-        return 2;
-    return 0;
+    return CheckedDirection({rbFussVoraus, rbRechtsVoraus, rbKopfVoraus, rbLinksVoraus});
 }
 
 void TfrmSeiteneigenschaften::UpdateDirectionPreview()
@@ -254,15 +226,15 @@ void TfrmSeiteneigenschaften::UpdateDirectionPreview()
 void TfrmSeiteneigenschaften::WritePrintControlValues()
 {
     TEtikette* doc = m_pEtikette;
-    doc->SetPrintType(m_bDruckModul ? doc->GetPrintType() : ListValue(cboDruckverfahren, doc->GetPrintType()));
-    doc->SetPrintMode(m_bDruckModul ? doc->GetPrintMode() : ListValue(cboDruckmodus, doc->GetPrintMode()));
-    doc->SetLabelMaterial(ListValue(cboEtikettenmaterial, doc->GetLabelMaterial()));
+    doc->SetPrintType(m_bDruckModul ? doc->GetPrintType() : StoredItemValue(cboDruckverfahren, doc->GetPrintType()));
+    doc->SetPrintMode(m_bDruckModul ? doc->GetPrintMode() : StoredItemValue(cboDruckmodus, doc->GetPrintMode()));
+    doc->SetLabelMaterial(StoredItemValue(cboEtikettenmaterial, doc->GetLabelMaterial()));
     doc->SetDarkness(tbSchwaerzung->value());
     doc->SetCutterPause(chkPause->isChecked());
     doc->SetCutterCount(edtAnzahl->value());
-    doc->SetPrintSpeed(ListValue(cboDruckgeschwindigkeit, doc->GetPrintSpeed()));
-    doc->SetSlewSpeed(ListValue(cboVorschubgeschwindigkeit, doc->GetSlewSpeed()));
-    doc->SetBackfeedSpeed(ListValue(cboRueckzuggeschwindigkeit, doc->GetBackfeedSpeed()));
+    doc->SetPrintSpeed(StoredItemValue(cboDruckgeschwindigkeit, doc->GetPrintSpeed()));
+    doc->SetSlewSpeed(StoredItemValue(cboVorschubgeschwindigkeit, doc->GetSlewSpeed()));
+    doc->SetBackfeedSpeed(StoredItemValue(cboRueckzuggeschwindigkeit, doc->GetBackfeedSpeed()));
 }
 
 void TfrmSeiteneigenschaften::WriteDirectionValues()

@@ -1,8 +1,8 @@
 #include "document/PrintJobBuilder.h"
 
-#include "core/PendingEvents.h"
 #include "document/Etikette.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintRunWait.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <climits>
 
-void ProcessPrintRunEvents()
+void ProcessPrintRunEvents(bool silent)
 {
     // Every 10 ms is often enough for the progress display and its cancel button; a
     // poll of the event sources after every object would cost more than the object.
@@ -20,7 +20,7 @@ void ProcessPrintRunEvents()
     if (!QCoreApplication::instance() || now - last < std::chrono::milliseconds(10))
         return;
     last = now;
-    ProcessPendingEvents();
+    ProcessRunEvents(silent);
 }
 
 TPrintJobBuilder::TPrintJobBuilder(TEtikette& document, TPrintJob& job, TZwPrinter& printer)
@@ -82,6 +82,6 @@ bool TPrintJobBuilder::WriteObject(TGraphAtom* atom, int column)
 {
     atom->WriteZpl(&m_job, &m_printer, column);
     m_job.SetPrepareProgress(++m_step);
-    ProcessPrintRunEvents();
+    ProcessPrintRunEvents(m_job.GetDescription().IsSilent());
     return !m_job.IsCancelled();
 }

@@ -15,8 +15,8 @@ class TPrintJob;
 class TZwPrinter;
 
 // Lets the progress display and its cancel button react (nothing without an
-// application object).
-void ProcessPrintRunEvents();
+// application object); a silent run leaves user input queued.
+void ProcessPrintRunEvents(bool silent);
 
 class TPrintJobBuilder {
 public:

@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintDialogs.h"
+#include "printing/PrintRunWait.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
@@ -106,8 +107,13 @@ int TPrintRun::Run(std::uint8_t& status)
 bool TPrintRun::PrepareJob()
 {
     m_pPrinter = m_description.GetPrinter();
-    if (!m_pPrinter)
+    if (!m_pPrinter) {
+        // A user who confirmed the print dialog without any printer configured learns
+        // why nothing prints; a silent run's caller reports status 5 itself.
+        if (!m_bSilent)
+            Report(GetTranslatedText("IDT_NOPRINTER"), QStringLiteral("Print"));
         return End(5);
+    }
     m_document.RecalcForDpi(ResolutionIndexToDpi(m_pPrinter->GetDpiCode()));
     TakeListSnapshot();
     m_pPrinter->GetStatus().SetValid(false);
@@ -315,10 +321,15 @@ bool TPrintRun::AwaitPrinterStatus()
     job.SetPrinterInfoProgressMax(100);
     if (m_pPrinter->IsBidirectional()) {
         for (int pass = 1; pass <= kStatusWaitPasses && !status.IsValid(); ++pass) {
-            // A pass ends early when the status turns valid.
-            status.WaitForValid(kStatusWaitMs);
+            // A pass ends early when the status turns valid; on the user-interface
+            // thread it waits in the event loop, so the progress window stays live.
+            const auto deadline = TRunWaitClock::now() + std::chrono::milliseconds(kStatusWaitMs);
+            if (RunWaitsInEventLoop())
+                WaitInEventLoop(deadline, [&status] { return status.IsValid(); }, m_bSilent);
+            else
+                status.WaitForValid(kStatusWaitMs);
             job.SetPrinterInfoProgress(pass);
-            ProcessPrintRunEvents();
+            ProcessPrintRunEvents(m_bSilent);
             if (job.IsCancelled())
                 return End(6);
         }

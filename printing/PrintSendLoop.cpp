@@ -1,11 +1,11 @@
 #include "printing/PrintSendLoop.h"
 
 #include "core/IntMinMax.h"
-#include "core/PendingEvents.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintJobDocument.h"
+#include "printing/PrintRunWait.h"
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ bool TPrintSendLoop::Run()
         const TCounters counters = ReadCounters();
         if (!ShowProgress(counters))
             return CancelAndDrain(QString());
-        ProcessPendingEvents();
+        ProcessRunEvents(m_job.GetDescription().IsSilent());
         if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal())
             return true;
         const QString reason = StallReason(counters);
@@ -322,6 +322,15 @@ void TPrintSendLoop::EndPass()
     const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();
     const int replyFd = m_pacing.GetJob().readBack ? m_status.HsReplyEventFd() : -1;
     const int drainFd = m_printer.DrainEventFd();
+    if (RunWaitsInEventLoop()) {
+        // On the user-interface thread the pass waits in the event loop: the progress
+        // window repaints and takes Cancel while the printer paces the job. A cancel
+        // ends the pass at once; the next pass sends "~DN" and "~JA".
+        WaitInEventLoop(deadline, [this, seen] { return PassOutcomeKnown(seen) || m_job.IsCancelled(); }, m_job.GetDescription().IsSilent(),
+                        {{replyFd, [this] { m_status.TakeHsReplyEvent(); }},
+                         {drainFd, [this] { m_printer.TakeDrainEvent(); }}});
+        return;
+    }
     for (;;) {
         if (PassOutcomeKnown(seen))
             return;

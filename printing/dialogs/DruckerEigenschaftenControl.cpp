@@ -42,18 +42,6 @@ QComboBox* NewSpeedList(QWidget* parent, const char* name, TSpeedList list)
     return box;
 }
 
-// An item index of a stored value; a value outside the list selects nothing.
-void SelectItem(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
-// The stored value of a list: its item index, or the value before when none is chosen.
-std::uint8_t ItemValue(const QComboBox* box, std::uint8_t before)
-{
-    return box->currentIndex() >= 0 ? std::uint8_t(box->currentIndex()) : before;
-}
-
 }  // namespace
 
 QWidget* TfrmDruckerEigenschaften::BuildControlPage()
@@ -138,18 +126,18 @@ void TfrmDruckerEigenschaften::LoadControlPage()
     chkOverrideDruckmodus->setChecked(printer->GetOverridePrintMode());
     chkOverrideSchwaerzung->setChecked(printer->GetOverrideDarkness());
     chkOverrideGeschwindigkeiten->setChecked(printer->GetOverrideSpeeds());
-    SelectItem(cboDruckverfahren, printer->GetPrintType());
-    SelectItem(cboEtikettenmaterial, printer->GetLabelMaterial());
-    SelectItem(cboDruckmodus, printer->GetPrintMode());
+    SelectStoredItem(cboDruckverfahren, printer->GetPrintType());
+    SelectStoredItem(cboEtikettenmaterial, printer->GetLabelMaterial());
+    SelectStoredItem(cboDruckmodus, printer->GetPrintMode());
     chkSchneidwerkPause->setChecked(printer->GetCutterPause());
     edtAnzahl->setValue(printer->GetCutterCount());
     tbSchwaerzung->setValue(printer->GetDarkness());
     // The caption shows the position also when the stored darkness is the slider's
     // first value (no change signal then).
     tbSchwaerzungChange();
-    SelectItem(cboDruckgeschwindigkeit, printer->GetPrintSpeed());
-    SelectItem(cboVorschubgeschwindigkeit, printer->GetSlewSpeed());
-    SelectItem(cboRueckzuggeschwindigkeit, printer->GetBackfeedSpeed());
+    SelectStoredItem(cboDruckgeschwindigkeit, printer->GetPrintSpeed());
+    SelectStoredItem(cboVorschubgeschwindigkeit, printer->GetSlewSpeed());
+    SelectStoredItem(cboRueckzuggeschwindigkeit, printer->GetBackfeedSpeed());
     cboDruckmodusChange();
     chkOverrideClick();
 }
@@ -162,15 +150,15 @@ void TfrmDruckerEigenschaften::StoreControlPage()
     printer->SetOverridePrintMode(chkOverrideDruckmodus->isChecked());
     printer->SetOverrideDarkness(chkOverrideSchwaerzung->isChecked());
     printer->SetOverrideSpeeds(chkOverrideGeschwindigkeiten->isChecked());
-    printer->SetPrintType(ItemValue(cboDruckverfahren, printer->GetPrintType()));
-    printer->SetPrintMode(ItemValue(cboDruckmodus, printer->GetPrintMode()));
-    printer->SetLabelMaterial(ItemValue(cboEtikettenmaterial, printer->GetLabelMaterial()));
+    printer->SetPrintType(StoredItemValue(cboDruckverfahren, printer->GetPrintType()));
+    printer->SetPrintMode(StoredItemValue(cboDruckmodus, printer->GetPrintMode()));
+    printer->SetLabelMaterial(StoredItemValue(cboEtikettenmaterial, printer->GetLabelMaterial()));
     printer->SetDarkness(tbSchwaerzung->value());
     printer->SetCutterPause(chkSchneidwerkPause->isChecked());
     printer->SetCutterCount(edtAnzahl->value());
-    printer->SetPrintSpeed(ItemValue(cboDruckgeschwindigkeit, printer->GetPrintSpeed()));
-    printer->SetSlewSpeed(ItemValue(cboVorschubgeschwindigkeit, printer->GetSlewSpeed()));
-    printer->SetBackfeedSpeed(ItemValue(cboRueckzuggeschwindigkeit, printer->GetBackfeedSpeed()));
+    printer->SetPrintSpeed(StoredItemValue(cboDruckgeschwindigkeit, printer->GetPrintSpeed()));
+    printer->SetSlewSpeed(StoredItemValue(cboVorschubgeschwindigkeit, printer->GetSlewSpeed()));
+    printer->SetBackfeedSpeed(StoredItemValue(cboRueckzuggeschwindigkeit, printer->GetBackfeedSpeed()));
 }
 
 void TfrmDruckerEigenschaften::chkOverrideClick()

@@ -1,7 +1,24 @@
 #include "printing/dialogs/PrintDialogForms.h"
 
-void InstallPrintDialogs(QWidget* /*mainWindow*/)
+#include "printing/PrintDialogs.h"
+#include "printing/PrintJob.h"
+#include "printing/dialogs/Druckinfo.h"
+#include "printing/dialogs/Drucken.h"
+#include "printing/dialogs/PrintProgress.h"
+
+#include <QPointer>
+#include <QWidget>
+
+void InstallPrintDialogs(QWidget* mainWindow)
 {
-    // Each printing dialog installs its entry here (SetPrintDialogTable,
-    // SetPrintProgressFactory).
+    const QPointer<QWidget> main(mainWindow);
+    TPrintDialogTable table;
+    table.ShowDruckenDialog = [main](TEtikette* document, TPrintJobDescription* description, bool listPresent,
+                                     bool listWithoutDatabaseFields, bool listWithBlankLabels) {
+        return RunDruckenDialog(document, description, listPresent, listWithoutDatabaseFields, listWithBlankLabels,
+                                main.data());
+    };
+    table.ShowDruckinfoDialog = [main](TPrintJob* job) { return RunDruckinfoDialog(job, main.data()); };
+    SetPrintDialogTable(std::move(table));
+    SetPrintProgressFactory([main](bool silent) { return MakePrintProgress(main.data(), silent); });
 }

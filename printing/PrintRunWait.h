@@ -1,0 +1,43 @@
+#pragma once
+// The waits of a print run on the user-interface thread: the status wait before the
+// job and the passes of the send loop wait inside the application's event loop, so
+// that the progress window repaints and its Cancel acts at once while the printer
+// paces the job, not once per pass.
+//
+// A wait ends when its condition holds or its deadline has passed, never earlier:
+// events it delivers (a mouse move, a repaint) do not shorten it. The condition is
+// tested after every event, whenever one of the wait's sources (an eventfd another
+// thread signals) becomes readable, and at least every kPollMs.
+//
+// A silent run (command line, automation) has no visible progress and nothing to
+// cancel: its waits and event turns leave user input queued until the run has ended,
+// so a click can neither edit nor close the label the run prints.
+//
+// Without an application object, or off its thread, nothing here processes events:
+// callers then wait as they would without a user interface (RunWaitsInEventLoop).
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+using TRunWaitClock = std::chrono::steady_clock;
+
+// An eventfd that wakes the wait when readable; take() resets it.
+struct TRunWaitSource {
+    int fd = -1;
+    std::function<void()> take;
+};
+
+constexpr int kRunWaitPollMs = 5;
+
+// True on the thread of an application object: the waits below process its events.
+bool RunWaitsInEventLoop();
+
+// Waits in the event loop until done() or the deadline; done()'s last value. Does not
+// wait (returns done()) when RunWaitsInEventLoop() is false.
+bool WaitInEventLoop(TRunWaitClock::time_point deadline, const std::function<bool()>& done, bool excludeUserInput,
+                     const std::vector<TRunWaitSource>& sources = {});
+
+// One turn of the application's events (ProcessPendingEvents), without user input for a
+// silent run. Nothing off the application's thread.
+void ProcessRunEvents(bool excludeUserInput);
