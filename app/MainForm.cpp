@@ -94,15 +94,15 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
         if (MainForm)
             MainForm->RequestActionUpdate();
     });
-    // Right from the start, not only at the first idle moment.
-    ActionListStdUpdate();
-    ActionListDesignToolsUpdate();
-    ActionListPopupMenuUpdate();
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();
+    // Right from the start, not only at the first idle moment (the text bars must exist).
+    ActionListStdUpdate();
+    ActionListDesignToolsUpdate();
+    ActionListPopupMenuUpdate();
 
     // An unattended run is quiet before its first message: a box would wait for ever.
     m_bQuiet = m_bUnattended;

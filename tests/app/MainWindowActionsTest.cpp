@@ -51,7 +51,8 @@ TEST_F(MainWindowActions, EnablingFollowsTheStateOfTheProgram)
     };
     // Enabled without a label window whatever the state (print-module mode: less FileNew).
     const QString always = QStringLiteral("FileOpen DateiDruckerEinrichten FileExit ExtrasEinstellungen "
-                                          "ExtrasVorgabewerte HelpUserhelp HelpAbout ");
+                                          "ExtrasVorgabewerte ExtrasKonfigurationLaden ExtrasKonfigurationSpeichern "
+                                          "HelpUserhelp HelpAbout ");
     const Case cases[] = {
         {"no window: the file, extras and help commands only", State::NoWindow, "FileNew", "ToolPointer"},
         {"a window with a selected text", State::Window,
