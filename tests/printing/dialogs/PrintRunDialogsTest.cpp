@@ -244,7 +244,8 @@ TEST(PrintRunWaitTest, AConditionSetFromAnotherThreadEndsTheWait)
     });
     bool taken = false;
     const bool done = WaitInEventLoop(
-        TRunWaitClock::now() + std::chrono::seconds(20), [&] { return flag.load(); }, false,
+        // Both: the 5 ms poll may see the flag before the wake source's handler has run.
+        TRunWaitClock::now() + std::chrono::seconds(20), [&] { return flag.load() && taken; }, false,
         {{fds[0], [&] {
               char byte;
               taken = ::read(fds[0], &byte, 1) == 1;
