@@ -166,9 +166,9 @@ bool TSimPrintServer::WaitFor(const std::function<bool(const std::vector<TSimReq
     return true;
 }
 
-bool TSimPrintServer::ParseSpec(const QString& spec, TSimPrintServerOptions& options, QString* error)
+bool TSimPrintServer::ParseOptions(const QString& text, TSimPrintServerOptions& options, QString* error)
 {
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = text.split(QLatin1Char(','));
     options.address = parts.value(0).trimmed();
     if (QHostAddress(options.address).protocol() != QAbstractSocket::IPv4Protocol) {
         if (error)

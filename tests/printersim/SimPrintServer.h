@@ -62,7 +62,7 @@ public:
                  std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
 
     // Parses "ADDRESS[,title=T][,heading=H][,mode=M]" of the printersim program.
-    static bool ParseSpec(const QString& spec, TSimPrintServerOptions& options, QString* error);
+    static bool ParseOptions(const QString& text, TSimPrintServerOptions& options, QString* error);
 
 private:
     void ReadBroadcasts();

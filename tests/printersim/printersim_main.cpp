@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         {"no-keep", "keep neither the bytes received nor format texts in memory (long runs)"},
         {"print-server",
          "a fake print server: ADDRESS[,title=T][,heading=H][,mode=normal|404|silent|huge|noanswer] (repeatable)",
-         "spec"},
+         "options"},
     });
     for (const TFlag& f : kFlags)
         cli.addOption({QString::fromLatin1(f.name), QString::fromLatin1(f.help)});
@@ -158,11 +158,11 @@ int main(int argc, char** argv)
     });
 
     std::vector<std::unique_ptr<TSimPrintServer>> printServers;
-    for (const QString& spec : cli.values("print-server")) {
+    for (const QString& text : cli.values("print-server")) {
         TSimPrintServerOptions options;
         QString error;
-        if (!TSimPrintServer::ParseSpec(spec, options, &error)) {
-            std::fprintf(stderr, "--print-server %s: %s\n", qPrintable(spec), qPrintable(error));
+        if (!TSimPrintServer::ParseOptions(text, options, &error)) {
+            std::fprintf(stderr, "--print-server %s: %s\n", qPrintable(text), qPrintable(error));
             return 2;
         }
         printServers.push_back(std::make_unique<TSimPrintServer>(options));
