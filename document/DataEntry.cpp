@@ -69,11 +69,24 @@ void TEtikette::SetEditData(const QString& text)
 {
     if (!IsTextOrBarcode(m_pEditObject))
         return;
+    // A key repaints only where the object was and is; a change that other objects show
+    // (a formula reading it) repaints the whole area after the formulas.
+    std::vector<TRect> areas;
+    const bool part = CollectRepaintAreas(m_pEditObject, areas);
     if (m_pEditObject->GetType() == TGraphAtomType::eText)
         static_cast<TGraphText*>(m_pEditObject)->SetData(text);
     else
         static_cast<TGraphBarcode*>(m_pEditObject)->SetData(text);
-    InvalidateMain();
+    if (IsReadByFormula(m_pEditObject)) {
+        QString error;
+        if (!CalcFormulas(error))
+            ShowStatus(2, error);
+        InvalidateMain();
+    } else if (part) {
+        RepaintAreas(m_pEditObject, std::move(areas));
+    } else {
+        InvalidateMain();
+    }
     Paint(false);
 }
 

@@ -20,18 +20,6 @@
 
 namespace {
 
-// The user objects' painting passes: pictures of content first, then shapes, then
-// everything that covers in black.
-bool InPass(const TGraphAtom* atom, int pass)
-{
-    if (atom->GetBlackCovering())
-        return pass == 2;
-    const TGraphAtomType type = atom->GetType();
-    const bool content =
-        type == TGraphAtomType::eText || type == TGraphAtomType::eBarcode || type == TGraphAtomType::eGraphic;
-    return pass == (content ? 0 : 1);
-}
-
 // A canvas set up for inverting black figures without fill.
 TCanvas* InvertingCanvas(TBitmap* bitmap)
 {
@@ -60,6 +48,16 @@ QString FormatHint(std::uint8_t unit, const char* key, const char* mmFormat, con
 
 // ---------------------------------------------------------------------------------
 // Painting
+
+bool TEtikette::InPaintPass(const TGraphAtom* atom, int pass)
+{
+    if (atom->GetBlackCovering())
+        return pass == 2;
+    const TGraphAtomType type = atom->GetType();
+    const bool content =
+        type == TGraphAtomType::eText || type == TGraphAtomType::eBarcode || type == TGraphAtomType::eGraphic;
+    return pass == (content ? 0 : 1);
+}
 
 void TEtikette::RedrawAll()
 {
@@ -112,6 +110,17 @@ void TEtikette::Paint(bool interactive)
     canvas->FillRect(whole);
 
     const std::uint8_t mode = interactive ? 0 : 2;
+    // Only the finished picture tells where each object lies on screen.
+    m_DrawnAreas = TDrawnAreas{};
+    if (!interactive) {
+        m_DrawnAreas.rects.assign(m_aMainObjectVect.size(), TRect());
+        m_DrawnAreas.bitmap = pMainBitmap;
+        m_DrawnAreas.width = pMainBitmap->Width();
+        m_DrawnAreas.height = pMainBitmap->Height();
+        m_DrawnAreas.scrollX = m_iScrollX;
+        m_DrawnAreas.scrollY = m_iScrollY;
+        m_DrawnAreas.zoom = m_dZoomFactor;
+    }
     for (int pass = 0; pass < 3; ++pass)
         PaintPass(pass, mode);
     // The label page, the next label's outline and the sync mark lie over the objects.
@@ -119,30 +128,46 @@ void TEtikette::Paint(bool interactive)
         m_aMainObjectVect[std::size_t(i)]->Draw(pMainBitmap, m_PaintInterface.MainDirtyRect(), m_iScrollX,
                                                 m_iScrollY, m_dZoomFactor, mode);
 
-    if (!interactive && !m_aSelObjectVect.empty()) {
-        const TRect s = GetSelectionPixelRect();
-        if (s.Width() < 1 || s.Height() < 1) {
-            for (int grip : {1, 3, 4, 6})
-                DrawGrip(grip);
-        } else if (SelectionHasText() || SelectionHasFixedRelation()) {
-            for (int grip : {0, 2, 5, 7})
-                DrawGrip(grip);
-        } else {
-            for (int grip = 0; grip < 8; ++grip)
-                DrawGrip(grip);
-        }
-    }
+    if (!interactive)
+        DrawSelectionGrips();
     m_PaintInterface.AddMainDirtyRect(whole);
     m_bRepaintMain = false;
+    m_DrawnAreas.valid = !interactive;
+    // The bitmap for repainting parts is kept only while a data edit types into the label.
+    if (!m_pEditObject)
+        m_pPartBitmap.reset();
 }
 
 void TEtikette::PaintPass(int pass, std::uint8_t mode)
 {
     TBitmap* bitmap = m_PaintInterface.GetMainBitmap();
+    const bool record = m_DrawnAreas.rects.size() == m_aMainObjectVect.size();
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i) {
         TGraphAtom* atom = m_aMainObjectVect[i];
-        if (InPass(atom, pass))
-            atom->Draw(bitmap, m_PaintInterface.MainDirtyRect(), m_iScrollX, m_iScrollY, m_dZoomFactor, mode);
+        if (!InPaintPass(atom, pass))
+            continue;
+        TRect drawn;
+        atom->Draw(bitmap, drawn, m_iScrollX, m_iScrollY, m_dZoomFactor, mode);
+        if (record)
+            m_DrawnAreas.rects[i] = drawn;
+        UniteRect(m_PaintInterface.MainDirtyRect(), drawn);
+    }
+}
+
+void TEtikette::DrawSelectionGrips()
+{
+    if (m_aSelObjectVect.empty())
+        return;
+    const TRect s = GetSelectionPixelRect();
+    if (s.Width() < 1 || s.Height() < 1) {
+        for (int grip : {1, 3, 4, 6})
+            DrawGrip(grip);
+    } else if (SelectionHasText() || SelectionHasFixedRelation()) {
+        for (int grip : {0, 2, 5, 7})
+            DrawGrip(grip);
+    } else {
+        for (int grip = 0; grip < 8; ++grip)
+            DrawGrip(grip);
     }
 }
 

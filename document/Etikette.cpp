@@ -13,6 +13,7 @@
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
 #include "model/GraphSync.h"
+#include "platform/Bitmap.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>

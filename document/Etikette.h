@@ -30,6 +30,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TBitmap;
 class TGraphBarcode;
@@ -679,6 +681,24 @@ private:
     void DrawLabelPicture(TBitmap* bitmap, double zoom);
     // Draws the user objects of one painting pass in list order.
     void PaintPass(int pass, std::uint8_t mode);
+    // The grips of the selection's kind around it.
+    void DrawSelectionGrips();
+    // Repainting the part of the label area one changed object touches (PartRepaint.cpp).
+    // Before the change: the areas (view pixels) the object and the selection's grips
+    // cover now; false when only a repaint of the whole area can show the change (a
+    // paint that would not happen now, another change waiting to be painted, a view
+    // scrolled, zoomed or resized since the last whole paint).
+    bool CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const;
+    // After the change: adds what the object and the grips cover now and repaints the
+    // areas exactly as a paint of the whole area would show them.
+    void RepaintAreas(TGraphAtom* atom, std::vector<TRect> areas);
+    // The places of the eight grips around the selection, whichever are drawn.
+    void AddGripAreas(std::vector<TRect>& areas) const;
+    // Whether a formula reads the object's value (or may: one not yet calculated).
+    bool IsReadByFormula(const TGraphAtom* atom) const;
+    // The user objects' painting passes: pictures of content first (0), then shapes (1),
+    // then everything that covers in black (2).
+    static bool InPaintPass(const TGraphAtom* atom, int pass);
     // The window's status bar, when the document has a window.
     void ShowStatus(int icon, const QString& text) const;
     // Data editing (DataEntry.cpp). The object becomes the edit object right after the
@@ -706,6 +726,22 @@ private:
     bool m_bRepaintMain = false;
     int m_iScrollX = 0;
     int m_iScrollY = 0;
+    // What each object of the label area's list reported painting at the last paint of
+    // the whole area, and the view it was painted for: a part can be repainted only for
+    // the same view with nothing else changed since.
+    struct TDrawnAreas {
+        std::vector<TRect> rects;
+        const TBitmap* bitmap = nullptr;
+        int width = 0;
+        int height = 0;
+        int scrollX = 0;
+        int scrollY = 0;
+        double zoom = 0.0;
+        bool valid = false;
+    } m_DrawnAreas;
+    // The bitmap a part is repainted in, of the label area's size; kept while a data
+    // edit runs.
+    std::unique_ptr<TBitmap> m_pPartBitmap;
 
     // The gesture under way and the snap cursor's ring.
     TInteraction m_Interaction{*this};

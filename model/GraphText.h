@@ -194,12 +194,13 @@ private:
         TPoint P;
         TPoint Q;
     };
-    // The text in the box (canvas font set up from the object's font).
-    void DrawContent(TBitmap* bitmap, const TRect& inner, double zoom);
+    // The text in the box (canvas font set up from the object's font alone). Each adds
+    // where its lines went to dirty: a line may reach beyond the box.
+    void DrawContent(TBitmap* bitmap, const TRect& inner, double zoom, TRect& dirty);
     // A counter: the mask's counting positions in blue, its fixed characters in base.
-    void DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base);
+    void DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base, TRect& dirty);
     // Every other text, line by line in one colour; lines out of view are skipped.
-    void DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color);
+    void DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color, TRect& dirty);
     // The pair of triangles inside the frame that shows the alignment.
     void DrawAlignmentMarkers(TBitmap* bitmap, const TRect& outer, TColor color) const;
 

@@ -42,7 +42,7 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
             canvas->Rectangle(outer);
         UniteRect(dirty, outer);
 
-        DrawContent(bitmap, inner, zoom);
+        DrawContent(bitmap, inner, zoom, dirty);
 
         if (IsInSelection() && !m_bEditing)
             DrawTrackingFrame(bitmap, dirty, scrollX, scrollY, zoom);
@@ -65,7 +65,7 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         DrawMouseOverFrame(canvas, dirty, inner);
 }
 
-void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom)
+void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom, TRect& dirty)
 {
     TCanvas* canvas = bitmap->Canvas();
     TLineStyle style;
@@ -82,6 +82,8 @@ void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom)
     GetTextAxis(inner, style.P, style.Q, axisLength);
 
     const TColor base = GetPrintable() ? clBlack : clGreen;
+    // Nothing of the font an earlier object drew with (a turned barcode line) carries over.
+    canvas->Font = TFont();
     canvas->Font.Name = style.screen;
     canvas->Font.Height = style.v;
     canvas->Font.Style = MakeFontStyles(bold, italic);
@@ -91,7 +93,7 @@ void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom)
     if (style.v <= 0)
         return;
     if (IsSerialNumberField()) {
-        DrawCounterText(bitmap, style, base);
+        DrawCounterText(bitmap, style, base, dirty);
     } else {
         TColor color = clBlack;
         if (!IsValid())
@@ -100,12 +102,12 @@ void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom)
             color = clGreen;
         else if (IsDatabaseField())
             color = kDatabaseTextColor;
-        DrawTextLines(bitmap, style, color);
+        DrawTextLines(bitmap, style, color, dirty);
     }
     canvas->CopyMode = SRCCOPY;
 }
 
-void TGraphText::DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base)
+void TGraphText::DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base, TRect& dirty)
 {
     // Counting positions in blue, the mask's fixed characters in the base colour: the
     // line is rendered twice and each copy keeps only its own characters.
@@ -145,9 +147,11 @@ void TGraphText::DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColo
         canvas->StretchDraw(D, &work);
     if (!second.Empty())
         canvas->StretchDraw(D, &second);
+    if (!work.Empty() || !second.Empty())
+        UniteRect(dirty, D);
 }
 
-void TGraphText::DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color)
+void TGraphText::DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color, TRect& dirty)
 {
     TCanvas* canvas = bitmap->Canvas();
     TBitmap work;
@@ -184,8 +188,10 @@ void TGraphText::DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor 
         RenderLine(&work, i, lines[i - 1], m_sFontName, style.screen, style.font, style.v, style.u, style.zoom,
                    style.P, style.Q, D, nullptr, false, false, DesignLineBudget(*bitmap));
         canvas->CopyMode = SRCAND;
-        if (!work.Empty() && D.Width() > 0 && D.Height() > 0)
+        if (!work.Empty() && D.Width() > 0 && D.Height() > 0) {
             canvas->StretchDraw(D, &work);
+            UniteRect(dirty, D);
+        }
     }
 }
 

@@ -102,7 +102,8 @@ static void BM_SelectionChangeSyncsTheBars(benchmark::State& state)
 BENCHMARK(BM_SelectionChangeSyncsTheBars)->Unit(benchmark::kMicrosecond);
 
 // One key typed into the box while a text is edited: the change, the object's new
-// data and refit, and the label area's repaint. Typing and erasing alternate.
+// data and refit, and the repaint of the part of the label area the text covered and
+// covers. Typing and erasing alternate.
 static void BM_KeyTypedIntoTheDataBox(benchmark::State& state)
 {
     TBarsBench& bars = Bars();

@@ -21,6 +21,7 @@ public:
     static TGraphAtom*& Current(TEtikette& d) { return d.m_pCurrentObject; }
     static TGraphAtom*& Pinned(TEtikette& d) { return d.m_pPinnedObject; }
     static TGraphAtom*& Edited(TEtikette& d) { return d.m_pEditObject; }
+    static void StartDataEdit(TEtikette& d, TGraphAtom* atom) { d.StartDataEdit(atom); }
     static TGraphAtom*& QuickInput(TEtikette& d) { return d.m_pQuickInputObject; }
     static void SetSnapHandle(TEtikette& d, int handle) { d.m_Interaction.m_cSnapHandle = handle; }
     // Draws the feedback of the gesture under way once more: erases or shows it.

@@ -309,6 +309,38 @@ TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
     EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")), QStringList{QStringLiteral("UpdateDataText 7")});
 }
 
+// Keys typed into a quick-input text under a box: what the window shows equals what
+// it shows after painting everything.
+TEST_F(LabelWindow, TypedDataShowsAsAWholePaintShowsIt)
+{
+    ASSERT_TRUE(exposed);
+    auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
+    text->SetName(QStringLiteral("A"));
+    text->SetDataFieldTyp(dftDialogeingabe);
+    text->StoreFontName(QStringLiteral("DejaVu Sans"));
+    text->SetFontSize(5.0);
+    text->SetXPos(8);
+    text->SetYPos(6);
+    text->SetData(QStringLiteral("old"));
+    AddBox(12, 4, 10, 12);
+    window.setFocus();
+    Doc().ToggleQuickInput();
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_EQ(TEtiketteTestAccess::Edited(Doc()), text);
+    const auto shownAfterWholePaint = [this]() {
+        Doc().RedrawAll();
+        window.UpdateImages();
+        return Main()->grab().toImage();
+    };
+    shownAfterWholePaint();
+    for (const char* typed : {"old and new", "o", "", "two\nlines"}) {
+        Doc().SetEditData(QString::fromLatin1(typed));
+        window.UpdateImages();
+        const QImage shown = Main()->grab().toImage();
+        EXPECT_EQ(shown, shownAfterWholePaint()) << typed;
+    }
+}
+
 TEST_F(LabelWindow, HintBoxStaysBesideThePointer)
 {
     ASSERT_TRUE(exposed);
