@@ -97,16 +97,8 @@ QWidget* TfrmVorgabewerte::BuildPrinterControlPage()
     lblSchwaerzung = CaptionLabel(kForm, "lblSchwaerzung", procedure);
     tbSchwaerzung = Named(new QSlider(procedure), "tbSchwaerzung");
     SetupDarknessTrackBar(tbSchwaerzung);
-    imgHell = Named(new TClickablePicture(procedure), "imgHell");
-    imgDunkel = Named(new TClickablePicture(procedure), "imgDunkel");
-    for (auto [picture, darker] : {std::pair{imgHell, false}, std::pair{imgDunkel, true}}) {
-        picture->setPixmap(LoadDarknessPicture(darker));
-        picture->setFixedSize(picture->pixmap().size());
-    }
-    connect(imgHell, &TClickablePicture::clicked, this, &TfrmVorgabewerte::imgHellClick);
-    connect(imgHell, &TClickablePicture::doubleClicked, this, &TfrmVorgabewerte::imgHellClick);
-    connect(imgDunkel, &TClickablePicture::clicked, this, &TfrmVorgabewerte::imgDunkelClick);
-    connect(imgDunkel, &TClickablePicture::doubleClicked, this, &TfrmVorgabewerte::imgDunkelClick);
+    imgHell = CreateDarknessPicture(false, tbSchwaerzung, procedure);
+    imgDunkel = CreateDarknessPicture(true, tbSchwaerzung, procedure);
     connect(tbSchwaerzung, &QSlider::valueChanged, this, &TfrmVorgabewerte::tbSchwaerzungChange);
 
     grid->addWidget(CaptionLabel(kForm, "lblDruckverfahren", procedure), 0, 0);
@@ -171,9 +163,7 @@ void TfrmVorgabewerte::FillFromSettings()
 
 void TfrmVorgabewerte::tbSchwaerzungChange()
 {
-    QString caption = m_SchwaerzungCaption;
-    caption.insert(std::max<qsizetype>(0, caption.size() - 1), QStringLiteral(" (%1)").arg(tbSchwaerzung->value()));
-    lblSchwaerzung->setText(caption);
+    lblSchwaerzung->setText(DarknessCaption(m_SchwaerzungCaption, tbSchwaerzung->value()));
 }
 
 void TfrmVorgabewerte::cboDruckmodusChange() { ApplyPrintModeRule(cboDruckmodus->currentIndex(), edtAnzahl, chkPause); }

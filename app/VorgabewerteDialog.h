@@ -3,21 +3,19 @@
 // material, darkness, cutter and speeds that new labels take. OK stores every field into
 // the settings and saves them to the registry at once; Cancel stores nothing.
 
+#include "dialogs/PrintControlFields.h"
+
 #include <QDialog>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QPushButton;
-class QSlider;
 class QTabWidget;
-class TClickablePicture;
 class TFloatSpinField;
 class TIntSpinField;
 class TZwEinstellungen;
 
-class TfrmVorgabewerte : public QDialog {
+// The controls of page "Drucksteuerung" are those of TPrintControlFields.
+class TfrmVorgabewerte : public QDialog, public TPrintControlFields {
     Q_OBJECT
 
 public:
@@ -37,20 +35,6 @@ public:
     TIntSpinField* edtNutzen = nullptr;
     TFloatSpinField* edtXVersatz = nullptr;
 
-    // Page "Drucksteuerung".
-    QComboBox* cboDruckverfahren = nullptr;
-    QComboBox* cboEtikettenmaterial = nullptr;
-    QComboBox* cboDruckmodus = nullptr;
-    QCheckBox* chkPause = nullptr;
-    TIntSpinField* edtAnzahl = nullptr;
-    QLabel* lblSchwaerzung = nullptr;
-    QSlider* tbSchwaerzung = nullptr;
-    TClickablePicture* imgHell = nullptr;
-    TClickablePicture* imgDunkel = nullptr;
-    QComboBox* cboDruckgeschwindigkeit = nullptr;
-    QComboBox* cboVorschubgeschwindigkeit = nullptr;
-    QComboBox* cboRueckzuggeschwindigkeit = nullptr;
-
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdAbbrechen = nullptr;
     QPushButton* cmdHelp = nullptr;
@@ -63,7 +47,8 @@ public slots:
     void tbSchwaerzungChange();
     // The print-mode rule on the cutter count and pause.
     void cboDruckmodusChange();
-    // One step lighter or darker, within 10 .. 30.
+    // One step lighter or darker, within 10 .. 30: what a click on the picture does (the
+    // pictures step the track bar themselves, see CreateDarknessPicture).
     void imgHellClick();
     void imgDunkelClick();
 

@@ -6,6 +6,8 @@
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/ObjectPageGrid.h"
+#include "dialogs/PagedDialogFrame.h"
 #include "dialogs/SpinFields.h"
 #include "dialogs/SwitchCodeEdit.h"
 #include "dialogs/WidgetHelpers.h"
@@ -18,7 +20,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,15 +227,7 @@ void TfrmBarcode::BuildForm()
     // The size display is current on every page the user looks at.
     connect(PageControl, &QTabWidget::currentChanged, this, &TfrmBarcode::FlushSymbolSize);
 
-    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
-    // OK and Cancel run their handlers only (not the box's accepted/rejected).
-    connect(cmdOk, &QPushButton::clicked, this, &TfrmBarcode::cmdOkClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmBarcode::cmdAbbrechenClick);
-    connect(cmdHelp, &QPushButton::clicked, this, &TfrmBarcode::cmdHelpClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(buttons);
+    LayOutPagesAndButtons(this);
 }
 
 QWidget* TfrmBarcode::BuildAppearancePage()
@@ -281,30 +274,18 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     for (QToolButton* button : {cmdRot0, cmdRot90, cmdRot180, cmdRot270})
         m_rotationGroup->addButton(button, orientation++);
 
-    auto* grid = new QGridLayout;
-    // A caption, a field and its unit from the column on.
-    const auto millimetres = [page, grid](int row, int column, const char* label, const char* key, QWidget* field,
-                                          const char* unit) {
-        grid->addWidget(CaptionLabel(page, label, key, field), row, column);
-        grid->addWidget(field, row, column + 1);
-        grid->addWidget(CaptionLabel(page, unit, "LBLMM"), row, column + 2);
-    };
-    int row = 0;
-    grid->addWidget(CaptionLabel(page, "lblName", "LBLNAME", edtName), row, 0);
-    grid->addWidget(edtName, row, 1, 1, 5);
-    ++row;
-    millimetres(row, 0, "lblPosX", "LBLPOSX", edtPosX, "lblPosXMm");
-    millimetres(row, 3, "lblPosY", "LBLPOSY", edtPosY, "lblPosYMm");
-    ++row;
-    millimetres(row, 0, "lblWidthTotal", "LBLWIDTHTOTAL", edtWidthTotal, "lblWidthTotalMm");
-    millimetres(row, 3, "lblHeightTotal", "LBLHEIGHTTOTAL", edtHeightTotal, "lblHeightTotalMm");
+    TObjectPageGrid rows(page, &Caption);
+    QGridLayout* grid = rows.Grid();
+    int row = rows.AddNameAndPosition(edtName, edtPosX, edtPosY);
+    rows.AddMillimetres(row, 0, "lblWidthTotal", "LBLWIDTHTOTAL", edtWidthTotal, "lblWidthTotalMm");
+    rows.AddMillimetres(row, 3, "lblHeightTotal", "LBLHEIGHTTOTAL", edtHeightTotal, "lblHeightTotalMm");
     ++row;
     grid->addWidget(CaptionLabel(page, "lblTyp", "LBLTYP", cboTyp), row, 0);
     grid->addWidget(cboTyp, row, 1, 1, 2);
     ++row;
     grid->addWidget(CaptionLabel(page, "lblModulbreite", "LBLMODULBREITE", edtModulbreite), row, 0);
     grid->addWidget(edtModulbreite, row, 1);
-    millimetres(row, 3, "lblBarcodeHeight", "LBLBARCODEHEIGHT", edtBarcodeHeight, "lblBarcodeHeightMm");
+    rows.AddMillimetres(row, 3, "lblBarcodeHeight", "LBLBARCODEHEIGHT", edtBarcodeHeight, "lblBarcodeHeightMm");
     ++row;
     grid->addWidget(CaptionLabel(page, "lblModulverhaeltnis", "LBLMODULVERHAELTNIS", edtModulverhaeltnis), row, 0);
     grid->addWidget(edtModulverhaeltnis, row, 1);
@@ -312,12 +293,7 @@ QWidget* TfrmBarcode::BuildAppearancePage()
         CaptionLabel(page, "lblModulverhaeltnisEff", "LBLMODULVERHAELTNISEFF", edModulverhaeltnisEff), row, 3);
     grid->addWidget(edModulverhaeltnisEff, row, 4);
     ++row;
-    auto* rotation = new QHBoxLayout;
-    for (QToolButton* button : {cmdRot0, cmdRot90, cmdRot180, cmdRot270})
-        rotation->addWidget(button);
-    rotation->addStretch(1);
-    grid->addWidget(CaptionLabel(page, "lblOrientierung", "LBLORIENTIERUNG"), row, 0);
-    grid->addLayout(rotation, row, 1, 1, 2);
+    rows.AddButtonRow(row, 0, "lblOrientierung", "LBLORIENTIERUNG", {cmdRot0, cmdRot90, cmdRot180, cmdRot270});
     ++row;
     grid->addWidget(chkPruefziffer, row, 0);
     grid->addWidget(cboPruefziffer, row, 1, 1, 2);
@@ -341,12 +317,7 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     ++row;
     grid->addWidget(chkPrintable, row, 1, 1, 2);
     grid->addWidget(chkBlackCovering, row, 4, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 1);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch(1);
+    rows.Finish();
 
     connect(cboTyp, &QComboBox::currentIndexChanged, this, &TfrmBarcode::cboTypChange);
     connect(chkPruefziffer, &QCheckBox::toggled, this, &TfrmBarcode::chkPruefzifferClick);

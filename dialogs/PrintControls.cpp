@@ -62,6 +62,13 @@ void StepDarkness(QSlider* trackBar, int step)
         DarknessAfterStep(trackBar->value(), step, trackBar->minimum(), trackBar->maximum(), trackBar->isEnabled()));
 }
 
+QString DarknessCaption(const QString& caption, int position)
+{
+    QString text = caption;
+    text.insert(std::max<qsizetype>(0, text.size() - 1), QStringLiteral(" (%1)").arg(position));
+    return text;
+}
+
 TClickablePicture* CreateDarknessPicture(bool darker, QSlider* trackBar, QWidget* parent)
 {
     auto* picture = new TClickablePicture(parent);

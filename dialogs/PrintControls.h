@@ -74,6 +74,10 @@ void SetupDarknessTrackBar(QSlider* trackBar);
 // Moves trackBar by DarknessAfterStep (nothing while it is disabled).
 void StepDarkness(QSlider* trackBar, int step);
 
+// A darkness caption with the track bar's position before its last character:
+// "Schwärzung:" and 20 give "Schwärzung (20):"; an empty caption gives " (20)".
+QString DarknessCaption(const QString& caption, int position);
+
 // The lighter (left of the track bar) or darker (right of it) picture, drawn on first
 // use.
 QPixmap LoadDarknessPicture(bool darker);

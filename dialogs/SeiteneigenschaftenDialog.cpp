@@ -7,6 +7,7 @@
 #include "core/ZwEinstellungen.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FormRows.h"
+#include "dialogs/PagedDialogFrame.h"
 #include "dialogs/SpinFields.h"
 #include "dialogs/WidgetHelpers.h"
 #include "document/Etikette.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,11 +68,7 @@ TfrmSeiteneigenschaften::TfrmSeiteneigenschaften(TEtikette* etikette, int startP
                           tsBeschriftung, tsAllgInfo})
         PageControl->addTab(page, Caption(page->objectName().toLatin1().constData()));
 
-    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(buttons);
+    LayOutPagesAndButtons(this);
 
     // Opening, in the dialog's order.
     m_sSchwaerzungCaption = lblSchwaerzung->text();
@@ -242,9 +238,6 @@ QWidget* TfrmSeiteneigenschaften::BuildSynchronmarkePage()
 
 void TfrmSeiteneigenschaften::ConnectHandlers()
 {
-    connect(cmdOk, &QPushButton::clicked, this, &TfrmSeiteneigenschaften::cmdOkClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmSeiteneigenschaften::cmdAbbrechenClick);
-    connect(cmdHelp, &QPushButton::clicked, this, &TfrmSeiteneigenschaften::cmdHelpClick);
     connect(chkSynchPrintable, &QCheckBox::toggled, this, &TfrmSeiteneigenschaften::chkSynchPrintableClick);
     connect(chkBorderPrintable, &QCheckBox::toggled, this, &TfrmSeiteneigenschaften::chkBorderPrintableClick);
     ConnectPrintHandlers();

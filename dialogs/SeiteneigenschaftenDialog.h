@@ -15,6 +15,8 @@
 // OK, Cancel, Help), SeiteneigenschaftenDruck.cpp (print control and direction) and
 // SeiteneigenschaftenInfo.cpp (count sources and information texts).
 
+#include "dialogs/PrintControlFields.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -30,16 +32,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QTabWidget;
 class QWidget;
-class TClickablePicture;
 class TEtikette;
 class TFloatSpinField;
 class TIntSpinField;
 class TLabelContext;
 
-class TfrmSeiteneigenschaften : public QDialog {
+class TfrmSeiteneigenschaften : public QDialog, public TPrintControlFields {
     Q_OBJECT
 public:
     // Page indexes, in the order the pages are shown.
@@ -93,21 +93,8 @@ public:
     TFloatSpinField* edtBorderLineWidth = nullptr;
     TFloatSpinField* edtBorderCornerRadius = nullptr;
 
-    // Page "Drucksteuerung".
+    // Page "Drucksteuerung": the standard printer, the rest in TPrintControlFields.
     QComboBox* cboDrucker = nullptr;
-    QComboBox* cboDruckverfahren = nullptr;
-    QComboBox* cboEtikettenmaterial = nullptr;
-    QComboBox* cboDruckmodus = nullptr;
-    QCheckBox* chkPause = nullptr;
-    TIntSpinField* edtAnzahl = nullptr;
-    QLabel* lblSchwaerzung = nullptr;
-    QSlider* tbSchwaerzung = nullptr;
-    // Each click and double click steps the track bar once (dialogs/PrintControls).
-    TClickablePicture* imgHell = nullptr;
-    TClickablePicture* imgDunkel = nullptr;
-    QComboBox* cboDruckgeschwindigkeit = nullptr;
-    QComboBox* cboVorschubgeschwindigkeit = nullptr;
-    QComboBox* cboRueckzuggeschwindigkeit = nullptr;
 
     // Page "Druckausrichtung".
     QRadioButton* rbFussVoraus = nullptr;

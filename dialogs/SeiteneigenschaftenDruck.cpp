@@ -24,7 +24,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -198,11 +197,7 @@ void TfrmSeiteneigenschaften::cboDruckmodusChange()
 
 void TfrmSeiteneigenschaften::tbSchwaerzungChange()
 {
-    // "Schwärzung:" becomes "Schwärzung (20):": the position goes before the caption's
-    // last character.
-    QString caption = m_sSchwaerzungCaption;
-    caption.insert(std::max<qsizetype>(0, caption.size() - 1), QString::asprintf(" (%d)", tbSchwaerzung->value()));
-    lblSchwaerzung->setText(caption);
+    lblSchwaerzung->setText(DarknessCaption(m_sSchwaerzungCaption, tbSchwaerzung->value()));
 }
 
 void TfrmSeiteneigenschaften::rbFussVorausClick() { UpdateDirectionPreview(); }

@@ -6,6 +6,8 @@
 #include "document/DocumentWindow.h"
 #include "document/Etikette.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/ObjectPageGrid.h"
+#include "dialogs/PagedDialogFrame.h"
 #include "dialogs/FontComboBox.h"
 #include "dialogs/SizeFieldEvents.h"
 #include "dialogs/SpinFields.h"
@@ -21,7 +23,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,15 +166,7 @@ void TfrmText::BuildForm()
     PageControl->addTab(m_pContent->shDaten, Caption("SHDATEN"));
     PageControl->addTab(m_pContent->shFormat, Caption("SHFORMAT"));
 
-    QDialogButtonBox* buttons = MakeOkCancelHelpButtons(this, cmdOk, cmdAbbrechen, cmdHelp);
-    // OK and Cancel run their handlers only (not the box's accepted/rejected).
-    connect(cmdOk, &QPushButton::clicked, this, &TfrmText::cmdOkClick);
-    connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmText::cmdAbbrechenClick);
-    connect(cmdHelp, &QPushButton::clicked, this, &TfrmText::cmdHelpClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(buttons);
+    LayOutPagesAndButtons(this);
 }
 
 QWidget* TfrmText::BuildAppearancePage()
@@ -225,21 +218,9 @@ QWidget* TfrmText::BuildAppearancePage()
     m_alignmentGroup->addButton(cmdCenter, kTextAlignCenter);
     m_alignmentGroup->addButton(cmdRight, kTextAlignRight);
 
-    auto* grid = new QGridLayout;
-    // A caption, a field and its unit from the column on.
-    const auto millimetres = [page, grid](int row, int column, const char* label, const char* key, QWidget* field,
-                                          const char* unit) {
-        grid->addWidget(CaptionLabel(page, label, key, field), row, column);
-        grid->addWidget(field, row, column + 1);
-        grid->addWidget(CaptionLabel(page, unit, "LBLMM"), row, column + 2);
-    };
-    int row = 0;
-    grid->addWidget(CaptionLabel(page, "lblName", "LBLNAME", edtName), row, 0);
-    grid->addWidget(edtName, row, 1, 1, 5);
-    ++row;
-    millimetres(row, 0, "lblPosX", "LBLPOSX", edtPosX, "lblPosXMm");
-    millimetres(row, 3, "lblPosY", "LBLPOSY", edtPosY, "lblPosYMm");
-    ++row;
+    TObjectPageGrid rows(page, &Caption);
+    QGridLayout* grid = rows.Grid();
+    int row = rows.AddNameAndPosition(edtName, edtPosX, edtPosY);
     grid->addWidget(chkPrintable, row, 1, 1, 2);
     grid->addWidget(chkBlackCovering, row, 3, 1, 3);
     ++row;
@@ -249,7 +230,7 @@ QWidget* TfrmText::BuildAppearancePage()
     grid->addWidget(CaptionLabel(page, "lblSchriftschnitt", "LBLSCHRIFTSCHNITT", cboSchriftschnitt), row, 0);
     grid->addWidget(cboSchriftschnitt, row, 1, 1, 2);
     ++row;
-    millimetres(row, 0, "lblSchriftgroesse", "LBLSCHRIFTGROESSE", edtSchriftgroesse, "lblSchriftgroesseMm");
+    rows.AddMillimetres(row, 0, "lblSchriftgroesse", "LBLSCHRIFTGROESSE", edtSchriftgroesse, "lblSchriftgroesseMm");
     grid->addWidget(lblPoints, row, 3);
     grid->addWidget(edtPoints, row, 4);
     ++row;
@@ -258,31 +239,16 @@ QWidget* TfrmText::BuildAppearancePage()
     grid->addWidget(lblSchriftbreiteMm, row, 2);
     grid->addWidget(chkFestesVerhaeltnis, row, 3, 1, 3);
     ++row;
-    millimetres(row, 0, "lblZeichenhoeheE", "LBLZEICHENHOEHEE", edtZeichenhoeheE, "lblZeichenhoeheEMm");
+    rows.AddMillimetres(row, 0, "lblZeichenhoeheE", "LBLZEICHENHOEHEE", edtZeichenhoeheE, "lblZeichenhoeheEMm");
     grid->addWidget(CaptionLabel(page, "lblUeberlaengen", "LBLUEBERLAENGEN", edtUeberlaengen), row, 3);
     grid->addWidget(edtUeberlaengen, row, 4, 1, 2);
     ++row;
-    auto* rotation = new QHBoxLayout;
-    for (QToolButton* button : {cmdRot0, cmdRot90, cmdRot180, cmdRot270})
-        rotation->addWidget(button);
-    rotation->addStretch(1);
-    grid->addWidget(CaptionLabel(page, "lblOrientierung", "LBLORIENTIERUNG"), row, 0);
-    grid->addLayout(rotation, row, 1, 1, 2);
-    auto* alignment = new QHBoxLayout;
-    for (QToolButton* button : {cmdLeft, cmdCenter, cmdRight})
-        alignment->addWidget(button);
-    alignment->addStretch(1);
-    grid->addWidget(CaptionLabel(page, "lblAusrichtung", "LBLAUSRICHTUNG"), row, 3);
-    grid->addLayout(alignment, row, 4, 1, 2);
+    rows.AddButtonRow(row, 0, "lblOrientierung", "LBLORIENTIERUNG", {cmdRot0, cmdRot90, cmdRot180, cmdRot270});
+    rows.AddButtonRow(row, 3, "lblAusrichtung", "LBLAUSRICHTUNG", {cmdLeft, cmdCenter, cmdRight});
     ++row;
-    millimetres(row, 0, "lblWidth", "LBLWIDTH", edtWidth, "lblWidthMm");
-    millimetres(row, 3, "lblHeight", "LBLHEIGHT", edtHeight, "lblHeightMm");
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 1);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch(1);
+    rows.AddMillimetres(row, 0, "lblWidth", "LBLWIDTH", edtWidth, "lblWidthMm");
+    rows.AddMillimetres(row, 3, "lblHeight", "LBLHEIGHT", edtHeight, "lblHeightMm");
+    rows.Finish();
 
     connect(cboSchriftart, &QComboBox::currentIndexChanged, this, &TfrmText::cboSchriftartChange);
     connect(cboSchriftschnitt, &QComboBox::currentIndexChanged, this, &TfrmText::cboSchriftschnittChange);

@@ -2,15 +2,11 @@
 // The print history: "printhist" elements of "printhistitem" entries (one per print run),
 // each with the values of the variable fields in "printhistitemfielddata" children.
 
-#include "labelfile/XmlBinding.h"
+#include "labelfile/FieldValueXml.h"
 
-class TXMLprinthistitemfielddataType : public TXMLNode {
+class TXMLprinthistitemfielddataType : public TXMLFieldValueNode {
 public:
-    using TXMLNode::TXMLNode;
-    QString Get_fieldname() { return GetAttr("fieldname"); }
-    QString Get_value() { return GetAttr("value"); }
-    void Set_fieldname(const QString& value) { SetAttr("fieldname", value); }
-    void Set_value(const QString& value) { SetAttr("value", value); }
+    using TXMLFieldValueNode::TXMLFieldValueNode;
 };
 using IXMLprinthistitemfielddataType = std::shared_ptr<TXMLprinthistitemfielddataType>;
 

@@ -2,15 +2,11 @@
 // The print list: "printlist" elements of "printlistitem" entries (count, copies, blank
 // labels), each with the values of the variable fields in "printlistitemfielddata".
 
-#include "labelfile/XmlBinding.h"
+#include "labelfile/FieldValueXml.h"
 
-class TXMLprintlistitemfielddataType : public TXMLNode {
+class TXMLprintlistitemfielddataType : public TXMLFieldValueNode {
 public:
-    using TXMLNode::TXMLNode;
-    QString Get_fieldname() { return GetAttr("fieldname"); }
-    QString Get_value() { return GetAttr("value"); }
-    void Set_fieldname(const QString& value) { SetAttr("fieldname", value); }
-    void Set_value(const QString& value) { SetAttr("value", value); }
+    using TXMLFieldValueNode::TXMLFieldValueNode;
 };
 using IXMLprintlistitemfielddataType = std::shared_ptr<TXMLprintlistitemfielddataType>;
 

@@ -140,8 +140,20 @@ void TPrintSendLoop::KeepStatusComing()
 void TPrintSendLoop::Account()
 {
     if (m_pacing.GetJob().writtenIsPrinted) {
+        const TCounters counters = ReadCounters();
+        if (!counters.open) {
+            // The file stopped taking data (a full disk, a write error): what was
+            // written is final, and only the formats written whole are printed.
+            long long queued = 0, written = 0;
+            m_printer.GetNormalByteTotals(queued, written);
+            const auto whole = std::upper_bound(m_formatEnds.begin(), m_formatEnds.end(), written) - m_formatEnds.begin();
+            m_pacing.OnWrittenUpTo(int(whole));
+            m_bRelease = false;
+            AdvanceCounters();
+            return;
+        }
         // Before the first batch the file is idle; after it, once everything is written.
-        if (m_pacing.GetReleased() == 0 || ReadCounters().pendingNormal <= 0) {
+        if (m_pacing.GetReleased() == 0 || counters.pendingNormal <= 0) {
             m_bRelease = m_pacing.OnWritten() == TSendPacing::TAction::Release;
             AdvanceCounters();
         }
@@ -198,6 +210,11 @@ void TPrintSendLoop::ReleaseBatch()
     while (released < TSendPacing::kBatchSize) {
         const TPrintJobItem& item = m_job.GetItem(m_current);
         item.SendEnd(&m_printer, m_current + 1 == items);
+        if (m_pacing.GetJob().writtenIsPrinted) {
+            long long queued = 0, written = 0;
+            m_printer.GetNormalByteTotals(queued, written);
+            m_formatEnds.push_back(queued);
+        }
         item.DeleteGraphics(&m_printer, false);
         TracePrint(QStringLiteral("SendPrintCommand..."));
         ++released;

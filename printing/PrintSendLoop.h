@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <chrono>
+#include <vector>
 
 class TPrintJob;
 class TZwPrinter;
@@ -94,6 +95,9 @@ private:
     int m_current = 0;  // the format whose body went out last
     bool m_bRelease = false;
     TClock::time_point m_lastRequest;
+    // File port: the print data queued in all at the end of each released format, so
+    // that a file that stopped taking data counts the formats written whole.
+    std::vector<long long> m_formatEnds;
 
     // The loop's own "~HS" requests against the replies the status record parsed.
     unsigned m_replyBase = 0;

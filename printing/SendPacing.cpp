@@ -22,6 +22,11 @@ TSendPacing::TAction TSendPacing::OnPassWithoutReadBack()
 TSendPacing::TAction TSendPacing::OnReply(int remaining, int formats)
 {
     const long long copies = m_job.copies, across = m_job.across;
+    // Before the first batch a reply tells of earlier work: none of this job is printed.
+    if (m_released == 0) {
+        m_bWaiting = remaining > 0 || formats > 0;
+        return remaining > 0 ? TAction::Wait : formats > 0 ? TAction::RequestStatus : TAction::Release;
+    }
     if (remaining > 0) {
         // Formats still waiting in the printer are not printed either.
         if (m_job.singleJobs)
@@ -38,6 +43,16 @@ TSendPacing::TAction TSendPacing::OnReply(int remaining, int formats)
     m_bWaiting = false;
     SetPrinted(m_job.singleJobs ? copies * m_released * across : m_total, true);
     return m_bAllReleased ? TAction::Wait : TAction::Release;
+}
+
+void TSendPacing::OnWrittenUpTo(int formats)
+{
+    m_bWaiting = false;
+    const int whole = std::clamp(formats, 0, m_released);
+    if (m_job.singleJobs)
+        SetPrinted((long long)m_job.copies * whole * m_job.across, true);
+    else
+        SetPrinted(m_bAllReleased && whole == m_released ? m_total : 0, true);
 }
 
 void TSendPacing::OnReleased(int formats, bool allReleased)

@@ -10,6 +10,8 @@
 //   again; an idle one (R = 0, F = 0) releases the next batch. Printer without
 //   read-back: every pass releases a batch. A file port is a printer that is always
 //   idle: once what was released is written, that counts as an idle reply.
+// - A status reply before the first batch went out tells of the printer's earlier work:
+//   nothing of this job counts as printed by it.
 // - printed: with single print jobs copies x (released - F) x across - R x across while
 //   the printer is busy, copies x released x across when idle; otherwise
 //   labels x copies - R x across, or labels x copies when idle. Never below 0.
@@ -46,6 +48,9 @@ public:
     TAction OnReply(int remaining, int formats);
     // A file port whose released formats are all written: as an idle reply.
     TAction OnWritten() { return OnReply(0, 0); }
+    // A file port that stopped taking data (a full disk): of the released formats only
+    // the first `formats` reached it whole, and they alone count as printed.
+    void OnWrittenUpTo(int formats);
     // A batch went out: formats whose "^XZ" was sent; whether it was the last.
     void OnReleased(int formats, bool allReleased);
 

@@ -244,6 +244,13 @@ void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& rec
         m_pPort->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
 }
 
+void TZwPrinter::GetNormalByteTotals(long long& queued, long long& written) const
+{
+    queued = written = 0;
+    if (!m_pOutputFile && m_pPort)
+        m_pPort->GetNormalTotals(queued, written);
+}
+
 bool TZwPrinter::IsBidirectional() const
 {
     // Nothing answers from a file port.

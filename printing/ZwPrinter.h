@@ -130,6 +130,9 @@ public:
     // All zero with an output file or nothing open; else the port's counters.
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
+    // Print data queued and written through the open port in all (ZwComState.h); 0
+    // and 0 with an output file or nothing open.
+    void GetNormalByteTotals(long long& queued, long long& written) const;
     // False for a parallel port whose parameter says "UNI" (in any case), for a file
     // port (an override "file:" entry, whatever the port's kind) and while the open
     // port cannot read; true otherwise.

@@ -94,6 +94,23 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name)
     return group;
 }
 
+QWidget* MakePage(QWidget* parent, const char* name)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+// A page filled by one group box "groupName".
+QWidget* MakeSingleGroupPage(QWidget* parent, const char* pageName, const char* groupName, QGroupBox*& group)
+{
+    QWidget* page = MakePage(parent, pageName);
+    group = MakeGroup(page, groupName);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    return page;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -192,8 +209,7 @@ QTableWidget* TfrmDatenbanksetup::MakeGrid(QWidget* parent, const char* name, in
 
 QWidget* TfrmDatenbanksetup::BuildTablesPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsDatenbank"));
+    QWidget* page = MakePage(this, "tsDatenbank");
 
     auto* gbDatenbank = MakeGroup(page, "gbDatenbank");
     cbDSN = MakeList(gbDatenbank, "cbDSN");
@@ -235,9 +251,8 @@ QWidget* TfrmDatenbanksetup::BuildTablesPage()
 
 QWidget* TfrmDatenbanksetup::BuildJoinPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsJoin"));
-    auto* gbJoin = MakeGroup(page, "gbJoin");
+    QGroupBox* gbJoin = nullptr;
+    QWidget* page = MakeSingleGroupPage(this, "tsJoin", "gbJoin", gbJoin);
     cbJoinTabelle1 = MakeList(gbJoin, "cbJoinTabelle1");
     cbJoinTabelle2 = MakeList(gbJoin, "cbJoinTabelle2");
     cbJoinFeld1 = MakeList(gbJoin, "cbJoinFeld1");
@@ -259,16 +274,13 @@ QWidget* TfrmDatenbanksetup::BuildJoinPage()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(3, 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(gbJoin);
     return page;
 }
 
 QWidget* TfrmDatenbanksetup::BuildSelectionPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsSelektion"));
-    auto* gbSelektion = MakeGroup(page, "gbSelektion");
+    QGroupBox* gbSelektion = nullptr;
+    QWidget* page = MakeSingleGroupPage(this, "tsSelektion", "gbSelektion", gbSelektion);
     cbSelFeld = MakeList(gbSelektion, "cbSelFeld");
     cmdAddSel = MakeButton(gbSelektion, "cmdAddSel");
     cmdRemSel = MakeButton(gbSelektion, "cmdRemSel");
@@ -308,15 +320,12 @@ QWidget* TfrmDatenbanksetup::BuildSelectionPage()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(gbSelektion);
     return page;
 }
 
 QWidget* TfrmDatenbanksetup::BuildQueryPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsAbfrage"));
+    QWidget* page = MakePage(this, "tsAbfrage");
     m_pResultModel = new TQueryResultModel(this);
     sgResult = new QTableView(page);
     sgResult->setObjectName(QStringLiteral("sgResult"));
@@ -516,6 +525,17 @@ void TfrmDatenbanksetup::UpdateTableButtons()
 
 void TfrmDatenbanksetup::cbTablesChange() { UpdateTableButtons(); }
 
+void TfrmDatenbanksetup::TableListChanged()
+{
+    UpdateTableButtons();
+    try {
+        RebuildJoinDropdowns();
+        RebuildFieldEntries();
+    } catch (const EOdbcError& e) {
+        ShowOdbcErrorDialog(e);
+    }
+}
+
 void TfrmDatenbanksetup::cmdAddTableClick()
 {
     const QString table = cbTables->currentText();
@@ -528,13 +548,7 @@ void TfrmDatenbanksetup::cmdAddTableClick()
         sgTabellen->insertRow(row);
         SetCellText(sgTabellen, row, 0, table);
     }
-    UpdateTableButtons();
-    try {
-        RebuildJoinDropdowns();
-        RebuildFieldEntries();
-    } catch (const EOdbcError& e) {
-        ShowOdbcErrorDialog(e);
-    }
+    TableListChanged();
 }
 
 void TfrmDatenbanksetup::cmdRemTableClick()
@@ -545,13 +559,7 @@ void TfrmDatenbanksetup::cmdRemTableClick()
         ClearGridRow(sgTabellen, 0);
     else
         sgTabellen->removeRow(row);
-    UpdateTableButtons();
-    try {
-        RebuildJoinDropdowns();
-        RebuildFieldEntries();
-    } catch (const EOdbcError& e) {
-        ShowOdbcErrorDialog(e);
-    }
+    TableListChanged();
     RemoveTableJoins(table);
     RemoveTableCriteria(table);
 }

@@ -138,6 +138,9 @@ private:
     void ApplyConnectionState();
     void UpdateTableButtons();
     void RebuildFieldEntries();
+    // A table was added to or removed from the grid: the buttons, the join lists and
+    // the field entries follow it (a catalog error is shown).
+    void TableListChanged();
     // Rows of the table grid that hold a name, in order.
     QStringList TableRows() const;
     // The catalog's entry of a table as the grid names it; false when it has none.

@@ -184,11 +184,5 @@ void TfrmDruckerEigenschaften::cboDruckmodusChange()
 
 void TfrmDruckerEigenschaften::tbSchwaerzungChange()
 {
-    QString caption = m_sDesignedDarknessCaption;
-    const QString position = QStringLiteral(" (%1)").arg(tbSchwaerzung->value());
-    if (caption.isEmpty())
-        caption = position;
-    else
-        caption.insert(caption.size() - 1, position);
-    chkOverrideSchwaerzung->setText(caption);
+    chkOverrideSchwaerzung->setText(DarknessCaption(m_sDesignedDarknessCaption, tbSchwaerzung->value()));
 }

@@ -11,6 +11,7 @@
 #include "printing/ZwPrinters.h"
 #include "printing/dialogs/DruckerEigenschaften.h"
 #include "printing/dialogs/DruckerNeu.h"
+#include "printing/dialogs/PrinterListDialog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -327,12 +328,5 @@ bool TfrmDruckerEinrichten::eventFilter(QObject* watched, QEvent* event)
 
 int ShowDruckerEinrichtenDialog()
 {
-    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmDruckerEinrichten")))
-        return mrCancel;
-    TProgramServices* services = Services();
-    TZwPrinters* printers = services ? services->GetPrinters() : nullptr;
-    if (!printers)
-        return mrCancel;
-    TfrmDruckerEinrichten form(printers);
-    return RunModalDialog(form);
+    return RunPrinterListDialog<TfrmDruckerEinrichten>(QStringLiteral("TfrmDruckerEinrichten"));
 }

@@ -1,6 +1,5 @@
 #include "printing/dialogs/DruckerNeu.h"
 
-#include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/FormRows.h"
@@ -12,6 +11,7 @@
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/dialogs/PrinterFormWidgets.h"
+#include "printing/dialogs/PrinterListDialog.h"
 #include "printing/dialogs/PrinterNameCheck.h"
 #include "printing/dialogs/SerialPortFields.h"
 #include "printing/ports/PortScan.h"
@@ -453,12 +453,5 @@ void TfrmDruckerNeu::edtNameExit()
 
 int ShowDruckerNeuDialog()
 {
-    if (RefuseDialogWhileQuiet(QStringLiteral("TfrmDruckerNeu")))
-        return mrCancel;
-    TProgramServices* services = Services();
-    TZwPrinters* printers = services ? services->GetPrinters() : nullptr;
-    if (!printers)
-        return mrCancel;
-    TfrmDruckerNeu form(printers, QApplication::activeWindow());
-    return RunModalDialog(form);
+    return RunPrinterListDialog<TfrmDruckerNeu>(QStringLiteral("TfrmDruckerNeu"), QApplication::activeWindow());
 }

@@ -52,6 +52,7 @@ public:
     {
         m_pState->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
     }
+    void GetNormalTotals(long long& queued, long long& written) const { m_pState->GetNormalTotals(queued, written); }
     void PutReceived(const QByteArray& text) { m_pState->PutReceived(text); }
     bool GetReceived(QByteArray& text, int timeoutMs) { return m_pState->GetReceived(text, timeoutMs); }
     void Cancel() { m_pState->Cancel(); }

@@ -53,6 +53,7 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
             m_priorityQueue.push_back(std::move(copy));
         } else {
             m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, copy.size());
+            m_normalQueuedTotal += copy.size();
             m_normalQueue.push_back(std::move(copy));
         }
     }
@@ -133,6 +134,7 @@ void TZwComState::AccountSent(int count, bool isPriority)
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, -qsizetype(count));
         } else {
             m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(count));
+            m_normalWrittenTotal += count;
             drained = m_normalQueue.empty() && m_pendingNormalBytes <= 0;
         }
         m_sentBytes = AddWrapped(m_sentBytes, count);
@@ -151,6 +153,13 @@ void TZwComState::GetCounters(bool& open, int& sent, int& pendingNormal, int& re
     received = m_receivedBytes;
     pendingReceived = m_pendingReceivedBytes;
     pendingPriority = m_pendingPriorityBytes;
+}
+
+void TZwComState::GetNormalTotals(long long& queued, long long& written)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    queued = m_normalQueuedTotal;
+    written = m_normalWrittenTotal;
 }
 
 void TZwComState::PutReceived(const QByteArray& text)

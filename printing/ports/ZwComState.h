@@ -49,6 +49,9 @@ public:
     bool TakeDrainEvent() { return m_drainEvent.TryTake(); }
     void GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                      int& pendingPriority);
+    // Bytes of print data queued and written in all (never wrapped):
+    // a format whose end lies within written reached the device whole.
+    void GetNormalTotals(long long& queued, long long& written);
     // Queues one reply (dropped while the queue is full) and sets the receive event.
     void PutReceived(const QByteArray& text);
     bool GetReceived(QByteArray& text, int timeoutMs);
@@ -94,6 +97,8 @@ private:
     std::atomic<bool> m_bOpen{false};
     int m_pendingNormalBytes = 0;
     int m_sentBytes = 0;
+    long long m_normalQueuedTotal = 0;
+    long long m_normalWrittenTotal = 0;
     int m_receivedBytes = 0;
     int m_pendingReceivedBytes = 0;
     int m_pendingPriorityBytes = 0;

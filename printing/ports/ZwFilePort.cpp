@@ -42,6 +42,13 @@ bool TFileSenderThread::SendLoop()
         if (WriteBytes(block.constData(), block.size(), done, std::nullopt, error) != TWrite::Done) {
             if (!Terminated())
                 TraceWriteFailure(m_kind.sendError, SystemErrorText(error), block, 1);
+            // What did reach the file (a full disk takes part of a block) is counted,
+            // so that the labels written whole before it count as printed.
+            const int priorityDone = int(std::min<qsizetype>(done, priorityBytes));
+            if (priorityDone > 0)
+                m_pState->AccountSent(priorityDone, true);
+            if (done > priorityDone)
+                m_pState->AccountSent(int(done - priorityDone), false);
             return false;
         }
         TraceSent(block);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -85,6 +86,14 @@ protected:
     // platform: QT_QPA_PLATFORM for the run; empty leaves it unset.
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& platform = QString())
     {
+        return StartThrough({}, arguments, platform);
+    }
+
+    // The same, started by wrapper (a program and its arguments, the program's path and
+    // arguments following); without one the program itself.
+    std::unique_ptr<QProcess> StartThrough(const QStringList& wrapper, const QStringList& arguments,
+                                           const QString& platform = QString())
+    {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display at all: the program must choose its offscreen platform itself.
@@ -95,7 +104,10 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path(QStringLiteral("machine")));
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir.path());
-        process->start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
+        if (wrapper.isEmpty())
+            process->start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
+        else
+            process->start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(TV_TRIVANTA_PATH)} + arguments);
         return process;
     }
 
@@ -354,6 +366,99 @@ TEST_F(BatchProcessTest, QuantitiesAreClampedToWhatThePrinterTakes)
     EXPECT_EQ(zpl.count("^PQ"), 1);
     EXPECT_TRUE(Result().contains("\n99999999 Kopie(n) pro Etikette gedruckt\n")) << Result().toStdString();
     EXPECT_EQ(run.exitCode, 255);
+}
+
+// A file port on a full disk: the labels counted are those whose format reached the
+// file whole, and the run's count, exit code and result file say so. The disk is a
+// small tmpfs mounted in a mount namespace of the run's own (unshare); where the
+// machine allows no such namespace the test is skipped.
+TEST_F(BatchProcessTest, AFullDiskCountsTheLabelsWrittenWhole)
+{
+    const QString disk = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=8k"),
+                                            QStringLiteral("tmpfs"), disk});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted in a mount namespace of its own here: "
+                     << (probe.errorString() + QLatin1Char(' ') + QString::fromLocal8Bit(probe.readAllStandardError()))
+                            .toStdString();
+
+    constexpr int kLabels = 50;
+    const QString label = Path(QStringLiteral("single.tv"));
+    ASSERT_TRUE(MakeBenchmarkLabel(label, true));  // one format per label
+    ASSERT_TRUE(WriteExampleConfiguration(disk + QStringLiteral("/out.zpl"), m_dir.path()));
+    TRegistry::ResetCache();
+    // The file is copied out before the namespace, and with it the tmpfs, goes.
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=8k tmpfs \"$0\" || exit 99; \"$@\"; rc=$?; cp \"$0/out.zpl\" \"$0.zpl\"; exit $rc");
+    const TRun run = Finish(*StartThrough(
+        {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, disk},
+        {QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=%1").arg(kLabels),
+         QStringLiteral("copies=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")}));
+    ASSERT_NE(run.exitCode, 99) << run.stdErr.toStdString();
+
+    const QByteArray zpl = tvtest::ReadFileBytes(disk + QStringLiteral(".zpl"));
+    ASSERT_FALSE(zpl.isEmpty());
+    int whole = 0;
+    for (const QByteArray& format : zpl.split('^'))
+        whole += format.startsWith("PQ") ? 1 : 0;
+    // A label's format holds one "^PQ"; the last one began is cut off before its "^XZ".
+    const qsizetype lastEnd = zpl.lastIndexOf("^XZ");
+    if (zpl.lastIndexOf("^PQ") > lastEnd)
+        --whole;
+    ASSERT_GT(whole, 0);
+    ASSERT_LT(whole, kLabels) << "the disk did not fill";
+    EXPECT_EQ(run.exitCode, whole) << run.stdErr.toStdString();
+    const QList<QByteArray> lines = Result().split('\n');
+    ASSERT_GE(lines.size(), 3) << Result().toStdString();
+    EXPECT_EQ(lines[0], QByteArray::number(whole) + " Etikette(n) im Batchmodus gedruckt");
+    EXPECT_TRUE(lines[2].startsWith("Der Druckeranschluss ist geschlossen")) << lines[2].toStdString();
+}
+
+// A printer that stops (paper out, head open, pause) ends a quiet run after the stall
+// time with the printer's own reason on the result file's third line, not the general
+// "no progress".
+TEST_F(BatchProcessTest, APrinterThatStopsIsReportedInItsOwnWords)
+{
+    struct Case {
+        const char* why;
+        std::function<void(printersim::TStatus&)> fault;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"paper out", [](printersim::TStatus& s) { s.paperOut = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAPEROUT"},
+        {"head open", [](printersim::TStatus& s) { s.headUp = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKHEADUP"},
+        {"pause", [](printersim::TStatus& s) { s.pause = true; }, "IDT_FRMDRUCKEREIGENSCHAFTEN_CHKPAUSE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        printersim::TSimPrinter sim;
+        QString address;
+        ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+        // A stopped printer takes the formats and prints none of them.
+        sim.SetModes([](printersim::TModes& m) { m.stuck = true; });
+        sim.SetStatus(c.fault);
+        ConfigureSimPrinter(address);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein"), true));
+            reg.WriteInteger(QStringLiteral("DruckerTimeout"), 1);
+        }
+        TRegistry::ResetCache();
+        QFile::remove(Path(QStringLiteral("r.txt")));
+        const TRun run = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                              QStringLiteral("labels=3"), QStringLiteral("copies=1"), QStringLiteral("-resultfile"),
+                              QStringLiteral("r.txt"), QStringLiteral("-quit")});
+        EXPECT_EQ(sim.Snapshot().labelsPrinted, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        const QList<QByteArray> lines = Result().split('\n');
+        ASSERT_GE(lines.size(), 3) << Result().toStdString();
+        EXPECT_EQ(lines[0], "0 Etikette(n) im Batchmodus gedruckt");
+        EXPECT_EQ(QString::fromUtf8(lines[2]),
+                  FormatTranslatedText(QStringLiteral("IDT_PRINTERSTOPPED"), {GetTranslatedText(c.text)}));
+    }
 }
 
 // A run that ends with "-quit" reads its label without the edit lock: two runs of one

@@ -56,7 +56,9 @@ QString FixtureDir() { return QStringLiteral(TV_TEST_SOURCE_DIR); }
 #include <QDir>
 
 #include <cstdlib>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +80,44 @@ int RunUnprivileged(const std::function<int()>& fn)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+namespace {
+
+constexpr unsigned kFileOverrideCaps =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+bool ThreadCaps(__user_cap_data_struct (&data)[2], bool set)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};  // pid 0: this thread
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+TNoFileRightsOverride::TNoFileRightsOverride()
+{
+    __user_cap_data_struct data[2] = {};
+    if (!ThreadCaps(data, false))
+        return;
+    m_savedEffective = data[0].effective & kFileOverrideCaps;
+    if (m_savedEffective == 0) {
+        m_ok = true;  // nothing to drop: an ordinary user
+        return;
+    }
+    data[0].effective &= ~kFileOverrideCaps;
+    m_dropped = m_ok = ThreadCaps(data, true);
+}
+
+TNoFileRightsOverride::~TNoFileRightsOverride()
+{
+    if (!m_dropped)
+        return;
+    __user_cap_data_struct data[2] = {};
+    if (ThreadCaps(data, false)) {
+        data[0].effective |= m_savedEffective;
+        ThreadCaps(data, true);
+    }
 }
 
 QString MakeSharedTempDir()

@@ -32,6 +32,27 @@ namespace tvtest {
 // when the child could not run. fn must not use GoogleTest assertions.
 int RunUnprivileged(const std::function<int()>& fn);
 
+// While one lives, file accesses of the calling thread obey the permission bits even
+// when the tests run as root: the thread's effective capabilities that override them
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER) are dropped and given back at its
+// end. Capabilities belong to a thread, so the rest of the process (Qt's threads, the
+// trace writer) keeps its rights, and no fork is needed for a process whose helper
+// threads would not survive one.
+class TNoFileRightsOverride {
+public:
+    TNoFileRightsOverride();
+    ~TNoFileRightsOverride();
+    TNoFileRightsOverride(const TNoFileRightsOverride&) = delete;
+    TNoFileRightsOverride& operator=(const TNoFileRightsOverride&) = delete;
+    // False when the rights could not be dropped (then nothing changed).
+    bool Ok() const { return m_ok; }
+
+private:
+    unsigned m_savedEffective = 0;
+    bool m_dropped = false;
+    bool m_ok = false;
+};
+
 // A fresh folder below /tmp that every user may write to; removed by the caller.
 QString MakeSharedTempDir();
 

@@ -87,6 +87,24 @@ TEST(PrintControls, DarknessStepsStayInTheRangeAndRestWhileDisabled)
             << c.position << " step " << c.step << (c.enabled ? "" : " disabled");
 }
 
+TEST(PrintControls, TheDarknessCaptionShowsThePositionBeforeItsLastCharacter)
+{
+    struct Case {
+        const char* caption;
+        int position;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Schwärzung:", 20, "Schwärzung (20):", "the colon stays last"},
+        {"Blackening:", 9, "Blackening (9):", "no padding of one digit"},
+        {":", 30, " (30):", "a caption of one character"},
+        {"", 15, " (15)", "an empty caption gives the position alone"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DarknessCaption(QString::fromUtf8(c.caption), c.position), QString::fromUtf8(c.expected)) << c.why;
+}
+
 TEST(PrintControls, TheDarknessPicturesStepTheTrackBarOncePerClickAndTwicePerDoubleClick)
 {
     QWidget form;

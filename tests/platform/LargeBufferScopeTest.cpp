@@ -32,6 +32,9 @@ TEST(LargeBufferScopeTest, KeepsAFreedBufferUntilTheLastScopeEnds)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the scope tunes glibc's heap only";
 #else
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of glibc's heap";
+#endif
     {
         const TLargeBufferScope outer;
         {

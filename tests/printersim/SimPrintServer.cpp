@@ -7,6 +7,7 @@
 #include <QUdpSocket>
 
 #include <cstring>
+#include <memory>
 
 #include <net/if.h>
 #include <sys/ioctl.h>
@@ -87,8 +88,9 @@ void TSimPrintServer::AcceptHttp()
 {
     while (QTcpSocket* socket = m_http->nextPendingConnection()) {
         socket->setParent(this);
-        auto* buffer = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+        // Owned by the read handler, so it goes with the connection whichever of the
+        // socket and the server ends first.
+        auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());

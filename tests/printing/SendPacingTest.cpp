@@ -13,8 +13,8 @@ using TAction = TSendPacing::TAction;
 
 // One event of a run and what must follow from it.
 struct TStep {
-    enum TKind { Reply, Pass, Released, LastReleased } kind;
-    int a = 0, b = 0;  // Reply: remaining, formats; Released: formats
+    enum TKind { Reply, Pass, Released, LastReleased, WrittenUpTo } kind;
+    int a = 0, b = 0;  // Reply: remaining, formats; Released, WrittenUpTo: formats
     TAction action = TAction::Wait;
     long long printed = 0;
     int steps = 0;  // counter steps asked for by this event
@@ -26,6 +26,10 @@ TStep Reply(int remaining, int formats, TAction action, long long printed, int s
 }
 TStep Pass(TAction action, long long printed, int steps) { return {TStep::Pass, 0, 0, action, printed, steps}; }
 TStep Released(int formats) { return {TStep::Released, formats}; }
+TStep WrittenUpTo(int formats, long long printed, int steps)
+{
+    return {TStep::WrittenUpTo, formats, 0, TAction::Wait, printed, steps};
+}
 TStep LastReleased(int formats) { return {TStep::LastReleased, formats}; }
 
 struct TScript {
@@ -34,9 +38,11 @@ struct TScript {
     std::vector<TStep> steps;
 };
 
-TSendPacing::TJob Job(int labels, int copies, int across, bool single, bool readBack = true, bool blank = false)
+TSendPacing::TJob Job(int labels, int copies, int across, bool single, bool readBack = true, bool blank = false,
+                      bool file = false)
 {
     TSendPacing::TJob j;
+    j.writtenIsPrinted = file;
     j.labels = labels;
     j.copies = copies;
     j.across = across;
@@ -61,9 +67,14 @@ TEST(SendPacing, RepliesReleaseBatchesAndCountLabels)
           Reply(0, 0, TAction::Wait, 25, 5)}},
         {"copies 3 of 10 labels in one format: 4 remaining is 26 printed, 8 sets; idle is 30, 10 sets",
          Job(10, 3, 1, false),
-         {Reply(0, 0, TAction::Release, 30, 10), LastReleased(1),
-          Reply(4, 0, TAction::Wait, 26, -2),
+         {Reply(0, 0, TAction::Release, 0, 0), LastReleased(1),
+          Reply(4, 0, TAction::Wait, 26, 8),
           Reply(0, 0, TAction::Wait, 30, 2)}},
+        {"one format: a printer reporting earlier work before the batch counts nothing of this job",
+         Job(10, 1, 1, false),
+         {Reply(6, 0, TAction::Wait, 0, 0), Reply(0, 2, TAction::RequestStatus, 0, 0),
+          Reply(0, 0, TAction::Release, 0, 0), LastReleased(1), Reply(0, 1, TAction::RequestStatus, 0, 0),
+          Reply(0, 0, TAction::Wait, 10, 10)}},
         {"formats still in the buffer: ask again, count nothing", Job(4, 2, 1, true),
          {Reply(0, 0, TAction::Release, 0, 0), LastReleased(4),
           Reply(0, 2, TAction::RequestStatus, 0, 0),
@@ -80,8 +91,18 @@ TEST(SendPacing, RepliesReleaseBatchesAndCountLabels)
          {Pass(TAction::Release, 0, 0), Released(10), Pass(TAction::Release, 10, 10), Released(10),
           Pass(TAction::Release, 20, 10), LastReleased(5), Pass(TAction::Wait, 25, 5)}},
         {"a blank-label job never moves the counters", Job(5, 1, 1, false, true, true),
-         {Reply(0, 0, TAction::Release, 5, 0), LastReleased(1), Reply(3, 0, TAction::Wait, 2, 0),
+         {Reply(0, 0, TAction::Release, 0, 0), LastReleased(1), Reply(3, 0, TAction::Wait, 2, 0),
           Reply(0, 0, TAction::Wait, 5, 0)}},
+        {"a file that stopped taking data mid-batch: only the formats written whole count",
+         Job(25, 2, 1, true, false, false, true),
+         {Reply(0, 0, TAction::Release, 0, 0), Released(10), Reply(0, 0, TAction::Release, 20, 10), Released(10),
+          WrittenUpTo(13, 26, 3)}},
+        {"more formats said written than released count as the released ones",
+         Job(25, 1, 1, true, false, false, true), {Reply(0, 0, TAction::Release, 0, 0), Released(10), WrittenUpTo(40, 10, 10)}},
+        {"a job of one format that did not reach the file whole printed nothing", Job(30, 1, 1, false, false, false, true),
+         {Reply(0, 0, TAction::Release, 0, 0), LastReleased(1), WrittenUpTo(0, 0, 0)}},
+        {"a job of one format written whole printed everything", Job(30, 1, 1, false, false, false, true),
+         {LastReleased(1), WrittenUpTo(1, 30, 30)}},
         {"zero copies count as one, labels below zero as none, zero side by side as one", Job(3, 0, 0, true),
          {Reply(0, 0, TAction::Release, 0, 0), LastReleased(3), Reply(0, 0, TAction::Wait, 3, 3)}},
     };
@@ -102,6 +123,10 @@ TEST(SendPacing, RepliesReleaseBatchesAndCountLabels)
                 break;
             case TStep::Pass:
                 EXPECT_EQ(pacing.OnPassWithoutReadBack(), step.action);
+                break;
+            case TStep::WrittenUpTo:
+                pacing.OnWrittenUpTo(step.a);
+                EXPECT_FALSE(pacing.IsWaiting());
                 break;
             }
             EXPECT_EQ(pacing.GetPrinted(), step.printed);

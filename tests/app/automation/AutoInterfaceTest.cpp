@@ -208,56 +208,38 @@ TEST_F(AutoInterfaceTest, SavingUnderANewNameAndAFailedSave)
 
 // A folder the user cannot write to. Saving into it: -5, and the window keeps its name
 // and lock. A label in it can hold no lock: without Force that is -2 (nobody to ask),
-// with Force it opens without one. Run as "nobody" when the tests run as root, since
-// root writes anywhere.
+// with Force it opens without one. Root writes anywhere, so this thread's rights to
+// override file permissions are dropped while the methods run.
 TEST_F(AutoInterfaceTest, AReadOnlyFolderTakesNoSaveAndNoLock)
 {
-    // The unprivileged child is forked from this process and builds a main window there;
-    // with the tool bars it now paints on Qt's raster helper threads, which a fork does
-    // not carry over, so the child waits for ever. Until the check runs in a process of
-    // its own, it is skipped with this reason rather than passed.
-    GTEST_SKIP() << "a forked child cannot paint the main window (Qt's raster threads do not survive fork)";
-    const QString shared = tvtest::MakeSharedTempDir();
-    ASSERT_FALSE(shared.isEmpty());
-    const int status = tvtest::RunUnprivileged([&]() -> int {
-        m_pForm.reset();
-        const QByteArray home = QFile::encodeName(shared + QStringLiteral("/home"));
-        if (!QDir().mkpath(shared + QStringLiteral("/home")) || !QDir().mkpath(shared + QStringLiteral("/ro")))
-            return 100;
-        setenv("HOME", home.constData(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
-        TRegistry::ResetCache();
-        MakeForm();
-        const QString label = shared + QStringLiteral("/home/box.tv");
-        const QString locked = shared + QStringLiteral("/ro/box.tv");
-        if (!tvtest::WriteBoxLabel(label) || !tvtest::WriteBoxLabel(locked))
-            return 101;
-        ::chmod(QFile::encodeName(shared + QStringLiteral("/ro")).constData(), 0555);
-        Form().SetQuiet(true);
-        int code = 0;
+    const QString label = Path(QStringLiteral("box.tv"));
+    const QString readOnly = Path(QStringLiteral("ro"));
+    const QString locked = readOnly + QStringLiteral("/box.tv");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(label));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(locked));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    Form().SetQuiet(true);
+    {
+        const tvtest::TNoFileRightsOverride asOwner;
+        ASSERT_TRUE(asOwner.Ok());
         TAutoInterface body(Form());
         int result = 99;
         body.FileOpen(label, 0, 0, result);
-        if (result != 0)
-            return 102;
-        body.FileSaveAs(shared + QStringLiteral("/ro/copy.tv"), result);
-        if (result != -5)
-            code |= 1;
-        if (Form().GetActiveLabelWindow()->GetFileName() != label)
-            code |= 2;
-        if (!QFile::exists(shared + QStringLiteral("/home/box.lck")))
-            code |= 4;
+        ASSERT_EQ(result, 0);
+        body.FileSaveAs(readOnly + QStringLiteral("/copy.tv"), result);
+        EXPECT_EQ(result, -5);
+        EXPECT_EQ(Form().GetActiveLabelWindow()->GetFileName(), label);
+        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("box.lck"))));
+        EXPECT_FALSE(QFile::exists(readOnly + QStringLiteral("/copy.tv")));
         body.FileOpen(locked, 0, 0, result);
-        if (result != -2 || Form().GetActiveLabelWindow())
-            code |= 8;
+        EXPECT_EQ(result, -2);
+        EXPECT_EQ(Form().GetActiveLabelWindow(), nullptr) << "no window for a label that takes no lock";
         body.FileOpen(locked, 0, 1, result);
-        if (result != 0 || QFile::exists(shared + QStringLiteral("/ro/box.lck")))
-            code |= 16;
-        m_pForm.reset();
-        return code;
-    });
-    QDir(shared).removeRecursively();
-    EXPECT_EQ(status, 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(QFile::exists(readOnly + QStringLiteral("/box.lck")));
+    }
+    ::chmod(QFile::encodeName(readOnly).constData(), 0755);
 }
 
 TEST_F(AutoInterfaceTest, IndexChecks)
