@@ -69,24 +69,19 @@ void TEtikette::SetEditData(const QString& text)
 {
     if (!IsTextOrBarcode(m_pEditObject))
         return;
-    // A key repaints only where the object was and is; a change that other objects show
-    // (a formula reading it) repaints the whole area after the formulas.
+    // A key repaints only where the object was and is. A label with a formula reading
+    // the object is repainted whole, as before; its formulas are calculated when the
+    // edit ends.
     std::vector<TRect> areas;
-    const bool part = CollectRepaintAreas(m_pEditObject, areas);
+    const bool part = !IsReadByFormula(m_pEditObject) && CollectRepaintAreas(m_pEditObject, areas);
     if (m_pEditObject->GetType() == TGraphAtomType::eText)
         static_cast<TGraphText*>(m_pEditObject)->SetData(text);
     else
         static_cast<TGraphBarcode*>(m_pEditObject)->SetData(text);
-    if (IsReadByFormula(m_pEditObject)) {
-        QString error;
-        if (!CalcFormulas(error))
-            ShowStatus(2, error);
-        InvalidateMain();
-    } else if (part) {
+    if (part)
         RepaintAreas(m_pEditObject, std::move(areas));
-    } else {
+    else
         InvalidateMain();
-    }
     Paint(false);
 }
 

@@ -137,21 +137,26 @@ TEST(PartRepaint, TypedKeysLeaveThePictureOfAWholePaint)
     }
 }
 
-TEST(PartRepaint, AFormulaShowsTheTypedValueAtOnce)
+// A formula reading the edited text keeps its value while the user types (it is
+// calculated when the edit ends); the key repaints the whole label, so nothing that
+// shows the formula is mended only in part.
+TEST(PartRepaint, AFormulaReadingTheTextIsRepaintedWholeAndCalculatedLater)
 {
     TOverlapLabel f;
     TGraphText* shown = tvtest::AddFormula(f.doc, QStringLiteral("SHOWN"), QStringLiteral("CONCAT(FIELD(\"NAME\"), \"!\")"));
     shown->SetYPos(40);
     QString error;
     ASSERT_TRUE(f.doc.CalcFormulas(error)) << error.toStdString();
+    const QString before = shown->GetText();
     f.PaintAll();
     TEtiketteTestAccess::StartDataEdit(f.doc, f.name);
-    const double width = shown->GetWidth();
+    f.PaintAll();
+    f.ClearDirty();
     f.doc.SetEditData(QStringLiteral("Abc and a much longer text"));
+    EXPECT_TRUE(CoversWhole(f.doc.GetPaintInterface().GetMainDirtyRect(), f.main));
+    EXPECT_EQ(shown->GetText(), before);
+    ASSERT_TRUE(f.doc.CalcFormulas(error)) << error.toStdString();
     EXPECT_EQ(shown->GetText(), QStringLiteral("Abc and a much longer text!"));
-    EXPECT_GT(shown->GetWidth(), width);
-    // Nothing waits for a later paint.
-    EXPECT_FALSE(TEtiketteTestAccess::RepaintMain(f.doc));
 }
 
 TEST(PartRepaint, AChangeWaitingForItsPaintMakesTheKeyPaintWhole)
