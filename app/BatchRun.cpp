@@ -66,11 +66,9 @@ bool SelectOffscreenPlatformIfHeadless(const QStringList& arguments)
     // An automation start stays hidden as well.
     if (!HasQuitSwitch(arguments) && !(!arguments.isEmpty() && IsAutomationSwitch(arguments.constFirst())))
         return false;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return false;
-    }
+    // A platform named without its display (xcb without DISPLAY) would abort the run.
+    if (HasDisplay())
+        return false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
 }

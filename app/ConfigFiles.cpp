@@ -56,12 +56,13 @@ TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& set
         ports.LoadFromRegistry();
         return TConfigImport::NotRead;
     }
+    // A password read in its readable form never reaches the registry as such: it is
+    // replaced before the settings are stored (the conversion stores them itself).
+    if (!ConvertUnlockPwdToVerifier(settings))
+        settings.SaveToRegistry();
     // The ports too, not only at the program's end: an abnormal end would lose them.
-    settings.SaveToRegistry();
     printers.SaveToRegistry();
     ports.SaveToRegistry();
-    // A password read in its readable form never reaches the registry as such.
-    ConvertUnlockPwdToVerifier(settings);
     return TConfigImport::Imported;
 }
 

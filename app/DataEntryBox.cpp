@@ -1,5 +1,6 @@
 #include "app/DataEntryBox.h"
 
+#include "app/ChangedState.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "document/Etikette.h"
@@ -188,10 +189,8 @@ void TDataEntryBar::UpdateDataText(const QString& text)
 
 void TDataEntryBar::UpdateEnabled(bool dataEntry)
 {
-    if (edtData->isEnabled() != dataEntry)
-        edtData->setEnabled(dataEntry);
-    if (lblEditPos->isEnabled() != dataEntry)
-        lblEditPos->setEnabled(dataEntry);
+    SetEnabled(edtData, dataEntry);
+    SetEnabled(lblEditPos, dataEntry);
     if (dataEntry) {
         if (m_bFocusRequest) {
             m_bFocusRequest = false;

@@ -180,6 +180,9 @@ void TFontBar::SetFontName(const QString& name)
         index = FindOrAddFontEntry(cbSchriftart, name);
     if (index >= 0)
         cbSchriftart->setCurrentIndex(index);
+    // The box's own change handler stays quiet under the flag; the size list must still
+    // be the shown font's, or a screen-font text would get a printer font's heights.
+    ShowSizesOf(cbSchriftart->currentText(), GetFontSize());
     m_bUpdate = false;
 }
 
@@ -198,7 +201,7 @@ void TFontBar::SetFontSize(double mm)
         cbSchriftgroesse->setCurrentIndex(found);
         // The editor keeps typed text over the selection otherwise.
         cbSchriftgroesse->setEditText(cbSchriftgroesse->itemText(found));
-    } else if (m_bDesignedSizes) {
+    } else if (HasDesignedSizes()) {
         cbSchriftgroesse->setCurrentIndex(-1);
         cbSchriftgroesse->setEditText(QString::asprintf("%6.2f", mm));
     } else {
@@ -228,14 +231,7 @@ QString TFontBar::GetFontName() const
 
 double TFontBar::GetFontSize() const { return TextToDouble(cbSchriftgroesse->currentText().trimmed()); }
 
-int TFontBar::GetFontStyle() const { return std::max(0, cbSchriftschnitt->currentIndex()); }
-
-bool TFontBar::IsPrinterFontSelected() const
-{
-    return cbSchriftart->isEnabled() && cbSchriftart->currentIndex() >= 0 && IsZebraFontName(cbSchriftart->currentText());
-}
-
-bool TFontBar::HasDesignedSizes() const { return m_bDesignedSizes; }
+bool TFontBar::HasDesignedSizes() const { return cbSchriftgroesse->model() == m_pDesignedSizes; }
 
 // ---------------------------------------------------------------------------------
 // Directions and alignments
@@ -273,13 +269,12 @@ void TFontBar::Text270Execute() { StoreOrientation(4, Text270); }
 
 void TFontBar::PutBackDesignedSizes()
 {
-    if (m_bDesignedSizes && cbSchriftgroesse->model() == m_pDesignedSizes)
+    if (HasDesignedSizes())
         return;
     const bool wasUpdate = m_bUpdate;
     m_bUpdate = true;
     cbSchriftgroesse->setModel(m_pDesignedSizes);
     cbSchriftgroesse->lineEdit()->setReadOnly(false);
-    m_bDesignedSizes = true;
     m_bUpdate = wasUpdate;
 }
 
@@ -304,9 +299,14 @@ bool TFontBar::ShowMagnificationSizes(const QString& placeholder, double current
     cbSchriftgroesse->setModel(m_pMagnificationSizes);
     cbSchriftgroesse->lineEdit()->setReadOnly(true);
     cbSchriftgroesse->setCurrentIndex(nearest >= 1 && nearest <= 10 ? nearest - 1 : -1);
-    m_bDesignedSizes = false;
     m_bUpdate = wasUpdate;
     return true;
+}
+
+void TFontBar::ShowSizesOf(const QString& fontName, double currentMm)
+{
+    if (!IsZebraFontName(fontName) || !ShowMagnificationSizes(fontName, currentMm))
+        PutBackDesignedSizes();
 }
 
 void TFontBar::cbSchriftartChange()
@@ -315,10 +315,9 @@ void TFontBar::cbSchriftartChange()
         return;
     const double size = GetFontSize();
     const QString name = cbSchriftart->currentText();
-    if (!IsZebraFontName(name) || !ShowMagnificationSizes(name, size)) {
-        PutBackDesignedSizes();
+    ShowSizesOf(name, size);
+    if (HasDesignedSizes())
         SetFontSize(size);
-    }
     if (TEtikette* doc = m_activeDocument()) {
         doc->SetEditFontName(name);
         const double shown = GetFontSize();

@@ -59,10 +59,7 @@ public:
     double GetFontSize() const;
     int GetTextOrientation() const { return m_iOrientation; }
     int GetTextAlignment() const { return m_iAlignment; }
-    int GetFontStyle() const;
 
-    // The font box is enabled and its selection is a printer-font placeholder.
-    bool IsPrinterFontSelected() const;
     // The size box holds the designed list (not a bitmap font's magnifications).
     bool HasDesignedSizes() const;
     // The designed items, as the box shows them.
@@ -103,12 +100,13 @@ private:
     // The font's ten heights at the resolution, the nearest magnification selected;
     // false when the font has no table there (the box stays as it is).
     bool ShowMagnificationSizes(const QString& placeholder, double currentMm);
+    // The list for the font: a bitmap printer font's magnifications, else the designed one.
+    void ShowSizesOf(const QString& fontName, double currentMm);
 
     TDocumentGetter m_activeDocument;
     bool m_bUpdate = false;
     int m_iOrientation = 1;
     int m_iAlignment = 0;
-    bool m_bDesignedSizes = true;
     QStringListModel* m_pDesignedSizes = nullptr;
     QStringListModel* m_pMagnificationSizes = nullptr;
     QActionGroup* m_pAlignGroup = nullptr;

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr std::uint8_t kStatusNoPrinter = 5;
-constexpr std::uint8_t kLoadLockRefused = 2;
 constexpr int kStatusIconError = 2;
 
 bool IsLabelFileName(const QString& fileName)
@@ -59,7 +58,7 @@ void TMainForm::RunStartupCommandLine()
         }
         if (!failed && !GetActiveLabelWindow()) {
             // The user has just declined the lock question, which named the holder.
-            if (loadResult != kLoadLockRefused)
+            if (loadResult != C_LoadLockRefusedResult)
                 ReportStartupMessage(GetTranslatedText("IDT_LOADERROR"), TMsgIcon::Warning);
             failed = true;
         }

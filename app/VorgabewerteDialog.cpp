@@ -168,10 +168,6 @@ void TfrmVorgabewerte::tbSchwaerzungChange()
 
 void TfrmVorgabewerte::cboDruckmodusChange() { ApplyPrintModeRule(cboDruckmodus->currentIndex(), edtAnzahl, chkPause); }
 
-void TfrmVorgabewerte::imgHellClick() { StepDarkness(tbSchwaerzung, -1); }
-
-void TfrmVorgabewerte::imgDunkelClick() { StepDarkness(tbSchwaerzung, 1); }
-
 void TfrmVorgabewerte::cmdOkClick()
 {
     m_Settings.SetDruckverfahren(StoredItemValue(cboDruckverfahren, m_Settings.GetDruckverfahren()));

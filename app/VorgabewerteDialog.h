@@ -47,10 +47,6 @@ public slots:
     void tbSchwaerzungChange();
     // The print-mode rule on the cutter count and pause.
     void cboDruckmodusChange();
-    // One step lighter or darker, within 10 .. 30: what a click on the picture does (the
-    // pictures step the track bar themselves, see CreateDarknessPicture).
-    void imgHellClick();
-    void imgDunkelClick();
 
 private:
     QWidget* BuildLabelPage();

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
-void ProcessPendingEvents()
+void ProcessPendingEvents(QEventLoop::ProcessEventsFlags flags)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QEventLoop>
+
 // One turn of the user-interface thread's events while a long operation polls (the
 // status wait and the send loop of a print run, a TCP connect): window-system input,
 // timers and the events other threads posted, calls of the automation server among
@@ -7,4 +9,5 @@
 // dispatcher, which does not dispatch its source of posted events recursively.
 //
 // Does nothing without an application object or off the user-interface thread.
-void ProcessPendingEvents();
+// flags: which window-system events take their turn (all of them by default).
+void ProcessPendingEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);

@@ -510,14 +510,18 @@ QString BoundedColumnText(TOdbcStatement& statement, int column, const TOdbcColu
     QString text;
     bool cut = false;
     statement.GetText(column, text, kMaxColumnValueBytes, &cut);
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.size() > kMaxColumnValueBytes) {
-        qsizetype end = kMaxColumnValueBytes;
-        while (end > 0 && (std::uint8_t(utf8[end]) & 0xC0) == 0x80)
-            --end;  // never into the middle of a character
-        utf8.truncate(end);
-        text = QString::fromUtf8(utf8);
-        cut = true;
+    // Every UTF-16 unit takes at most 3 bytes of UTF-8: almost every value of a merge
+    // needs no conversion to be measured.
+    if (text.size() * 3 > kMaxColumnValueBytes) {
+        QByteArray utf8 = text.toUtf8();
+        if (utf8.size() > kMaxColumnValueBytes) {
+            qsizetype end = kMaxColumnValueBytes;
+            while (end > 0 && (std::uint8_t(utf8[end]) & 0xC0) == 0x80)
+                --end;  // never into the middle of a character
+            utf8.truncate(end);
+            text = QString::fromUtf8(utf8);
+            cut = true;
+        }
     }
     if (cut)
         WriteTrace(2, QStringLiteral("W"), QStringLiteral("Database"),

@@ -73,7 +73,7 @@ void TEtikette::SetEditData(const QString& text)
     // the object is repainted whole, as before; its formulas are calculated when the
     // edit ends.
     std::vector<TRect> areas;
-    const bool part = !IsReadByFormula(m_pEditObject) && CollectRepaintAreas(m_pEditObject, areas);
+    const bool part = CollectRepaintAreas(m_pEditObject, areas) && !IsReadByFormula(m_pEditObject);
     if (m_pEditObject->GetType() == TGraphAtomType::eText)
         static_cast<TGraphText*>(m_pEditObject)->SetData(text);
     else

@@ -163,14 +163,18 @@ void TEtikette::RepaintAreas(TGraphAtom* atom, std::vector<TRect> areas)
 
 bool TEtikette::IsReadByFormula(const TGraphAtom* atom) const
 {
-    const QString name = atom->GetName().toUpper();
+    const QString name = atom->GetName();
     for (TGraphAtom* object : m_aMainObjectVect) {
         if (object == atom)
             continue;
         const TDataField* field = DataFieldOf(object);
         TParseNode* tree = field && field->IsFormulaField() ? object->GetParseNode() : nullptr;
-        // A formula not calculated since it was read or changed may read anything.
-        if (tree && (!tree->IsEvaluated() || tree->GetFieldNames().contains(name)))
+        if (!tree)
+            continue;
+        // A formula not calculated since it was read or changed may read anything; one
+        // whose calculation failed stays uncalculated and reads only what it names.
+        const bool failed = tree->HasError() || tree->HasCircularDependency();
+        if ((!tree->IsEvaluated() && !failed) || tree->ReferencesField(name))
             return true;
     }
     return false;

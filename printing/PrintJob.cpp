@@ -213,6 +213,8 @@ void TPrintJob::ClampHeaderValues()
     };
     d.SetDarkness(int(clamp("Darkness", d.GetDarkness(), kMinDarkness, kMaxDarkness)));
     d.SetCutterCount(int(clamp("Cutter count", d.GetCutterCount(), 0, kMaxCutterCount)));
+    // The copies stand in "^PQ" as they are; the send loop's count reads them from here too.
+    d.SetNumCopies(int(clamp("Copies", d.GetNumCopies(), 0, kMaxPrintQuantity)));
     d.SetPrintSpeed(std::uint8_t(clamp("Print speed", d.GetPrintSpeed(), 0, kMaxSpeedIndex)));
     d.SetSlewSpeed(std::uint8_t(clamp("Slew speed", d.GetSlewSpeed(), 0, kMaxSpeedIndex)));
     d.SetBackfeedSpeed(std::uint8_t(clamp("Backfeed speed", d.GetBackfeedSpeed(), 0, kMaxSpeedIndex)));

@@ -26,17 +26,7 @@ bool RunWaitsInEventLoop()
     return app && QThread::currentThread() == app->thread();
 }
 
-void ProcessRunEvents(bool excludeUserInput)
-{
-    if (!RunWaitsInEventLoop())
-        return;
-    if (!excludeUserInput) {
-        ProcessPendingEvents();
-        return;
-    }
-    QCoreApplication::processEvents(EventFlags(true));
-    QCoreApplication::sendPostedEvents();
-}
+void ProcessRunEvents(bool excludeUserInput) { ProcessPendingEvents(EventFlags(excludeUserInput)); }
 
 bool WaitInEventLoop(TRunWaitClock::time_point deadline, const std::function<bool()>& done, bool excludeUserInput,
                      const std::vector<TRunWaitSource>& sources)

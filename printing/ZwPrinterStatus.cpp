@@ -167,10 +167,30 @@ qsizetype FirstFieldEnd(QStringView text)
     return i;
 }
 
-// Whether a reply of that many fields is one whose first field may be shown: "~HM"
-// (3), "~HI" (4 to 6), "~HS" lines 1 and 2 (12 and 11). Every other shape may be the
-// password line, with or without fields a printer added behind it.
-bool HasPublicFirstField(qsizetype fields) { return (fields >= 3 && fields <= 6) || fields == 11 || fields == 12; }
+// The reply a framed body of that many fields is: "~HS" line 3 (2), "~HM" (3), "~HI"
+// (4 to 6), "~HS" lines 2 and 1 (11 and 12); unknown otherwise.
+int ReplyKindOfFieldCount(qsizetype fields)
+{
+    switch (fields) {
+    case 2: return TZwPrinterStatus::zsHostStatus3;
+    case 3: return TZwPrinterStatus::zsHostMemory;
+    case 4:
+    case 5:
+    case 6: return TZwPrinterStatus::zsHostIdent;
+    case 11: return TZwPrinterStatus::zsHostStatus2;
+    case 12: return TZwPrinterStatus::zsHostStatus1;
+    default: return TZwPrinterStatus::zsUnknown;
+    }
+}
+
+// Whether a reply of that many fields is one whose first field may be shown. Every
+// other shape may be the password line ("~HS" line 3), with or without fields a
+// printer added behind it.
+bool HasPublicFirstField(qsizetype fields)
+{
+    const int kind = ReplyKindOfFieldCount(fields);
+    return kind != TZwPrinterStatus::zsUnknown && kind != TZwPrinterStatus::zsHostStatus3;
+}
 
 // Hides the first field of every framed reply in piece that does not have the shape of
 // a reply with a public first field (the third "~HS" line's first field is the
@@ -255,22 +275,8 @@ int TZwPrinterStatus::GetZebStaT(const QString& reply)
     if (body.contains(QLatin1String("DIR ")))
         return zsDirListing;
     const qsizetype count = SplitCommaText(body).size();
-    switch (count) {
-    case 2:
-        return zsHostStatus3;
-    case 3:
-        return zsHostMemory;
-    case 4:
-    case 5:
-    case 6:
-        return zsHostIdent;
-    case 11:
-        return zsHostStatus2;
-    case 12:
-        return zsHostStatus1;
-    default:
-        break;
-    }
+    if (const int kind = ReplyKindOfFieldCount(count); kind != zsUnknown)
+        return kind;
     WriteTrace(2, QStringLiteral("W"), QStringLiteral("GetZebStaT"),
                QStringLiteral("StatusTyp konnte nicht ermittelt werden. Daten: %1 Anzahl Elemente: %2")
                    .arg(ReplyForTrace(reply))

@@ -55,17 +55,22 @@ if [[ " $cases " == *" merge "* || " $cases " == *" long "* ]]; then
   printf '[TvBenchSQLite3]\nDriver=%s\n' "$driver" > "$work/odbc/odbcinst.ini"
   printf '[tvbench]\nDriver=TvBenchSQLite3\nDatabase=%s\n' "$work/merge.db" > "$work/odbc/odbc.ini"
   export ODBCSYSINI="$work/odbc" ODBCINI="$work/odbc/odbc.ini"
-  for rows in 1000 10000; do
-    sqlite3 "$work/merge.db" "CREATE TABLE rows$rows(artikel TEXT, charge TEXT, nummer TEXT);
-      INSERT INTO rows$rows WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < $rows)
-      SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c;"
-    "$build/trivanta-make-example" --bench-merge "$work/merge$rows.tv" tvbench "rows$rows"
-  done
-  for chars in 1000000 6400000 50000000; do
-    sqlite3 "$work/merge.db" "CREATE TABLE long$chars(artikel TEXT, charge TEXT, nummer TEXT);
-      INSERT INTO long$chars VALUES (replace(hex(zeroblob($chars / 2)), '00', 'Ab'), 'C', '00000001');"
-    "$build/trivanta-make-example" --bench-merge "$work/long$chars.tv" tvbench "long$chars"
-  done
+  # Only the tables of the cases asked for (the long texts take a while to make).
+  if [[ " $cases " == *" merge "* ]]; then
+    for rows in 1000 10000; do
+      sqlite3 "$work/merge.db" "CREATE TABLE rows$rows(artikel TEXT, charge TEXT, nummer TEXT);
+        INSERT INTO rows$rows WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < $rows)
+        SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c;"
+      "$build/trivanta-make-example" --bench-merge "$work/merge$rows.tv" tvbench "rows$rows"
+    done
+  fi
+  if [[ " $cases " == *" long "* ]]; then
+    for chars in 1000000 6400000 50000000; do
+      sqlite3 "$work/merge.db" "CREATE TABLE long$chars(artikel TEXT, charge TEXT, nummer TEXT);
+        INSERT INTO long$chars VALUES (replace(hex(zeroblob($chars / 2)), '00', 'Ab'), 'C', '00000001');"
+      "$build/trivanta-make-example" --bench-merge "$work/long$chars.tv" tvbench "long$chars"
+    done
+  fi
 fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

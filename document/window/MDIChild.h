@@ -30,6 +30,9 @@ class QStatusBar;
 class QTimer;
 class TLabelImage;
 
+// Result code of TMDIChild::Load when the edit lock was refused.
+constexpr std::uint8_t C_LoadLockRefusedResult = 2;
+
 class TMDIChild : public QWidget, public TDocumentWindow {
     Q_OBJECT
 

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::uint8_t kResultCancelled = 1;
-constexpr std::uint8_t kResultLockRefused = 2;
 
 bool IsQuiet()
 {
@@ -64,7 +63,7 @@ bool TMDIChild::Load(const QString& fileName, bool force, bool readOnly, std::ui
                 WriteTrace(2, QStringLiteral("W"), QStringLiteral("MDIChild"),
                            QStringLiteral("%1 ist gesperrt: seit %2 von %3 bearbeitet").arg(m_FileName, time, user));
                 m_FileName.clear();
-                result = kResultLockRefused;
+                result = C_LoadLockRefusedResult;
                 return false;
             }
             // Only the lock that was shown is released, not one taken since.

@@ -184,10 +184,6 @@ TfrmDrucken::TfrmDrucken(TEtikette* pEtikette, TPrintJobDescription* pPrintJobDe
     connect(tbSchwaerzung, &QSlider::valueChanged, this, &TfrmDrucken::tbSchwaerzungChange);
     connect(cboDruckmodus, &QComboBox::currentIndexChanged, this, &TfrmDrucken::cboDruckmodusChange);
     connect(cboDrucker, &QComboBox::currentIndexChanged, this, &TfrmDrucken::cboDruckerChange);
-    connect(imgHell, &TClickablePicture::clicked, this, &TfrmDrucken::imgHellClick);
-    connect(imgHell, &TClickablePicture::doubleClicked, this, &TfrmDrucken::imgHellClick);
-    connect(imgDunkel, &TClickablePicture::clicked, this, &TfrmDrucken::imgDunkelClick);
-    connect(imgDunkel, &TClickablePicture::doubleClicked, this, &TfrmDrucken::imgDunkelClick);
     connect(cmdOk, &QPushButton::clicked, this, &TfrmDrucken::cmdOkClick);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &TfrmDrucken::cmdAbbrechenClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmDrucken::cmdHelpClick);
@@ -232,15 +228,8 @@ QWidget* TfrmDrucken::BuildGeneralPage()
     tbSchwaerzung->setObjectName(QStringLiteral("tbSchwaerzung"));
     SetupDarknessTrackBar(tbSchwaerzung);
     lblSchwaerzung->setBuddy(tbSchwaerzung);
-    auto newPicture = [darkness](bool darker) {
-        auto* picture = new TClickablePicture(darkness);
-        picture->setObjectName(darker ? QStringLiteral("imgDunkel") : QStringLiteral("imgHell"));
-        picture->setPixmap(LoadDarknessPicture(darker));
-        picture->setFixedSize(picture->pixmap().size());
-        return picture;
-    };
-    imgHell = newPicture(false);
-    imgDunkel = newPicture(true);
+    imgHell = CreateDarknessPicture(false, tbSchwaerzung, darkness);
+    imgDunkel = CreateDarknessPicture(true, tbSchwaerzung, darkness);
     darknessRow->addWidget(lblSchwaerzung);
     darknessRow->addWidget(imgHell);
     darknessRow->addWidget(tbSchwaerzung, 1);
@@ -415,10 +404,6 @@ void TfrmDrucken::tbSchwaerzungChange()
 {
     lblSchwaerzung->setText(m_sDarknessCaption + QString::asprintf(" (%d)", tbSchwaerzung->value()));
 }
-
-void TfrmDrucken::imgHellClick() { StepDarkness(tbSchwaerzung, -1); }
-
-void TfrmDrucken::imgDunkelClick() { StepDarkness(tbSchwaerzung, 1); }
 
 int TfrmDrucken::CheckedOrientation() const { return CheckedDirection(DirectionButtons()); }
 

@@ -104,8 +104,6 @@ public slots:
     void tbSchwaerzungChange();
     void cboDruckmodusChange();
     void cboDruckerChange();
-    void imgHellClick();
-    void imgDunkelClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

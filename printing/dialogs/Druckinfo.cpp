@@ -9,6 +9,7 @@
 #include "printing/dialogs/MessageLayout.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -25,11 +26,11 @@ constexpr int kIconSize = 16;
 
 // The three icons, drawn by the program: a blue "i", a yellow triangle with "!", a red
 // circle with a cross.
-QPixmap DrawKindIcon(int kind)
+QImage DrawKindIcon(int kind)
 {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.5, 0.5, kIconSize - 1, kIconSize - 1);
     QFont font;
@@ -64,7 +65,8 @@ QPixmap DrawKindIcon(int kind)
     default:
         break;
     }
-    return pixmap;
+    p.end();
+    return image;
 }
 
 // White cells with black text, narrowed by a pixel on each side: column 0 the icon of
@@ -103,13 +105,14 @@ public:
 
 QPixmap TfrmDruckinfo::KindIcon(int kind)
 {
-    static std::map<int, QPixmap> icons;
+    // Kept as images: a pixmap may not outlive the application object.
+    static std::map<int, QImage> icons;
     if (kind < TPrintJobMessage::pmInfo || kind > TPrintJobMessage::pmError)
         return QPixmap();
     auto it = icons.find(kind);
     if (it == icons.end())
         it = icons.emplace(kind, DrawKindIcon(kind)).first;
-    return it->second;
+    return QPixmap::fromImage(it->second);
 }
 
 TfrmDruckinfo::TfrmDruckinfo(TPrintJob* pPrintJob, QWidget* mainWindow)

@@ -259,6 +259,14 @@ TEST_F(BatchProcessTest, PrintingWritesOneJobAndReturnsTheCount)
     EXPECT_EQ(many.exitCode, 255);
     EXPECT_TRUE(Result().startsWith("300 Etikette(n) im Batchmodus gedruckt\n"));
 
+    // Asked for X without an X display, a run that ends by itself prints all the same.
+    const TRun xcb = Finish(*Start({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                                    QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                                    QStringLiteral("-quit")},
+                                   QStringLiteral("xcb")));
+    EXPECT_EQ(xcb.exitCode, 2) << xcb.stdErr.toStdString();
+    EXPECT_TRUE(Result().startsWith("2 Etikette(n) im Batchmodus gedruckt\n")) << Result().toStdString();
+
     const TRun changed = Run({QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-object"),
                               QStringLiteral("T1"), QStringLiteral("data=XYZ"), QStringLiteral("-print"),
                               QStringLiteral("labels=1"), QStringLiteral("-quit")});

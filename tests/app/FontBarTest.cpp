@@ -67,6 +67,20 @@ TEST_F(TextBarsTest, SizeBoxFollowsTheFontAndReadsSizesLikeTheUser)
          true},
         {"printer font GS has no magnification table: the designed list stays",
          [&] { PickFont(Bar().cbSchriftart, fontGS); }, QStringLiteral("  5.54"), 5.54, 29, true},
+        // The document shows the edited text's font through the setters: the list follows
+        // it as it follows the user's pick.
+        {"the document shows a text in font A: its heights, its size selected",
+         [&] {
+             form->SetFontName(fontA);
+             form->SetFontSize(9.98);
+         },
+         QStringLiteral("   9.98"), 9.98, 10, false},
+        {"then a text in a screen font: the designed list, its size typed in",
+         [&] {
+             form->SetFontName(QStringLiteral("Liberation Sans"));
+             form->SetFontSize(4.0);
+         },
+         QStringLiteral("  4.0"), 4.0, 29, true},
         {"a comma is a decimal separator too", [&] { sizes->setEditText(QStringLiteral("7,5")); },
          QStringLiteral("7,5"), 7.5, 29, true},
         {"letters are no size", [&] { sizes->setEditText(QStringLiteral("abc")); }, QStringLiteral("abc"), 0.0, 29,

@@ -173,6 +173,8 @@ qint64 StatusKilobytes(const char* field)
 
 }  // namespace
 
+bool UnderAddressSanitizer() { return kSanitized; }
+
 qint64 PeakMemoryGrowth(const std::function<void()>& fn)
 {
     if (kSanitized) {

@@ -70,4 +70,8 @@ namespace tvtest {
 // allocator keeps freed memory back).
 qint64 PeakMemoryGrowth(const std::function<void()>& fn);
 
+// Whether the tests were built with the address sanitizer (gcc or clang), whose
+// allocator takes the place of glibc's.
+bool UnderAddressSanitizer();
+
 }  // namespace tvtest

@@ -106,6 +106,24 @@ TEST(PartRepaint, TypedKeysLeaveThePictureOfAWholePaint)
              return f.name;
          },
          false},
+        {"a formula failing on a missing object, reading another: a part still",
+         [](TOverlapLabel& f) -> TGraphAtom* {
+             tvtest::AddFormula(f.doc, QStringLiteral("BROKEN"), QStringLiteral("FIELD(\"MISSING\")"))->SetYPos(40);
+             QString error;
+             EXPECT_FALSE(f.doc.CalcFormulas(error));
+             return f.name;
+         },
+         true},
+        {"a failing formula that also reads the text: repainted whole",
+         [](TOverlapLabel& f) -> TGraphAtom* {
+             tvtest::AddFormula(f.doc, QStringLiteral("BROKEN"),
+                                QStringLiteral("CONCAT(FIELD(\"NAME\"), FIELD(\"MISSING\"))"))
+                 ->SetYPos(40);
+             QString error;
+             EXPECT_FALSE(f.doc.CalcFormulas(error));
+             return f.name;
+         },
+         false},
     };
     const QString keys[] = {QStringLiteral("Abcd"), QStringLiteral("Abcdefghijklmnop"), QStringLiteral("A"),
                             QString(),           QStringLiteral("two\nlines"),       QStringLiteral("123456")};

@@ -2,6 +2,8 @@
 // last scope ends (what keeps long PDF reports from faulting pages in for every page).
 #include "platform/LargeBufferScope.h"
 
+#include "common/TestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,9 +34,8 @@ TEST(LargeBufferScopeTest, KeepsAFreedBufferUntilTheLastScopeEnds)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the scope tunes glibc's heap only";
 #else
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator takes the place of glibc's heap";
-#endif
+    if (tvtest::UnderAddressSanitizer())
+        GTEST_SKIP() << "the address sanitizer's allocator takes the place of glibc's heap";
     {
         const TLargeBufferScope outer;
         {

@@ -223,6 +223,9 @@ TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
          "^MD0~SD20", "^PR12,12,12", "^PQ0,99999999,0,Y",
          {"Cutter count 1000000000 outside 0..99999999; 99999999 used", "Print speed 10 outside 0..9; 9 used",
           "Slew speed 200 outside 0..9; 9 used", "Backfeed speed 255 outside 0..9; 9 used"}},
+        {"a billion copies (the printer reads eight digits of \"^PQ\"'s copies)",
+         [](TPrintJobDescription& d) { d.SetNumCopies(1000000000); },
+         "^MD0~SD20", "^PR2,6,2", "^PQ0,0,99999999,Y", {"Copies 1000000000 outside 0..99999999; 99999999 used"}},
     };
     for (const Case& c : cases) {
         TPrintJobDescription d;
