@@ -64,7 +64,7 @@ QString HeadlessStartError(const QStringList& arguments)
 bool SelectOffscreenPlatformIfHeadless(const QStringList& arguments)
 {
     // An automation start stays hidden as well.
-    if (!HasQuitSwitch(arguments) && !(!arguments.isEmpty() && IsAutomationSwitch(arguments.constFirst())))
+    if (!HasQuitSwitch(arguments) && !IsAutomationStart(arguments))
         return false;
     // A platform named without its display (xcb without DISPLAY) would abort the run.
     if (HasDisplay())

@@ -87,6 +87,11 @@ bool IsAutomationSwitch(const QString& argument)
     return Is(name, "AUTOMATION");
 }
 
+bool IsAutomationStart(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && IsAutomationSwitch(arguments.constFirst());
+}
+
 TCmdLineParser::TCmdLineParser(const QStringList& arguments) : m_Arguments(arguments)
 {
     Reset();
@@ -132,17 +137,14 @@ void TCmdLineParser::Reset()
     m_TokenPos = 0;
     m_bReadOnly = false;
     m_Modifications.clear();
-    m_Tokens.clear();
-    m_bFullTransp = false;
-    if (!m_Arguments.isEmpty() && IsFullTranspSwitch(m_Arguments.first())) {
-        m_bFullTransp = true;
-        m_Tokens = CommandLineTokens(m_Arguments);
-    }
+    m_bFullTransp = !m_Arguments.isEmpty() && IsFullTranspSwitch(m_Arguments.first());
+    // The arguments as given (a shared copy), or the line split again after "-fulltransp".
+    m_Tokens = CommandLineTokens(m_Arguments);
 }
 
-int TCmdLineParser::TokenCount() const { return int(m_bFullTransp ? m_Tokens.size() : m_Arguments.size()); }
+int TCmdLineParser::TokenCount() const { return int(m_Tokens.size()); }
 
-const QString& TCmdLineParser::TokenAt(int index) const { return m_bFullTransp ? m_Tokens[index] : m_Arguments[index]; }
+const QString& TCmdLineParser::TokenAt(int index) const { return m_Tokens[index]; }
 
 QString TCmdLineParser::NextToken(bool restart)
 {

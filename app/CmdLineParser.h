@@ -22,6 +22,8 @@
 // Whether an argument is the automation switch: "AUTOMATION" in any case, alone or
 // after one "/" or "-" (a path that merely contains the word is a file).
 bool IsAutomationSwitch(const QString& argument);
+// Whether the program is started as the automation server (the switch comes first).
+bool IsAutomationStart(const QStringList& arguments);
 
 // The tokens the parser reads: the arguments as given, or, with "-fulltransp" first,
 // the line split again as described above.
@@ -94,5 +96,5 @@ private:
     bool m_bFullTransp = false;
     QList<TLabelModification> m_Modifications;
     QList<TSelectionCriteria> m_SelectionCriteria;
-    QStringList m_Tokens;  // full-transparent mode only
+    QStringList m_Tokens;  // what the parser reads (CommandLineTokens)
 };

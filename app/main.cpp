@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     const bool unattended = HasQuitSwitch(arguments);
     // A start that would open windows where none can be seen says so and ends, instead
     // of Qt aborting or a message box waiting for nobody.
-    if (!unattended && !(!arguments.isEmpty() && IsAutomationSwitch(arguments.constFirst()))) {
+    if (!unattended && !IsAutomationStart(arguments)) {
         const QString error = HeadlessStartError(arguments);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

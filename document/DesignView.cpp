@@ -72,13 +72,19 @@ void TEtikette::RequestPaint()
         Paint(false);
 }
 
-void TEtikette::Paint(bool interactive)
+bool TEtikette::PaintsNow() const
 {
     // A hidden automation server, a document without window and a window nobody can
-    // see paint nothing; the marks wait for a later paint.
+    // see paint nothing.
     if (const TProgramServices* services = Services(); services && !services->IsMainWindowShown())
-        return;
-    if (!m_pMDIChild || !m_pMDIChild->CanBeSeen())
+        return false;
+    return m_pMDIChild && m_pMDIChild->CanBeSeen();
+}
+
+void TEtikette::Paint(bool interactive)
+{
+    // The marks wait for a later paint.
+    if (!PaintsNow())
         return;
     TBitmap* pTopBitmap = m_PaintInterface.GetTopBitmap();
     TBitmap* pLeftBitmap = m_PaintInterface.GetLeftBitmap();

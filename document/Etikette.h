@@ -689,6 +689,9 @@ private:
     // paint that would not happen now, another change waiting to be painted, a view
     // scrolled, zoomed or resized since the last whole paint).
     bool CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const;
+    // Whether a paint would draw now: the main window is shown and the label's window
+    // can be seen.
+    bool PaintsNow() const;
     // After the change: adds what the object and the grips cover now and repaints the
     // areas exactly as a paint of the whole area would show them.
     void RepaintAreas(TGraphAtom* atom, std::vector<TRect> areas);

@@ -79,9 +79,7 @@ void TEtikette::AddGripAreas(std::vector<TRect>& areas) const
 bool TEtikette::CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const
 {
     areas.clear();
-    if (const TProgramServices* services = Services(); services && !services->IsMainWindowShown())
-        return false;
-    if (!m_pMDIChild || !m_pMDIChild->CanBeSeen())
+    if (!PaintsNow())
         return false;
     const TBitmap* main = m_PaintInterface.GetMainBitmap();
     const TDrawnAreas& drawn = m_DrawnAreas;
