@@ -5,7 +5,7 @@
 #include "app/ProgramPictures.h"
 #include "app/TestDialog.h"
 #include "core/ProgramVersion.h"
-#include "dialogs/DialogSupport.h"
+#include "gui/widgets/DialogSupport.h"
 #include "platform/UrlOpener.h"
 #include "quorbex/Quorbex.h"
 #include "tessmet/Tessmet.h"

@@ -8,7 +8,7 @@
 #include "app/MainForm.h"
 #include "core/PrintRunActive.h"
 #include "core/ZwEinstellungen.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 
 #include <QAction>
 #include <QComboBox>

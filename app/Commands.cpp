@@ -11,7 +11,7 @@
 #include "app/VorgabewerteDialog.h"
 #include "app/ZoomfaktorDialog.h"
 #include "core/ZwEinstellungen.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 
 #include <QAction>
 #include <QMdiArea>

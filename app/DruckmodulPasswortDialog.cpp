@@ -4,7 +4,7 @@
 #include "app/MainForm.h"
 #include "app/UnlockPassword.h"
 #include "core/TranslatedText.h"
-#include "dialogs/DialogSupport.h"
+#include "gui/widgets/DialogSupport.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

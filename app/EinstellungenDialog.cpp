@@ -6,12 +6,12 @@
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
-#include "dialogs/ColorButton.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/FontComboBox.h"
-#include "dialogs/SpinFields.h"
-#include "dialogs/TextFontSizes.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/objects/TextFontSizes.h"
+#include "gui/widgets/ColorButton.h"
+#include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/FontComboBox.h"
+#include "gui/widgets/SpinFields.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>

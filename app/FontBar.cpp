@@ -3,8 +3,8 @@
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
-#include "dialogs/FontComboBox.h"
 #include "document/Etikette.h"
+#include "gui/widgets/FontComboBox.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
 

@@ -1,8 +1,8 @@
 #include "app/FormBuilder.h"
 
 #include "core/TranslatedText.h"
-#include "dialogs/SpinFields.h"
-#include "dialogs/WidgetHelpers.h"
+#include "gui/widgets/SpinFields.h"
+#include "gui/widgets/WidgetHelpers.h"
 
 #include <QDialog>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 // "IDT_FRMEINSTELLUNGEN_CHKRASTEREIN"), controls named after their components, rows of
 // caption and field, pages of groups one below the other, and the dialog buttons.
 
-#include "dialogs/WidgetHelpers.h"
+#include "gui/widgets/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -8,11 +8,11 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
-#include "dialogs/PicturePreviewPane.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/objects/PicturePreviewPane.h"
+#include "gui/printing/DruckerEinrichten.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
-#include "printing/dialogs/DruckerEinrichten.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "platform/FileUtil.h"
 #include "printing/PrintJob.h"
 

@@ -5,8 +5,8 @@
 #include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/ValueText.h"
-#include "dialogs/DialogSupport.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/widgets/DialogSupport.h"
 #include "tessmet/Tessmet.h"
 
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "app/PropertiesBar.h"
 #include "core/PrintRunActive.h"
 #include "core/ZwEinstellungen.h"
-#include "dialogs/FontComboBox.h"
 #include "document/Etikette.h"
+#include "gui/widgets/FontComboBox.h"
 #include "model/DataField.h"
 #include "model/ZebraFonts.h"
 

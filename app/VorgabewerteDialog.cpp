@@ -4,10 +4,10 @@
 #include "app/MainForm.h"
 #include "core/Services.h"
 #include "core/ZwEinstellungen.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/PrintControls.h"
-#include "dialogs/SpinFields.h"
-#include "dialogs/WidgetHelpers.h"
+#include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/PrintControls.h"
+#include "gui/widgets/SpinFields.h"
+#include "gui/widgets/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // material, darkness, cutter and speeds that new labels take. OK stores every field into
 // the settings and saves them to the registry at once; Cancel stores nothing.
 
-#include "dialogs/PrintControlFields.h"
+#include "gui/widgets/PrintControlFields.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/MainActions.h"
 #include "app/MainForm.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 
 #include <QAction>
 #include <QMdiArea>

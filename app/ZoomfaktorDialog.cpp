@@ -2,9 +2,9 @@
 
 #include "app/FormBuilder.h"
 #include "app/MainForm.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/SpinFields.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/SpinFields.h"
 #include "platform/MessageBox.h"
 
 #include <QButtonGroup>

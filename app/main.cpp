@@ -6,11 +6,11 @@
 #include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
 #include "core/TraceThread.h"
-#include "data/dialogs/DatabaseDialogForms.h"
-#include "dialogs/ObjectDialogForms.h"
 #include "document/LabelPreview.h"
+#include "gui/data/DatabaseDialogForms.h"
+#include "gui/objects/ObjectDialogForms.h"
+#include "gui/printing/PrintDialogForms.h"
 #include "platform/MessageBox.h"
-#include "printing/dialogs/PrintDialogForms.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the three pictures that stand for the Code 128 subset switches in the barcode
 dialog's data and mask edits: a small box with the letter A, B or C, as high as the
-edits' text (14 pixels at the default font). Writes dialogs/pictures/525.png (A),
+edits' text (14 pixels at the default font). Writes gui/objects/pictures/525.png (A),
 526.png (B) and 527.png (C); they are compiled into the program as Qt resources.
 
 Run it from the repository's root after changing the drawing; it needs nothing but the
@@ -83,7 +83,7 @@ def png(pixels):
 
 
 def main():
-    folder = os.path.join("dialogs", "pictures")
+    folder = os.path.join("gui", "objects", "pictures")
     os.makedirs(folder, exist_ok=True)
     for key, letter in ((525, "A"), (526, "B"), (527, "C")):
         with open(os.path.join(folder, "%d.png" % key), "wb") as f:

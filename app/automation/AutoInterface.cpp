@@ -7,7 +7,7 @@
 #include "core/ValueText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/GraphAtom.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/automation/AutoResults.h"
 #include "barcode/GraphBarcode.h"
 #include "document/Etikette.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/GraphAtom.h"
 #include "model/GraphBild.h"
 #include "model/GraphKreis.h"

@@ -4,7 +4,7 @@
 #include "app/automation/AutomationTypes.h"
 #include "core/PrintRunActive.h"
 #include "core/TraceThread.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Types.h"

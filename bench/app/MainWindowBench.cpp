@@ -5,7 +5,7 @@
 #include "../document/BenchLabel.h"
 
 #include "app/MainForm.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 
 #include <QApplication>
 #include <QMenu>

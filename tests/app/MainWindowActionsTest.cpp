@@ -9,7 +9,7 @@
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/ObjectClipboard.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/ObjectDialogs.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"

@@ -6,8 +6,8 @@
 #include "app/HelpTable.h"
 #include "common/MessageCapture.h"
 #include "core/TranslatedText.h"
-#include "document/window/MDIChild.h"
-#include "document/window/ToolCursors.h"
+#include "gui/document/MDIChild.h"
+#include "gui/document/ToolCursors.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>

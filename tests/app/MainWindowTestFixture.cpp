@@ -3,7 +3,7 @@
 #include "AppTestFiles.h"
 #include "core/TranslatedText.h"
 #include "document/ObjectClipboard.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
 #include "platform/UrlOpener.h"

@@ -8,14 +8,14 @@
 #include "common/ModalRunner.h"
 #include "common/TestUtil.h"
 #include "document/Etikette.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/printing/Drucken.h"
+#include "gui/printing/PrintDialogForms.h"
 #include "platform/Registry.h"
 #include "printing/PrintDialogs.h"
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
-#include "printing/dialogs/Drucken.h"
-#include "printing/dialogs/PrintDialogForms.h"
 
 #include <QCheckBox>
 #include <QFile>

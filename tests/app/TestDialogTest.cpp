@@ -8,7 +8,7 @@
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
 #include "core/TraceThread.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/GraphRechteck.h"
 #include "platform/Registry.h"
 

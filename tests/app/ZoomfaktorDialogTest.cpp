@@ -5,8 +5,8 @@
 
 #include "app/MainForm.h"
 #include "common/ModalRunner.h"
-#include "dialogs/SpinFields.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
+#include "gui/widgets/SpinFields.h"
 #include "platform/Registry.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 //   });
 //   EXPECT_EQ(ShowDruckenDialog(...), 1);
 
-#include "dialogs/DialogSupport.h"
+#include "gui/widgets/DialogSupport.h"
 
 #include <QDialog>
 #include <QString>

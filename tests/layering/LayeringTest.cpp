@@ -11,19 +11,16 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QTemporaryDir>
 
 #include <map>
+#include <string>
 
 namespace {
 
-// The layer a path of the repository belongs to: its top folder, except the window
-// layer's folders, which are one layer ("gui").
+// The layer a path of the repository belongs to: its top folder.
 QString LayerOf(const QString& path)
 {
-    for (const char* gui : {"dialogs/", "document/window/", "printing/dialogs/", "data/dialogs/"})
-        if (path.startsWith(QLatin1String(gui)))
-            return QStringLiteral("gui");
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
@@ -80,41 +77,34 @@ struct TViolation {
     QString include;
 };
 
-std::vector<TViolation> CheckSources()
+std::vector<TViolation> CheckSources(const QString& root)
 {
     static const QRegularExpression quoted(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     static const QRegularExpression angled(QStringLiteral(R"(^\s*#\s*include\s*<([^>]+)>)"));
-    const QDir repo(QStringLiteral(TV_REPO_DIR));
+    const QDir repo(root);
     std::vector<TViolation> found;
     for (const auto& [layer, allowed] : Arrows()) {
         Q_UNUSED(allowed);
-        const QStringList folders = layer == QLatin1String("gui")
-                                        ? QStringList{"dialogs", "document/window", "printing/dialogs", "data/dialogs"}
-                                        : QStringList{layer};
-        for (const QString& folder : folders) {
-            if (!repo.exists(folder))
+        if (!repo.exists(layer))
+            continue;
+        QDirIterator it(repo.filePath(layer), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = repo.relativeFilePath(it.next());
+            QFile file(repo.filePath(path));
+            if (!file.open(QIODevice::ReadOnly))
                 continue;
-            QDirIterator it(repo.filePath(folder), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = repo.relativeFilePath(it.next());
-                if (LayerOf(path) != layer)
-                    continue;  // a window-layer folder inside a headless one
-                QFile file(repo.filePath(path));
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                int lineNo = 0;
-                while (!file.atEnd()) {
-                    const QString line = QString::fromUtf8(file.readLine());
-                    ++lineNo;
-                    const QString where = path + QLatin1Char(':') + QString::number(lineNo);
-                    if (const auto m = quoted.match(line); m.hasMatch()) {
-                        const QString inc = m.captured(1);
-                        if (inc.contains(QLatin1Char('/')) && !IncludeAllowed(path, inc))
-                            found.push_back({where, inc});
-                    } else if (const auto a = angled.match(line); a.hasMatch()) {
-                        if (!MayUseWidgets(path) && IsWidgetsHeader(a.captured(1)))
-                            found.push_back({where, a.captured(1)});
-                    }
+            int lineNo = 0;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine());
+                ++lineNo;
+                const QString where = path + QLatin1Char(':') + QString::number(lineNo);
+                if (const auto m = quoted.match(line); m.hasMatch()) {
+                    const QString inc = m.captured(1);
+                    if (inc.contains(QLatin1Char('/')) && !IncludeAllowed(path, inc))
+                        found.push_back({where, inc});
+                } else if (const auto a = angled.match(line); a.hasMatch()) {
+                    if (!MayUseWidgets(path) && IsWidgetsHeader(a.captured(1)))
+                        found.push_back({where, a.captured(1)});
                 }
             }
         }
@@ -141,10 +131,13 @@ TEST(Layering, RuleFollowsTheArrows)
         {"data/ParseNode.cpp", "quorbex/Quorbex.h", true, "formulas call the function library"},
         {"model/GraphText.cpp", "quorbex/Quorbex.h", false, "only data calls the function library"},
         {"platform/Canvas.cpp", "core/Units.h", false, "the platform reaches nothing"},
-        {"document/window/MDIChild.cpp", "document/Etikette.h", true, "the window shows the document"},
-        {"document/Etikette.cpp", "document/window/MDIChild.h", false, "the document knows no window"},
-        {"dialogs/TextDialog.cpp", "printing/dialogs/Print.h", true, "one window layer"},
-        {"app/MainForm.cpp", "dialogs/FontComboBox.h", true, "the shell reaches everything"},
+        {"gui/document/MDIChild.cpp", "document/Etikette.h", true, "the window shows the document"},
+        {"document/Etikette.cpp", "gui/document/MDIChild.h", false, "the document knows no window"},
+        {"printing/PrintDialogs.cpp", "gui/printing/Drucken.h", false, "the print path knows no dialog"},
+        {"data/ReportEntries.cpp", "gui/data/ReportPreview.h", false, "the reports know no preview"},
+        {"gui/objects/TextDialog.cpp", "gui/printing/Drucken.h", true, "one window layer"},
+        {"gui/printing/Drucken.cpp", "app/MainForm.h", false, "the window layer knows no shell"},
+        {"app/MainForm.cpp", "gui/widgets/FontComboBox.h", true, "the shell reaches everything"},
         {"tessmet/Tessmet.cpp", "core/Units.h", false, "the libraries reach nothing of the program"},
     };
     for (const Case& c : cases)
@@ -155,12 +148,43 @@ TEST(Layering, RuleFollowsTheArrows)
     EXPECT_TRUE(IsWidgetsHeader(QStringLiteral("QtWidgets/QDialog")));
     EXPECT_FALSE(IsWidgetsHeader(QStringLiteral("QImage")));
     EXPECT_FALSE(MayUseWidgets(QStringLiteral("model/GraphText.cpp")));
-    EXPECT_TRUE(MayUseWidgets(QStringLiteral("document/window/MDIChild.cpp")));
+    EXPECT_TRUE(MayUseWidgets(QStringLiteral("gui/document/MDIChild.cpp")));
+    EXPECT_FALSE(MayUseWidgets(QStringLiteral("printing/PrintDialogs.cpp")));
+    EXPECT_FALSE(MayUseWidgets(QStringLiteral("document/DesignView.cpp")));
+}
+
+// The scan itself finds what runs against the arrows in a tree laid out as ours,
+// including files deep in the window layer's sub-folders.
+TEST(Layering, ScanFindsIncludesAgainstTheArrows)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto write = [&](const QString& path, const QByteArray& text) {
+        QDir(root.path()).mkpath(QFileInfo(path).path());
+        QFile file(root.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("printing/PrintDialogs.cpp", "#include \"printing/PrintJob.h\"\n#include \"gui/printing/Drucken.h\"\n");
+    write("document/DesignView.cpp", "// a view\n#include <QWidget>\n");
+    write("gui/objects/TextDialog.cpp", "#include \"gui/widgets/SpinFields.h\"\n#include <QDialog>\n"
+                                        "#include \"app/MainForm.h\"\n");
+    write("app/MainForm.cpp", "#include \"gui/document/MDIChild.h\"\n#include <QMainWindow>\n");
+
+    std::map<std::string, std::string> found;
+    for (const TViolation& v : CheckSources(root.path()))
+        found[v.where.toStdString()] = v.include.toStdString();
+    const std::map<std::string, std::string> expected = {
+        {"printing/PrintDialogs.cpp:2", "gui/printing/Drucken.h"},
+        {"document/DesignView.cpp:2", "QWidget"},
+        {"gui/objects/TextDialog.cpp:3", "app/MainForm.h"},
+    };
+    EXPECT_EQ(found, expected);
 }
 
 TEST(Layering, NoIncludeRunsAgainstTheArrows)
 {
-    for (const TViolation& v : CheckSources())
+    for (const TViolation& v : CheckSources(QStringLiteral(TV_REPO_DIR)))
         ADD_FAILURE() << v.where.toStdString() << ": #include " << v.include.toStdString()
                       << " runs against the folders' arrows";
 }

@@ -10,7 +10,7 @@
 #include "core/TranslatedText.h"
 #include "document/Etikette.h"
 #include "document/LockFile.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/DataField.h"
 #include "model/GraphAtom.h"
 #include "platform/Registry.h"

@@ -8,7 +8,7 @@
 #include "app/automation/AutoInterface.h"
 #include "barcode/GraphBarcode.h"
 #include "document/Etikette.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "model/GraphBild.h"
 #include "model/GraphKreis.h"
 #include "model/GraphLinie.h"

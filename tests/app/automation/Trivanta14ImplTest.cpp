@@ -12,7 +12,7 @@
 #include "common/TestUtil.h"
 #include "core/PrintRunActive.h"
 #include "document/Etikette.h"
-#include "document/window/MDIChild.h"
+#include "gui/document/MDIChild.h"
 #include "platform/IniFile.h"
 #include "platform/Types.h"
 

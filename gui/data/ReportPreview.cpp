@@ -1,0 +1,108 @@
+#include "gui/data/ReportPreview.h"
+
+#include "core/Services.h"
+#include "core/TraceThread.h"
+#include "data/ReportDruckgeschichte.h"
+#include "data/ReportDruckliste.h"
+#include "data/ReportEntries.h"
+#include "document/DocumentWindow.h"
+#include "document/Etikette.h"
+#include "gui/widgets/DialogSupport.h"
+#include "platform/Bitmap.h"
+#include "platform/Types.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+const QString kPreviewName = QStringLiteral("ReportPreview");
+
+// Builds the report (and its pages) under the busy cursor, then shows or prints it.
+template <class Report, class... Args>
+void BuildAndShow(bool preview, const Args&... args)
+{
+    if (preview && RefuseDialogWhileQuiet(kPreviewName))
+        return;
+    std::unique_ptr<Report> report;
+    {
+        TBusyCursor busy;
+        report = std::make_unique<Report>(args...);
+        report->PageCount();
+    }
+    ShowReport(*report, preview);
+}
+
+}  // namespace
+
+void ShowReport(TrptHochBase& report, bool preview)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.GetReportTitle());
+    printer.setPageLayout(ReportPageLayout());
+    if (!preview) {
+        if (report.Print(printer) == 0)
+            WriteTrace(1, QStringLiteral("E"), QStringLiteral("Report"),
+                       QStringLiteral("%1: no printer to print on").arg(report.GetReportTitle()));
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(kPreviewName);
+    dialog.setWindowTitle(report.GetReportTitle());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter* target) { report.Print(*target); });
+    // Room for a whole page: most of the screen's height, an A4 page's proportions.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const int height = area.height() * 9 / 10;
+        dialog.resize(qMin(area.width() * 9 / 10, height * 210 / 297 + 120), height);
+    }
+    RunModalDialog(dialog);
+}
+
+TKurzuebersichtData MakeKurzuebersichtData(const TEtikette& document, const TBitmap& picture)
+{
+    TKurzuebersichtData data;
+    if (const TDocumentWindow* window = document.GetMDIChild())
+        data.fileName = window->GetFileName();
+    data.width = document.GetLabelWidth();
+    data.height = document.GetLabelHeight();
+    data.folie = document.GetFolie();
+    data.laminat = document.GetLaminat();
+    data.farbband = document.GetFarbband();
+    data.stanze = document.GetStanze();
+    data.bemerkung = document.GetBemerkung();
+    data.captions = {document.GetInfoCaption1(), document.GetInfoCaption2(), document.GetInfoCaption3(),
+                     document.GetInfoCaption4(), document.GetInfoCaption5()};
+    data.picture = picture.Image();
+    return data;
+}
+
+void RunDrucklisteReport(const QString& title, const TStartwert& table, bool preview)
+{
+    BuildAndShow<TrptDruckliste>(preview, &table, title);
+}
+
+void RunKurzuebersichtReport(TEtikette* document, const TBitmap& picture, bool preview)
+{
+    TV_ASSERT(document, "pEtikette");
+    BuildAndShow<TrptKurzuebersicht>(preview, MakeKurzuebersichtData(*document, picture));
+}
+
+void RunDruckgeschichteReport(const QString& title, const TDruckgeschichte& history, bool preview)
+{
+    BuildAndShow<TrptDruckgeschichte>(preview, &history, title);
+}
+
+void InstallReportEntries()
+{
+    TReportEntryTable table;
+    table.ShowDrucklisteReport = RunDrucklisteReport;
+    table.ShowKurzuebersichtReport = RunKurzuebersichtReport;
+    table.ShowDruckgeschichteReport = RunDruckgeschichteReport;
+    SetReportEntryTable(std::move(table));
+}

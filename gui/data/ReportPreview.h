@@ -1,0 +1,28 @@
+#pragma once
+// The list reports of the windowed program: each entry shows the busy cursor while
+// its report is built, then shows the report in the print preview (which returns when
+// the preview is closed; from there it prints on the system's printers or into a PDF
+// file), or prints it on the system's default printer. The preview runs through the
+// window layer's modal runner (gui/widgets/DialogSupport.h), so a test reads its pages
+// there; while the program runs quiet no preview opens.
+
+#include "data/ReportKurzuebersicht.h"
+
+class TBitmap;
+class TDruckgeschichte;
+class TEtikette;
+class TStartwert;
+
+// Shows a built report in the preview, or prints it on the default printer.
+void ShowReport(TrptHochBase& report, bool preview);
+
+// What the overview shows of a label document and its picture.
+TKurzuebersichtData MakeKurzuebersichtData(const TEtikette& document, const TBitmap& picture);
+
+// The installed entries (data/ReportEntries.h). A missing document is an internal error.
+void RunDrucklisteReport(const QString& title, const TStartwert& table, bool preview);
+void RunKurzuebersichtReport(TEtikette* document, const TBitmap& picture, bool preview);
+void RunDruckgeschichteReport(const QString& title, const TDruckgeschichte& history, bool preview);
+
+// Installs the three entries.
+void InstallReportEntries();

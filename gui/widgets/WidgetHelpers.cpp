@@ -1,0 +1,78 @@
+#include "gui/widgets/WidgetHelpers.h"
+
+#include "core/TranslatedText.h"
+#include "core/Units.h"
+#include "gui/widgets/SpinFields.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy)
+{
+    auto* label = Named(new QLabel(caption, parent), name);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+TFloatSpinField* NamedFloatField(QWidget* parent, const char* name, double minimum, double maximum, int decimals,
+                                 double step)
+{
+    return Named(new TFloatSpinField(minimum, maximum, decimals, step, parent), name);
+}
+
+void FillComboBoxFromList(QComboBox* comboBox, const QString& list)
+{
+    comboBox->clear();
+    comboBox->addItems(ListTokens(list));
+}
+
+void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly)
+{
+    // The check box takes no mouse or keyboard input while read-only.
+    checkBox->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+    checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    checkBox->setProperty("readOnly", readOnly);
+    checkBox->setStyleSheet(readOnly ? QStringLiteral("QCheckBox { color: gray; }") : QString());
+}
+
+void PaintEditReadOnly(QWidget* edit, bool readOnly)
+{
+    QPalette palette = edit->palette();
+    const QPalette normal = QApplication::palette(edit);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, normal.color(group, readOnly ? QPalette::Window : QPalette::Base));
+    edit->setPalette(palette);
+}
+
+void SetEditReadOnly(QWidget* edit, bool readOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->setReadOnly(readOnly);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
+        memo->setReadOnly(readOnly);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
+        spin->setReadOnly(readOnly);
+    PaintEditReadOnly(edit, readOnly);
+}
+
+QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
+                                          QPushButton*& help)
+{
+    auto* buttons = new QDialogButtonBox(parent);
+    ok = buttons->addButton(GetTranslatedText("IDT_BTNOK"), QDialogButtonBox::AcceptRole);
+    cancel = buttons->addButton(GetTranslatedText("IDT_BTNCANCEL"), QDialogButtonBox::RejectRole);
+    help = buttons->addButton(GetTranslatedText("IDT_BTNHELP"), QDialogButtonBox::HelpRole);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    ok->setDefault(true);
+    return buttons;
+}

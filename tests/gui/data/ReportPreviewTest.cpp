@@ -1,0 +1,168 @@
+// The installed report entries: the busy cursor while a report is built, the preview
+// with every page of the report, and what the overview takes from a label document.
+
+#include "common/TestServices.h"
+#include "data/Druckgeschichte.h"
+#include "data/ReportDruckliste.h"
+#include "data/ReportEntries.h"
+#include "data/ReportPdf.h"
+#include "data/Startwert.h"
+#include "document/Etikette.h"
+#include "document/ViewFixture.h"
+#include "gui/data/ReportPreview.h"
+#include "gui/widgets/DialogSupport.h"
+#include "platform/Bitmap.h"
+#include "platform/Types.h"
+
+#include <QCoreApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the preview showed when the runner ran.
+struct TPreviewSeen {
+    int runs = 0;
+    int pages = -1;
+    int busyDepth = -1;
+    bool visible = false;
+    QString title;
+};
+
+class ReportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallReportEntries();
+        // Shows the preview, lets it draw its pages, reads them and closes it.
+        m_oldRunner = SetModalDialogRunner([this](QDialog& modal) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&modal);
+            if (!preview) {
+                ADD_FAILURE() << "not the preview";
+                return int(QDialog::Rejected);
+            }
+            QPrintPreviewDialog& dialog = *preview;
+            ++m_seen.runs;
+            dialog.show();
+            QCoreApplication::processEvents();
+            if (auto* pages = dialog.findChild<QPrintPreviewWidget*>())
+                m_seen.pages = pages->pageCount();
+            m_seen.visible = dialog.isVisible();
+            m_seen.title = dialog.windowTitle();
+            m_seen.busyDepth = m_services.GetBusyDepth();
+            dialog.close();
+            return dialog.result();
+        });
+    }
+    void TearDown() override
+    {
+        SetModalDialogRunner(m_oldRunner);
+        SetReportEntryTable({});
+    }
+
+    tvtest::TTestServices m_services;
+    TPreviewSeen m_seen;
+    TModalDialogRunner m_oldRunner;
+};
+
+}  // namespace
+
+TEST_F(ReportPreviewTest, PrintListPreviewHasThePagesOfThePdfAndReturnsWhenClosed)
+{
+    TStartwert table;
+    for (int row = 0; row < 40; ++row) {
+        const QString name = QStringLiteral("Feld%1").arg(row);
+        table.AddZeile(name, row, 0, false, nullptr);
+        for (int entry = 0; entry < 12; ++entry)
+            table.AddValue(name, QStringLiteral("%1-%2").arg(row).arg(entry), entry);
+    }
+    ShowDrucklisteReport(QStringLiteral("lager"), table, true);
+
+    QTemporaryDir dir;
+    TrptDruckliste report(&table, QStringLiteral("lager"));
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const int pdfPages = tvtest::PrintReportToPdf(report, pdf);
+    ASSERT_GT(pdfPages, 1) << "a list long enough for several pages";
+    EXPECT_EQ(tvtest::PdfPageCount(pdf), pdfPages);
+
+    EXPECT_EQ(m_seen.runs, 1);
+    EXPECT_TRUE(m_seen.visible);
+    EXPECT_EQ(m_seen.pages, pdfPages);
+    EXPECT_EQ(m_seen.title, "Druckliste");
+    EXPECT_EQ(m_seen.busyDepth, 0) << "the preview runs with the normal cursor";
+    EXPECT_GE(m_services.GetBusyShown(), 1) << "the busy cursor while the report was built";
+    EXPECT_EQ(m_services.GetBusyDepth(), 0) << "and gone afterwards";
+}
+
+TEST_F(ReportPreviewTest, OverviewAndHistoryEntriesOpenTheirPreview)
+{
+    TDruckgeschichte history;
+    TDruckgeschichteZeile pass;
+    pass.SetName(QStringLiteral("anna"));
+    history.Add(pass);
+    ShowDruckgeschichteReport(QStringLiteral("etikette"), history, true);
+    EXPECT_EQ(m_seen.runs, 1);
+    EXPECT_EQ(m_seen.pages, 1);
+    EXPECT_EQ(m_seen.title, "Druckrapport");
+
+    TEtikette document;
+    ShowKurzuebersichtReport(&document, TBitmap(40, 20), true);
+    EXPECT_EQ(m_seen.runs, 2);
+    EXPECT_EQ(m_seen.pages, 1);
+    EXPECT_EQ(m_seen.title, "Auftragsrapport");
+    EXPECT_EQ(m_services.GetBusyDepth(), 0);
+
+    try {
+        ShowKurzuebersichtReport(nullptr, TBitmap(40, 20), true);
+        ADD_FAILURE() << "no error";
+    } catch (const EInternalError& e) {
+        EXPECT_EQ(e.Member(), "pEtikette");
+    }
+    EXPECT_EQ(m_seen.runs, 2) << "no preview without a document";
+    EXPECT_EQ(m_services.GetBusyDepth(), 0);
+}
+
+TEST_F(ReportPreviewTest, OverviewTakesTheLabelsFileSizeNotesCaptionsAndPicture)
+{
+    TEtikette document;
+    tvtest::TFakeWindow window;
+    window.fileName = QStringLiteral("/home/anna/etiketten/versand.tv");
+    document.SetOwnerWindow(&window);
+    document.SetLabelWidth(80);
+    document.SetLabelHeight(40);
+    document.SetFolie(QStringLiteral("PE weiss"));
+    document.SetLaminat(QStringLiteral("matt"));
+    document.SetFarbband(QStringLiteral("Harz"));
+    document.SetStanze(QStringLiteral("S-17"));
+    document.SetBemerkung(QStringLiteral("Ecken rund"));
+    document.SetLabelSpecInfo1(true);
+    document.SetLabelSpecInfo1Data(QStringLiteral("Material"));
+    TBitmap picture(60, 30);
+    picture.SetPixel(1, 1, 0x000000);
+
+    const TKurzuebersichtData data = MakeKurzuebersichtData(document, picture);
+    EXPECT_EQ(data.fileName, window.fileName);
+    EXPECT_DOUBLE_EQ(data.width, 80);
+    EXPECT_DOUBLE_EQ(data.height, 40);
+    EXPECT_EQ(QStringList({data.folie, data.laminat, data.farbband, data.stanze, data.bemerkung}),
+              QStringList({"PE weiss", "matt", "Harz", "S-17", "Ecken rund"}));
+    EXPECT_EQ(data.captions[0], "Material") << "the label's own caption";
+    EXPECT_EQ(data.captions[1], document.GetInfoCaption2()) << "else the settings' caption";
+    EXPECT_EQ(data.picture, picture.Image());
+
+    document.SetOwnerWindow(nullptr);
+    EXPECT_TRUE(MakeKurzuebersichtData(document, picture).fileName.isEmpty()) << "a label without a window";
+}
+
+TEST_F(ReportPreviewTest, NoPreviewWhileTheProgramRunsQuiet)
+{
+    m_services.SetQuiet(true);
+    TStartwert table;
+    ShowDrucklisteReport(QStringLiteral("lager"), table, true);
+    ShowDruckgeschichteReport(QStringLiteral("lager"), TDruckgeschichte(), true);
+    EXPECT_EQ(m_seen.runs, 0);
+    EXPECT_EQ(m_services.GetBusyShown(), 0) << "nothing is built for a preview that cannot open";
+}
