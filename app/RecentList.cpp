@@ -57,8 +57,10 @@ void TRecentList::Remove(const QString& fileName)
 void TRecentList::LoadFromRegistry()
 {
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
-    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey)))
+    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey))) {
+        m_Stored = {};
         return;
+    }
     for (int i = 0; i < kCount; ++i) {
         QString& entry = m_Files[std::size_t(i)];
         entry.clear();
@@ -67,16 +69,20 @@ void TRecentList::LoadFromRegistry()
             entry = reg.ReadString(ValueName(i));
     }
     reg.CloseKey();
+    m_Stored = m_Files;
 }
 
 void TRecentList::SaveToRegistry()
 {
+    if (m_Files == m_Stored)
+        return;
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKey(QString::fromLatin1(kRegistryKey), true))
         return;
     try {
         for (int i = 0; i < kCount; ++i)
             reg.WriteString(ValueName(i), m_Files[std::size_t(i)]);
+        m_Stored = m_Files;
     } catch (const ERegistryException&) {
         // Not writable: nothing is reported, as with a key that cannot be opened.
     }

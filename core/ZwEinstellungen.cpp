@@ -143,16 +143,23 @@ void TZwEinstellungen::SetDefaults()
 void TZwEinstellungen::LoadFromRegistry()
 {
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
-    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey)))
+    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey))) {
+        // A missing key holds every default.
+#define TV_SETTING_MISSING(name, type, kind, def) m_Stored.name = type(def);
+        TV_SETTINGS_LIST(TV_SETTING_MISSING)
+#undef TV_SETTING_MISSING
         return;
+    }
     // A value stored with another type than expected, an integer out of range or a
     // number that is not finite takes its default, with a trace line, instead of
-    // stopping the program at start or reaching the labels.
+    // stopping the program at start or reaching the labels; the next save mends it.
 #define TV_SETTING_LOAD(name, type, kind, def)                                                              \
     try {                                                                                                   \
         m_##name = FromRegistry<type>(reg, QStringLiteral(#name), Kind::kind, type(def));                  \
+        m_Stored.name = m_##name;                                                                           \
     } catch (const std::exception& e) {                                                                     \
         m_##name = type(def);                                                                               \
+        m_Stored.name.reset();                                                                              \
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("Settings"),                                      \
                    QStringLiteral("Registry value %1 is not valid (%2); default used")                      \
                        .arg(QStringLiteral(#name), QString::fromUtf8(e.what())));                           \
@@ -164,11 +171,21 @@ void TZwEinstellungen::LoadFromRegistry()
 
 void TZwEinstellungen::SaveToRegistry()
 {
+    bool changed = false;
+#define TV_SETTING_CHANGED(name, type, kind, def) changed = changed || m_Stored.name != m_##name;
+    TV_SETTINGS_LIST(TV_SETTING_CHANGED)
+#undef TV_SETTING_CHANGED
+    if (!changed)
+        return;
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKey(QString::fromLatin1(kRegistryKey), true))
         return;
     try {
-#define TV_SETTING_SAVE(name, type, kind, def) ToRegistry(reg, QStringLiteral(#name), Kind::kind, m_##name);
+#define TV_SETTING_SAVE(name, type, kind, def)                              \
+    if (m_Stored.name != m_##name) {                                        \
+        ToRegistry(reg, QStringLiteral(#name), Kind::kind, m_##name);       \
+        m_Stored.name = m_##name;                                           \
+    }
         TV_SETTINGS_LIST(TV_SETTING_SAVE)
 #undef TV_SETTING_SAVE
     } catch (const std::exception&) {
@@ -186,6 +203,8 @@ bool TZwEinstellungen::LoadFromIni(const QString& fileName)
     m_##name = FromIni<type>(ini, QStringLiteral(#name), Kind::kind, type(def));
     TV_SETTINGS_LIST(TV_SETTING_INI_LOAD)
 #undef TV_SETTING_INI_LOAD
+    // An import replaces the whole configuration: every value is written.
+    m_Stored = TStoredValues();
     return true;
 }
 

@@ -4,6 +4,12 @@
 // information level, window placement, print-module lock and the information-field
 // captions. Loaded from the registry at construction, saved at destruction, exported
 // to and imported from section "Allgemein" of an INI file.
+//
+// A save writes only the values that differ from what this object last read from or
+// wrote to the registry (a value missing there counts as its default), so that a run
+// that changed nothing writes nothing, and another program's changes made meanwhile
+// (a configuration import) are not undone. Values loaded from an INI file are all
+// written by the next save.
 
 #include "core/PrintDefaults.h"
 #include "platform/Types.h"
@@ -11,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class TRegistry;
 class TIniFile;
@@ -103,6 +110,15 @@ public:
 
 private:
     void SetDefaults();
+
+    // The values as the registry holds them for this object; an empty one is written
+    // by the next save (stored with a wrong type, or not read from the registry).
+    struct TStoredValues {
+#define TV_SETTING_STORED(name, type, kind, def) std::optional<type> name;
+        TV_SETTINGS_LIST(TV_SETTING_STORED)
+#undef TV_SETTING_STORED
+    };
+    TStoredValues m_Stored;
 
 #define TV_SETTING_MEMBER(name, type, kind, def) type m_##name{};
     TV_SETTINGS_LIST(TV_SETTING_MEMBER)

@@ -33,11 +33,15 @@ struct RegValue {
     qint64 integer = 0;
     bool outOfRange = false;  // an integer the file holds beyond 32 bits: read as missing
     QByteArray binary;
+
+    bool operator==(const RegValue&) const = default;
 };
 
 struct RegKey {
     QString name;                   // full path as first created
     QMap<QString, RegValue> values;  // by lower-case name, kept in name order
+
+    bool operator==(const RegKey&) const = default;
 };
 
 // A change this process made to a store. Writing replays the changes not yet written
@@ -55,7 +59,8 @@ struct RegChange {
 struct Store {
     QString path;
     bool readOnly = false;
-    QMap<QString, RegKey> keys;  // by lower-case full path
+    QMap<QString, RegKey> keys;      // by lower-case full path
+    QMap<QString, RegKey> fileKeys;  // the file's content as last read or written
     std::vector<RegChange> pending;
     tvfile::TFileStamp stamp;
     bool loaded = false;
@@ -197,6 +202,7 @@ void ReadFile(Store& s)
         if (s.damaged)
             s.keys.clear();  // a damaged store reads as empty; the program starts with defaults
     }
+    s.fileKeys = s.keys;
     for (const RegChange& change : s.pending)
         Apply(s.keys, change);
 }
@@ -304,6 +310,12 @@ bool Save(Store& s)
     const StoreWriteLock lock(s.path);
     if (!s.loaded || s.damaged || !(tvfile::FileStampOf(s.path) == s.stamp))
         ReadFile(s);
+    // Changes that leave the content as the file holds it write nothing: a run that
+    // changed no setting must not rewrite (and sync) the user's store.
+    if (!s.damaged && s.keys == s.fileKeys) {
+        s.pending.clear();
+        return true;
+    }
     if (s.damaged)
         KeepDamaged(s);
     // Settings hold scrambled passwords: a new store is the user's alone.
@@ -312,6 +324,7 @@ bool Save(Store& s)
     if (ok) {
         s.pending.clear();
         s.damaged = false;
+        s.fileKeys = s.keys;
         s.stamp = tvfile::FileStampOf(s.path);
     }
     return ok;
@@ -434,7 +447,9 @@ void TRegistry::CloseKey()
         return;
     std::lock_guard<std::mutex> lock(g_mutex);
     Store& s = StoreOf(m_root);
-    if (!s.pending.empty() && !s.readOnly)
+    // A key opened for reading made no changes: the changes pending are another key's,
+    // which writes them when it closes.
+    if (!m_readOnly && !s.pending.empty() && !s.readOnly)
         Save(s);
     m_open = false;
     m_current.clear();

@@ -38,6 +38,8 @@ struct TRegistryChange {
     {
         return {rcWriteInteger, key, name, {}, value};
     }
+
+    bool operator==(const TRegistryChange&) const = default;
 };
 
 class TRegistry {

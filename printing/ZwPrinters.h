@@ -1,7 +1,10 @@
 #pragma once
 // The list of configured label printers. It owns its printers, loads itself from the
 // registry when created and saves itself there when destroyed; no other operation
-// saves by itself (the printer dialogs save after each change).
+// saves by itself (the printer dialogs save after each change). A save writes only
+// when the list differs from what it last read from or wrote to the registry, so that
+// another program's list stored meanwhile (a configuration import) is not undone by
+// one that did not change its own.
 //
 // Stored form, in the registry below "SOFTWARE\Zelvorn\TrivaNTA" and in INI files as
 // sections of the same names: "Printer" holds "Anzahl" (the count) and "Version";
@@ -9,9 +12,13 @@
 // ZwPrintersStore.cpp). Data older than version "1.9" have their models brought up to
 // date through the model table "printerinfo.txt" (MapOldModel).
 
+#include "platform/Registry.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TZwPrinter;
@@ -50,8 +57,8 @@ public:
     // Replaces the list by the one stored in the registry. A missing list leaves it empty.
     void LoadFromRegistry();
     // Replaces the stored list by this one in one write of the registry, removing
-    // every numbered printer key it does not write. A failed write keeps the stored
-    // list, is traced and gives false.
+    // every numbered printer key it does not write; an unchanged list writes nothing.
+    // A failed write keeps the stored list, is traced and gives false.
     bool SaveToRegistry() const;
     // Replaces the list by the one in an INI file; false (with the list emptied) when
     // the file does not exist.
@@ -71,5 +78,11 @@ public:
     static bool IsOldVersion(const QString& version);
 
 private:
+    // The list's keys and values as the registry gets them.
+    QList<TRegistryChange> RegistryContent() const;
+
     std::vector<std::unique_ptr<TZwPrinter>> m_printers;
+    // The content as last read from or written to the registry; none when the list was
+    // not read from there whole (old data brought up to date, entries dropped, an INI file).
+    mutable std::optional<QList<TRegistryChange>> m_stored;
 };

@@ -335,8 +335,10 @@ void TZwPrinters::LoadFromRegistry()
 {
     Clear();
     TRegistry reg;
-    if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+    if (!reg.OpenKeyReadOnly(RegistryKey(kListName))) {
+        m_stored = RegistryContent();  // no list stored: the empty list
         return;
+    }
     int count = 0;
     QString version;
     TRegistryEntryReader list(reg, kListName);
@@ -344,34 +346,54 @@ void TZwPrinters::LoadFromRegistry()
     list(kVersionName, version);
     reg.CloseKey();
     const bool oldData = IsOldVersion(version);
+    bool whole = !oldData;
     // Only entries that exist are visited: a missing one would read as defaults and be
     // dropped, and a damaged count cannot make the loop run for ever.
     for (int n : EntryNumbers(ProductSubkeys(), count)) {
         const QString name = EntryName(n);
-        if (!reg.OpenKeyReadOnly(RegistryKey(name)))
+        if (!reg.OpenKeyReadOnly(RegistryKey(name))) {
+            whole = false;
             break;  // an entry that exists but cannot be opened ends the load
+        }
         TStoredPrinter stored;
         TStoredPrinter::ForEachValue(stored, TRegistryEntryReader(reg, name));
         reg.CloseKey();
         if (AcceptEntry(stored, oldData, name))
             Add(ToPrinter(stored));
+        else
+            whole = false;
     }
+    // A list that differs from what is stored is written at the next save, as before.
+    if (whole)
+        m_stored = RegistryContent();
+}
+
+QList<TRegistryChange> TZwPrinters::RegistryContent() const
+{
+    const QString listKey = RegistryKey(kListName);
+    QList<TRegistryChange> content;
+    content << TRegistryChange::DeleteKey(listKey) << TRegistryChange::Integer(listKey, kCountName, GetCount())
+            << TRegistryChange::String(listKey, kVersionName, QString::fromLatin1(kVersion));
+    for (int i = 0; i < GetCount(); ++i)
+        AddRegistryContent(content, EntryName(i + 1), FromPrinter(*GetPrinter(i)));
+    return content;
 }
 
 bool TZwPrinters::SaveToRegistry() const
 {
+    QList<TRegistryChange> content = RegistryContent();
+    if (m_stored && *m_stored == content)
+        return true;
     // One atomic write: every numbered entry goes, the list's own key and the entries
     // written are made anew.
     QList<TRegistryChange> changes;
     for (int n : EntryNumbers(ProductSubkeys(), std::numeric_limits<int>::max()))
         changes << TRegistryChange::DeleteKey(RegistryKey(EntryName(n)));
-    const QString listKey = RegistryKey(kListName);
-    changes << TRegistryChange::DeleteKey(listKey) << TRegistryChange::Integer(listKey, kCountName, GetCount())
-            << TRegistryChange::String(listKey, kVersionName, QString::fromLatin1(kVersion));
-    for (int i = 0; i < GetCount(); ++i)
-        AddRegistryContent(changes, EntryName(i + 1), FromPrinter(*GetPrinter(i)));
-    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes))
+    changes << content;
+    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes)) {
+        m_stored = std::move(content);
         return true;
+    }
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
                QStringLiteral("The printer list could not be written to %1; the stored list is unchanged")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
@@ -381,6 +403,7 @@ bool TZwPrinters::SaveToRegistry() const
 bool TZwPrinters::LoadFromIni(const QString& path)
 {
     Clear();
+    m_stored.reset();  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     const TIniFile ini(path);

@@ -122,20 +122,26 @@ void TNetPorts::Clear()
 void TNetPorts::LoadFromRegistry()
 {
     Clear();
+    m_stored.reset();
     try {
         TRegistry reg;
-        if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+        if (!reg.OpenKeyReadOnly(RegistryKey(kListName))) {
+            m_stored = RegistryContent();  // no list stored: the empty list
             return;
+        }
         const int count = ReadRegistryInteger(reg, kCount, 0);
         reg.CloseKey();
         if (!reg.OpenKeyReadOnly(kProgramKey))
             return;
         const int last = LastEntryToRead(count, EntryNumbers(reg.GetKeyNames()));
         reg.CloseKey();
+        bool whole = true;
         for (int i = 1; i <= last; ++i) {
             const QString key = RegistryKey(EntryName(i));
-            if (!reg.KeyExists(key))
+            if (!reg.KeyExists(key)) {
+                whole = false;
                 continue;
+            }
             if (!reg.OpenKeyReadOnly(key))
                 return;
             const QString name = ReadRegistryString(reg, kName, QString());
@@ -144,7 +150,12 @@ void TNetPorts::LoadFromRegistry()
             reg.CloseKey();
             if (!name.isEmpty())
                 Add(new TNetPort(name, description, parameter));
+            else
+                whole = false;
         }
+        // A list that differs from what is stored is written at the next save, as before.
+        if (whole && last == count)
+            m_stored = RegistryContent();
     } catch (const ERegistryException& e) {
         // An entry that cannot be read ends the loading; what was read stays.
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
@@ -152,8 +163,24 @@ void TNetPorts::LoadFromRegistry()
     }
 }
 
+QList<TRegistryChange> TNetPorts::RegistryContent() const
+{
+    QList<TRegistryChange> content;
+    content.append(TRegistryChange::Integer(RegistryKey(kListName), kCount, GetCount()));
+    for (int i = 0; i < GetCount(); ++i) {
+        const QString key = RegistryKey(EntryName(i + 1));
+        content.append(TRegistryChange::String(key, kName, m_ports[std::size_t(i)]->GetName()));
+        content.append(TRegistryChange::String(key, kDescription, m_ports[std::size_t(i)]->GetDescription()));
+        content.append(TRegistryChange::String(key, kParameter, m_ports[std::size_t(i)]->GetParameter()));
+    }
+    return content;
+}
+
 bool TNetPorts::SaveToRegistry()
 {
+    QList<TRegistryChange> content = RegistryContent();
+    if (m_stored && *m_stored == content)
+        return true;
     QList<TRegistryChange> changes;
     {
         TRegistry reg;
@@ -161,15 +188,11 @@ bool TNetPorts::SaveToRegistry()
             for (int n : EntryNumbers(reg.GetKeyNames()))
                 changes.append(TRegistryChange::DeleteKey(RegistryKey(EntryName(n))));
     }
-    changes.append(TRegistryChange::Integer(RegistryKey(kListName), kCount, GetCount()));
-    for (int i = 0; i < GetCount(); ++i) {
-        const QString key = RegistryKey(EntryName(i + 1));
-        changes.append(TRegistryChange::String(key, kName, m_ports[std::size_t(i)]->GetName()));
-        changes.append(TRegistryChange::String(key, kDescription, m_ports[std::size_t(i)]->GetDescription()));
-        changes.append(TRegistryChange::String(key, kParameter, m_ports[std::size_t(i)]->GetParameter()));
-    }
-    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes))
+    changes.append(content);
+    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes)) {
+        m_stored = std::move(content);
         return true;
+    }
     WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
                QStringLiteral("Netzwerkports konnten nicht gespeichert werden: %1")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
@@ -179,6 +202,7 @@ bool TNetPorts::SaveToRegistry()
 bool TNetPorts::LoadFromIni(const QString& path)
 {
     Clear();
+    m_stored.reset();  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     TIniFile ini(path);

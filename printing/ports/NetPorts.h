@@ -6,12 +6,17 @@
 // integer "Anzahl"; beside it one key "Netport<i>" per port (i from 1) with the strings
 // "Name", "Beschreibung", "Parameter". The INI file has the same in sections of the
 // same names. A save replaces the stored list in one atomic write: a failed save keeps
-// the list stored before.
+// the list stored before. A list that did not change since it was last read from or
+// written to the registry is not written, so that another program's list stored
+// meanwhile (a configuration import) stays.
 
+#include "platform/Registry.h"
 #include "printing/ports/NetPort.h"
 
+#include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TNetPorts {
@@ -44,5 +49,11 @@ public:
     bool SaveToIni(const QString& path);
 
 private:
+    // The list's values as the registry gets them.
+    QList<TRegistryChange> RegistryContent() const;
+
     std::vector<TNetPort*> m_ports;
+    // The content as last read from or written to the registry; none when the list was
+    // not read from there whole.
+    std::optional<QList<TRegistryChange>> m_stored;
 };

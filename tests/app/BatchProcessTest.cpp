@@ -233,6 +233,33 @@ TEST_F(BatchProcessTest, UnattendedRunLeavesTheStoredPlacement)
     EXPECT_EQ(reg.ReadString(QStringLiteral("File1")), QFileInfo(Path(QStringLiteral("box.tv"))).canonicalFilePath());
 }
 
+// A batch run whose settings, printers and ports did not change leaves the store file
+// as it was (neither replaced nor written); what a run did change (the recent list) is
+// there when the next run starts.
+TEST_F(BatchProcessTest, ARunThatChangesNoSettingLeavesTheStoreFileAlone)
+{
+    ConfigurePrinter();
+    const QStringList arguments = {QStringLiteral("-load"), QStringLiteral("box.tv"), QStringLiteral("-print"),
+                                   QStringLiteral("labels=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                                   QStringLiteral("-quit")};
+    const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    const tvtest::TFileIdentity configured = tvtest::FileIdentityOf(store);
+    const TRun first = Run(arguments);
+    EXPECT_EQ(first.exitCode, 1) << first.stdErr.toStdString();
+    const tvtest::TFileIdentity afterFirst = tvtest::FileIdentityOf(store);
+    EXPECT_FALSE(afterFirst == configured) << "the label joined the recent list";
+    TRegistry::ResetCache();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Recent")));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("File1")), QFileInfo(Path(QStringLiteral("box.tv"))).canonicalFilePath());
+    }
+
+    const TRun second = Run(arguments);
+    EXPECT_EQ(second.exitCode, 1) << second.stdErr.toStdString();
+    EXPECT_TRUE(tvtest::FileIdentityOf(store) == afterFirst);
+}
+
 // Printing on the example printer: the exit code is the number of labels (at most
 // 255), the result file holds the exact count and the copies, the job goes to the
 // printer's file port, and the label file itself is never changed.

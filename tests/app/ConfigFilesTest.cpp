@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +270,71 @@ TEST_F(ConfigFilesTest, ThePrintModuleLockGuardsTheImportAndPasswordsBecomeVerif
     TRegistry::ResetCache();
     TZwEinstellungen stored;
     EXPECT_EQ(stored.GetDruckModulUnlockPwd(), held);
+}
+
+// A configuration imported by another program while this one runs survives this one's
+// end: the running program writes back only what it changed itself. The importing
+// program is a child process, forked before this one starts its threads.
+TEST(ConfigFilesAcrossProcesses, AnImportMadeMeanwhileSurvivesTheEndOfAnotherInstance)
+{
+    TRegistry::ResetCache();
+    QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+    {
+        TZwEinstellungen settings;
+        settings.SetSchwaerzung(22);
+        TZwPrinters printers;
+        printers.Add(MakePrinter(QStringLiteral("mine")));
+        TNetPorts ports;
+        ports.Add(new TNetPort(QStringLiteral("NET001"), QString(), QStringLiteral("10.0.0.1,,,TRUE")));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("import.ini"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(file, "[Allgemein]\nSchwaerzung=27\nEtikettenpfad=/imported\n"
+                                             "[Printer]\nAnzahl=1\nVersion=1.9\n"
+                                             "[Printer1]\nName=imported\nModell=LM-204 Desktop\nPort=LPT2\n"
+                                             "DPI=203\nBreite=104\n"
+                                             "[Netport]\nAnzahl=1\n[Netport1]\nName=NET005\nParameter=10.0.0.5,,,TRUE\n"));
+    TRegistry::ResetCache();
+
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t importer = ::fork();
+    ASSERT_GE(importer, 0);
+    if (importer == 0) {
+        ::close(go[1]);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1)
+            ::_exit(2);
+        TRegistry::ResetCache();
+        TZwEinstellungen settings;
+        TZwPrinters printers;
+        TNetPorts ports;
+        ::_exit(ImportConfiguration(file, settings, printers, ports) == TConfigImport::Imported ? 0 : 1);
+    }
+    ::close(go[0]);
+
+    auto running = std::make_unique<TMainForm>();
+    running->FormCreate();
+    running->GetEinstellungen()->SetRasterX(7.5);  // this program's own change
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(importer, &status, 0), importer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    running.reset();
+
+    TRegistry::ResetCache();
+    TZwEinstellungen settings;
+    EXPECT_EQ(settings.GetSchwaerzung(), 27);
+    EXPECT_EQ(settings.GetEtikettenpfad(), QStringLiteral("/imported"));
+    EXPECT_DOUBLE_EQ(settings.GetRasterX(), 7.5);
+    TZwPrinters printers;
+    ASSERT_EQ(printers.GetCount(), 1);
+    EXPECT_EQ(printers.GetPrinter(0)->GetName(), QStringLiteral("imported"));
+    TNetPorts ports;
+    ASSERT_EQ(ports.GetCount(), 1);
+    EXPECT_EQ(ports.GetPort(0)->GetName(), QStringLiteral("NET005"));
 }
 
 // A read-only target: the settings writer reports the write-protected file once, and

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 namespace tvtest {
 
 static QString g_home;
@@ -31,6 +33,14 @@ void IsolateHome(const QString& home)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SetTestHome(home);
+}
+
+TFileIdentity FileIdentityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 QByteArray ReadFileBytes(const QString& path)
@@ -64,22 +74,26 @@ QString FixtureDir() { return QStringLiteral(TV_TEST_SOURCE_DIR); }
 
 namespace tvtest {
 
-int RunUnprivileged(const std::function<int()>& fn)
+int RunInChildProcess(const std::function<int()>& fn)
 {
     const pid_t pid = fork();
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(255);
-        }
+    if (pid == 0)
         _exit(fn() & 0xFF);
-    }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+int RunUnprivileged(const std::function<int()>& fn)
+{
+    return RunInChildProcess([&]() -> int {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 255;
+        return fn();
+    });
 }
 
 namespace {

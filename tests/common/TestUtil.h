@@ -21,11 +21,26 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Source folder of the test fixtures (tests/ in the repository).
 QString FixtureDir();
 
+// A file's inode and time of last change: a file replaced through a new one gets a new
+// inode, one written in place a new time. Both zero for a missing file.
+struct TFileIdentity {
+    unsigned long long inode = 0;
+    long long seconds = 0;
+    long long nanoseconds = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+TFileIdentity FileIdentityOf(const QString& path);
+
 }  // namespace tvtest
 
 #include <functional>
 
 namespace tvtest {
+
+// Runs fn in a child process and returns its exit code, or -1 when the child could not
+// run or did not end normally. fn must not use GoogleTest assertions; fork before the
+// process starts threads that fn would need.
+int RunInChildProcess(const std::function<int()>& fn);
 
 // Runs fn in a child process without root rights (as "nobody" when the tests run as
 // root, since root passes every permission check) and returns its exit code, or -1

@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll46Values)
+TEST_F(SettingsTest, FreshAccountGetsDefaultsAndStoresOnlyWhatChanged)
 {
     {
         TZwEinstellungen s;
@@ -85,12 +85,66 @@ TEST_F(SettingsTest, FreshAccountGetsDefaultsAndSavesAll46Values)
     }
     TRegistry::ResetCache();
     TRegistry reg;
+    EXPECT_FALSE(reg.OpenKeyReadOnly(kKey)) << "nothing changed, nothing stored";
+
+    // What changed is stored, with its type; a value set back to what was read is not.
+    {
+        TZwEinstellungen s;
+        s.SetEtikettenBreite(80.5);
+        s.SetRasterEin(true);
+        s.SetGrafikpfad(QStringLiteral("/labels/pictures"));
+        s.SetSchwaerzung(25);
+        s.SetSchwaerzung(20);
+        s.SetDruckModulUnlockPwd(QStringLiteral("verifier"));
+    }
+    TRegistry::ResetCache();
     ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
-    EXPECT_EQ(reg.GetValueNames().size(), 46);
+    EXPECT_EQ(reg.GetValueNames().size(), 4) << reg.GetValueNames().join(' ').toStdString();
     EXPECT_EQ(reg.GetDataType("EtikettenBreite"), TRegDataType::rdBinary);
     EXPECT_EQ(reg.GetDataType("RasterEin"), TRegDataType::rdInteger);
     EXPECT_EQ(reg.GetDataType("Grafikpfad"), TRegDataType::rdString);
-    EXPECT_NE(reg.ReadString("DruckModulUnlockPwd"), QString());  // stored encoded, never empty
+    EXPECT_FALSE(reg.ValueExists("Schwaerzung"));
+    EXPECT_FALSE(reg.ReadString("DruckModulUnlockPwd").contains(QStringLiteral("verifier")));  // stored encoded
+    reg.CloseKey();
+    TZwEinstellungen back;
+    EXPECT_DOUBLE_EQ(back.GetEtikettenBreite(), 80.5);
+    EXPECT_TRUE(back.GetRasterEin());
+    EXPECT_EQ(back.GetGrafikpfad(), QStringLiteral("/labels/pictures"));
+    EXPECT_EQ(back.GetDruckModulUnlockPwd(), QStringLiteral("verifier"));
+}
+
+// A save writes only what this object changed: another program's values stored
+// meanwhile stay, and a store nobody changed is not written at all (neither a new
+// file nor a new time), although the stored password is scrambled anew at every write.
+TEST_F(SettingsTest, SaveWritesOnlyOwnChangesAndNothingWhenNothingChanged)
+{
+    {
+        TZwEinstellungen s;
+        ChangeAll(s);
+    }
+    TRegistry::ResetCache();
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    TZwEinstellungen mine;
+    const tvtest::TFileIdentity before = tvtest::FileIdentityOf(path);
+    mine.SaveToRegistry();
+    EXPECT_TRUE(tvtest::FileIdentityOf(path) == before);
+
+    {
+        TRegistry other;  // another program changes two values meanwhile
+        ASSERT_TRUE(other.OpenKey(kKey, false));
+        other.WriteInteger("Schwaerzung", 11);
+        other.WriteString("Etikettenpfad", QStringLiteral("/elsewhere"));
+        other.CloseKey();
+    }
+    mine.SetEtikettenpfad(QStringLiteral("/mine"));
+    mine.SetRasterX(9.5);
+    mine.SaveToRegistry();
+    TRegistry::ResetCache();
+    TZwEinstellungen back;
+    EXPECT_EQ(back.GetSchwaerzung(), 11);
+    EXPECT_EQ(back.GetEtikettenpfad(), QStringLiteral("/mine"));
+    EXPECT_DOUBLE_EQ(back.GetRasterX(), 9.5);
+    EXPECT_EQ(Differences(mine, back), QStringList({QStringLiteral("Schwaerzung")}));
 }
 
 TEST_F(SettingsTest, RegistryRoundTripOfEveryValue)
@@ -131,6 +185,7 @@ TEST_F(SettingsTest, OutOfRangeIntegersAndNonFiniteNumbersTakeTheirDefaults)
 {
     {
         TZwEinstellungen s;
+        ChangeAll(s);
         s.SaveToRegistry();
     }
     const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
@@ -171,6 +226,14 @@ TEST_F(SettingsTest, OutOfRangeIntegersAndNonFiniteNumbersTakeTheirDefaults)
         EXPECT_TRUE(trace.contains(QStringLiteral("Registry value %1 is not valid").arg(QLatin1String(name))))
             << name << "\n" << trace.toStdString();
     EXPECT_FALSE(trace.contains(QStringLiteral("Vorschubgeschwindigkeit")));
+    // The next save mends the store: the defaults replace what was not valid.
+    s.SaveToRegistry();
+    TRegistry::ResetCache();
+    TZwEinstellungen mended;
+    const QString again = tvtest::CaptureTrace(1, [&] { mended.LoadFromRegistry(); });
+    EXPECT_FALSE(again.contains(QStringLiteral("is not valid"))) << again.toStdString();
+    EXPECT_EQ(mended.GetSchwaerzung(), 20);
+    EXPECT_DOUBLE_EQ(mended.GetEtikettenBreite(), 60.0);
 }
 
 TEST_F(SettingsTest, IniExportImport)

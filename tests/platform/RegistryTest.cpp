@@ -198,3 +198,55 @@ TEST(Registry, TwoProcessesChangingDifferentValuesKeepBoth)
     EXPECT_FALSE(reg.ValueExists("Gone"));
     EXPECT_EQ(reg.ReadString("Kept"), QStringLiteral("touched by neither"));
 }
+
+// Writes that leave the content as the file holds it do not touch the file; a key
+// opened for reading never writes the changes another key holds pending.
+TEST(Registry, WritesThatChangeNothingLeaveTheFileAlone)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Unchanged";
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("Name", "same");
+        reg.WriteInteger("Count", 3);
+        reg.CloseKey();
+    }
+    TRegistry::ResetCache();
+    const tvtest::TFileIdentity before = tvtest::FileIdentityOf(path);
+    ASSERT_NE(before.inode, 0u);
+
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("Name", "same");
+        reg.WriteInteger("Count", 3);
+        reg.WriteInteger("Count", 4);  // changed and changed back
+        reg.WriteInteger("Count", 3);
+        reg.CloseKey();
+    }
+    // A whole list written again as it is: deleted and made anew in one write.
+    EXPECT_TRUE(TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER,
+                                      {TRegistryChange::DeleteKey(key), TRegistryChange::String(key, "Name", "same"),
+                                       TRegistryChange::Integer(key, "Count", 3)}));
+    EXPECT_TRUE(tvtest::FileIdentityOf(path) == before);
+
+    // A reader closing in the middle of another key's changes writes nothing of them.
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey(key, true));
+    writer.WriteString("Name", "new");
+    {
+        TRegistry reader;
+        ASSERT_TRUE(reader.OpenKeyReadOnly(key));
+        EXPECT_EQ(reader.ReadString("Name"), QStringLiteral("new"));
+        reader.CloseKey();
+    }
+    EXPECT_TRUE(tvtest::FileIdentityOf(path) == before);
+    writer.CloseKey();
+    EXPECT_FALSE(tvtest::FileIdentityOf(path) == before);
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadString("Name"), QStringLiteral("new"));
+    EXPECT_EQ(reg.ReadInteger("Count"), 3);
+}
