@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, builds and runs Trivanta.
+# Installs what building and running needs, builds the program (not the tests) and runs it.
 #
 # Without arguments it prints the example label data/examples/example.tv, three labels,
 # into build/example/example.zpl and writes the run's result file
@@ -9,7 +9,7 @@
 # display when there is none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh run
 
 if [ "$#" -gt 0 ]; then
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

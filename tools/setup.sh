@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Trivanta needs on Debian 12, then
-# configures and builds into build/. Run as root (or with sudo available).
+# Installs what Trivanta needs on Debian 12, then configures and builds into build/.
+# Run as root (or with sudo available).
+#
+#   bash tools/setup.sh run  [cmake arguments]   what building and running the program
+#                                                needs; builds the program, its two
+#                                                libraries and the example configuration
+#   bash tools/setup.sh test [cmake arguments]   besides, what only the tests and the
+#                                                benchmarks need; builds everything
+#
+# Without "run" or "test" first it does what "test" does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
+mode=test
+case "${1:-}" in
+  run | test) mode="$1"; shift ;;
+esac
+
+# Building and running: compilers and tools, the libraries the program links, the ODBC
+# manager, the fonts the printer fonts are drawn with, and a virtual display for a
+# start with arguments but without one.
 packages=(
-  build-essential cmake ninja-build pkg-config ccache clang
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev
-  libpugixml-dev unixodbc-dev unixodbc odbcinst libsqliteodbc sqlite3 postgresql odbc-postgresql
+  libpugixml-dev unixodbc-dev unixodbc odbcinst
   zlib1g-dev libwmf-dev libgl-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  xvfb xauth dbus libglib2.0-bin systemd locales time
-  poppler-utils
+  xvfb xauth
 )
+# Only the tests and the benchmarks: the test frameworks, clang (fuzzing), the
+# databases behind the ODBC tests, a session bus and its tools, the locales the tests
+# switch to, GNU time (command-line benchmark) and the PDF reader of the report tests.
+if [ "$mode" = test ]; then
+  packages+=(
+    clang
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsqliteodbc sqlite3 postgresql odbc-postgresql
+    dbus libglib2.0-bin systemd locales time
+    poppler-utils
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,20 +52,31 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# German and US locales let the tests check that numbers never follow the user's
-# locale and that date texts follow LC_TIME.
-need_locales=0
-for loc in de_DE en_US; do
-  locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$" || need_locales=1
-done
-if [ "$need_locales" = 1 ]; then
+if [ "$mode" = test ]; then
+  # German and US locales let the tests check that numbers never follow the user's
+  # locale and that date texts follow LC_TIME.
+  need_locales=0
   for loc in de_DE en_US; do
-    $SUDO sed -i -E "s/^# *(${loc}\.UTF-8 UTF-8)/\1/" /etc/locale.gen
-    grep -q "^${loc}.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$" || need_locales=1
   done
-  $SUDO locale-gen >/dev/null
+  if [ "$need_locales" = 1 ]; then
+    for loc in de_DE en_US; do
+      $SUDO sed -i -E "s/^# *(${loc}\.UTF-8 UTF-8)/\1/" /etc/locale.gen
+      grep -q "^${loc}.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    done
+    $SUDO locale-gen >/dev/null
+  fi
 fi
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
-cmake --build build
+if [ "$mode" = test ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DTRIVANTA_BUILD_TESTS=ON -DTRIVANTA_BUILD_BENCH=ON "$@"
+  cmake --build build
+else
+  # A build folder that the test command set up keeps its tests (their packages are
+  # there); a new one leaves them out, since their packages are not installed.
+  options=()
+  [ -f build/CMakeCache.txt ] || options=(-DTRIVANTA_BUILD_TESTS=OFF -DTRIVANTA_BUILD_BENCH=OFF)
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}" "$@"
+  cmake --build build --target trivanta trivanta-example-config
+fi
