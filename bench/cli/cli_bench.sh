@@ -11,7 +11,10 @@
 #             count: one format per label; N = 1,000, 10,000
 #   merge N   a database label (two texts and a Code 128 from three text columns) on an
 #             SQLite table of N rows through the SQLite ODBC driver: one job per row;
-#             N = 1,000, 10,000
+#             N = 1,000, 10,000. Beside it, on a line marked "in-process", the engine
+#             alone on 10,000 rows: BM_MergePrint of BUILD/bench/document/bench_document
+#             (a print list, no command line, no ODBC, no port and no send loop), so
+#             that the two figures are never taken for one another
 #   long N    the merge label on a table of one row whose first column holds a text of
 #             N characters; N = 1,000,000, 6,400,000, 50,000,000 (a run is ended after
 #             TIMEOUT seconds, default 150, and then reports exit code 124)
@@ -96,16 +99,38 @@ run() {
   count=$labels
   [[ "$name" == merge* ]] && count=${name#merge}
   [[ "$name" == long* ]] && count=1
-  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d)\n' \
+  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d): command line, start-up included\n' \
     "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${rss[$name]}" \
     "$printed" "$code"
+}
+
+# The engine's own merge of 10,000 rows in the benchmark program (median of RUNS runs,
+# each one process); skipped when the benchmarks were not built.
+run_in_process() {
+  local bench="$build/bench/document/bench_document"
+  if [ ! -x "$bench" ]; then
+    echo "merge10000 in-process: not measured ($bench was not built)"
+    return
+  fi
+  : > "$work/inproc"
+  for _ in $(seq "$runs"); do
+    "$bench" --benchmark_filter='^BM_MergePrint$' --benchmark_format=json 2>/dev/null |
+      grep -o '"s_10000_rows": [0-9.eE+-]*' | cut -d' ' -f2 >> "$work/inproc"
+  done
+  local seconds
+  seconds=$(median < "$work/inproc")
+  printf '%-12s median %8.3f s, %7.3f ms per row: in-process engine only (BM_MergePrint, a print list; no command line, ODBC, port or send loop)\n' \
+    "merge10000" "$seconds" "$(awk "BEGIN { print $seconds * 1000 / 10000 }")"
 }
 
 for c in $cases; do
   case "$c" in
     pq) for n in 1 1000 10000; do run "pq$n" "$work/pq.tv" "$n"; done ;;
     single) for n in 1000 10000; do run "single$n" "$work/single.tv" "$n"; done ;;
-    merge) for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done ;;
+    merge)
+      for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done
+      run_in_process
+      ;;
     long) for n in 1000000 6400000 50000000; do run "long$n" "$work/long$n.tv" 1; done ;;
     *) echo "unknown case $c" >&2; exit 2 ;;
   esac
