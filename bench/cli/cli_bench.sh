@@ -114,9 +114,13 @@ run_in_process() {
   fi
   : > "$work/inproc"
   for _ in $(seq "$runs"); do
-    "$bench" --benchmark_filter='^BM_MergePrint$' --benchmark_format=json 2>/dev/null |
-      grep -o '"s_10000_rows": [0-9.eE+-]*' | cut -d' ' -f2 >> "$work/inproc"
+    { "$bench" --benchmark_filter='^BM_MergePrint/' --benchmark_format=json 2>/dev/null || true; } |
+      { grep -o '"s_10000_rows": [0-9.eE+-]*' || true; } | cut -d' ' -f2 >> "$work/inproc"
   done
+  if [ ! -s "$work/inproc" ]; then
+    echo "merge10000 in-process: not measured (BM_MergePrint gave no figure)"
+    return
+  fi
   local seconds
   seconds=$(median < "$work/inproc")
   printf '%-12s median %8.3f s, %7.3f ms per row: in-process engine only (BM_MergePrint, a print list; no command line, ODBC, port or send loop)\n' \
