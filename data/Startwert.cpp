@@ -157,8 +157,13 @@ void TStartwert::Sort()
     };
     std::vector<Keyed> keyed;
     keyed.reserve(m_aZeilen.size());
-    for (TStartwertZeile& z : m_aZeilen)
-        keyed.push_back({(QString::asprintf("%04d", z.GetSortNumber()) + z.GetFieldName()).toUtf8(), std::move(z)});
+    for (TStartwertZeile& z : m_aZeilen) {
+        // The number as "%04d" writes it; without formatting, since a merge sorts every row's list.
+        const int n = z.GetSortNumber();
+        const QByteArray number =
+            n >= 0 ? QByteArray::number(n).rightJustified(4, '0') : QString::asprintf("%04d", n).toLatin1();
+        keyed.push_back({number + z.GetFieldName().toUtf8(), std::move(z)});
+    }
     // QByteArray compares unsigned bytes, a prefix first; equal keys keep their order.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     m_aZeilen.clear();

@@ -190,6 +190,19 @@ bool TEtikette::CalcFormulas(QString& error)
         }
     }
 
+    // The status line is only there in a label window; a print run calculates for
+    // every row and label, and needs no text it would not show.
+    auto showDone = [this] {
+        if (m_pMDIChild)
+            ShowStatus(1, GetTranslatedText("IDT_ALLFORMULACALCOK"));
+    };
+    // A label without formulas has nothing to order or evaluate.
+    if (std::none_of(m_aMainObjectVect.begin(), m_aMainObjectVect.end(),
+                     [](TGraphAtom* atom) { return FormulaFieldOf(atom) != nullptr; })) {
+        showDone();
+        return true;
+    }
+
     const QHash<QString, TGraphAtom*> names = BuildNameIndex(m_aMainObjectVect);
     const TNameIndexScope scope(m_pNameIndex, names);
 
@@ -246,6 +259,6 @@ bool TEtikette::CalcFormulas(QString& error)
         error = first.Text();
         return false;
     }
-    ShowStatus(1, GetTranslatedText("IDT_ALLFORMULACALCOK"));
+    showDone();
     return true;
 }

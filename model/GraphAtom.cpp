@@ -469,7 +469,8 @@ QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientat
         X = MmToDots(offset + y, dpi);
         Y = MmToDots(labelWidth - x - m_dWidth, dpi);
     }
-    return QString::asprintf("^FO%d,%d", X + extraXDots, Y + extraYDots);
+    // Concatenated rather than formatted: this runs for every object of every label printed.
+    return QStringLiteral("^FO") + QString::number(X + extraXDots) + QLatin1Char(',') + QString::number(Y + extraYDots);
 }
 
 // ---------------------------------------------------------------------------------

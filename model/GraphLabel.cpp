@@ -344,7 +344,8 @@ void TGraphLabel::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     const int LL = MmToDots(labelLength, dpi) + 1;
     const int PW = MmToDots(printWidth, dpi) + 1;
     const int LT = std::clamp(MmToDots(labelTop, dpi), -64, 64);
-    job->AddLine(QString::asprintf("^LH0,0^LT%d^LL%d^PW%d", LT, LL, PW));
+    job->AddLine(QStringLiteral("^LH0,0^LT") + QString::number(LT) + QStringLiteral("^LL") + QString::number(LL) +
+                 QStringLiteral("^PW") + QString::number(PW));
     if (m_bShowBorder && column != 0)
         WriteBorderZpl(job, printer, column);
 }

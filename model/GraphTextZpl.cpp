@@ -143,7 +143,7 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
         }
     }
 
-    QString command = QStringLiteral("^CF") + letter + QString::asprintf(",%d,%d", hd, wd) + GetZplFieldReverse();
+    QString command = QStringLiteral("^CF") + letter + QLatin1Char(',') + QString::number(hd) + QLatin1Char(',') + QString::number(wd) + GetZplFieldReverse();
 
     const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
     const QStringList lines = GetTextLines(GetText());

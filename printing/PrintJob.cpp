@@ -107,7 +107,7 @@ void TPrintJobItem::RequestFontCache(int heightDots, int widthDots)
     const int level = dots > 1150 ? 4 : dots > 850 ? 3 : dots > 600 ? 2 : 1;
     if (level <= m_fontCacheLevel)
         return;
-    m_lines.push_back(Format("^COY,%d,0", kSizes[level]));
+    m_lines.push_back("^COY," + QByteArray::number(kSizes[level]) + ",0");
     m_fontCacheLevel = level;
 }
 
@@ -254,10 +254,12 @@ void TPrintJob::BeginItem()
     static constexpr const char* kModes[5] = {"^MMT", "^MMP", "^MMR", "^MMC", "^MMA"};
     if (d.GetPrintMode() < 5)
         AddLine(kModes[d.GetPrintMode()]);
-    AddLine(QString::asprintf("^MD%d", d.GetDarkness() - 20));
-    AddLine(QString::asprintf("~SD%02d", d.GetDarkness()));
-    AddLine(QString::asprintf("^PR%s,%s,%s", PrintSpeedCode(d.GetPrintSpeed()), PrintSpeedCode(d.GetSlewSpeed()),
-                              PrintSpeedCode(d.GetBackfeedSpeed())));
+    // Built by concatenation: the header is made for every row of a merge.
+    AddLine(QStringLiteral("^MD") + QString::number(d.GetDarkness() - 20));
+    AddLine(QStringLiteral("~SD") + QString::number(d.GetDarkness()).rightJustified(2, QLatin1Char('0')));
+    AddLine(QStringLiteral("^PR") + QLatin1String(PrintSpeedCode(d.GetPrintSpeed())) + QLatin1Char(',') +
+            QLatin1String(PrintSpeedCode(d.GetSlewSpeed())) + QLatin1Char(',') +
+            QLatin1String(PrintSpeedCode(d.GetBackfeedSpeed())));
     // Labels side by side below 1 would divide by zero; such a row holds one label.
     const int across = std::max(1, d.GetMultiLabels());
     const long long rows = d.IsSinglePrintJobs() ? 1 : d.GetNumLabels() / across;
@@ -267,10 +269,11 @@ void TPrintJob::BeginItem()
                    QStringLiteral("Anzahl %1 auf %2 begrenzt").arg(quantity).arg(kMaxPrintQuantity));
         quantity = kMaxPrintQuantity;
     }
-    AddLine(QString::asprintf("^PQ%lld,%d,%d,%c", quantity, d.GetCutterCount(), d.GetNumCopies(),
-                              d.GetCutterPause() ? 'N' : 'Y'));
-    AddLine(QString::asprintf("^PM%c", d.GetHorizMirror() ? 'Y' : 'N'));
-    AddLine(QString::asprintf("^PO%c", (d.GetOrientation() == 2 || d.GetOrientation() == 3) ? 'I' : 'N'));
+    AddLine(QStringLiteral("^PQ") + QString::number(quantity) + QLatin1Char(',') + QString::number(d.GetCutterCount()) +
+            QLatin1Char(',') + QString::number(d.GetNumCopies()) + QLatin1Char(',') +
+            QLatin1Char(d.GetCutterPause() ? 'N' : 'Y'));
+    AddLine(QStringLiteral("^PM") + QLatin1Char(d.GetHorizMirror() ? 'Y' : 'N'));
+    AddLine(QStringLiteral("^PO") + QLatin1Char((d.GetOrientation() == 2 || d.GetOrientation() == 3) ? 'I' : 'N'));
 }
 
 void TPrintJob::AddLine(const QString& line) { AddLine(PrinterTextToBytes(line)); }
@@ -415,7 +418,9 @@ std::vector<QByteArray> TPrintJob::BuildFontAssignment() const
                 continue;
             }
             const QByteArray file = name.toLatin1();
-            batch += Format("^CW%d,B:", id) + file + Format("^CW%d,E:", id) + file;
+            // Concatenated rather than formatted: a merge assigns the fonts for every row.
+            const QByteArray number = QByteArray::number(id);
+            batch += "^CW" + number + ",B:" + file + "^CW" + number + ",E:" + file;
         }
         if (pos == 3 || pos == 7 || pos == 9) {
             batch += "^XZ";
