@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/RegistryDamage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,10 +145,14 @@ void TZwEinstellungen::LoadFromRegistry()
 {
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey))) {
-        // A missing key holds every default.
+        // A missing key holds every default; a damaged store is mended by the next save
+        // (which keeps the damaged file aside and tells so).
+        m_Stored = TStoredValues();
+        if (!IsRegistryStoreDamaged(TRootKey::HKEY_CURRENT_USER)) {
 #define TV_SETTING_MISSING(name, type, kind, def) m_Stored.name = type(def);
-        TV_SETTINGS_LIST(TV_SETTING_MISSING)
+            TV_SETTINGS_LIST(TV_SETTING_MISSING)
 #undef TV_SETTING_MISSING
+        }
         return;
     }
     // A value stored with another type than expected, an integer out of range or a

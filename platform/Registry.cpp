@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegistryDamage.h"
 
 #include "platform/FileUtil.h"
 #include "platform/TraceHook.h"
@@ -379,6 +380,12 @@ QString TRegistry::StorePath(TRootKey root)
     if (first.isEmpty())
         first = QStringLiteral("/etc/xdg");
     return first + QStringLiteral("/Zelvorn/TrivaNTA/registry");
+}
+
+bool IsRegistryStoreDamaged(TRootKey root)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Prepared(root).damaged;
 }
 
 void TRegistry::ResetCache()

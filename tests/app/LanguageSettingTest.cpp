@@ -4,6 +4,7 @@
 
 #include "common/TestUtil.h"
 #include "core/TraceThread.h"
+#include "core/ZwEinstellungen.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
 
@@ -106,18 +107,20 @@ TEST_F(LanguageSettingTest, UserValidValueWinsElseMachineElseGerman)
     }
 }
 
-TEST_F(LanguageSettingTest, FreshEnglishAccountSavesEnglishCaptions)
+// The language is chosen before the settings fill their captions. Captions nobody
+// changed are not stored: they follow the language.
+TEST_F(LanguageSettingTest, FreshEnglishAccountGetsEnglishCaptions)
 {
     StoreUser({Stored::Integer, 3});
     {
         TMainForm form;
         EXPECT_EQ(TTranslator::Instance().GetLanguage(), TTranslator::English);
+        EXPECT_EQ(form.GetEinstellungen()->GetEtiInfo1Beschreib(), QStringLiteral("Film"));
+        EXPECT_EQ(form.GetEinstellungen()->GetEtiInfo5Beschreib(), QStringLiteral("Note"));
     }
     TRegistry::ResetCache();
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
-    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo1Beschreib")), QStringLiteral("Film"));
-    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Note"));
+    EXPECT_FALSE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
 }
 
 TEST_F(LanguageSettingTest, ValueOfAnotherTypeIsTracedOnceTheTraceRuns)
