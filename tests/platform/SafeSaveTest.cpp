@@ -140,6 +140,15 @@ TEST_F(SafeSave, FailedSavesLoseNothing)
              return f + "/link.tv";
          },
          "IDT_SAVEERRORFN", {"link.tv"}, 0},
+        {"a folder that does not exist",
+         [](const QString& f) { return f + "/missing/new.tv"; },
+         "IDT_SAVEERRORDIRMISSINGFN", {}, 0},
+        {"a path through a file",
+         [](const QString& f) {
+             MakeFile(f + "/old.tv", kOld, 0640);
+             return f + "/old.tv/new.tv";
+         },
+         "IDT_SAVEERRORDIRMISSINGFN", {"old.tv"}, 0640},
     };
     int index = 0;
     for (const Case& c : cases) {
