@@ -16,6 +16,11 @@
 
 class TNetPorts {
 public:
+    // At most this many ports are read from the registry or a file: the program names
+    // new ports NET001..NET998, and a damaged or hostile file must not make every
+    // start slow.
+    static constexpr int kMaxPorts = 1000;
+
     TNetPorts();
     virtual ~TNetPorts();
     TNetPorts(const TNetPorts&) = delete;
@@ -34,7 +39,11 @@ public:
     bool NewPortName(QString& name) const;
     void Clear();
 
+    // The loads read the stored entries in the order of their numbers, up to kMaxPorts;
+    // GetLeftOut tells how many entries the last load left out beyond that (a trace
+    // line says so too).
     void LoadFromRegistry();
+    int GetLeftOut() const { return m_leftOut; }
     // False (with an error line in the trace) when the write failed.
     bool SaveToRegistry();
     // False for a missing file (the list is emptied all the same).
@@ -45,4 +54,5 @@ public:
 
 private:
     std::vector<TNetPort*> m_ports;
+    int m_leftOut = 0;
 };
