@@ -581,6 +581,10 @@ public:
     // Restoring recalculates the formulas and repaints the label area.
     void SaveSerialNumbers();
     void RestoreSerialNumbers();
+    // The counters' start values in list order, and setting them back (recalculating
+    // the formulas, without a repaint): where a job built in parts left its counters.
+    std::vector<QString> GetCounterValues() const;
+    void SetCounterValues(const std::vector<QString>& values);
     // Moves every counter by steps x its increment (0 and negative steps too), then
     // recalculates the formulas; a failure shows in the window's status bar. A counter
     // that cannot move keeps its value. With repaint, the label area is painted (see
