@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -29,91 +30,83 @@ QTemporaryDir& Home()
     return dir;
 }
 
-QString PrinterIni(int count)
+// A file of the list's own section and count entries, made once.
+QString ListIni(const QString& name, const QByteArray& head, const std::function<QByteArray(int)>& entry, int count)
 {
-    const QString path = Home().filePath(QStringLiteral("printers-%1.ini").arg(count));
+    const QString path = Home().filePath(QStringLiteral("%1-%2.ini").arg(name).arg(count));
     if (QFile::exists(path))
         return path;
-    QByteArray text = "[Printer]\nAnzahl=" + QByteArray::number(count) + "\nVersion=1.9\n";
+    QByteArray text = head;
     for (int i = 1; i <= count; ++i)
-        text += "[Printer" + QByteArray::number(i) + "]\nName=P" + QByteArray::number(i) +
-                "\nModell=LM-204 Desktop\nPort=LPT1\nDPI=203\nBreite=104\n";
+        text += entry(i);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(text);
     return path;
+}
+
+QString PrinterIni(int count)
+{
+    return ListIni(QStringLiteral("printers"), "[Printer]\nAnzahl=" + QByteArray::number(count) + "\nVersion=1.9\n",
+                   [](int i) {
+                       return "[Printer" + QByteArray::number(i) + "]\nName=P" + QByteArray::number(i) +
+                              "\nModell=LM-204 Desktop\nPort=LPT1\nDPI=203\nBreite=104\n";
+                   },
+                   count);
 }
 
 QString PortIni(int count)
 {
-    const QString path = Home().filePath(QStringLiteral("ports-%1.ini").arg(count));
-    if (QFile::exists(path))
-        return path;
-    QByteArray text = "[Netport]\nAnzahl=" + QByteArray::number(count) + "\n";
-    for (int i = 1; i <= count; ++i)
-        text += "[Netport" + QByteArray::number(i) + "]\nName=NET" + QByteArray::number(i) +
-                "\nBeschreibung=\nParameter=10.0.0.1,,,TRUE\n";
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
+    return ListIni(QStringLiteral("ports"), "[Netport]\nAnzahl=" + QByteArray::number(count) + "\n",
+                   [](int i) {
+                       return "[Netport" + QByteArray::number(i) + "]\nName=NET" + QByteArray::number(i) +
+                              "\nBeschreibung=\nParameter=10.0.0.1,,,TRUE\n";
+                   },
+                   count);
 }
 
-void BM_PrintersFromIni(benchmark::State& state)
+// One list's load from a file of count entries, again and again.
+template <class TList>
+void LoadFromIni(benchmark::State& state, const QString& path)
 {
-    const QString path = PrinterIni(int(state.range(0)));
-    TZwPrinters printers;
+    TList list;
     for (auto _ : state) {
-        printers.LoadFromIni(path);
-        benchmark::DoNotOptimize(printers.GetCount());
+        list.LoadFromIni(path);
+        benchmark::DoNotOptimize(list.GetCount());
     }
-    state.counters["read"] = printers.GetCount();
-    state.counters["left_out"] = printers.GetLeftOut();
-    printers.Clear();
+    state.counters["read"] = list.GetCount();
+    state.counters["left_out"] = list.GetLeftOut();
+    list.Clear();
 }
+
+// As at every start: the list the store holds (written from the file first).
+template <class TList>
+void LoadFromRegistry(benchmark::State& state, const QString& path)
+{
+    TList list;
+    list.LoadFromIni(path);
+    list.SaveToRegistry();
+    for (auto _ : state) {
+        list.LoadFromRegistry();
+        benchmark::DoNotOptimize(list.GetCount());
+    }
+    state.counters["read"] = list.GetCount();
+    list.Clear();
+}
+
+void BM_PrintersFromIni(benchmark::State& state) { LoadFromIni<TZwPrinters>(state, PrinterIni(int(state.range(0)))); }
 BENCHMARK(BM_PrintersFromIni)->Arg(250)->Arg(500)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-// As at every start: the list the store holds.
 void BM_PrintersFromRegistry(benchmark::State& state)
 {
-    TZwPrinters printers;
-    printers.LoadFromIni(PrinterIni(int(state.range(0))));
-    printers.SaveToRegistry();
-    for (auto _ : state) {
-        printers.LoadFromRegistry();
-        benchmark::DoNotOptimize(printers.GetCount());
-    }
-    state.counters["read"] = printers.GetCount();
-    printers.Clear();
+    LoadFromRegistry<TZwPrinters>(state, PrinterIni(int(state.range(0))));
 }
 BENCHMARK(BM_PrintersFromRegistry)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_PortsFromIni(benchmark::State& state)
-{
-    const QString path = PortIni(int(state.range(0)));
-    TNetPorts ports;
-    for (auto _ : state) {
-        ports.LoadFromIni(path);
-        benchmark::DoNotOptimize(ports.GetCount());
-    }
-    state.counters["read"] = ports.GetCount();
-    state.counters["left_out"] = ports.GetLeftOut();
-    ports.Clear();
-}
+void BM_PortsFromIni(benchmark::State& state) { LoadFromIni<TNetPorts>(state, PortIni(int(state.range(0)))); }
 BENCHMARK(BM_PortsFromIni)->Arg(250)->Arg(500)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_PortsFromRegistry(benchmark::State& state)
-{
-    TNetPorts ports;
-    ports.LoadFromIni(PortIni(int(state.range(0))));
-    ports.SaveToRegistry();
-    for (auto _ : state) {
-        ports.LoadFromRegistry();
-        benchmark::DoNotOptimize(ports.GetCount());
-    }
-    state.counters["read"] = ports.GetCount();
-    ports.Clear();
-}
+void BM_PortsFromRegistry(benchmark::State& state) { LoadFromRegistry<TNetPorts>(state, PortIni(int(state.range(0)))); }
 BENCHMARK(BM_PortsFromRegistry)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -247,13 +247,24 @@ private:
     // page's own body names the server, and a redirect needs only its target.
     void HeadersKnown()
     {
-        if (!m_reply || m_ended)
-            return;
+        if (m_reply && !m_ended)
+            LeftAtStatus(false);
+    }
+
+    // Follows a redirect or fails a reply that is no page; true when it did either. A
+    // status not known yet (0) decides nothing until the reply has finished.
+    bool LeftAtStatus(bool finished)
+    {
         const int status = Status();
-        if (status >= 300 && status < 400)
-            return FollowRedirect();
-        if (status != 0 && (status < 200 || status > 299))
-            return Fail();
+        if (status >= 300 && status < 400) {
+            FollowRedirect();
+            return true;
+        }
+        if ((finished || status != 0) && (status < 200 || status > 299)) {
+            Fail();
+            return true;
+        }
+        return false;
     }
 
     void ReadBody()
@@ -284,12 +295,9 @@ private:
 
     void Finished()
     {
-        if (!m_reply || m_ended)
+        if (!m_reply || m_ended || LeftAtStatus(true))
             return;
-        const int status = Status();
-        if (status >= 300 && status < 400)
-            return FollowRedirect();
-        if (m_reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        if (m_reply->error() != QNetworkReply::NoError)
             return Fail();
         ReadBody();
         End(true);
