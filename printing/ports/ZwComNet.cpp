@@ -78,8 +78,11 @@ bool TNetSenderThread::SendLoop()
             break;
         if (fds[0].revents)
             m_pState->TakeSendEvent();
-        if (fds[1].revents)
+        if (fds[1].revents) {
             m_pSocket->ReadAvailable();
+            if (m_pSocket->IsBroken())
+                return false;
+        }
     }
     return true;
 }

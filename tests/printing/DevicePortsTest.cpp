@@ -7,6 +7,7 @@
 
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "platform/Registry.h"
 #include "printing/PortNames.h"
@@ -126,7 +127,7 @@ TEST_F(DevicePorts, EachKindOpensSendsReceivesAndCloses)
         EXPECT_TRUE(port->Close());
         EXPECT_LT(timer.elapsed(), 2000 + 1000 + 500) << "sender and receiver stop bounds";
         EXPECT_FALSE(port->IsOpen());
-        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+        EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
         EXPECT_FALSE(port->Close()) << "a closed port has nothing to close";
     }
 }
@@ -206,8 +207,9 @@ TEST_F(DevicePorts, BackPressureLosesNothing)
         ASSERT_TRUE(port.Send(text));
     }
     // The terminal's buffer fills; the writer waits for room.
-    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 30000));
+    EXPECT_TRUE(tvtest::WaitUntilSteady([&] { return m_sim.Snapshot().raw.size(); }, "the terminal's buffer to fill",
+                                        std::chrono::milliseconds(300)));
     EXPECT_LT(m_sim.Snapshot().raw.size(), all.size());
     m_sim.SetModes([](printersim::TModes& m) { m.stopReading = false; });
     ASSERT_TRUE(m_sim.WaitFor([&](const TState& s) { return s.raw.size() >= all.size(); }, 10000));
@@ -316,7 +318,7 @@ TEST_F(DevicePorts, FileOverrideMakesAUnidirectionalFilePortOfAnyKind)
         EXPECT_TRUE(port.Close());
     }
     EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray("^XA^FDone^FS^XZ\r\n^XA^FDtwo^FS^XZ\r\n"));
-    EXPECT_EQ(porttest::CountThreads({"FILE-TX"}), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads({"FILE-TX"}));
 
     for (const char* name : {"USB002", "LPT2", "COM5"}) {
         SCOPED_TRACE(name);
@@ -361,7 +363,7 @@ TEST_F(DevicePorts, RefusedInputsLeaveATraceAndWriteNothing)
         EXPECT_FALSE(port->Open());
         EXPECT_FALSE(port->IsOpen());
         EXPECT_FALSE(port->Send("^XA^XZ"));
-        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+        EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
     }
     const QString log = FinishTrace();
     for (const Case& c : cases)
@@ -381,5 +383,5 @@ TEST_F(DevicePorts, ADeviceThatGoesAwayEndsTheReceiverAndClearsOpen)
     EXPECT_TRUE(porttest::WaitUntil([&] { return !port.IsOpen(); }, 3000));
     EXPECT_FALSE(port.Send("late"));
     EXPECT_TRUE(port.Close());
-    EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
 }

@@ -202,9 +202,7 @@ TEST_F(LabelWindow, MouseLeavingTheWindowIsNoticedOnceByTheTimer)
     // The running timer notices the cursor outside: one leave of the label area. A
     // loaded machine may run the timer late, so the wait is generous; it ends as soon
     // as the leave is seen.
-    for (int i = 0; i < 250 && window.GetMouseArea() != kAreaNone; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(window.GetMouseArea(), kAreaNone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetMouseArea() == kAreaNone; }, 30000));
     EXPECT_FALSE(box->IsMouseOver());
     const QStringList afterLeave = services.Calls();
     window.TimerTimer();
