@@ -42,6 +42,7 @@ void TEtikette::StartDataEdit(TGraphAtom* atom)
     m_pEditObject = atom;
     // Cancel returns to the state before this step, whatever is recorded meanwhile.
     m_iEditStartChangeCount = m_iChangeCount;
+    m_EditStartFont = FontBarValuesOf(atom);
     SetEditingFlag(atom, true);
     SyncToolbarFromObject(atom);
     RequestDataEntryFocus();
@@ -156,10 +157,19 @@ void TEtikette::CancelEdit()
     m_pEditObject = nullptr;
     // Quick input goes on at the object it stood on; the undo replaces every object.
     const QString quickInputName = IsQuickInputMode() ? m_pQuickInputObject->GetName() : QString();
+    const QString editedName = atom->GetName();
+    const bool text = atom->GetType() == TGraphAtomType::eText;
     // Back to the state before the edit's own undo step, also past the steps a switch
     // of the sync mark or the border recorded while the edit ran.
     while (m_iChangeCount >= m_iEditStartChangeCount && CanUndo())
         Undo();
+    // The font bar holds what the next new text takes: the restored text's values, not
+    // the ones chosen during the cancelled edit (a new text is gone: its first values).
+    if (text) {
+        const TGraphAtom* restored = FindObjectByName(editedName);
+        ShowFontBarValues(restored && restored->GetType() == TGraphAtomType::eText ? FontBarValuesOf(restored)
+                                                                                   : m_EditStartFont);
+    }
     if (!quickInputName.isNull()) {
         m_pQuickInputObject = FindObjectByName(quickInputName);
         InvalidateMain();
