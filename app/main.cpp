@@ -1,6 +1,7 @@
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
 #include "app/MainForm.h"
+#include "app/ProgramIcon.h"
 #include "app/ProgramMessageBox.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
+    // Before the first window: the splash, the main window, the label windows and
+    // every dialog show it.
+    InstallProgramIcon();
     SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();

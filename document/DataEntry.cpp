@@ -154,22 +154,14 @@ void TEtikette::CancelEdit()
     if (!IsTextOrBarcode(atom))
         return;
     SetEditingFlag(atom, false);
-    m_pEditObject = nullptr;
     // Quick input goes on at the object it stood on; the undo replaces every object.
     const QString quickInputName = IsQuickInputMode() ? m_pQuickInputObject->GetName() : QString();
-    const QString editedName = atom->GetName();
-    const bool text = atom->GetType() == TGraphAtomType::eText;
     // Back to the state before the edit's own undo step, also past the steps a switch
-    // of the sync mark or the border recorded while the edit ran.
+    // of the sync mark or the border recorded while the edit ran. The first undo ends
+    // the edit and gives the font bar the restored text's values.
     while (m_iChangeCount >= m_iEditStartChangeCount && CanUndo())
         Undo();
-    // The font bar holds what the next new text takes: the restored text's values, not
-    // the ones chosen during the cancelled edit (a new text is gone: its first values).
-    if (text) {
-        const TGraphAtom* restored = FindObjectByName(editedName);
-        ShowFontBarValues(restored && restored->GetType() == TGraphAtomType::eText ? FontBarValuesOf(restored)
-                                                                                   : m_EditStartFont);
-    }
+    m_pEditObject = nullptr;
     if (!quickInputName.isNull()) {
         m_pQuickInputObject = FindObjectByName(quickInputName);
         InvalidateMain();

@@ -685,9 +685,11 @@ private:
     // Empties the print list, print history and database definition.
     void ResetLabelData();
     // The undo and redo steps' common part: nothing selected, current or edited, the
-    // view repainted, the main window's actions following the restored label.
-    void ForgetObjectsBeforeRestore();
-    void AfterRestore(int changeCountStep);
+    // view repainted, the main window's actions following the restored label. The
+    // first returns the name of the text being edited (null when none), whose restored
+    // values the second shows on the font bar.
+    QString ForgetObjectsBeforeRestore();
+    void AfterRestore(int changeCountStep, const QString& editedText);
     // Both scroll offsets, the view repainted around the feedback of a gesture.
     void ScrollTo(int scrollX, int scrollY);
     // Draws the label into a picture of its own at zoom (LabelPicture.cpp): grid,
