@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a white label with rounded corners on a blue tile, a
 barcode and a line of text on the label, and the corner of the next label peeking out
-below it, as on a roll. Writes app/icons/program.svg, which is compiled into the
+below it, as on a roll. Writes app/pictures/program.svg, which is compiled into the
 program as a Qt resource and shown in the title bars of the main window, the label
 windows and the dialogs.
 
@@ -59,7 +59,7 @@ def svg():
 
 
 def main():
-    path = os.path.join("app", "icons", "program.svg")
+    path = os.path.join("app", "pictures", "program.svg")
     with open(path, "w", encoding="ascii") as f:
         f.write(svg())
     print("wrote", path)

@@ -10,10 +10,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -763,10 +763,9 @@ void TMDIChild::SetZoomFactor(double factor)
 void TMDIChild::ZoomChanged()
 {
     UpdateScrollBars();
-    // Every pixel of the view shows the new zoom, not only what the paint reports.
+    // Every pixel of the view, the images with it, shows the new zoom, not only what
+    // the paint reports.
     update();
-    for (TLabelImage* image : {TopImage, LeftImage, MainImage})
-        image->update();
 }
 
 void TMDIChild::paintEvent(QPaintEvent* event)

@@ -4,7 +4,7 @@
 #include "MainWindowTestFixture.h"
 
 #include "app/HelpTable.h"
-#include "app/ProgramIcon.h"
+#include "app/ProgramPictures.h"
 #include "common/MessageCapture.h"
 #include "core/TranslatedText.h"
 #include "gui/document/MDIChild.h"

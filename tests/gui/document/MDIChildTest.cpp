@@ -99,6 +99,12 @@ TEST_F(LabelWindow, LaysOutRulersLabelAreaAndScrollBars)
     // The label area shows what the document painted.
     const QImage shown = Main()->grab().toImage();
     EXPECT_EQ(shown.pixel(5, 5), QColor(Qt::white).rgb());
+    // The pixel row and column between the label area and the scroll bars belong to no
+    // image: the window paints them itself, so no old paint stays there.
+    const QImage whole = window.grab().toImage();
+    const QPoint corner = Main()->geometry().bottomRight();
+    for (const QPoint& p : {QPoint(corner.x() + 1, 100), QPoint(100, corner.y() + 1), corner + QPoint(1, 1)})
+        EXPECT_EQ(whole.pixel(p), QColor(Qt::white).rgb()) << p.x() << ", " << p.y();
 }
 
 TEST_F(LabelWindow, ScrollRangeFollowsZoomAndVisibleExtent)
