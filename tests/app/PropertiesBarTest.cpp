@@ -3,12 +3,9 @@
 #include "TextBarsFixture.h"
 
 #include "app/PropertiesBar.h"
-#include "common/ModalRunner.h"
+#include "common/GroupDialogRun.h"
 #include "core/TranslatedText.h"
 #include "document/EtiketteTestAccess.h"
-#include "gui/objects/TextgruppeDialog.h"
-#include "gui/widgets/SpinFields.h"
-#include "model/ObjectDialogs.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -121,20 +118,11 @@ TEST_F(TextBarsTest, TheBarsFollowTheGroupDialogItsUndoAndACancelledEdit)
     boundsShown();
     const QString sizeBefore = bar.GetShownValues()[1];
 
-    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
     {
-        tvtest::TScopedModalRunner runner([](QDialog& dialog) {
-            auto* form = dynamic_cast<TfrmTextgruppe*>(&dialog);
-            ASSERT_NE(form, nullptr);
-            form->edtSchriftgroesse->setFocus();
-            form->edtSchriftgroesse->selectAll();
-            QTest::keyClicks(form->edtSchriftgroesse, QStringLiteral("7"));
-            tvtest::ClickButton(dialog, QStringLiteral("cmdOk"));
-        });
+        tvtest::TGroupDialogRun group(QStringLiteral("7"));
         form->PopupGrpPropertyExecute();
-        ASSERT_EQ(runner.Dialogs().size(), 1);
+        ASSERT_EQ(group.Runs(), 1);
     }
-    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = nullptr; });
     EXPECT_NEAR(first->GetFontSize(), 7.0, 1e-9);
     boundsShown();
     EXPECT_NE(bar.GetShownValues()[1], sizeBefore);

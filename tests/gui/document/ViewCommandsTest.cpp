@@ -4,7 +4,7 @@
 // old place.
 #include <gtest/gtest.h>
 
-#include "common/ModalRunner.h"
+#include "common/GroupDialogRun.h"
 #include "common/TestServices.h"
 #include "core/ZwEinstellungen.h"
 #include "document/EtiketteTestAccess.h"
@@ -12,11 +12,8 @@
 #include "document/ViewFixture.h"
 #include "gui/document/LabelImage.h"
 #include "gui/document/MDIChild.h"
-#include "gui/objects/TextgruppeDialog.h"
-#include "gui/widgets/SpinFields.h"
 #include "model/GraphRechteck.h"
 #include "model/GraphText.h"
-#include "model/ObjectDialogs.h"
 #include "platform/Bitmap.h"
 
 #include <QImage>
@@ -96,17 +93,9 @@ struct TRow {
 // The group dialog through its entry: font height 4 mm for the selected texts, OK.
 void GroupDialogFontHeight4(TViewLabel& f)
 {
-    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = RunTextgruppeDialog; });
-    tvtest::TScopedModalRunner runner([](QDialog& dialog) {
-        auto* form = dynamic_cast<TfrmTextgruppe*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        form->edtSchriftgroesse->setFocus();
-        form->edtSchriftgroesse->selectAll();
-        QTest::keyClicks(form->edtSchriftgroesse, QStringLiteral("4"));
-        tvtest::ClickButton(dialog, QStringLiteral("cmdOk"));
-    });
+    tvtest::TGroupDialogRun group(QStringLiteral("4"));
     f.Doc().ShowGroupProperties();
-    ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowTextgruppeDialog = nullptr; });
+    EXPECT_EQ(group.Runs(), 1);
 }
 
 }  // namespace
