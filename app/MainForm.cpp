@@ -81,12 +81,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     CreateMenus();
     CreateToolBars();
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
-        // The marks describe the active label, also when the main window itself is not
-        // the active window (the label window's own activation does not fire then).
-        if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr) {
-            SetToolSyncChecked(child->GetEtikette().GetSyncMarkPrintable());
-            SetToolBorderChecked(child->GetEtikette().GetShowBorder());
-        }
+        // The zoom box and the marks describe the active label, also a new one and when
+        // the main window itself is not the active window (the label window's own
+        // activation does not fire then).
+        if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr)
+            child->ShowViewStateInMainWindow();
         RequestActionUpdate();
     });
     // A print run's start and end change what the commands may do.

@@ -2,6 +2,7 @@
 #include "app/CmdLineParser.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
+#include "app/ProgramPictures.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
+    // Before the first window: the splash, the main window, the label windows and
+    // every dialog show it.
+    InstallProgramIcon();
     SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();
