@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using tvtest::Control;
 
@@ -96,4 +97,41 @@ TEST(AboutDialog, LinksOpenTheMakersAndTheProductsAddress)
     SetUrlOpener(nullptr);
     EXPECT_EQ(opened, QStringList({QStringLiteral("https://zelvorn.example/"),
                                    QStringLiteral("https://zelvorn.example/trivanta/")}));
+}
+
+// Return and Escape close the box without opening a link: OK holds the focus. A link
+// reached with Tab on purpose opens on Return; F1 asks for the start page.
+TEST(AboutDialog, ReturnAndEscapeCloseTheBoxAndOpenNoLink)
+{
+    tvtest::TTestServices services;
+    QStringList opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        bool closed = false;
+        QString focused;
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) {
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, key);
+            closed = !dialog.isVisible();
+        });
+        ShowAboutDialog();
+        EXPECT_EQ(focused, QStringLiteral("cmdOk"));
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+
+    tvtest::TScopedModalRunner runner([](QDialog& dialog) {
+        QWidget* link = Control<QLabel>(dialog, "lblMakerLink");
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_F1);
+    });
+    ShowAboutDialog();
+    SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zelvorn.example/")});
+    EXPECT_EQ(services.GetHelpContexts(), std::vector<int>{131200});
 }
