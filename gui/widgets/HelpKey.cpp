@@ -50,8 +50,10 @@ int FormHelpContext(const QWidget* form) { return form->property(kHelpContextPro
 void ShowFormHelp(QDialog& dialog)
 {
     auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("cmdHelp"));
-    if (button && button->isVisible() && button->isEnabled()) {
-        button->click();
+    if (button) {
+        // A Help button that does not answer now: neither does the key.
+        if (button->isVisible() && button->isEnabled())
+            button->click();
         return;
     }
     if (const int context = FormHelpContext(&dialog))

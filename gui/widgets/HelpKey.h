@@ -2,10 +2,11 @@
 // F1, the help key of every form. The modal runner (DialogSupport.h) gives it to each
 // dialog it runs, the main window to itself; no form binds it on its own.
 //
-// In a dialog F1 does what the dialog's Help button does: it clicks the button (a
-// QAbstractButton named "cmdHelp" that is shown and enabled), so the key and the button
-// run the same handler and open the same page. A dialog without a Help button opens the
-// context number it was given with SetFormHelpContext; one without either ignores F1.
+// In a dialog F1 does what the dialog's Help button does: it clicks the button (the
+// QAbstractButton named "cmdHelp"), so the key and the button run the same handler and
+// open the same page; while the button is hidden or disabled the key does nothing
+// either. A dialog without a Help button opens the context number it was given with
+// SetFormHelpContext; one without either ignores F1.
 // While a print run goes on or the program runs quiet, F1 opens nothing.
 
 #include <functional>

@@ -228,6 +228,8 @@ TEST_F(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
     form.SetQuiet(true);
     EXPECT_TRUE(PressF1(&form).isEmpty());
     form.SetQuiet(false);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(PressF1(&form).size(), 1) << "F1 answers again after the run";
 }
 
