@@ -18,6 +18,25 @@
 
 using tvtest::Control;
 
+namespace {
+
+// Records the addresses the links open while it lives.
+struct TOpenedUrls {
+    QStringList opened;
+    TOpenedUrls()
+    {
+        SetUrlOpener([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    ~TOpenedUrls() { SetUrlOpener(nullptr); }
+    TOpenedUrls(const TOpenedUrls&) = delete;
+    TOpenedUrls& operator=(const TOpenedUrls&) = delete;
+};
+
+}  // namespace
+
 TEST(AboutDialog, ShowsTheVersionsOfTheProgramAndItsTwoLibraries)
 {
     tvtest::TTestServices services;
@@ -83,19 +102,14 @@ TEST(AboutDialog, ButtonSequenceOpensTheTestFormOncePerSequence)
 TEST(AboutDialog, LinksOpenTheMakersAndTheProductsAddress)
 {
     tvtest::TTestServices services;
-    QStringList opened;
-    SetUrlOpener([&opened](const QUrl& url) {
-        opened << url.toString();
-        return true;
-    });
+    TOpenedUrls urls;
     tvtest::TScopedModalRunner runner([](QDialog& dialog) {
         QTest::mouseClick(Control<QLabel>(dialog, "lblMakerLink"), Qt::LeftButton);
         QTest::mouseClick(Control<QLabel>(dialog, "lblProductLink"), Qt::LeftButton);
         QTest::mouseClick(Control<QLabel>(dialog, "lblSwVersionData"), Qt::LeftButton);  // no link
     });
     ShowAboutDialog();
-    SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, QStringList({QStringLiteral("https://zelvorn.example/"),
+    EXPECT_EQ(urls.opened, QStringList({QStringLiteral("https://zelvorn.example/"),
                                    QStringLiteral("https://zelvorn.example/trivanta/")}));
 }
 
@@ -104,11 +118,7 @@ TEST(AboutDialog, LinksOpenTheMakersAndTheProductsAddress)
 TEST(AboutDialog, ReturnAndEscapeCloseTheBoxAndOpenNoLink)
 {
     tvtest::TTestServices services;
-    QStringList opened;
-    SetUrlOpener([&opened](const QUrl& url) {
-        opened << url.toString();
-        return true;
-    });
+    TOpenedUrls urls;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         bool closed = false;
@@ -122,7 +132,7 @@ TEST(AboutDialog, ReturnAndEscapeCloseTheBoxAndOpenNoLink)
         EXPECT_EQ(focused, QStringLiteral("cmdOk"));
         EXPECT_TRUE(closed);
     }
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(urls.opened.isEmpty());
 
     tvtest::TScopedModalRunner runner([](QDialog& dialog) {
         QWidget* link = Control<QLabel>(dialog, "lblMakerLink");
@@ -131,7 +141,6 @@ TEST(AboutDialog, ReturnAndEscapeCloseTheBoxAndOpenNoLink)
         QTest::keyClick(&dialog, Qt::Key_F1);
     });
     ShowAboutDialog();
-    SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zelvorn.example/")});
+    EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://zelvorn.example/")});
     EXPECT_EQ(services.GetHelpContexts(), std::vector<int>{131200});
 }
