@@ -1,6 +1,5 @@
 #include "gui/data/Datenbankabfrage.h"
 
-#include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/WidgetHelpers.h"
