@@ -6,6 +6,7 @@
 #include "app/PropertiesBar.h"
 #include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
+#include "app/MainActions.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "gui/widgets/FontComboBox.h"
@@ -19,6 +20,7 @@
 #include "document/ObjectClipboard.h"
 #include "gui/document/MDIChild.h"
 #include "gui/document/ToolCursors.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
@@ -29,6 +31,7 @@
 #include "printing/ports/PortDeviceSettings.h"
 #include "model/ZebraFonts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -95,6 +98,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     });
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
+    // F1 opens what the Help menu's entry opens: a label window has no page of its own.
+    InstallHelpKey(this, [this] { GetAction(actHelpUserhelp)->trigger(); });
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();

@@ -8,6 +8,7 @@
 #include "gui/printing/PrinterListDialog.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/FormRows.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
 #include "printing/ZwPrinter.h"
@@ -121,6 +122,7 @@ TfrmDruckerEinrichten::TfrmDruckerEinrichten(TZwPrinters* printers, QWidget* par
 {
     TV_ASSERT(printers, "m_pPrinters");
     setObjectName(QStringLiteral("TfrmDruckerEinrichten"));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(FormText(kForm, "CAPTION"));
 
     sgDrucker = new QTableWidget(0, 3, this);
