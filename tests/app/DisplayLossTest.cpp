@@ -82,14 +82,17 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     program.start(QStringLiteral(TV_TRIVANTA_PATH), {QStringLiteral("-load"), label});
-    const bool locked = WaitFor([&] { return QFile::exists(lock) || program.state() != QProcess::Running; }, 30000) &&
-                        QFile::exists(lock);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Waiting for the end in short slices keeps the process's state current.
+    const bool locked =
+        WaitFor([&] { return QFile::exists(lock) || program.waitForFinished(20); }, 30000) && QFile::exists(lock);
     if (!locked) {
         program.kill();
         program.waitForFinished();
         server.kill();
         server.waitForFinished();
-        FAIL() << "the label window took no lock: " << program.readAllStandardError().toStdString();
+        FAIL() << "the label window took no lock (exit code " << program.exitCode()
+               << "): " << program.readAllStandardError().toStdString();
     }
 
     server.kill();  // the display is gone at once, as when its session drops

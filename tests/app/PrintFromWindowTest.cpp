@@ -137,6 +137,7 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
     sim.SetModes([](printersim::TModes& m) { m.latencyMs = 300; });  // a status wait to speak of
     TMainForm form;
     InstallPrintDialogs(&form);
+    form.CreateDmSocket();
     auto* printer = new TZwPrinter();
     printer->SetName(QStringLiteral("Sim"));
     printer->SetModel(QStringLiteral("SIM-203"));
@@ -153,7 +154,7 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
     TEtikette& label = window->GetEtikette();
     TGraphAtom* text = label.FindObjectByName(QStringLiteral("T1"));
     ASSERT_NE(text, nullptr);
-    label.SelectObjects({text});
+    ASSERT_TRUE(label.Select(text));
     const TRect before = text->GetPixelRect(1.0);
 
     struct TArrivals : QObject {
@@ -198,6 +199,7 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
                                                                  {QEvent::MouseButtonPress, false}};
     EXPECT_EQ(arrivals.seen, expected) << "after the run, in the order posted";
     EXPECT_NE(text->GetPixelRect(1.0), before) << "the key moved the selection once it arrived";
+    form.DestroyDmSocket();
 }
 
 }  // namespace
