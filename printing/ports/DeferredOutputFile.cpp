@@ -10,9 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
+int OpenRetryingOnSignal(const QByteArray& path, int flags, mode_t mode)
 {
     int fd;
     do {
@@ -20,6 +18,8 @@ int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+namespace {
 
 // The folder a missing file would be created in must exist and take new files.
 bool FolderTakesNewFile(const QByteArray& path, int& error)
@@ -59,7 +59,7 @@ bool TDeferredOutputFile::Prepare(const QString& path, const TRules& rules, QStr
     m_path = path;
     m_rules = rules;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = OpenNoIntr(name, OpenFlags());
+    const int fd = OpenRetryingOnSignal(name, OpenFlags());
     if (fd < 0) {
         int why = errno;
         if (why != ENOENT || !FolderTakesNewFile(name, why)) {
@@ -69,15 +69,8 @@ bool TDeferredOutputFile::Prepare(const QString& path, const TRules& rules, QStr
         m_bPrepared = true;  // created by the first write
         return true;
     }
-    struct stat st {};
-    if (rules.regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        error = QStringLiteral("%1: keine gewöhnliche Datei").arg(path);
-        return false;
-    }
-    m_fd = fd;
-    m_bPrepared = true;
-    return true;
+    m_bPrepared = Keep(fd, error);
+    return m_bPrepared;
 }
 
 bool TDeferredOutputFile::Start(QString& error)
@@ -99,11 +92,17 @@ bool TDeferredOutputFile::Start(QString& error)
         m_bStarted = true;
         return true;
     }
-    const int fd = OpenNoIntr(QFile::encodeName(m_path), OpenFlags() | O_CREAT | O_TRUNC, m_rules.mode);
+    const int fd = OpenRetryingOnSignal(QFile::encodeName(m_path), OpenFlags() | O_CREAT | O_TRUNC, m_rules.mode);
     if (fd < 0) {
         error = QStringLiteral("%1: %2").arg(m_path, SystemErrorText(errno));
         return false;
     }
+    m_bStarted = Keep(fd, error);
+    return m_bStarted;
+}
+
+bool TDeferredOutputFile::Keep(int fd, QString& error)
+{
     struct stat st {};
     if (m_rules.regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -111,7 +110,6 @@ bool TDeferredOutputFile::Start(QString& error)
         return false;
     }
     m_fd = fd;
-    m_bStarted = true;
     return true;
 }
 

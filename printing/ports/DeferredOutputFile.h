@@ -6,9 +6,13 @@
 // it wrote anything, or a look at a printer that cannot answer, therefore leaves the
 // last print's output as it was, its time stamp included.
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
+
+// ::open of an encoded path, tried again when a signal interrupts it; -1 with errno.
+int OpenRetryingOnSignal(const QByteArray& path, int flags, mode_t mode = 0);
 
 class TDeferredOutputFile {
 public:
@@ -44,6 +48,9 @@ public:
 
 private:
     int OpenFlags() const;
+    // Keeps an opened descriptor when the rules accept what it leads to; otherwise
+    // closes it with an error text.
+    bool Keep(int fd, QString& error);
 
     QString m_path;
     TRules m_rules;

@@ -15,15 +15,6 @@
 
 namespace {
 
-int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
 {
     if (!path.startsWith(QLatin1Char('/'))) {
@@ -104,7 +95,7 @@ std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& 
     if (filePort)
         return OpenFilePort(path, error);
 
-    const int fd = OpenNoIntr(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRetryingOnSignal(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
         return nullptr;
