@@ -112,6 +112,9 @@ QWidget* TfrmDruckerEigenschaften::BuildStatusPage()
     lblValid = new QLabel(page);
     lblValid->setObjectName(QStringLiteral("lblValid"));
     lblValid->setTextFormat(Qt::PlainText);
+    // The file port's note is longer than the connection states: it wraps instead of
+    // widening the dialog.
+    lblValid->setWordWrap(true);
 
     auto* grid = new QGridLayout(page);
     grid->addWidget(general, 0, 0);
