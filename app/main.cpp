@@ -1,5 +1,6 @@
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
+#include "app/DisplayLoss.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/ProgramPictures.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     }
     if (unattended)
         qInstallMessageHandler(TraceQtMessage);
+    // A display that goes away ends the process inside Qt: the label locks go with it.
+    InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
     // Qt takes the locale from the environment; numbers are always read and written
