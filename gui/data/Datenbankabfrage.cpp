@@ -1,5 +1,7 @@
 #include "gui/data/Datenbankabfrage.h"
 
+#include "gui/widgets/DialogSupport.h"
+
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "gui/widgets/WidgetHelpers.h"
@@ -99,6 +101,5 @@ int RunDatenbankabfrageDialog(const QStringList& queryNames, QStringList& values
 {
     TfrmDatenbankabfrage form(queryNames, values);
     // Escape and the window's close button reject: that is Cancel.
-    const int result = form.exec();
-    return result == mrOk ? int(mrOk) : int(mrCancel);
+    return RunModalDialog(form) == mrOk ? int(mrOk) : int(mrCancel);
 }

@@ -1,5 +1,7 @@
 #include "gui/data/OdbcErrorDialog.h"
 
+#include "gui/widgets/DialogSupport.h"
+
 #include "core/TranslatedText.h"
 #include "platform/odbc/OdbcError.h"
 
@@ -31,5 +33,5 @@ TfrmOdbcError::TfrmOdbcError(const EOdbcError& error, QWidget* parent) : QDialog
 void RunOdbcErrorDialog(const EOdbcError& error)
 {
     TfrmOdbcError form(error);
-    form.exec();
+    RunModalDialog(form);
 }
