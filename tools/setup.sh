@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth dbus libglib2.0-bin systemd locales time
-  poppler-utils
+  poppler-utils python3
 )
 missing=()
 for p in "${packages[@]}"; do

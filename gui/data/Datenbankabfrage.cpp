@@ -1,9 +1,8 @@
 #include "gui/data/Datenbankabfrage.h"
 
-#include "gui/widgets/DialogSupport.h"
-
 #include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 

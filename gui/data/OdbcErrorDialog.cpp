@@ -1,8 +1,7 @@
 #include "gui/data/OdbcErrorDialog.h"
 
-#include "gui/widgets/DialogSupport.h"
-
 #include "core/TranslatedText.h"
+#include "gui/widgets/DialogSupport.h"
 #include "platform/odbc/OdbcError.h"
 
 #include <QDialogButtonBox>
