@@ -21,6 +21,7 @@
 #include "gui/document/MDIChild.h"
 #include "gui/objects/BarcodeDialog.h"
 #include "gui/objects/BildDialog.h"
+#include "gui/objects/Bildauswahl.h"
 #include "gui/objects/KreisDialog.h"
 #include "gui/objects/LinieDialog.h"
 #include "gui/objects/ObjectDialogForms.h"
@@ -93,6 +94,11 @@ const std::vector<TFormRow>& Forms()
         {"text", [](TWalkContext& c) { RunTextDialog(c.text, 0); }},
         {"barcode", [](TWalkContext& c) { RunBarcodeDialog(c.label.AddBarcodeObject()); }},
         {"image", [](TWalkContext& c) { RunBildDialog(c.label.AddImageObject()); }},
+        {"image chooser",
+         [](TWalkContext&) {
+             QString path;
+             ShowBildauswahl(path);
+         }},
         {"box", [](TWalkContext& c) { RunRechteckDialog(c.label.AddBoxObject()); }},
         {"circle", [](TWalkContext& c) { RunKreisDialog(c.label.AddCircleObject()); }},
         {"line", [](TWalkContext& c) { RunLinieDialog(c.label.AddLineObject()); }},
