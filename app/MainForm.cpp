@@ -7,6 +7,7 @@
 #include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
 #include "app/MainActions.h"
+#include "platform/QtTranslations.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "gui/widgets/FontComboBox.h"
@@ -72,6 +73,10 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     // The language comes before the settings: a fresh account's information-field
     // captions default to translated texts, and the settings save what they got.
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
+    // Qt's own texts (file dialogs, standard buttons, edit menus) follow it.
+    if (!InstallQtTranslations(GetTranslator().GetLanguage()))
+        m_PendingTraceLines.push_back({QStringLiteral("W"), QStringLiteral("MainForm"),
+                                       QStringLiteral("Qt translations for the interface language not found")});
     m_pNetPorts = new TNetPorts();  // each container loads itself from the registry
     m_pPrinters = new TZwPrinters();
     m_pEinstellungen = new TZwEinstellungen();
