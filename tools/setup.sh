@@ -8,13 +8,13 @@ SUDO=""
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang
-  qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev qt6-translations-l10n
   libpugixml-dev unixodbc-dev unixodbc odbcinst libsqliteodbc sqlite3 postgresql odbc-postgresql
   zlib1g-dev libwmf-dev libgl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth dbus libglib2.0-bin systemd locales time
-  poppler-utils
+  poppler-utils python3
 )
 missing=()
 for p in "${packages[@]}"; do

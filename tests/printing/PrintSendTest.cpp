@@ -284,7 +284,7 @@ TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
     EXPECT_LT(timer.elapsed(), (kStallSeconds + 5) * 1000 + 600);
     EXPECT_TRUE(job->IsCancelled());
     rig.Printer().ClosePort();
-    EXPECT_EQ(porttest::CountThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}));
     const QString log = rig.FinishTrace();
     // A dropped connection is told as such; a printer still connected that does nothing
     // is told by its silence.

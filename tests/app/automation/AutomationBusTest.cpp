@@ -101,9 +101,9 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env.isEmpty() ? ProgramEnvironment() : env);
         process.setWorkingDirectory(m_dir.path());
-        if (unprivileged && geteuid() == 0)
+        if (unprivileged)
             process.setChildProcessModifier([] {
-                if (setgid(65534) != 0 || setuid(65534) != 0)
+                if (!tvtest::DropFileRightsOverride())
                     _exit(126);
             });
         process.start(program, arguments);
@@ -676,7 +676,7 @@ TEST_F(AutomationBusTest, ARegistrationThatCannotBeWrittenFails)
     QProcessEnvironment env = ProgramEnvironment();
     env.insert(QStringLiteral("HOME"), shared);
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    // Root writes anywhere: the program runs as "nobody" then.
+    // Root writes anywhere: the program runs without the rights that let it.
     const TRun run = RunProgram({QStringLiteral("-RegServer")}, QStringLiteral(TV_TRIVANTA_PATH), env, true);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.stdErr.startsWith("registration failed: ")) << run.stdErr.constData();
