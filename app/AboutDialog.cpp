@@ -1,11 +1,13 @@
 #include "app/AboutDialog.h"
 
 #include "app/FormBuilder.h"
+#include "app/HelpTable.h"
 #include "app/MainForm.h"
 #include "app/ProgramPictures.h"
 #include "app/TestDialog.h"
 #include "core/ProgramVersion.h"
 #include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/UrlOpener.h"
 #include "quorbex/Quorbex.h"
 #include "tessmet/Tessmet.h"
@@ -128,6 +130,11 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     const TFormButtons buttons = AddFormButtons(this, false, false);
     cmdOk = buttons.cmdOk;
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    // Return closes the box: OK holds the focus, a link opens only when clicked or
+    // reached with Tab on purpose.
+    cmdOk->setFocus();
+    // F1: the box has no page of its own, the start page tells about the program.
+    SetFormHelpContext(this, kHelpIndexContext);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
@@ -138,6 +145,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    cmdOk->setFocus();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -41,20 +41,32 @@ TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& set
 {
     if (QFileInfo::exists(fileName) && !HasConfigSections(fileName))
         return TConfigImport::NoSections;
-    settings.SaveToRegistry();
-    if (!settings.LoadFromIni(fileName)) {
-        settings.LoadFromRegistry();
-        return TConfigImport::NotRead;
+    // A section the file lacks leaves its part of the configuration as it is: reading
+    // it would reset that part to its defaults.
+    const TIniFile ini(fileName);
+    const bool hasSettings = ini.SectionExists(QStringLiteral("Allgemein"));
+    const bool hasPrinters = ini.SectionExists(QStringLiteral("Printer"));
+    const bool hasPorts = ini.SectionExists(QStringLiteral("Netport"));
+    if (hasSettings) {
+        settings.SaveToRegistry();
+        if (!settings.LoadFromIni(fileName)) {
+            settings.LoadFromRegistry();
+            return TConfigImport::NotRead;
+        }
     }
-    printers.SaveToRegistry();
-    if (!printers.LoadFromIni(fileName)) {
-        printers.LoadFromRegistry();
-        return TConfigImport::NotRead;
+    if (hasPrinters) {
+        printers.SaveToRegistry();
+        if (!printers.LoadFromIni(fileName)) {
+            printers.LoadFromRegistry();
+            return TConfigImport::NotRead;
+        }
     }
-    ports.SaveToRegistry();
-    if (!ports.LoadFromIni(fileName)) {
-        ports.LoadFromRegistry();
-        return TConfigImport::NotRead;
+    if (hasPorts) {
+        ports.SaveToRegistry();
+        if (!ports.LoadFromIni(fileName)) {
+            ports.LoadFromRegistry();
+            return TConfigImport::NotRead;
+        }
     }
     // A password read in its readable form never reaches the registry as such: it is
     // replaced before the settings are stored (the conversion stores them itself).
@@ -127,6 +139,13 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
     }
     if (result != TConfigImport::Imported)
         return;
+    if (m_pPrinters->GetLeftOut() > 0 || m_pNetPorts->GetLeftOut() > 0)
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGENTRIESLEFTOUT"),
+                                                {fileName, QString::number(m_pPrinters->GetLeftOut()),
+                                                 QString::number(TZwPrinters::kMaxPrinters),
+                                                 QString::number(m_pNetPorts->GetLeftOut()),
+                                                 QString::number(TNetPorts::kMaxPorts)}),
+                           TMsgIcon::Warning);
     // Open labels keep their documents and show the new settings (grid, frames) at once.
     RedrawAllLabelWindows();
     RequestActionUpdate();

@@ -4,12 +4,13 @@
 // from one INI file. The recent files and the language are not part of it.
 //
 // The export writes the three in turn and stops at the first that fails (each has
-// reported its own error). The import keeps each container's state in the registry
-// before it reads the container from the file, reloads it from there when the file
-// cannot be read and stops; when all three were read, all three are saved to the
-// registry at once, so that an abnormal end loses nothing. A file that holds none of
-// the three sections is refused before anything changes: every container would
-// otherwise fall back to its defaults.
+// reported its own error). The import reads only the containers whose section the
+// file holds ("Allgemein", "Printer", "Netport"): a container whose section is missing
+// stays as it is, since reading it would reset it to its defaults. It keeps each
+// container's state in the registry before it reads the container from the file,
+// reloads it from there when the file cannot be read and stops; when all were read,
+// all three are saved to the registry at once, so that an abnormal end loses nothing.
+// A file that holds none of the three sections is refused before anything changes.
 //
 // The main window's commands (ExtrasKonfigurationSpeichernExecute,
 // ExtrasKonfigurationLadenExecute, ConfigFiles.cpp) ask for the file and confirm first.
@@ -31,7 +32,7 @@ bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZ
                          TNetPorts& ports);
 
 enum class TConfigImport {
-    Imported,    // all three read and saved to the registry
+    Imported,    // the sections the file holds read, all three saved to the registry
     NotRead,     // a container could not be read: it and those after it are as before
     NoSections,  // refused: the file holds none of the sections; nothing changed
 };

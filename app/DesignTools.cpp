@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "document/ObjectClipboard.h"
 #include "gui/document/MDIChild.h"
+#include "gui/widgets/WidgetHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,9 +97,9 @@ void TMainForm::CreateZoomBox()
     m_pZoomBox->setObjectName(QStringLiteral("cbxZoom"));
     m_pZoomBox->setEditable(true);
     m_pZoomBox->setInsertPolicy(QComboBox::NoInsert);
-    m_pZoomBox->setFixedWidth(58);
     for (const char* item : kZoomItems)
         m_pZoomBox->addItem(QString::fromLatin1(item));
+    SetComboWidthForItems(m_pZoomBox, 58);
     m_pZoomBox->setCurrentIndex(-1);
     m_pZoomBox->setEnabled(false);
     connect(m_pZoomBox, &QComboBox::activated, this, &TMainForm::ZoomBoxActivated);

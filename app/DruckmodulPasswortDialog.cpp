@@ -5,6 +5,7 @@
 #include "app/UnlockPassword.h"
 #include "core/TranslatedText.h"
 #include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ TfrmDruckmodulPasswort::TfrmDruckmodulPasswort(TUnlockPwdMode mode, QString& pas
     : QDialog(parent), m_Mode(mode), m_Password(password)
 {
     setObjectName(QString::fromLatin1(kForm));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(FormCaption(kForm, "Caption"));
 
     auto* layout = new QVBoxLayout(this);

@@ -20,6 +20,9 @@ class TfrmDruckmodulPasswort : public QDialog {
     Q_OBJECT
 
 public:
+    // The help F1 opens (the form has no Help button).
+    static constexpr int kHelpContext = 131405;
+
     // password: the verifier to check against (ask mode); receives the new verifier on
     // OK in define mode.
     TfrmDruckmodulPasswort(TUnlockPwdMode mode, QString& password, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/FontComboBox.h"
 #include "gui/widgets/SpinFields.h"
+#include "gui/widgets/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -56,7 +57,7 @@ TfrmEinstellungen::TfrmEinstellungen(TZwEinstellungen& settings, QWidget* parent
     setObjectName(QString::fromLatin1(kForm));
     setWindowTitle(Caption("Caption"));
 
-    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl = NewPageControl(this, "PageControl");
     PageControl->addTab(BuildEditorPage(), Caption("tsEditor"));
     PageControl->addTab(BuildFilePage(), Caption("tsDateiablage"));
     PageControl->addTab(BuildFontPage(), Caption("tsSchrift"));
@@ -91,8 +92,8 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
 
     gridLayout->addWidget(chkRasterEin, 0, 0, 1, 2);
     gridLayout->addWidget(chkRasterSichtbar, 1, 0, 1, 2);
-    AddCaptionRow(gridLayout, 2, CaptionLabel("lblRasterX", grid), edtRasterX, "mm");
-    AddCaptionRow(gridLayout, 3, CaptionLabel("lblRasterY", grid), edtRasterY, "mm");
+    AddCaptionRow(gridLayout, 2, CaptionLabel("lblRasterX", grid), edtRasterX, "IDT_FRMEINSTELLUNGEN_LBLMM");
+    AddCaptionRow(gridLayout, 3, CaptionLabel("lblRasterY", grid), edtRasterY, "IDT_FRMEINSTELLUNGEN_LBLMM");
     gridLayout->addWidget(CaptionLabel("lblDarstellung", grid), 4, 0);
     gridLayout->addLayout(styleRow, 4, 1, 1, 2);
     gridLayout->addWidget(CaptionLabel("lblFarbe", grid), 5, 0);
@@ -102,8 +103,8 @@ QWidget* TfrmEinstellungen::BuildEditorPage()
     auto* duplicateLayout = new QGridLayout(duplicates);
     edtDuplikatX = SizeField("edtDuplikatX", -100.0, 2, 0.1, duplicates);
     edtDuplikatY = SizeField("edtDuplikatY", -100.0, 2, 0.1, duplicates);
-    AddCaptionRow(duplicateLayout, 0, CaptionLabel("lblDuplikatX", duplicates), edtDuplikatX, "mm");
-    AddCaptionRow(duplicateLayout, 1, CaptionLabel("lblDuplikatY", duplicates), edtDuplikatY, "mm");
+    AddCaptionRow(duplicateLayout, 0, CaptionLabel("lblDuplikatX", duplicates), edtDuplikatX, "IDT_FRMEINSTELLUNGEN_LBLMM");
+    AddCaptionRow(duplicateLayout, 1, CaptionLabel("lblDuplikatY", duplicates), edtDuplikatY, "IDT_FRMEINSTELLUNGEN_LBLMM");
 
     return StackedPage(this, "tsEditor", {grid, duplicates});
 }
@@ -152,7 +153,7 @@ QWidget* TfrmEinstellungen::BuildFontPage()
     connect(edtPoints, &TFloatSpinField::left, this, &TfrmEinstellungen::edtPointsExit);
     standardLayout->addWidget(CaptionLabel("lblSchriftart", standard), 0, 0);
     standardLayout->addWidget(cboSchriftart, 0, 1, 1, 3);
-    AddCaptionRow(standardLayout, 1, CaptionLabel("lblSchriftgroesse", standard), edtSchriftgroesse, "mm");
+    AddCaptionRow(standardLayout, 1, CaptionLabel("lblSchriftgroesse", standard), edtSchriftgroesse, "IDT_FRMEINSTELLUNGEN_LBLMM");
     standardLayout->addWidget(edtPoints, 2, 1);
     standardLayout->addWidget(lblPoints, 2, 2);
 

@@ -5,6 +5,7 @@
 #include "core/ValueText.h"
 #include "document/Etikette.h"
 #include "gui/widgets/FontComboBox.h"
+#include "gui/widgets/WidgetHelpers.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
 
@@ -101,7 +102,7 @@ TFontBar::TFontBar(QWidget* parent, TDocumentGetter activeDocument)
     m_pDesignedSizes = new QStringListModel(DesignedSizeItems(), this);
     m_pMagnificationSizes = new QStringListModel(this);
     cbSchriftgroesse->setModel(m_pDesignedSizes);
-    cbSchriftgroesse->setFixedWidth(kSizeBoxWidth);
+    SetComboWidthForItems(cbSchriftgroesse, kSizeBoxWidth);
     cbSchriftgroesse->setToolTip(GetTranslatedText("IDT_MAINFORM_CBSCHRIFTGROESSE_HINT"));
     // Typed sizes are applied as they are; the box never adds them to its list.
     cbSchriftgroesse->setInsertPolicy(QComboBox::NoInsert);
@@ -112,10 +113,10 @@ TFontBar::TFontBar(QWidget* parent, TDocumentGetter activeDocument)
 
     cbSchriftschnitt = new QComboBox(parent);
     cbSchriftschnitt->setObjectName(QStringLiteral("cbSchriftschnitt"));
-    cbSchriftschnitt->setFixedWidth(kStyleBoxWidth);
     cbSchriftschnitt->setToolTip(GetTranslatedText("IDT_MAINFORM_CBSCHRIFTSCHNITT_HINT"));
     for (int i = 0; i < 4; ++i)
         cbSchriftschnitt->addItem(GetTranslatedText(QStringLiteral("IDT_MAINFORM_CBSCHRIFTSCHNITT%1").arg(i)));
+    SetComboWidthForItems(cbSchriftschnitt, kStyleBoxWidth);
     connect(cbSchriftschnitt, &QComboBox::currentIndexChanged, this, &TFontBar::cbSchriftschnittChange);
 
     m_bUpdate = true;

@@ -25,12 +25,12 @@ QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent)
     return Named(new QLabel(FormCaption(form, name), parent), name);
 }
 
-void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unit)
+void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unitKey)
 {
     grid->addWidget(caption, row, 0);
     grid->addWidget(field, row, 1);
-    if (unit)
-        grid->addWidget(new QLabel(QString::fromUtf8(unit), field->parentWidget()), row, 2);
+    if (unitKey)
+        grid->addWidget(new QLabel(GetTranslatedText(unitKey), field->parentWidget()), row, 2);
 }
 
 TFloatSpinField* SizeField(const char* name, double minimum, int decimals, double step, QWidget* parent)

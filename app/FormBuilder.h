@@ -27,9 +27,9 @@ QString FormCaption(const char* form, const char* component);
 // A label named name showing the caption of the component of that name.
 QLabel* CaptionLabel(const char* form, const char* name, QWidget* parent);
 
-// Puts caption and field into a row of the grid, with the unit text after the field
-// when one is given.
-void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unit = nullptr);
+// Puts caption and field into a row of the grid, with the unit after the field (the
+// translated text of unitKey) when one is given.
+void AddCaptionRow(QGridLayout* grid, int row, QWidget* caption, QWidget* field, const char* unitKey = nullptr);
 
 // A size field of the settings dialogs named name: minimum .. 100, page step 10,
 // decimals and step as given (millimetres mostly, points for the font size).

@@ -57,13 +57,18 @@ void TMainForm::ShowHelpContext(int context)
         path = FindHelpPage(m_HelpFolders, language, index);
         anchor.clear();
     }
+    if (path.isEmpty()) {
+        ShowMessage(FormatTranslatedText(QStringLiteral("IDT_HELPNOTFOUND"),
+                                         {QDir(m_HelpFolders.value(0)).filePath(language + QLatin1Char('/') + index)}),
+                    int(TMsgIcon::Warning), mbOK, kHelpSource);
+        return;
+    }
     QUrl url = QUrl::fromLocalFile(path);
     if (!anchor.isEmpty())
         url.setFragment(anchor);
-    if (path.isEmpty() || !OpenUrl(url)) {
-        const QString shown = path.isEmpty() ? QDir(m_HelpFolders.value(0)).filePath(language + QLatin1Char('/') + index)
-                                             : path;
-        ShowMessage(FormatTranslatedText(QStringLiteral("IDT_HELPNOTFOUND"), {shown}), int(TMsgIcon::Warning), mbOK,
-                    kHelpSource);
-    }
+    // The page is there: what failed is the program to show it, so the user is told
+    // where the file lies to open it by hand.
+    if (!OpenUrl(url))
+        ShowMessage(FormatTranslatedText(QStringLiteral("IDT_HELPNOVIEWER"), {QFileInfo(path).absoluteFilePath()}),
+                    int(TMsgIcon::Warning), mbOK, kHelpSource);
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // Sorted by context number (FindHelpTopic searches it binary).
-constexpr std::array<THelpTopic, 39> kTopics{{
+constexpr std::array<THelpTopic, 47> kTopics{{
     {131200, "index.html", ""},
     {131201, "image-properties.html", "image"},
     {131203, "label-page.html", "label"},
@@ -46,6 +46,15 @@ constexpr std::array<THelpTopic, 39> kTopics{{
     {131349, "label-page.html", "info-captions"},
     {131350, "text-group.html", "text-group"},
     {131351, "label-page.html", "print-defaults"},
+    // Forms without a Help button, reached by F1.
+    {131400, "printer-list.html", "printer-list"},
+    {131401, "new-printer.html", "wizard"},
+    {131402, "reports.html", "print-list"},
+    {131403, "reports.html", "job-report"},
+    {131404, "reports.html", "print-history"},
+    {131405, "print-module-password.html", "password"},
+    {131406, "test-form.html", "test-form"},
+    {131407, "zoom-factor.html", "zoom-factor"},
 }};
 
 static_assert(std::is_sorted(kTopics.begin(), kTopics.end(),
@@ -64,5 +73,9 @@ const THelpTopic* FindHelpTopic(int context)
 
 QString HelpLanguageFolder(TTranslator::Language language)
 {
-    return language == TTranslator::German ? QStringLiteral("de") : QStringLiteral("en");
+    switch (language) {
+    case TTranslator::German: return QStringLiteral("de");
+    case TTranslator::Russian: return QStringLiteral("ru");
+    default: return QStringLiteral("en");
+    }
 }

@@ -3,8 +3,8 @@
 // with the HTML page and the anchor it opens.
 //
 // How the pages are named:
-// - The pages live in data/help/de/ (German) and data/help/en/ (English; Russian
-//   shows the English pages), under the same file name in both folders; the build
+// - The pages live in data/help/de/ (German), data/help/en/ (English) and
+//   data/help/ru/ (Russian), under the same file name in all three folders; the build
 //   copies data/help/ beside the program as help/.
 // - One page per dialog, named after what the dialog edits, in lower case with "-"
 //   between words (print.html, printer-properties.html, text-properties.html).
@@ -12,7 +12,11 @@
 //   id of the heading of that page's section, named after the page in lower case
 //   English (label-page.html#print-direction). A dialog without pages has one anchor
 //   all the same.
-// - index.html is the start page (the Help menu's entry, context 131200, no anchor).
+// - index.html is the start page (the Help menu's entry, F1 in the main window and in
+//   the about box, context 131200, no anchor).
+// - Forms without a Help button carry numbers from 131400 on, which only F1 opens
+//   (gui/widgets/HelpKey.h): the printer list, the new-printer wizard, the previews of
+//   the three list reports, the print-module password, the test form, the zoom factor.
 // - Where two dialogs share a number (the criteria query dialog the selection page of
 //   the database set-up; the port parameter dialogs the connections page of the
 //   printer properties; the text dialog's "Format" page the printer properties'
@@ -45,5 +49,5 @@ const THelpTopic* FindHelpTopic(int context);
 // then "trivanta/help" in every $XDG_DATA_DIRS folder.
 QStringList DefaultHelpFolders();
 
-// The folder of the pages shown in a language: "de" for German, "en" otherwise.
+// The folder of the pages shown in a language: "de", "ru" or "en".
 QString HelpLanguageFolder(TTranslator::Language language);

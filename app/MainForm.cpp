@@ -6,6 +6,8 @@
 #include "app/PropertiesBar.h"
 #include "app/HelpTable.h"
 #include "app/LanguageSetting.h"
+#include "app/MainActions.h"
+#include "platform/QtTranslations.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "gui/widgets/FontComboBox.h"
@@ -19,6 +21,7 @@
 #include "document/ObjectClipboard.h"
 #include "gui/document/MDIChild.h"
 #include "gui/document/ToolCursors.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
@@ -29,6 +32,7 @@
 #include "printing/ports/PortDeviceSettings.h"
 #include "model/ZebraFonts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +73,10 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     // The language comes before the settings: a fresh account's information-field
     // captions default to translated texts, and the settings save what they got.
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
+    // Qt's own texts (file dialogs, standard buttons, edit menus) follow it.
+    if (!InstallQtTranslations(GetTranslator().GetLanguage()))
+        m_PendingTraceLines.push_back({QStringLiteral("W"), QStringLiteral("MainForm"),
+                                       QStringLiteral("Qt translations for the interface language not found")});
     m_pNetPorts = new TNetPorts();  // each container loads itself from the registry
     m_pPrinters = new TZwPrinters();
     m_pEinstellungen = new TZwEinstellungen();
@@ -81,12 +89,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     CreateMenus();
     CreateToolBars();
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
-        // The marks describe the active label, also when the main window itself is not
-        // the active window (the label window's own activation does not fire then).
-        if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr) {
-            SetToolSyncChecked(child->GetEtikette().GetSyncMarkPrintable());
-            SetToolBorderChecked(child->GetEtikette().GetShowBorder());
-        }
+        // The zoom box and the marks describe the active label, also a new one and when
+        // the main window itself is not the active window (the label window's own
+        // activation does not fire then).
+        if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr)
+            child->ShowViewStateInMainWindow();
         RequestActionUpdate();
     });
     // A print run's start and end change what the commands may do.
@@ -96,6 +103,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     });
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
+    // F1 opens what the Help menu's entry opens: a label window has no page of its own.
+    InstallHelpKey(this, [this] { GetAction(actHelpUserhelp)->trigger(); });
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();

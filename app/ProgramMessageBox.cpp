@@ -23,18 +23,9 @@ int DefaultMessageBoxAnswer(int buttons)
     }
 }
 
-int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons)
+std::unique_ptr<QMessageBox> MakeProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon,
+                                                   int buttons, QWidget* parent)
 {
-    // A warning or an error shown while the command line runs belongs to its result.
-    if (MainForm && (icon == TMsgIcon::Warning || icon == TMsgIcon::Error))
-        MainForm->NoteStartupMessage(text);
-    if (IsHeadlessPlatform()) {
-        const QString kind = icon == TMsgIcon::Error ? QStringLiteral("E")
-                             : icon == TMsgIcon::Warning ? QStringLiteral("W")
-                                                         : QStringLiteral("I");
-        WriteTrace(1, kind, QStringLiteral("Automation"), text);
-        return DefaultMessageBoxAnswer(buttons);
-    }
     QMessageBox::Icon qicon = QMessageBox::Information;
     switch (icon) {
     case TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
@@ -50,14 +41,30 @@ int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon 
         qbuttons = QMessageBox::Yes | QMessageBox::No;
     else if (kind == mbYesNoCancel)
         qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(qicon, caption, text, qbuttons, MainForm);
+    auto box = std::make_unique<QMessageBox>(qicon, caption, text, qbuttons, parent);
     // Texts may carry label, settings or formula content: never read as markup.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     if ((buttons & mbDefaultButton2) && (kind == mbYesNo || kind == mbYesNoCancel))
-        box.setDefaultButton(QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
     else if (kind == mbOKCancel && (buttons & mbDefaultButton2))
-        box.setDefaultButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+        box->setDefaultButton(QMessageBox::Cancel);
+    return box;
+}
+
+int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons)
+{
+    // A warning or an error shown while the command line runs belongs to its result.
+    if (MainForm && (icon == TMsgIcon::Warning || icon == TMsgIcon::Error))
+        MainForm->NoteStartupMessage(text);
+    if (IsHeadlessPlatform()) {
+        const QString kind = icon == TMsgIcon::Error ? QStringLiteral("E")
+                             : icon == TMsgIcon::Warning ? QStringLiteral("W")
+                                                         : QStringLiteral("I");
+        WriteTrace(1, kind, QStringLiteral("Automation"), text);
+        return DefaultMessageBoxAnswer(buttons);
+    }
+    const std::unique_ptr<QMessageBox> box = MakeProgramMessageBox(text, caption, icon, buttons, MainForm);
+    switch (box->exec()) {
     case QMessageBox::Ok: return int(mrOk);
     case QMessageBox::Cancel: return int(mrCancel);
     case QMessageBox::Yes: return int(mrYes);

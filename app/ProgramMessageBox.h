@@ -9,12 +9,22 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
 // The program runs on a platform without a screen anybody sees.
 bool IsHeadlessPlatform();
 
 // The answer of the box's default button: No for a question whose second button is
 // the default, else its first button (OK or Yes).
 int DefaultMessageBoxAnswer(int buttons);
+
+// The box ShowProgramMessageBox shows: icon, text as plain text, the standard buttons of
+// the kind and the default button.
+std::unique_ptr<QMessageBox> MakeProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon,
+                                                   int buttons, QWidget* parent);
 
 // Shows a box owned by the main window; on a headless platform writes the text to the
 // trace instead and answers the default button.

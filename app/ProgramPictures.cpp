@@ -1,5 +1,7 @@
 #include "app/ProgramPictures.h"
 
+#include <QApplication>
+
 // The resources live in a static library: registered on first use. Outside any
 // namespace, as the registration's declaration must be.
 static void RegisterProgramPictures()
@@ -22,3 +24,11 @@ QPixmap SplashPicture()
     RegisterProgramPictures();
     return QPixmap(QStringLiteral(":/trivanta/app/splash.png"));
 }
+
+QIcon ProgramIcon()
+{
+    RegisterProgramPictures();
+    return QIcon(QStringLiteral(":/trivanta/app/program.svg"));
+}
+
+void InstallProgramIcon() { QApplication::setWindowIcon(ProgramIcon()); }

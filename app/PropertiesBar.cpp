@@ -42,6 +42,7 @@ void TPropertiesBar::ClearPropertyInfo()
 {
     m_image.fill(BackgroundColor());
     m_positions.fill(-1);
+    m_values.fill(QString());
     setPixmap(QPixmap::fromImage(m_image));
 }
 
@@ -49,6 +50,7 @@ void TPropertiesBar::ShowPropertyInfo(const std::array<QString, 4>& captions, co
 {
     m_image.fill(BackgroundColor());
     m_positions.fill(-1);
+    m_values = values;
     QPainter painter(&m_image);
     const QFont font = PairFont();
     painter.setFont(font);

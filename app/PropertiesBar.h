@@ -30,6 +30,8 @@ public:
 
     // Where the last ShowPropertyInfo drew each pair; -1 for a pair left out.
     const std::array<int, 4>& GetPairPositions() const { return m_positions; }
+    // The values shown; all empty after ClearPropertyInfo.
+    const std::array<QString, 4>& GetShownValues() const { return m_values; }
     const QImage& GetImage() const { return m_image; }
     // The colour the picture is cleared to.
     QColor BackgroundColor() const;
@@ -39,4 +41,5 @@ public:
 private:
     QImage m_image;
     std::array<int, 4> m_positions{-1, -1, -1, -1};
+    std::array<QString, 4> m_values;
 };

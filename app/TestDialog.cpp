@@ -7,6 +7,7 @@
 #include "core/ValueText.h"
 #include "gui/document/MDIChild.h"
 #include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/HelpKey.h"
 #include "tessmet/Tessmet.h"
 
 #include <QGridLayout>
@@ -27,6 +28,7 @@ QString Caption(const char* component) { return FormCaption(kForm, component); }
 TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(kForm));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(Caption("Caption"));
 
     auto* random = Named(new QGroupBox(Caption("grpZufall"), this), "grpZufall");

@@ -12,6 +12,9 @@ class TfrmTest : public QDialog {
     Q_OBJECT
 
 public:
+    // The help F1 opens (the form has no Help button).
+    static constexpr int kHelpContext = 131406;
+
     // The reports' file names, relative: they land in the current folder.
     static constexpr const char* kFontInfoFile = "FontSizeInfo.txt";
     static constexpr const char* kFontTestInfoFile = "FontSizeTestInfo.txt";

@@ -1,5 +1,6 @@
 #include "app/UnlockPassword.h"
 
+#include "core/TraceThread.h"
 #include "core/ZwEinstellungen.h"
 
 #include <sodium.h>
@@ -18,6 +19,14 @@ void InitSodium()
         if (sodium_init() < 0)
             throw std::runtime_error("libsodium could not be initialised");
     });
+}
+
+void TraceDamagedVerifier()
+{
+    WriteTrace(1, QStringLiteral("W"), QStringLiteral("UnlockPassword"),
+               QStringLiteral("the print-module password's verifier is damaged or has limits this program does not "
+                              "make; the mode stays locked until \"DruckModulUnlockPwd\" is removed from the "
+                              "settings"));
 }
 
 }  // namespace
@@ -43,9 +52,16 @@ bool IsUnlockPwdVerifier(const QString& text)
         return false;
     InitSodium();
     const QByteArray verifier = text.toLatin1();
-    // -1: not a string of this algorithm; 0 or 1: a verifier (1 with other limits).
+    // -1: not a string of this algorithm; 1: other limits than the ones made here. The
+    // check leaves the lanes aside: made here is one ("$argon2id$v=..$m=..,t=..,p=1$").
     return crypto_pwhash_str_needs_rehash(verifier.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0 &&
+           verifier.split('$').value(3).endsWith(",p=1");
+}
+
+bool IsDamagedUnlockPwdVerifier(const QString& text)
+{
+    return text.startsWith(QLatin1String(kVerifierPrefix)) && !IsUnlockPwdVerifier(text);
 }
 
 bool CheckUnlockPwd(const QString& typed, const QString& held)
@@ -55,6 +71,8 @@ bool CheckUnlockPwd(const QString& typed, const QString& held)
     bool accepted = false;
     if (held.isEmpty()) {
         accepted = bytes.isEmpty();
+    } else if (IsDamagedUnlockPwdVerifier(held)) {
+        TraceDamagedVerifier();
     } else if (IsUnlockPwdVerifier(held)) {
         const QByteArray verifier = held.toLatin1();
         accepted = crypto_pwhash_str_verify(verifier.constData(), bytes.constData(), std::size_t(bytes.size())) == 0;
@@ -74,6 +92,10 @@ bool ConvertUnlockPwdToVerifier(TZwEinstellungen& settings)
     const QString held = settings.GetDruckModulUnlockPwd();
     if (held.isEmpty() || IsUnlockPwdVerifier(held))
         return false;
+    if (IsDamagedUnlockPwdVerifier(held)) {
+        TraceDamagedVerifier();
+        return false;
+    }
     settings.SetDruckModulUnlockPwd(MakeUnlockPwdVerifier(held));
     settings.SaveToRegistry();
     return true;

@@ -23,14 +23,22 @@ QString MakeUnlockPwdVerifier(const QString& password);
 
 // Whether typed is the password the held value stands for. The held value is a
 // verifier, or, from an older store not converted yet, the password itself (compared
-// exactly, in constant time). An empty held value accepts only an empty text.
+// exactly, in constant time). An empty held value accepts only an empty text; a
+// damaged verifier accepts nothing (the lock stays on) and leaves a trace line.
 bool CheckUnlockPwd(const QString& typed, const QString& held);
 
-// Whether the text is a verifier this program made (or could check).
+// Whether the text is a verifier with exactly the limits this program makes: only
+// such a one is ever checked, so that a hand-made verifier cannot make a check take
+// hours or gigabytes.
 bool IsUnlockPwdVerifier(const QString& text);
+
+// Whether the text has the verifier's form ("$argon2id$") but is not one this program
+// accepts (other limits, or not parseable). It is never taken for a password held in
+// its readable form: the lock stays on until the value is removed from the settings.
+bool IsDamagedUnlockPwdVerifier(const QString& text);
 
 // Replaces a held password that is not a verifier by its verifier and saves the
 // settings to the registry at once, so that the readable form leaves the disk. True
-// when it converted something; false (nothing saved) for an empty value or one that is
-// a verifier already.
+// when it converted something; false (nothing saved) for an empty value, one that is
+// a verifier already, or a damaged verifier (a trace line says so).
 bool ConvertUnlockPwdToVerifier(TZwEinstellungen& settings);

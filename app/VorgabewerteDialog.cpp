@@ -44,7 +44,7 @@ TfrmVorgabewerte::TfrmVorgabewerte(TZwEinstellungen& settings, QWidget* parent)
     setObjectName(QString::fromLatin1(kForm));
     setWindowTitle(Caption("Caption"));
 
-    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl = NewPageControl(this, "PageControl");
     PageControl->addTab(BuildLabelPage(), Caption("tsEtikette"));
     PageControl->addTab(BuildPrinterControlPage(), Caption("tsDrucksteuerung"));
 
@@ -65,17 +65,17 @@ QWidget* TfrmVorgabewerte::BuildLabelPage()
     edtHeight = MillimetreField("edtHeight", 1.0, size);
     edtLeft = MillimetreField("edtLeft", 0.0, size);
     edtSpace = MillimetreField("edtSpace", 0.0, size);
-    AddCaptionRow(sizeGrid, 0, CaptionLabel(kForm, "lblWidth", size), edtWidth, "mm");
-    AddCaptionRow(sizeGrid, 1, CaptionLabel(kForm, "lblHeight", size), edtHeight, "mm");
-    AddCaptionRow(sizeGrid, 2, CaptionLabel(kForm, "lblLeft", size), edtLeft, "mm");
-    AddCaptionRow(sizeGrid, 3, CaptionLabel(kForm, "lblSpace", size), edtSpace, "mm");
+    AddCaptionRow(sizeGrid, 0, CaptionLabel(kForm, "lblWidth", size), edtWidth, "IDT_FRMVORGABEWERTE_LBLMM");
+    AddCaptionRow(sizeGrid, 1, CaptionLabel(kForm, "lblHeight", size), edtHeight, "IDT_FRMVORGABEWERTE_LBLMM");
+    AddCaptionRow(sizeGrid, 2, CaptionLabel(kForm, "lblLeft", size), edtLeft, "IDT_FRMVORGABEWERTE_LBLMM");
+    AddCaptionRow(sizeGrid, 3, CaptionLabel(kForm, "lblSpace", size), edtSpace, "IDT_FRMVORGABEWERTE_LBLMM");
 
     auto* columns = Named(new QGroupBox(Caption("grpNutzen"), this), "grpNutzen");
     auto* columnGrid = new QGridLayout(columns);
     edtNutzen = Named(new TIntSpinField(1, kCountMaximum, 1, columns), "edtNutzen");
     edtXVersatz = MillimetreField("edtXVersatz", 0.0, columns);
     AddCaptionRow(columnGrid, 0, CaptionLabel(kForm, "lblNutzen", columns), edtNutzen);
-    AddCaptionRow(columnGrid, 1, CaptionLabel(kForm, "lblXVersatz", columns), edtXVersatz, "mm");
+    AddCaptionRow(columnGrid, 1, CaptionLabel(kForm, "lblXVersatz", columns), edtXVersatz, "IDT_FRMVORGABEWERTE_LBLMM");
 
     return StackedPage(this, "tsEtikette", {size, columns});
 }

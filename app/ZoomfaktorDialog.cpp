@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "gui/document/MDIChild.h"
 #include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/HelpKey.h"
 #include "gui/widgets/SpinFields.h"
 #include "platform/MessageBox.h"
 
@@ -29,6 +30,7 @@ TMDIChild* ActiveLabelWindow() { return MainForm ? MainForm->GetActiveLabelWindo
 TfrmZoomfaktor::TfrmZoomfaktor(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(kForm));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(Caption("Caption"));
 
     static constexpr const char* kNames[] = {"rb25",  "rb37",  "rb50",  "rb75",  "rb100", "rb150",

@@ -16,6 +16,9 @@ class TfrmZoomfaktor : public QDialog {
     Q_OBJECT
 
 public:
+    // The help F1 opens (the form has no Help button).
+    static constexpr int kHelpContext = 131407;
+
     // The field's value of each step button, in step order.
     static constexpr std::array<int, 11> kStepValues = {25, 37, 50, 75, 100, 150, 200, 250, 300, 400, 500};
 

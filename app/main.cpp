@@ -1,7 +1,9 @@
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
+#include "app/DisplayLoss.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
+#include "app/ProgramPictures.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
     }
     if (unattended)
         qInstallMessageHandler(TraceQtMessage);
+    // A display that goes away ends the process inside Qt: the label locks go with it.
+    InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
     // Qt takes the locale from the environment; numbers are always read and written
@@ -86,6 +90,9 @@ int main(int argc, char** argv)
     frmSplash = nullptr;
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
+    // Before the first window: the splash, the main window, the label windows and
+    // every dialog show it.
+    InstallProgramIcon();
     SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();

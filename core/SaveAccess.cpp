@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,6 +53,10 @@ void CheckFileWriteAccess(const QString& path, bool& existed, bool& fileProtecte
 
 QString SaveErrorKey(const QString& path)
 {
+    struct stat st {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::stat(folder.constData(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode))
+        return QStringLiteral("IDT_SAVEERRORDIRMISSINGFN");
     bool existed = false, fileProtected = false, folderProtected = false;
     CheckFileWriteAccess(path, existed, fileProtected, folderProtected);
     if (folderProtected)
@@ -66,6 +72,7 @@ QString SaveErrorKey(tvfile::TSaveStatus status)
     case tvfile::TSaveStatus::Saved: return QString();
     case tvfile::TSaveStatus::FolderProtected: return QStringLiteral("IDT_SAVEERRORDIRPROTFN");
     case tvfile::TSaveStatus::FileProtected: return QStringLiteral("IDT_SAVEERRORFILEPROTFN");
+    case tvfile::TSaveStatus::FolderMissing: return QStringLiteral("IDT_SAVEERRORDIRMISSINGFN");
     case tvfile::TSaveStatus::Failed: break;
     }
     return QStringLiteral("IDT_SAVEERRORFN");

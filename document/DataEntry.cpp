@@ -42,6 +42,7 @@ void TEtikette::StartDataEdit(TGraphAtom* atom)
     m_pEditObject = atom;
     // Cancel returns to the state before this step, whatever is recorded meanwhile.
     m_iEditStartChangeCount = m_iChangeCount;
+    m_EditStartFont = FontBarValuesOf(atom);
     SetEditingFlag(atom, true);
     SyncToolbarFromObject(atom);
     RequestDataEntryFocus();
@@ -153,13 +154,14 @@ void TEtikette::CancelEdit()
     if (!IsTextOrBarcode(atom))
         return;
     SetEditingFlag(atom, false);
-    m_pEditObject = nullptr;
     // Quick input goes on at the object it stood on; the undo replaces every object.
     const QString quickInputName = IsQuickInputMode() ? m_pQuickInputObject->GetName() : QString();
     // Back to the state before the edit's own undo step, also past the steps a switch
-    // of the sync mark or the border recorded while the edit ran.
+    // of the sync mark or the border recorded while the edit ran. The first undo ends
+    // the edit and gives the font bar the restored text's values.
     while (m_iChangeCount >= m_iEditStartChangeCount && CanUndo())
         Undo();
+    m_pEditObject = nullptr;
     if (!quickInputName.isNull()) {
         m_pQuickInputObject = FindObjectByName(quickInputName);
         InvalidateMain();

@@ -456,6 +456,8 @@ void TEtikette::SetZoomIndex(int index)
     m_dZoomFactor = kZoomTable[index];
     if (TProgramServices* services = Services())
         services->SetZoomIndex(index);
+    if (m_pMDIChild)
+        m_pMDIChild->ZoomChanged();
     RedrawAll();
 }
 
@@ -474,6 +476,8 @@ void TEtikette::SetZoomFactor(double factor)
     m_dZoomFactor = std::clamp(factor, kZoomTable[0], kZoomTable[kZoomSteps - 1]);
     if (TProgramServices* services = Services())
         services->SetZoomText(GetZoomText());
+    if (m_pMDIChild)
+        m_pMDIChild->ZoomChanged();
     RedrawAll();
 }
 

@@ -55,4 +55,7 @@ public:
     // (requests until then share it); false when the window cannot, and the document
     // paints at once.
     virtual bool PostPaint() { return false; }
+    // The zoom changed, by whatever path: the window fits its scroll ranges to the new
+    // size of the design area and shows every pixel of its view anew.
+    virtual void ZoomChanged() {}
 };

@@ -103,22 +103,24 @@ void TEtikette::Undo()
 {
     if (!CanUndo())
         return;
-    ForgetObjectsBeforeRestore();
+    const QString editedText = ForgetObjectsBeforeRestore();
     m_UndoStack.Undo(m_aMainObjectVect, m_ZwDatabase);
-    AfterRestore(-1);
+    AfterRestore(-1, editedText);
 }
 
 void TEtikette::Redo()
 {
     if (!CanRedo())
         return;
-    ForgetObjectsBeforeRestore();
+    const QString editedText = ForgetObjectsBeforeRestore();
     m_UndoStack.Redo(m_aMainObjectVect, m_ZwDatabase);
-    AfterRestore(+1);
+    AfterRestore(+1, editedText);
 }
 
-void TEtikette::ForgetObjectsBeforeRestore()
+QString TEtikette::ForgetObjectsBeforeRestore()
 {
+    const QString editedText =
+        m_pEditObject && m_pEditObject->GetType() == TGraphAtomType::eText ? m_pEditObject->GetName() : QString();
     // Every object is replaced: nothing may point to one of them afterwards.
     m_Interaction.EndKeyMoveRun();
     m_Interaction.CancelGestures();
@@ -128,9 +130,10 @@ void TEtikette::ForgetObjectsBeforeRestore()
     m_pEditObject = nullptr;
     m_pQuickInputObject = nullptr;
     ShowSelectionInfo(false);
+    return editedText;
 }
 
-void TEtikette::AfterRestore(int changeCountStep)
+void TEtikette::AfterRestore(int changeCountStep, const QString& editedText)
 {
     // A step taken while a text was edited holds it in edit mode; restored, nothing is
     // edited.
@@ -143,6 +146,14 @@ void TEtikette::AfterRestore(int changeCountStep)
     }
     m_iChangeCount += changeCountStep;
     UpdateCaption();
+    // An edit ended by the restore: the font bar, which the next new text takes, shows
+    // the restored text, not what was chosen during the edit (a text the restore
+    // removed: the values it was made with).
+    if (!editedText.isNull()) {
+        const TGraphAtom* restored = editedText.isEmpty() ? nullptr : FindObjectByName(editedText);
+        ShowFontBarValues(restored && restored->GetType() == TGraphAtomType::eText ? FontBarValuesOf(restored)
+                                                                                   : m_EditStartFont);
+    }
 }
 
 // ---------------------------------------------------------------------------------

@@ -293,6 +293,16 @@ public:
     bool IsEditObjectEditing() const;
     // The font bar and data entry box show a text's or barcode's settings and content.
     void SyncToolbarFromObject(TGraphAtom* atom);
+    // What the font bar shows of a text, which the next new text takes.
+    struct TFontBarValues {
+        int alignment = 0;
+        int orientation = 1;
+        QString name;
+        double size = 0.0;
+        int style = 0;
+    };
+    static TFontBarValues FontBarValuesOf(const TGraphAtom* text);
+    void ShowFontBarValues(const TFontBarValues& values);
     // The main window moves the focus into its data entry box.
     void RequestDataEntryFocus();
 
@@ -301,6 +311,10 @@ public:
     void ShowObjectInfo(const TGraphAtom* atom, bool tracking);
     // None: blank; one: its own texts; several: position, size and count.
     void ShowSelectionInfo(bool tracking);
+    // After a command, a dialog or automation (not a gesture) changed selected objects:
+    // their tracking copies, from which the selection frames are drawn, take the new
+    // geometry, and the properties bar shows it. Every such path ends here.
+    void SelectionChangedOutsideGesture();
     // The selection's bounds; false and all 0 without a selection.
     bool GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const;
     // Adds to the own position of every selected object.
@@ -581,6 +595,10 @@ public:
     // Restoring recalculates the formulas and repaints the label area.
     void SaveSerialNumbers();
     void RestoreSerialNumbers();
+    // The counters' start values in list order, and setting them back (recalculating
+    // the formulas, without a repaint): where a job built in parts left its counters.
+    std::vector<QString> GetCounterValues() const;
+    void SetCounterValues(const std::vector<QString>& values);
     // Moves every counter by steps x its increment (0 and negative steps too), then
     // recalculates the formulas; a failure shows in the window's status bar. A counter
     // that cannot move keeps its value. With repaint, the label area is painted (see
@@ -671,9 +689,11 @@ private:
     // Empties the print list, print history and database definition.
     void ResetLabelData();
     // The undo and redo steps' common part: nothing selected, current or edited, the
-    // view repainted, the main window's actions following the restored label.
-    void ForgetObjectsBeforeRestore();
-    void AfterRestore(int changeCountStep);
+    // view repainted, the main window's actions following the restored label. The
+    // first returns the name of the text being edited (null when none), whose restored
+    // values the second shows on the font bar.
+    QString ForgetObjectsBeforeRestore();
+    void AfterRestore(int changeCountStep, const QString& editedText);
     // Both scroll offsets, the view repainted around the feedback of a gesture.
     void ScrollTo(int scrollX, int scrollY);
     // Draws the label into a picture of its own at zoom (LabelPicture.cpp): grid,
@@ -765,6 +785,9 @@ private:
     TGraphAtom* m_pEditObject = nullptr;
     // The change count right after the undo step the running data edit began with.
     int m_iEditStartChangeCount = 0;
+    // The edited text's font values when the edit began: what the font bar shows again
+    // when the edit is cancelled and the text is gone with it (a new text).
+    TFontBarValues m_EditStartFont;
     bool m_bRenderingForReport = false;
     bool m_bReadOnly = false;
     TStartwert m_Startwert;

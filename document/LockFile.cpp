@@ -12,14 +12,16 @@
 
 #include <cerrno>
 #include <ctime>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 // Opens a lock file for reading the way every reader here does: never through a link,
 // never blocking on a FIFO, regular files only. -1 when that fails; st is its status.
-int OpenLockFile(const QString& lockFile, struct stat& st)
+int OpenLockFile(const QByteArray& name, struct stat& st)
 {
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -48,19 +50,19 @@ QByteArray ReadBounded(int fd)
     return bytes;
 }
 
-// Deletes lockFile when it still holds text. The file is checked through the handle
-// it was read with and deleted only while the name still leads to that same file.
-bool RemoveIfHolds(const QString& lockFile, const QByteArray& text)
+// Deletes the lock file name (encoded) when it still holds text. The file is checked
+// through the handle it was read with and deleted only while the name still leads to
+// that same file.
+bool RemoveIfHolds(const QByteArray& name, const QByteArray& text)
 {
     struct stat st {};
-    const int fd = OpenLockFile(lockFile, st);
+    const int fd = OpenLockFile(name, st);
     if (fd < 0)
         return false;
     const bool same = ReadBounded(fd) == text;
     ::close(fd);
     if (!same)
         return false;
-    const QByteArray name = QFile::encodeName(lockFile);
     struct stat now {};
     if (::lstat(name.constData(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
         return false;
@@ -80,7 +82,50 @@ QByteArray ReadHeldLock(const QString& lockFile)
     return text;
 }
 
+// The locks the label locks of this process hold: the lock file's encoded name and
+// the text that makes it theirs. Made once and never destroyed, so that it is still
+// there for an exit handler whatever order static objects go in.
+struct THeldLock {
+    const TLabelLock* owner;
+    QByteArray name;
+    QByteArray text;
+};
+
+struct THeldLocks {
+    std::mutex mutex;
+    std::vector<THeldLock> locks;
+};
+
+THeldLocks& HeldLocks()
+{
+    static THeldLocks* held = new THeldLocks();
+    return *held;
+}
+
+void NoteHeld(const TLabelLock* owner, const QString& lockFile, const QByteArray& text)
+{
+    THeldLocks& held = HeldLocks();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    held.locks.push_back({owner, QFile::encodeName(lockFile), text});
+}
+
+void ForgetHeld(const TLabelLock* owner)
+{
+    THeldLocks& held = HeldLocks();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    std::erase_if(held.locks, [owner](const THeldLock& entry) { return entry.owner == owner; });
+}
+
 }  // namespace
+
+void RemoveProcessLocks()
+{
+    THeldLocks& held = HeldLocks();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    for (const THeldLock& entry : held.locks)
+        RemoveIfHolds(entry.name, entry.text);
+    held.locks.clear();
+}
 
 void LockHolderOf(const QByteArray& text, QString& time, QString& user)
 {
@@ -124,7 +169,7 @@ QString LockUserName()
 QByteArray ReadLockFileBytes(const QString& lockFile)
 {
     struct stat st {};
-    const int fd = OpenLockFile(lockFile, st);
+    const int fd = OpenLockFile(QFile::encodeName(lockFile), st);
     if (fd < 0)
         return QByteArray();
     const QByteArray bytes = ReadBounded(fd);
@@ -175,13 +220,18 @@ bool TLabelLock::Take(const QString& labelFile, QString& message)
     }
     m_lockFile = lockFile;
     m_ownText = text;
+    NoteHeld(this, m_lockFile, m_ownText);
     return true;
 }
 
+TLabelLock::~TLabelLock() { ForgetHeld(this); }
+
 void TLabelLock::Remove()
 {
-    if (Holds())
-        RemoveIfHolds(m_lockFile, m_ownText);
+    if (Holds()) {
+        ForgetHeld(this);
+        RemoveIfHolds(QFile::encodeName(m_lockFile), m_ownText);
+    }
     m_lockFile.clear();
     m_ownText.clear();
 }
@@ -190,7 +240,7 @@ bool TLabelLock::RemoveHeld()
 {
     if (m_heldLockFile.isEmpty())
         return false;
-    const bool removed = RemoveIfHolds(m_heldLockFile, m_heldText);
+    const bool removed = RemoveIfHolds(QFile::encodeName(m_heldLockFile), m_heldText);
     m_heldLockFile.clear();
     m_heldText.clear();
     return removed;

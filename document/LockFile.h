@@ -33,11 +33,19 @@ QString ReadLockFile(const QString& lockFile);
 // lacks stays empty.
 void LockHolderOf(const QByteArray& text, QString& time, QString& user);
 
+// Removes every lock a TLabelLock of this process holds at this moment (each only
+// while it still holds that object's text). For a process that is being ended from
+// outside its event loop (the display connection broke): no window will close and
+// remove its own. Touches no Qt object; safe from any thread.
+void RemoveProcessLocks();
+
 // The lock one label window holds. It keeps the text it wrote: that text is what makes
-// a lock its own. One object holds at most one lock.
+// a lock its own. One object holds at most one lock; while it holds one, the process's
+// list of held locks names it (RemoveProcessLocks).
 class TLabelLock {
 public:
     TLabelLock() = default;
+    ~TLabelLock();
     TLabelLock(const TLabelLock&) = delete;
     TLabelLock& operator=(const TLabelLock&) = delete;
 

@@ -122,6 +122,24 @@ void TEtikette::RestoreSerialNumbers()
     AfterSerialNumbersChanged(true);
 }
 
+std::vector<QString> TEtikette::GetCounterValues() const
+{
+    std::vector<QString> values;
+    for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
+        if (const TDataField* field = DataFieldOf(m_aMainObjectVect[i]); IsCounter(field))
+            values.push_back(field->GetSerialNumberStart());
+    return values;
+}
+
+void TEtikette::SetCounterValues(const std::vector<QString>& values)
+{
+    std::size_t next = 0;
+    for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size() && next < values.size(); ++i)
+        if (TDataField* field = DataFieldOf(m_aMainObjectVect[i]); IsCounter(field))
+            field->SetSerialNumberStart(values[next++]);
+    AfterSerialNumbersChanged(false);
+}
+
 void TEtikette::IncrementSerialNumbers(int steps, bool repaint)
 {
     QString counterError;

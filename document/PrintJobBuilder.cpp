@@ -1,5 +1,6 @@
 #include "document/PrintJobBuilder.h"
 
+#include "core/TraceThread.h"
 #include "document/Etikette.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRunWait.h"
@@ -30,18 +31,30 @@ TPrintJobBuilder::TPrintJobBuilder(TEtikette& document, TPrintJob& job, TZwPrint
 
 bool TPrintJobBuilder::BuildLabels(int labels, int across, bool singlePrintJobs)
 {
-    const int m = std::max(1, across);
-    const int rows = labels / m;
-    const int items = singlePrintJobs ? rows : 1;
+    StartLabels(labels, across, singlePrintJobs);
+    return BuildItems(singlePrintJobs ? m_rows : 1);
+}
+
+void TPrintJobBuilder::StartLabels(int labels, int across, bool singlePrintJobs)
+{
+    m_across = std::max(1, across);
+    m_rows = labels / m_across;
+    m_bSingle = singlePrintJobs;
+    const int items = singlePrintJobs ? m_rows : 1;
     m_job.SetPrepareProgressMax(int(std::min<long long>(
         (long long)(m_document.m_aMainObjectVect.size()) * items, (long long)(INT_MAX))));
     m_step = 1;
+}
+
+bool TPrintJobBuilder::BuildItems(int count)
+{
+    const int m = m_across;
     bool cancelled = false;
-    for (int item = 0; item < items && !cancelled; ++item) {
+    for (int item = 0; item < count && !cancelled; ++item) {
         m_job.BeginItem();
         // The steps this item's counters still owe: a row with single print jobs,
         // otherwise the whole run the printer counts itself.
-        int budget = singlePrintJobs ? m : rows;
+        int budget = m_bSingle ? m : m_rows;
         for (int column = 1; column <= m && !cancelled; ++column) {
             cancelled = !WriteColumn(column);
             if (cancelled)
@@ -52,11 +65,65 @@ bool TPrintJobBuilder::BuildLabels(int labels, int across, bool singlePrintJobs)
             m_document.AddFormulaErrorMessage(&m_job);
         }
         m_document.AddFormulaErrorMessage(&m_job);
-        m_document.IncrementSerialNumbers(singlePrintJobs ? 0 : budget, false);
+        m_document.IncrementSerialNumbers(m_bSingle ? 0 : budget, false);
         m_document.AddFormulaErrorMessage(&m_job);
         m_job.LabelDone();
     }
     return !cancelled;
+}
+
+namespace {
+
+int g_partItems = 1000;
+
+}  // namespace
+
+int TLabelItemSource::PartItems() { return g_partItems; }
+void TLabelItemSource::SetPartItems(int items) { g_partItems = std::max(1, items); }
+
+TLabelItemSource::TLabelItemSource(TEtikette& document, TPrintJob& job, TZwPrinter& printer, int labels,
+                                   int across)
+    : m_document(document), m_builder(document, job, printer)
+{
+    m_builder.StartLabels(labels, across, true);
+    m_rows = labels / std::max(1, across);
+}
+
+bool TLabelItemSource::BuildFirst()
+{
+    m_counters = m_document.GetCounterValues();
+    return BuildPart();
+}
+
+bool TLabelItemSource::BuildMore(TPrintJob& job)
+{
+    if (m_built >= m_rows)
+        return false;
+    const int seen = job.GetMessageCount();
+    const bool built = BuildPart();
+    // The job information was shown before the job went out: what a later part adds
+    // goes to the log.
+    job.RemoveDuplicateMessages();
+    TPrintJobMessage message;
+    for (int i = seen; job.GetMessage(i, message); ++i)
+        if (message.GetKind() != TPrintJobMessage::pmInfo)
+            WriteTrace(1, message.GetKind() == TPrintJobMessage::pmError ? QStringLiteral("E") : QStringLiteral("W"),
+                       QStringLiteral("Print"), message.GetText());
+    return built;
+}
+
+bool TLabelItemSource::BuildPart()
+{
+    // The counters as the printer reported them stay aside while the part is built
+    // from where the last one left them.
+    m_document.SaveSerialNumbers();
+    m_document.SetCounterValues(m_counters);
+    const int count = std::min(g_partItems, m_rows - m_built);
+    const bool built = m_builder.BuildItems(count);
+    m_built += count;
+    m_counters = m_document.GetCounterValues();
+    m_document.RestoreSerialNumbers();
+    return built;
 }
 
 void TPrintJobBuilder::BuildFixedElements()

@@ -9,9 +9,14 @@
 // value k - 1 steps after column 1's; the caller saves them before and restores them
 // after, because the real counters move only as the printer reports labels printed.
 
+#include "printing/PrintJob.h"
+
+#include <QString>
+
+#include <vector>
+
 class TEtikette;
 class TGraphAtom;
-class TPrintJob;
 class TZwPrinter;
 
 // Lets the progress display and its cancel button react (nothing without an
@@ -27,6 +32,10 @@ public:
     // errors become job messages. False when the user cancelled while it built (the
     // item under way is finished as far as it got).
     bool BuildLabels(int labels, int across, bool singlePrintJobs);
+    // The same in parts: StartLabels sets the run up, BuildItems builds the next count
+    // items of it.
+    void StartLabels(int labels, int across, bool singlePrintJobs);
+    bool BuildItems(int count);
     // The fixed elements' code for column 0: the format of a blank-label feed.
     void BuildFixedElements();
 
@@ -41,4 +50,39 @@ private:
     TPrintJob& m_job;
     TZwPrinter& m_printer;
     int m_step = 1;
+    int m_across = 1;
+    int m_rows = 0;
+    bool m_bSingle = false;
+};
+
+// The items of a long run of single print jobs, built a part at a time: the first
+// part before the job's messages are confirmed, the rest while the job is sent, so
+// that memory stays flat whatever the count. The bytes are those of a job built whole.
+//
+// The label's counters belong to the printer's reports while the job is sent; each
+// part is built from the values the last part left (kept here) and the reported
+// values are put back after it. The job information is shown before the job goes
+// out: warnings and errors a later part brings are written to the log.
+class TLabelItemSource : public TPrintItemSource {
+public:
+    // Items built per part (1,000): small enough to keep memory flat, large enough that
+    // the counters are swapped rarely. A run of more single print jobs than this is
+    // built in parts. Tests set other sizes.
+    static int PartItems();
+    static void SetPartItems(int items);
+
+    TLabelItemSource(TEtikette& document, TPrintJob& job, TZwPrinter& printer, int labels, int across);
+    // The first part; false when the user cancelled.
+    bool BuildFirst();
+    bool BuildMore(TPrintJob& job) override;
+    int GetItemCount() const { return m_rows; }
+
+private:
+    bool BuildPart();
+
+    TEtikette& m_document;
+    TPrintJobBuilder m_builder;
+    int m_rows = 0;
+    int m_built = 0;
+    std::vector<QString> m_counters;
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -94,6 +95,10 @@ TPrintRun::~TPrintRun()
 
 int TPrintRun::Run(std::uint8_t& status)
 {
+    // User input that comes while a silent run waits is delivered once it has ended.
+    std::optional<TSilentRunInputHold> inputHold;
+    if (m_bSilent)
+        inputHold.emplace();
     m_status = 0;
     if (AskStartValues() && TakeDatabaseRecords() && DescribeRun() && ChooseSilentPrinter() && CheckInputRules() &&
         ConfirmPrintDialog() && PrepareJob() && OpenPrinter() && AwaitPrinterStatus())

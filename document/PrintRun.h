@@ -22,6 +22,7 @@
 #include <memory>
 
 class TEtikette;
+class TLabelItemSource;
 class TZwPrinter;
 
 class TPrintRun {
@@ -98,6 +99,8 @@ private:
 
     TPrintJobDescription m_description;
     std::unique_ptr<TPrintJob> m_pJob;
+    // The builder of a job too long to hold whole (after the job: it goes first).
+    std::unique_ptr<TLabelItemSource> m_pItemSource;
     TZwPrinter* m_pPrinter = nullptr;
     std::uint8_t m_status = 0;
     int m_result = 0;

@@ -86,9 +86,18 @@ bool TPrintRun::BuildJob(int labels, int across)
 {
     TPrintJob& job = *m_pJob;
     job.SetPrintedProgressMax(int(std::min<long long>((long long)(m_description.GetNumCopies()) * labels, INT_MAX)));
-    m_document.SaveSerialNumbers();
-    const bool built = TPrintJobBuilder(m_document, job, *m_pPrinter).BuildLabels(labels, across, m_bSinglePrintJobs);
-    m_document.RestoreSerialNumbers();
+    bool built = false;
+    const int rows = labels / std::max(1, across);
+    if (m_bSinglePrintJobs && rows > TLabelItemSource::PartItems()) {
+        // Too many formats to hold at once: the rest is built while the job is sent.
+        m_pItemSource = std::make_unique<TLabelItemSource>(m_document, job, *m_pPrinter, labels, across);
+        built = m_pItemSource->BuildFirst();
+        job.SetItemSource(m_pItemSource.get(), m_pItemSource->GetItemCount());
+    } else {
+        m_document.SaveSerialNumbers();
+        built = TPrintJobBuilder(m_document, job, *m_pPrinter).BuildLabels(labels, across, m_bSinglePrintJobs);
+        m_document.RestoreSerialNumbers();
+    }
     if (m_bSinglePrintJobs)
         job.AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, GetTranslatedText("IDT_SINGLEPRINTJOBS")));
     if (!m_pList)
@@ -183,6 +192,7 @@ bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)
     TPrintJob& job = *m_pJob;
     const bool sent = job.Send();
     job.Clear();
+    m_pItemSource.reset();
     history.SetCanceled(!sent);
     m_document.GetDruckgeschichte().Add(history);
     // A cancelled send counts the whole labels the printer reported printed.
@@ -202,9 +212,15 @@ bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)
 void TPrintRun::FeedBlankLabels()
 {
     TPrintJob& job = *m_pJob;
-    const int blankLabels = m_description.GetEmptyLabels();
+    int blankLabels = m_description.GetEmptyLabels();
     if (blankLabels <= 0 || job.IsCancelled())
         return;
+    // Bounded like the labels: a count from a caller or a list may be any int.
+    if (blankLabels > kMaxPrintQuantity) {
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"),
+                   QStringLiteral("Leeretiketten %1 auf %2 begrenzt").arg(blankLabels).arg(kMaxPrintQuantity));
+        blankLabels = int(kMaxPrintQuantity);
+    }
     const int across = m_description.GetMultiLabels();
     SetBoth([blankLabels](TPrintJobDescription& d) {
         d.SetNumLabels(blankLabels);
@@ -219,10 +235,14 @@ void TPrintRun::FeedBlankLabels()
         sent = job.Send();
         job.Clear();
     } else {
-        for (int i = 0; sent && i < blankLabels; ++i) {
+        // One feed per job: the user's cancel, a termination signal and a lost bus
+        // are seen between the jobs, as in the send loop.
+        const bool silent = m_description.IsSilent();
+        for (int i = 0; sent && i < blankLabels && !job.IsCancelled(); ++i) {
             job.AddLine("^PH");
             sent = job.Send();
             job.Clear();
+            ProcessPrintRunEvents(silent);
         }
     }
     // The next entry's job is a label job again.

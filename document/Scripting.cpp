@@ -152,12 +152,17 @@ bool TEtikette::ApplyModification(TLabelModification modification, QString& erro
     bool printable = false;
     if (modification.GetPrintable(printable))
         atom->SetPrintable(printable);
+    bool applied = true;
     if (text)
-        return ApplyToText(modification, *text, error);
-    if (barcode)
-        return ApplyToBarcode(modification, *barcode, error);
-    ApplyToImage(modification, *image);
-    return true;
+        applied = ApplyToText(modification, *text, error);
+    else if (barcode)
+        applied = ApplyToBarcode(modification, *barcode, error);
+    else
+        ApplyToImage(modification, *image);
+    // New content may change a selected object's size.
+    if (IsSelected(atom))
+        SelectionChangedOutsideGesture();
+    return applied;
 }
 
 void TEtikette::UnescapeText(QString& text)

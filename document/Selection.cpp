@@ -170,15 +170,8 @@ void TEtikette::SyncToolbarFromObject(TGraphAtom* atom)
         return;
     const TDataField* field = nullptr;
     if (atom->GetType() == TGraphAtomType::eText) {
-        const auto* text = static_cast<const TGraphText*>(atom);
-        services->SetTextAlignment(text->GetAlign());
-        services->SetTextOrientation(text->GetOrientation());
-        services->SetFontName(text->GetFontName());
-        services->SetFontSize(text->GetFontSize());
-        int style = 0;
-        GetFontStyleIndex(text->GetBold(), text->GetItalic(), style);
-        services->SetFontStyle(style);
-        field = text;
+        ShowFontBarValues(FontBarValuesOf(atom));
+        field = static_cast<const TGraphText*>(atom);
     } else if (atom->GetType() == TGraphAtomType::eBarcode) {
         field = static_cast<const TGraphBarcode*>(atom);
     }
@@ -199,8 +192,40 @@ void TEtikette::SyncToolbarFromObject(TGraphAtom* atom)
     services->SetDataFieldType(kind);
 }
 
+TEtikette::TFontBarValues TEtikette::FontBarValuesOf(const TGraphAtom* atom)
+{
+    TFontBarValues values;
+    const auto* text = atom && atom->GetType() == TGraphAtomType::eText ? static_cast<const TGraphText*>(atom) : nullptr;
+    if (!text)
+        return values;
+    values.alignment = text->GetAlign();
+    values.orientation = text->GetOrientation();
+    values.name = text->GetFontName();
+    values.size = text->GetFontSize();
+    GetFontStyleIndex(text->GetBold(), text->GetItalic(), values.style);
+    return values;
+}
+
+void TEtikette::ShowFontBarValues(const TFontBarValues& values)
+{
+    TProgramServices* services = Services();
+    if (!services)
+        return;
+    services->SetTextAlignment(values.alignment);
+    services->SetTextOrientation(values.orientation);
+    services->SetFontName(values.name);
+    services->SetFontSize(values.size);
+    services->SetFontStyle(values.style);
+}
+
 // ---------------------------------------------------------------------------------
 // Properties bar and moving by values
+
+void TEtikette::SelectionChangedOutsideGesture()
+{
+    BeginTrackingSelection();
+    ShowSelectionInfo(false);
+}
 
 void TEtikette::ShowObjectInfo(const TGraphAtom* atom, bool tracking)
 {

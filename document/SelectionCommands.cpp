@@ -219,6 +219,7 @@ void TEtikette::Align(int mode)
             atom->AdjustToSize(1);
         }
     }
+    SelectionChangedOutsideGesture();
     RedrawAll();
 }
 
@@ -232,7 +233,7 @@ void TEtikette::ShowProperties()
     if (TGraphAtom* current = m_pCurrentObject) {
         const QString oldName = current->GetName();
         current->ShowPropertiesDialog();
-        BeginTrackingSelection();
+        SelectionChangedOutsideGesture();
         FixDuplicateNames(current, true);
         const QString newName = current->GetName();
         if (newName != oldName) {
@@ -252,7 +253,7 @@ void TEtikette::ShowGroupProperties()
         return;
     // Whatever the dialog answered: a cancelled one has changed nothing.
     ShowTextgruppeDialog(&m_aSelObjectVect);
-    BeginTrackingSelection();
+    SelectionChangedOutsideGesture();
     RedrawAll();
     Paint(false);
 }

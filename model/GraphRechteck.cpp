@@ -75,7 +75,12 @@ void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scroll
         const TPenMode penMode = GetBlackCovering() ? pmCopy : pmNotXor;
         ResetCanvas(canvas);
         TRect drawn = box;
-        if (m_bSolidFilled) {
+        // An outline that reaches the middle fills the box: drawn as a frame, its inner
+        // edges, rounded apart from the outer ones, would leave a white row there.
+        // (A box without width or height keeps its pen, which alone shows it.)
+        const bool filled =
+            m_bSolidFilled || (R > L && B > T && 2.0 * m_dLineWidthMm >= std::min(GetWidth(), GetHeight()));
+        if (filled) {
             canvas->Pen.Color = color;
             canvas->Pen.Style = psClear;
             canvas->Pen.Mode = penMode;

@@ -6,6 +6,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor kGrey = RGB(128, 128, 128);
@@ -79,7 +81,10 @@ void TGraphRuler::DrawHorizontal(TBitmap* bitmap, TRect& dirty, int scrollX, dou
         if (major) {
             const QString text = QString::number(shown);
             const TSize size = canvas->TextExtent(text);
-            canvas->TextOut(p - size.cx / 2 + 1, 15 - size.cy, text);
+            // A negative number at the ruler's left end moves right rather than lose its
+            // minus sign off the edge.
+            const int x = p - size.cx / 2 + 1;
+            canvas->TextOut(shown < 0 ? std::max(x, 0) : x, 15 - size.cy, text);
         }
     };
     // Ticks that lie wholly off the ruler (a number reaches at most its own width past

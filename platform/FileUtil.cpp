@@ -56,6 +56,8 @@ TSaveStatus ResolveTarget(const QString& path, QByteArray& target, bool& exists,
             const int code = errno;
             if (code == EACCES)  // a folder on the way that the user may not enter
                 return Fail(TSaveStatus::FolderProtected, ErrnoText(code), error);
+            if (code == ENOTDIR)  // a file on the way: no such folder
+                return Fail(TSaveStatus::FolderMissing, ErrnoText(code), error);
             if (code != ENOENT)
                 return Fail(TSaveStatus::Failed, ErrnoText(code), error);
             if (hops > 0)
@@ -89,9 +91,11 @@ TSaveStatus ResolveTarget(const QString& path, QByteArray& target, bool& exists,
     char* canonical = ::realpath(FolderOf(cur).constData(), nullptr);
     if (!canonical) {
         const int code = errno;
-        // A missing or unreachable folder is one the user cannot create a file in.
-        const bool protectedFolder = code == ENOENT || code == EACCES || code == ENOTDIR;
-        return Fail(protectedFolder ? TSaveStatus::FolderProtected : TSaveStatus::Failed, ErrnoText(code), error);
+        // A missing folder is told apart from one the user may not reach.
+        const TSaveStatus status = code == ENOENT || code == ENOTDIR ? TSaveStatus::FolderMissing
+                                   : code == EACCES                  ? TSaveStatus::FolderProtected
+                                                                     : TSaveStatus::Failed;
+        return Fail(status, ErrnoText(code), error);
     }
     target = QByteArray(canonical);
     std::free(canonical);

@@ -15,7 +15,9 @@ constexpr unsigned kPrivateFileMode = 0600;
 
 // How a save ended. The protected cases are the ones the user can mend by rights:
 // the folder does not let a file be created, or the existing file is not writable.
-enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed };
+// FolderMissing: the folder to save into does not exist (or a part of its path is no
+// folder).
+enum class TSaveStatus { Saved, FolderProtected, FileProtected, Failed, FolderMissing };
 
 // Replaces the content of path with bytes so that a failure never loses the old file:
 // - A symbolic link is saved through: the chain is resolved and the file it ends at is

@@ -349,11 +349,10 @@ bool KeyOrChildStored(const Store& s, const QString& lowerPath)
 {
     if (s.keys.contains(lowerPath))
         return true;
+    // The keys below share the prefix and so lie together in the sorted map.
     const QString prefix = lowerPath + QLatin1Char('\\');
-    for (auto it = s.keys.begin(); it != s.keys.end(); ++it)
-        if (it.key().startsWith(prefix))
-            return true;
-    return false;
+    const auto it = s.keys.lowerBound(prefix);
+    return it != s.keys.end() && it.key().startsWith(prefix);
 }
 
 const RegValue* FindValue(Store& s, const QString& keyPath, const QString& name)
@@ -490,16 +489,16 @@ QStringList TRegistry::GetKeyNames() const
     if (!m_open)
         return names;
     const QString prefix = Lower(m_current) + QLatin1Char('\\');
-    for (auto it = s.keys.begin(); it != s.keys.end(); ++it) {
-        if (!it.key().startsWith(prefix))
-            continue;
+    // The keys below lie together in the sorted map; each child is named once, as its
+    // first key spells it.
+    QSet<QString> seen;
+    for (auto it = s.keys.lowerBound(prefix); it != s.keys.end() && it.key().startsWith(prefix); ++it) {
         const QString rest = it->name.mid(prefix.size());
         const QString child = rest.section(QLatin1Char('\\'), 0, 0);
-        bool seen = false;
-        for (const QString& n : names)
-            seen = seen || n.compare(child, Qt::CaseInsensitive) == 0;
-        if (!seen)
+        if (!seen.contains(Lower(child))) {
+            seen.insert(Lower(child));
             names << child;
+        }
     }
     return names;
 }

@@ -194,9 +194,54 @@ void TPrintJob::AddToByteTotal(long long n)
 {
     m_byteTotal += n;
     if (m_pProgress) {
-        m_pProgress->SetTotalSize(ClampCount(m_byteTotal / 1000 + 1));
-        m_pProgress->SetSendMax(ClampCount(m_byteTotal));
+        // Formats a source still has to build count as many bytes as those built so far.
+        long long total = m_byteTotal;
+        const long long built = m_firstItem + (long long)(m_items.size());
+        if (m_pItemSource && built > 0 && built < m_plannedItems)
+            total = m_byteTotal / built * m_plannedItems;
+        m_pProgress->SetTotalSize(ClampCount(total / 1000 + 1));
+        m_pProgress->SetSendMax(ClampCount(total));
     }
+}
+
+void TPrintJob::SetItemSource(TPrintItemSource* source, int totalItems)
+{
+    m_pItemSource = source;
+    m_plannedItems = source ? std::max(totalItems, m_firstItem + int(m_items.size())) : 0;
+    AddToByteTotal(0);
+}
+
+const TPrintJobItem* TPrintJob::TakeItem(int index)
+{
+    if (index < m_firstItem || index >= GetItemCount())
+        return nullptr;
+    while (index >= m_firstItem + int(m_items.size())) {
+        const std::size_t before = m_items.size();
+        if (!m_pItemSource || !m_pItemSource->BuildMore(*this) || m_items.size() == before) {
+            SetCancelled();
+            return nullptr;
+        }
+    }
+    // Only a job with a source drops what it sent: others stay whole for their callers.
+    if (m_pItemSource) {
+        const int sent = std::min(index - m_firstItem, int(m_items.size()));
+        m_items.erase(m_items.begin(), m_items.begin() + sent);
+        m_firstItem += sent;
+    }
+    return m_items.at(std::size_t(index - m_firstItem)).get();
+}
+
+bool TPrintJob::DownloadLateJobGraphics()
+{
+    TZwPrinter* printer = m_description.GetPrinter();
+    const bool toFile = m_description.IsPrintToFile();
+    bool ok = true;
+    for (; m_jobGraphicsSent < m_jobGraphics.size(); ++m_jobGraphicsSent) {
+        ok = printer->Send(GraphicDownloadText(*m_jobGraphics[m_jobGraphicsSent])) && ok;
+        if (!toFile)
+            ok = printer->Send("~HM") && ok;
+    }
+    return ok;
 }
 
 void TPrintJob::ClampHeaderValues()
@@ -305,7 +350,11 @@ void TPrintJob::Clear()
 {
     m_byteTotal = 0;
     m_jobGraphics.clear();
+    m_jobGraphicsSent = 0;
     m_items.clear();
+    m_firstItem = 0;
+    m_pItemSource = nullptr;
+    m_plannedItems = 0;
     m_messages.clear();
     m_serialNrInfos.clear();
 }
@@ -452,6 +501,7 @@ bool TPrintJob::DownloadJobGraphics()
         if (!toFile)
             ok = printer->Send("~HM") && ok;
     }
+    m_jobGraphicsSent = m_jobGraphics.size();
     return ok;
 }
 
@@ -477,12 +527,27 @@ bool TPrintJob::SendToFile()
     bool ok = DeleteStoredGraphics();
     ok = AssignFonts() && ok;
     ok = DownloadJobGraphics() && ok;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const TPrintJobItem& item = *m_items[i];
-        ok = item.SendGraphics(printer, true) && ok;
-        ok = item.SendLines(printer) && ok;
-        ok = item.SendEnd(printer, i + 1 == m_items.size()) && ok;
-        ok = item.DeleteGraphics(printer, true) && ok;
+    const int items = GetItemCount();
+    int written = 0;
+    for (; written < items; ++written) {
+        // A source builds the formats as they are written; a cancel stops it.
+        const TPrintJobItem* item = TakeItem(written);
+        if (!item)
+            break;
+        ok = DownloadLateJobGraphics() && ok;
+        ok = item->SendGraphics(printer, true) && ok;
+        ok = item->SendLines(printer) && ok;
+        ok = item->SendEnd(printer, written + 1 == items) && ok;
+        ok = item->DeleteGraphics(printer, true) && ok;
+    }
+    if (written < items) {
+        // Cancelled while built: the formats written whole are in the file, one row of
+        // labels side by side each.
+        const long long labels = (long long)(written) * std::max(1, m_description.GetMultiLabels());
+        m_labelsPrinted = ok ? int(std::min<long long>(labels, std::max(0, m_description.GetNumLabels()))) : 0;
+        if (m_pDocument && !m_description.IsEmptyLabelsJob() && m_labelsPrinted > 0)
+            m_pDocument->IncrementSerialNumbers(m_labelsPrinted, true);
+        return false;
     }
     if (!ok)
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -226,6 +227,18 @@ private:
 // rows, each followed by CR LF.
 QByteArray GraphicDownloadText(const TZebraGraphic& graphic);
 
+class TPrintJob;
+
+// Builds the formats of a long job while it is sent, so that a job of many formats is
+// never held whole: the job asks for more once it has sent the formats it holds.
+class TPrintItemSource {
+public:
+    virtual ~TPrintItemSource() = default;
+    // Appends the next formats (at least one while any are left) to the job; false
+    // when the build was cancelled or refused the rest (the job is then cancelled).
+    virtual bool BuildMore(TPrintJob& job) = 0;
+};
+
 class TPrintJob {
 public:
     // pEtikette: the label document of the run (not owned; may be null).
@@ -266,7 +279,17 @@ public:
     // A copy with the last format, downloaded right before it.
     void AddItemGraphic(const TZebraGraphic& graphic);
     // True while the job holds exactly one format (the first label is being written).
-    bool IsFirstItem() const { return m_items.size() == 1; }
+    bool IsFirstItem() const { return m_firstItem == 0 && m_items.size() == 1; }
+    // The formats past those built so far come from source (not owned) while the job is
+    // sent; totalItems is the job's whole number of formats. Clear forgets the source.
+    void SetItemSource(TPrintItemSource* source, int totalItems);
+    // For sending: format index (0-based over the whole job), built first when it is
+    // not yet; the formats before it count as sent and are dropped. Null (the job then
+    // counts as cancelled) when the source could not build it.
+    const TPrintJobItem* TakeItem(int index);
+    // Job graphics that formats built while sending added: downloaded before the next
+    // format goes out.
+    bool DownloadLateJobGraphics();
     void LabelDone() {}
     // Empties graphics, formats, messages and serial-number records (the user-input
     // records stay until the job ends).
@@ -288,8 +311,10 @@ public:
     int GetUserInputInfoCount() const { return int(m_userInputInfos.size()); }
     bool GetUserInputInfo(int index, TUserInputInfo& info) const;
 
-    int GetItemCount() const { return int(m_items.size()); }
-    const TPrintJobItem& GetItem(int index) const { return *m_items.at(std::size_t(index)); }
+    // The whole job's formats (also those a source has still to build).
+    int GetItemCount() const { return m_pItemSource ? m_plannedItems : int(m_items.size()); }
+    // A format the job holds (index over the whole job).
+    const TPrintJobItem& GetItem(int index) const { return *m_items.at(std::size_t(index - m_firstItem)); }
     int GetJobGraphicCount() const { return int(m_jobGraphics.size()); }
     const TZebraGraphic& GetJobGraphic(int index) const { return *m_jobGraphics.at(std::size_t(index)); }
     // Characters the job will send (lines and encoded graphics), for the progress only.
@@ -351,7 +376,12 @@ private:
     TEtikette* m_pEtikette = nullptr;  // not owned
     long long m_byteTotal = 0;
     std::vector<std::unique_ptr<TZebraGraphic>> m_jobGraphics;
-    std::vector<std::unique_ptr<TPrintJobItem>> m_items;
+    // The formats held: those from m_firstItem on (earlier ones were sent).
+    std::deque<std::unique_ptr<TPrintJobItem>> m_items;
+    int m_firstItem = 0;
+    TPrintItemSource* m_pItemSource = nullptr;  // not owned
+    int m_plannedItems = 0;
+    std::size_t m_jobGraphicsSent = 0;
     std::vector<TPrintJobMessage> m_messages;
     std::vector<TSerialNrInfo> m_serialNrInfos;
     std::vector<TUserInputInfo> m_userInputInfos;

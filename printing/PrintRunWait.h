@@ -11,10 +11,16 @@
 //
 // A silent run (command line, automation) has no visible progress and nothing to
 // cancel: its waits and event turns leave user input queued until the run has ended,
-// so a click can neither edit nor close the label the run prints.
+// so a click can neither edit nor close the label the run prints. The window system's
+// input stays in its queue (the event loop's flag); input that reaches the program as
+// posted events (an accessibility bridge, a test tool) is taken aside by an
+// application event filter for the wait's duration and posted again, in order, when
+// the run ends (TSilentRunInputHold), or when the wait ends outside such a run.
 //
 // Without an application object, or off its thread, nothing here processes events:
 // callers then wait as they would without a user interface (RunWaitsInEventLoop).
+
+#include <QEvent>
 
 #include <chrono>
 #include <functional>
@@ -41,3 +47,21 @@ bool WaitInEventLoop(TRunWaitClock::time_point deadline, const std::function<boo
 // One turn of the application's events (ProcessPendingEvents), without user input for a
 // silent run. Nothing off the application's thread.
 void ProcessRunEvents(bool excludeUserInput);
+
+// Lives for a whole silent run: user input its waits took aside is posted again only
+// when the last hold ends. Application thread only.
+class TSilentRunInputHold {
+public:
+    TSilentRunInputHold();
+    ~TSilentRunInputHold();
+    TSilentRunInputHold(const TSilentRunInputHold&) = delete;
+    TSilentRunInputHold& operator=(const TSilentRunInputHold&) = delete;
+
+    // Whether a silent run is under way (an event turn of another wait then holds
+    // user input back too).
+    static bool Active();
+};
+
+// The events a silent run's waits hold back: mouse, key, wheel, touch, tablet,
+// context menu, shortcut and input method events.
+bool IsHeldUserInput(QEvent::Type type);

@@ -97,12 +97,17 @@ bool TPrintSendLoop::Run()
     }
 }
 
-void TPrintSendLoop::Prepare()
+bool TPrintSendLoop::Prepare()
 {
     const TZwPrinter::TSendBlock block(m_printer);
-    const TPrintJobItem& item = m_job.GetItem(m_current);
-    item.SendGraphics(&m_printer, false);
-    item.SendLines(&m_printer);
+    // A long job's formats are built as they go out; a failed build cancels the job.
+    const TPrintJobItem* item = m_job.TakeItem(m_current);
+    if (!item)
+        return false;
+    m_job.DownloadLateJobGraphics();
+    item->SendGraphics(&m_printer, false);
+    item->SendLines(&m_printer);
+    return true;
 }
 
 void TPrintSendLoop::RequestStatus()
@@ -208,21 +213,24 @@ void TPrintSendLoop::ReleaseBatch()
     int released = 0;
     bool all = false;
     while (released < TSendPacing::kBatchSize) {
-        const TPrintJobItem& item = m_job.GetItem(m_current);
-        item.SendEnd(&m_printer, m_current + 1 == items);
+        const TPrintJobItem* item = m_job.TakeItem(m_current);
+        if (!item)
+            break;
+        item->SendEnd(&m_printer, m_current + 1 == items);
         if (m_pacing.GetJob().writtenIsPrinted) {
             long long queued = 0, written = 0;
             m_printer.GetNormalByteTotals(queued, written);
             m_formatEnds.push_back(queued);
         }
-        item.DeleteGraphics(&m_printer, false);
+        item->DeleteGraphics(&m_printer, false);
         TracePrint(QStringLiteral("SendPrintCommand..."));
         ++released;
         if (++m_current == items) {
             all = true;
             break;
         }
-        Prepare();
+        if (!Prepare())
+            break;
     }
     m_pacing.OnReleased(released, all);
     // Only the reply to this request (behind the batch) or a later one tells how the
@@ -246,9 +254,17 @@ bool TPrintSendLoop::ShowProgress(const TCounters& counters)
 
 QString TPrintSendLoop::StallReason(const TCounters& counters)
 {
-    if (!counters.open && (counters.pendingNormal > 0 || m_pacing.GetPrinted() < m_pacing.GetTotal()))
-        return QStringLiteral("Der Druckeranschluss ist geschlossen, der Druckauftrag ist nicht vollständig; "
-                              "Druck abgebrochen");
+    if (!counters.open && (counters.pendingNormal > 0 || m_pacing.GetPrinted() < m_pacing.GetTotal())) {
+        const QString closed = QStringLiteral("Der Druckeranschluss ist geschlossen, der Druckauftrag ist nicht "
+                                              "vollständig; Druck abgebrochen");
+        if (!m_pacing.GetJob().readBack)
+            return closed;
+        // The printer may have printed what it held after its last reply: the count
+        // is what that reply confirmed, and no more is known.
+        return closed + QStringLiteral(" (gedruckt: mindestens %1 Etikett(en), die der Drucker vor der Trennung "
+                                       "gemeldet hat; weitere können gedruckt sein)")
+                            .arg(m_pacing.GetLabelsPrinted());
+    }
     // The loop's own status requests are no progress of the job.
     const int sent = int(unsigned(counters.sent) - m_requestBytes);
     bool progress = int(unsigned(sent) - unsigned(m_bestSent)) > 0;

@@ -60,7 +60,8 @@ private:
     };
 
     TCounters ReadCounters();
-    void Prepare();
+    // Sends the current format's graphics and lines; false when it could not be built.
+    bool Prepare();
     void KeepStatusComing();
     void Account();
     void AccountReply();

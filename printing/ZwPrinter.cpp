@@ -34,19 +34,14 @@ void TZwPrinter::SetDpi(int dpi) { m_dpiCode = DpiToResolutionIndex(dpi); }
 bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
 {
     if (!outputFileName.isEmpty()) {
-        if (m_pOutputFile)
+        if (m_outputFile.IsPrepared())
             return false;
-        const QByteArray path = QFile::encodeName(outputFileName);
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
+        // The file keeps what it holds until the job's first text: a run that ends
+        // before it sent anything leaves the last output as it was.
+        QString error;
+        if (!m_outputFile.Prepare(outputFileName, TDeferredOutputFile::TRules(), error)) {
             WriteTrace(1, QStringLiteral("E"), QStringLiteral("Printer"),
-                       QStringLiteral("Ausgabedatei %1 kann nicht geöffnet werden: %2")
-                           .arg(outputFileName, QString::fromLocal8Bit(std::strerror(errno))));
-            return false;
-        }
-        m_pOutputFile = ::fdopen(fd, "w");
-        if (!m_pOutputFile) {
-            ::close(fd);
+                       QStringLiteral("Ausgabedatei kann nicht geöffnet werden: %1").arg(error));
             return false;
         }
         m_bOutputError = false;
@@ -108,11 +103,15 @@ std::unique_ptr<TZwComBase> TZwPrinter::CreatePortObject()
 
 bool TZwPrinter::ClosePort()
 {
-    if (m_pOutputFile) {
-        const bool flushed = std::fflush(m_pOutputFile) == 0;
-        const bool closed = std::fclose(m_pOutputFile) == 0;
-        m_pOutputFile = nullptr;
-        const bool ok = flushed && closed && !m_bOutputError;
+    if (m_outputFile.IsPrepared()) {
+        bool ok = !m_bOutputError;
+        if (m_pOutputFile) {
+            const bool flushed = std::fflush(m_pOutputFile) == 0;
+            const bool closed = std::fclose(m_pOutputFile) == 0;
+            m_pOutputFile = nullptr;
+            ok = ok && flushed && closed;
+        }
+        m_outputFile.Close();
         if (!ok)
             WriteTrace(1, QStringLiteral("E"), QStringLiteral("Printer"),
                        QStringLiteral("Die Ausgabedatei konnte nicht vollständig geschrieben werden"));
@@ -191,7 +190,12 @@ TZwPrinter::TSendBlock::~TSendBlock()
 
 bool TZwPrinter::Send(const QByteArray& text)
 {
-    if (m_pOutputFile) {
+    if (m_outputFile.IsPrepared()) {
+        // A file that could not be started is not tried again for every text.
+        if ((m_bOutputError && !m_pOutputFile) || !StartOutputFile()) {
+            m_bOutputError = true;
+            return false;
+        }
         const std::size_t n = std::size_t(text.size());
         const bool ok = std::fwrite(text.constData(), 1, n, m_pOutputFile) == n && std::fputc('\n', m_pOutputFile) != EOF;
         if (!ok)
@@ -204,9 +208,28 @@ bool TZwPrinter::Send(const QByteArray& text)
     return true;
 }
 
-bool TZwPrinter::SendPriority(const QByteArray& text)
+bool TZwPrinter::StartOutputFile()
 {
     if (m_pOutputFile)
+        return true;
+    QString error;
+    if (!m_outputFile.Start(error)) {
+        WriteTrace(1, QStringLiteral("E"), QStringLiteral("Printer"),
+                   QStringLiteral("Ausgabedatei kann nicht geschrieben werden: %1").arg(error));
+        return false;
+    }
+    const int fd = m_outputFile.TakeFd();
+    m_pOutputFile = ::fdopen(fd, "w");
+    if (!m_pOutputFile) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool TZwPrinter::SendPriority(const QByteArray& text)
+{
+    if (m_outputFile.IsPrepared())
         return true;
     if (!m_pPort)
         return false;
@@ -222,7 +245,7 @@ void TZwPrinter::Cancel()
 
 bool TZwPrinter::Receive(QByteArray& text, int timeoutMs)
 {
-    if (m_pOutputFile)
+    if (m_outputFile.IsPrepared())
         return true;
     if (!m_pPort) {
         text.clear();
@@ -240,14 +263,14 @@ void TZwPrinter::GetCounters(bool& open, int& sent, int& pendingNormal, int& rec
     received = 0;
     pendingReceived = 0;
     pendingPriority = 0;
-    if (!m_pOutputFile && m_pPort)
+    if (!m_outputFile.IsPrepared() && m_pPort)
         m_pPort->GetCounters(open, sent, pendingNormal, received, pendingReceived, pendingPriority);
 }
 
 void TZwPrinter::GetNormalByteTotals(long long& queued, long long& written) const
 {
     queued = written = 0;
-    if (!m_pOutputFile && m_pPort)
+    if (!m_outputFile.IsPrepared() && m_pPort)
         m_pPort->GetNormalTotals(queued, written);
 }
 

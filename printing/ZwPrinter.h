@@ -6,6 +6,7 @@
 
 #include "core/PrintDefaults.h"
 #include "printing/ZwPrinterStatus.h"
+#include "printing/ports/DeferredOutputFile.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -95,8 +96,9 @@ public:
     const QString& GetConfiguredFirmware() const { return m_firmware; }
     void SetFirmware(const QString& v) { m_firmware = v; }
 
-    // Connection. With an output file name the printer language goes to that file
-    // (created or emptied); otherwise the port of the port name's kind is opened
+    // Connection. With an output file name the printer language goes to that file,
+    // which keeps what it holds until the first text is sent and is then emptied or
+    // created (DeferredOutputFile.h); otherwise the port of the port name's kind is opened
     // (serial with the port parameter, parallel and USB with the name only, TCP with
     // the printer's own parameter text), its status marked not valid (and filled from
     // the configuration for a printer that cannot answer), and the status monitor
@@ -115,7 +117,7 @@ public:
     static constexpr int kDrainMs = 10000;
     static constexpr int kDrainWaitMs = 1000;
     static constexpr int kDrainSliceMs = 10;
-    bool IsFileOpen() const { return m_pOutputFile != nullptr; }
+    bool IsFileOpen() const { return m_outputFile.IsPrepared(); }
     bool IsPortOpen() const { return m_pPort != nullptr; }
     // One text of printer language: a line of the output file (the text and a line
     // feed), or one entry of the port's normal queue (true even when the port drops
@@ -200,6 +202,8 @@ private:
     bool GetKitInstalled(int configuredKit, bool (TZwPrinterStatus::*reported)() const, bool& installed) const;
     // The port object of the port name's kind; null for any other name.
     std::unique_ptr<TZwComBase> CreatePortObject();
+    // The output file's stream, made at the first text (the file emptied or created).
+    bool StartOutputFile();
 
     QString m_name;
     QString m_model;
@@ -210,6 +214,7 @@ private:
     bool m_bDefault = false;
     std::unique_ptr<TZwComBase> m_pPort;
     std::shared_ptr<TZwPrinterMonitorThread> m_pMonitorThread;
+    TDeferredOutputFile m_outputFile;
     std::FILE* m_pOutputFile = nullptr;
     bool m_bOutputError = false;
     bool m_bOverridePrintType = false;

@@ -68,4 +68,8 @@ void TZwPrinters::Add(TZwPrinter* printer)
         m_printers.emplace_back(printer);
 }
 
-void TZwPrinters::Clear() { m_printers.clear(); }
+void TZwPrinters::Clear()
+{
+    m_printers.clear();
+    m_leftOut = 0;
+}

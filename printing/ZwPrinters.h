@@ -27,6 +27,9 @@ class TZwPrinters {
 public:
     // The version written with the list; stored data of an older version are mapped.
     static constexpr const char* kVersion = "1.9";
+    // At most this many printers are read from the registry or a file, so that a
+    // damaged or hostile count cannot make every start slow.
+    static constexpr int kMaxPrinters = 1000;
 
     // Loads the list from the registry.
     TZwPrinters();
@@ -55,7 +58,11 @@ public:
     void Clear();
 
     // Replaces the list by the one stored in the registry. A missing list leaves it empty.
+    // Both loads read the entries in the order of their numbers, up to kMaxPrinters;
+    // GetLeftOut tells how many entries the last load left out beyond that (a trace
+    // line says so too).
     void LoadFromRegistry();
+    int GetLeftOut() const { return m_leftOut; }
     // Replaces the stored list by this one in one write of the registry, removing
     // every numbered printer key it does not write; an unchanged list writes nothing.
     // A failed write keeps the stored list, is traced and gives false.
@@ -80,8 +87,11 @@ public:
 private:
     // The list's keys and values as the registry gets them.
     QList<TRegistryChange> RegistryContent() const;
+    // True (with the rest counted as left out) once the list is full.
+    bool LeaveOutRest(const std::vector<int>& entries, std::size_t next, const QString& where);
 
     std::vector<std::unique_ptr<TZwPrinter>> m_printers;
+    int m_leftOut = 0;
     // The content as last read from or written to the registry; none when the list was
     // not read from there whole (old data brought up to date, entries dropped, an INI file).
     mutable std::optional<QList<TRegistryChange>> m_stored;

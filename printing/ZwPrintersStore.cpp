@@ -331,6 +331,16 @@ bool TZwPrinters::MapOldModel(QString& model, int& dpi, int& width)
     return false;
 }
 
+bool TZwPrinters::LeaveOutRest(const std::vector<int>& entries, std::size_t next, const QString& where)
+{
+    if (GetCount() < kMaxPrinters)
+        return false;
+    m_leftOut = int(entries.size() - next);
+    WriteTrace(1, QStringLiteral("W"), kTraceSource,
+               QStringLiteral("%1: more than %2 printers, %3 left out").arg(where).arg(kMaxPrinters).arg(m_leftOut));
+    return true;
+}
+
 void TZwPrinters::LoadFromRegistry()
 {
     Clear();
@@ -349,8 +359,13 @@ void TZwPrinters::LoadFromRegistry()
     bool whole = !oldData;
     // Only entries that exist are visited: a missing one would read as defaults and be
     // dropped, and a damaged count cannot make the loop run for ever.
-    for (int n : EntryNumbers(ProductSubkeys(), count)) {
-        const QString name = EntryName(n);
+    const std::vector<int> entries = EntryNumbers(ProductSubkeys(), count);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (LeaveOutRest(entries, e, QStringLiteral("Registry"))) {
+            whole = false;
+            break;
+        }
+        const QString name = EntryName(entries[e]);
         if (!reg.OpenKeyReadOnly(RegistryKey(name))) {
             whole = false;
             break;  // an entry that exists but cannot be opened ends the load
@@ -409,8 +424,11 @@ bool TZwPrinters::LoadFromIni(const QString& path)
     const TIniFile ini(path);
     const int count = ini.ReadInteger(kListName, kCountName, 0);
     const bool oldData = IsOldVersion(ini.ReadString(kListName, kVersionName, QString()));
-    for (int n : EntryNumbers(ini.ReadSections(), count)) {
-        const QString name = EntryName(n);
+    const std::vector<int> entries = EntryNumbers(ini.ReadSections(), count);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (LeaveOutRest(entries, e, path))
+            break;
+        const QString name = EntryName(entries[e]);
         TStoredPrinter stored;
         TStoredPrinter::ForEachValue(stored, TIniEntryReader(ini, name));
         if (AcceptEntry(stored, oldData, name))

@@ -24,7 +24,7 @@ esac
 # start with arguments but without one.
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6-dev qt6-translations-l10n
   libpugixml-dev unixodbc-dev unixodbc odbcinst
   zlib1g-dev libwmf-dev libgl-dev libsodium-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
@@ -32,14 +32,15 @@ packages=(
 )
 # Only the tests and the benchmarks: the test frameworks, clang (fuzzing), the
 # databases behind the ODBC tests, a session bus and its tools, the locales the tests
-# switch to, GNU time (command-line benchmark) and the PDF reader of the report tests.
+# switch to, GNU time (command-line benchmark), the PDF reader of the report tests and
+# Python (the README's language command is run as printed).
 if [ "$mode" = test ]; then
   packages+=(
     clang
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqliteodbc sqlite3 postgresql odbc-postgresql
     dbus libglib2.0-bin systemd locales time
-    poppler-utils
+    poppler-utils python3
   )
 fi
 missing=()

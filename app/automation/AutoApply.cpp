@@ -133,7 +133,8 @@ bool IsInstalledScreenFont(const QString& name)
 
 EResult ApplyExtTextData(TGraphText& text, const TAutoTextData& v)
 {
-    if (!AreFinite({v.CharHeightMm, v.CharWidthMm}) || !AreStorable({&v.Data, &v.FontName, &v.SnMask}))
+    if (!AreWithin({v.CharHeightMm, v.CharWidthMm}, 0.0, kMaxCharSizeMm) ||
+        !AreStorable({&v.Data, &v.FontName, &v.SnMask}))
         return EResult::eInvalidData;
     if (IsForbiddenFieldTypeChange(text, v.FieldType))
         return EResult::eForbidden;
@@ -166,7 +167,7 @@ EResult ApplyTextFont(TGraphText& text, std::int32_t fontType, const QString& fo
 EResult ApplyTextLayout(TGraphText& text, double charHeightMm, double charWidthMm, std::int32_t orientation,
                         std::int32_t alignment, std::int32_t lineSpacing)
 {
-    if (!AreFinite({charHeightMm, charWidthMm}))
+    if (!AreWithin({charHeightMm, charWidthMm}, 0.0, kMaxCharSizeMm))
         return EResult::eInvalidData;
     ApplyLayout(text, charHeightMm, charWidthMm, orientation, alignment, lineSpacing);
     return EResult::eOk;
@@ -240,7 +241,7 @@ EResult ApplyImageData(TGraphBild& image, const TAutoImageData& v)
 
 EResult ApplyEllipseData(TGraphKreis& circle, const TAutoEllipseData& v)
 {
-    if (!AreFinite({v.LineWidthMm}))
+    if (!AreWithin({v.LineWidthMm}, 0.0, kMaxLineWidthMm))
         return EResult::eInvalidData;
     if (IsGivenShort(v.SolidFilled))
         circle.SetSolidFilled(ShortToBool(v.SolidFilled));
@@ -251,7 +252,9 @@ EResult ApplyEllipseData(TGraphKreis& circle, const TAutoEllipseData& v)
 
 EResult ApplyLineData(TGraphLinie& line, const TAutoLineData& v)
 {
-    if (!AreFinite({v.LineWidthMm, v.VectorBeginXPosMm, v.VectorBeginYPosMm, v.VectorEndXPosMm, v.VectorEndYPosMm}))
+    if (!AreWithin({v.LineWidthMm}, 0.0, kMaxLineWidthMm) ||
+        !AreWithin({v.VectorBeginXPosMm, v.VectorBeginYPosMm, v.VectorEndXPosMm, v.VectorEndYPosMm}, -kMaxLineEndMm,
+                   kMaxLineEndMm))
         return EResult::eInvalidData;
     if (IsGivenDouble(v.LineWidthMm))
         line.SetLineWidthMm(v.LineWidthMm);
@@ -270,7 +273,7 @@ EResult ApplyLineData(TGraphLinie& line, const TAutoLineData& v)
 
 EResult ApplyBoxData(TGraphRechteck& box, const TAutoBoxData& v)
 {
-    if (!AreFinite({v.LineWidthMm, v.CornerRadiusMm}))
+    if (!AreWithin({v.LineWidthMm, v.CornerRadiusMm}, 0.0, kMaxLineWidthMm))
         return EResult::eInvalidData;
     if (IsGivenShort(v.SolidFilled))
         box.SetSolidFilled(ShortToBool(v.SolidFilled));

@@ -36,6 +36,12 @@ bool TakesGivenSize(TGraphAtomType type)
            type == TGraphAtomType::eBox;
 }
 
+// Finite and within what the object dialogs accept.
+bool IsObjectGeometry(double xPos, double yPos, double xSize, double ySize)
+{
+    return AreWithin({xPos, yPos, xSize, ySize}, -kMaxPositionMm, kMaxPositionMm);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -179,7 +185,10 @@ void TAutoInterface::FilePrint(const QString& Printer, int Labels, int Copies, i
 {
     Result = kResultOk;
     TEtikette* label = ActiveLabel(Result);
-    if (label) {
+    if (label && !ArePrintCounts(Labels, Copies, EmptyLabels)) {
+        // Printing nothing (or one label) for a count below 1 would answer "done".
+        Result = kResultInvalidData;
+    } else if (label) {
         std::uint8_t status = 0;
         bool inputRulesBroken = false;
         label->Print(nullptr, true, Printer, Labels, Copies, EmptyLabels, &status, &inputRulesBroken);
@@ -247,7 +256,7 @@ void TAutoInterface::SetBaseObjData(int Index, const QString& Name, double XPosM
     TEtikette* label = ActiveLabel(Result);
     if (!label || !CheckIndex(*label, Index, Result))
         return;
-    if (!AreFinite({XPosMm, YPosMm, XSizeMm, YSizeMm}) || !IsStorableText(Name)) {
+    if (!IsObjectGeometry(XPosMm, YPosMm, XSizeMm, YSizeMm) || !IsStorableText(Name)) {
         Result = kResultInvalidData;
         return;
     }
@@ -286,7 +295,7 @@ void TAutoInterface::AddObject(const QString& Name, int Type, double XPosMm, dou
         return;
     }
     // Checked before anything is made: a refused object must not stay behind.
-    if (!AreFinite({XPosMm, YPosMm, XSizeMm, YSizeMm}) || !IsStorableText(Name)) {
+    if (!IsObjectGeometry(XPosMm, YPosMm, XSizeMm, YSizeMm) || !IsStorableText(Name)) {
         Result = kResultInvalidData;
         return;
     }

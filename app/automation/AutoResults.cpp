@@ -47,6 +47,15 @@ bool AreFinite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
 }
 
+bool AreWithin(std::initializer_list<double> values, double low, double high)
+{
+    return std::all_of(values.begin(), values.end(), [low, high](double value) {
+        return std::isfinite(value) && (!IsGivenDouble(value) || (value >= low && value <= high));
+    });
+}
+
+bool ArePrintCounts(int labels, int copies, int blankLabels) { return labels >= 1 && copies >= 1 && blankLabels >= 0; }
+
 bool IsStorableText(const QString& text)
 {
     // Every UTF-16 unit takes at most 3 bytes of UTF-8: most texts need no conversion.

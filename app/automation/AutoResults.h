@@ -36,3 +36,16 @@ std::int16_t BoolToShort(bool value);
 // a text longer than one value of the label file may be (it could not be saved).
 bool AreFinite(std::initializer_list<double> values);
 bool IsStorableText(const QString& text);
+
+// The geometry the object dialogs accept, in mm: positions and sizes within +-989 (a
+// line's size is its signed vector), so a line's end points within twice that; line
+// widths and corner radii 0..999, character heights and widths 0..989.
+constexpr double kMaxPositionMm = 989.0;
+constexpr double kMaxLineEndMm = 2 * kMaxPositionMm;
+constexpr double kMaxLineWidthMm = 999.0;
+constexpr double kMaxCharSizeMm = 989.0;
+// Whether every given value (one that is not "unchanged", IsGivenDouble) lies within
+// low..high; a value that is not finite never does.
+bool AreWithin(std::initializer_list<double> values, double low, double high);
+// Counts of a print: at least 1 label and 1 copy, at least 0 blank labels.
+bool ArePrintCounts(int labels, int copies, int blankLabels);

@@ -4,6 +4,7 @@
 #include "app/automation/Registration.h"
 #include "core/TraceThread.h"
 #include "platform/Registry.h"
+#include "printing/PrintJob.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
@@ -240,6 +241,9 @@ void TAutomationServer::OnBusDisconnected()
     m_bRegistered = false;
     if (m_bEndByLifetime && !m_bEnding) {
         m_bEnding = true;
+        // Nobody is left to take a result: a running print is cancelled (as the user's
+        // cancel does it), so that the end does not wait for it.
+        TPrintJob::CancelAllJobs();
         QCoreApplication::quit();
     }
 }

@@ -15,6 +15,9 @@
 #             alone on 10,000 rows: BM_MergePrint of BUILD/bench/document/bench_document
 #             (a print list, no command line, no ODBC, no port and no send loop), so
 #             that the two figures are never taken for one another
+#   many N    the single-format label for N = 1,000,000 labels, one run only (not in
+#             the default cases): the formats are built while they are sent, so the
+#             peak RSS stays flat (goal: at most 60 MiB)
 #   long N    the merge label on a table of one row whose first column holds a text of
 #             N characters; N = 1,000,000, 6,400,000, 50,000,000 (a run is ended after
 #             TIMEOUT seconds, default 150, and then reports exit code 124)
@@ -135,6 +138,7 @@ for c in $cases; do
       for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done
       run_in_process
       ;;
+    many) saved_runs=$runs; runs=1; run "single1000000" "$work/single.tv" 1000000; runs=$saved_runs ;;
     long) for n in 1000000 6400000 50000000; do run "long$n" "$work/long$n.tv" 1; done ;;
     *) echo "unknown case $c" >&2; exit 2 ;;
   esac
@@ -152,6 +156,9 @@ if [[ -n "${wall[merge1000]:-}" ]]; then
   check "${wall[merge1000]} <= 0.5" "merge of 1,000 rows within 0.5 s"
   check "${wall[merge10000]} <= 3" "merge of 10,000 rows within 3 s"
   check "${rss[merge10000]} <= 102400" "merge of 10,000 rows within 100 MiB of peak RSS"
+fi
+if [[ -n "${rss[single1000000]:-}" ]]; then
+  check "${rss[single1000000]} <= 61440" "1,000,000 single formats within 60 MiB of peak RSS"
 fi
 if [[ -n "${wall[long1000000]:-}" ]]; then
   check "${wall[long6400000]} <= 2.2" "6.4 M characters within 2.2 s"

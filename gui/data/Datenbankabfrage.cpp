@@ -1,7 +1,7 @@
 #include "gui/data/Datenbankabfrage.h"
 
-#include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/WidgetHelpers.h"
 #include "platform/MessageBox.h"
 
@@ -89,16 +89,11 @@ void TfrmDatenbankabfrage::cmdOkClick()
 
 void TfrmDatenbankabfrage::cmdAbbrechenClick() { done(mrCancel); }
 
-void TfrmDatenbankabfrage::cmdHelpClick()
-{
-    if (TProgramServices* services = Services())
-        services->ShowHelpContext(kHelpContext);
-}
+void TfrmDatenbankabfrage::cmdHelpClick() { ShowDialogHelp(kHelpContext); }
 
 int RunDatenbankabfrageDialog(const QStringList& queryNames, QStringList& values)
 {
     TfrmDatenbankabfrage form(queryNames, values);
     // Escape and the window's close button reject: that is Cancel.
-    const int result = form.exec();
-    return result == mrOk ? int(mrOk) : int(mrCancel);
+    return RunModalDialog(form) == mrOk ? int(mrOk) : int(mrCancel);
 }

@@ -125,8 +125,7 @@ TfrmDatenbanksetup::TfrmDatenbanksetup(TLabelContext* document, TZwDatabase* def
     setObjectName(QStringLiteral("frmDatenbanksetup"));
     setWindowTitle(Caption("CAPTION"));
 
-    pgDatenbank = new QTabWidget(this);
-    pgDatenbank->setObjectName(QStringLiteral("pgDatenbank"));
+    pgDatenbank = NewPageControl(this, "pgDatenbank");
     pgDatenbank->addTab(BuildTablesPage(), Caption("TSDATENBANK"));
     pgDatenbank->addTab(BuildJoinPage(), Caption("TSJOIN"));
     pgDatenbank->addTab(BuildSelectionPage(), Caption("TSSELEKTION"));

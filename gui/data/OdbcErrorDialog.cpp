@@ -1,6 +1,7 @@
 #include "gui/data/OdbcErrorDialog.h"
 
 #include "core/TranslatedText.h"
+#include "gui/widgets/DialogSupport.h"
 #include "platform/odbc/OdbcError.h"
 
 #include <QDialogButtonBox>
@@ -31,5 +32,5 @@ TfrmOdbcError::TfrmOdbcError(const EOdbcError& error, QWidget* parent) : QDialog
 void RunOdbcErrorDialog(const EOdbcError& error)
 {
     TfrmOdbcError form(error);
-    form.exec();
+    RunModalDialog(form);
 }

@@ -8,6 +8,7 @@
 #include "document/DocumentWindow.h"
 #include "document/Etikette.h"
 #include "gui/widgets/DialogSupport.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 
@@ -22,6 +23,16 @@ namespace {
 
 const QString kPreviewName = QStringLiteral("ReportPreview");
 
+// Its help, which F1 opens in the preview (the preview has no Help button).
+template <class Report>
+constexpr int kReportHelpContext = 0;
+template <>
+constexpr int kReportHelpContext<TrptDruckliste> = 131402;
+template <>
+constexpr int kReportHelpContext<TrptKurzuebersicht> = 131403;
+template <>
+constexpr int kReportHelpContext<TrptDruckgeschichte> = 131404;
+
 // Builds the report (and its pages) under the busy cursor, then shows or prints it.
 template <class Report, class... Args>
 void BuildAndShow(bool preview, const Args&... args)
@@ -34,12 +45,12 @@ void BuildAndShow(bool preview, const Args&... args)
         report = std::make_unique<Report>(args...);
         report->PageCount();
     }
-    ShowReport(*report, preview);
+    ShowReport(*report, preview, kReportHelpContext<Report>);
 }
 
 }  // namespace
 
-void ShowReport(TrptHochBase& report, bool preview)
+void ShowReport(TrptHochBase& report, bool preview, int helpContext)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.GetReportTitle());
@@ -53,6 +64,7 @@ void ShowReport(TrptHochBase& report, bool preview)
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setObjectName(kPreviewName);
     dialog.setWindowTitle(report.GetReportTitle());
+    SetFormHelpContext(&dialog, helpContext);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { report.Print(*target); });
     // Room for a whole page: most of the screen's height, an A4 page's proportions.

@@ -13,8 +13,9 @@ class TDruckgeschichte;
 class TEtikette;
 class TStartwert;
 
-// Shows a built report in the preview, or prints it on the default printer.
-void ShowReport(TrptHochBase& report, bool preview);
+// Shows a built report in the preview, or prints it on the default printer. F1 in the
+// preview opens helpContext (none for 0).
+void ShowReport(TrptHochBase& report, bool preview, int helpContext = 0);
 
 // What the overview shows of a label document and its picture.
 TKurzuebersichtData MakeKurzuebersichtData(const TEtikette& document, const TBitmap& picture);

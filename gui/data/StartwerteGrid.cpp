@@ -41,8 +41,17 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (role == Qt::DisplayRole && orientation == Qt::Vertical && m_pRowNames)
+            return ElidedRowName(Cell(0, section + 1));
         if (role == Qt::DisplayRole)
             return orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1);
+        // A row name cut to its column shows whole as the tool tip.
+        if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {
+            const QString name = Cell(0, section + 1);
+            if (m_pRowNames && ElidedRowName(name) != name)
+                return QString(name).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return {};
+        }
         if (role == Qt::TextAlignmentRole && orientation == Qt::Vertical)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return {};
@@ -52,6 +61,9 @@ public:
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
     }
+
+    // The header that shows the row names; they are elided line by line to its width.
+    void SetRowNameHeader(const QHeaderView* header) { m_pRowNames = header; }
 
     int Cols() const { return m_iCols; }
     int Rows() const { return m_iRows; }
@@ -134,6 +146,20 @@ public:
     }
 
 private:
+    // Each line of the name cut with an ellipsis where the row-name column ends (a name
+    // of two lines would otherwise be cut after its first as one run of text).
+    QString ElidedRowName(const QString& name) const
+    {
+        const int margin = 2 * m_pRowNames->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_pRowNames);
+        const int width = m_pRowNames->width() - margin;
+        const QFontMetrics metrics(m_pRowNames->font());
+        QStringList lines = name.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    const QHeaderView* m_pRowNames = nullptr;
     int m_iCols = 1;
     int m_iRows = 1;
     // Rows hold their cells up to the last one written; the rest read as empty.
@@ -275,8 +301,10 @@ TStartwerteGrid::TStartwerteGrid(QWidget* parent) : QTableView(parent), m_pModel
     left->setMinimumSectionSize(1);
     left->setDefaultSectionSize(20);
     left->setHighlightSections(false);
-    left->setTextElideMode(Qt::ElideRight);
+    // The model elides the row names itself, line by line.
+    left->setTextElideMode(Qt::ElideNone);
     left->setFixedWidth(110);
+    m_pModel->SetRowNameHeader(left);
 
     // The corner is cell (0, 0): the header names the column of row names.
     m_pCorner = findChild<QAbstractButton*>();

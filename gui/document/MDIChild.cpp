@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -113,8 +114,8 @@ bool ContainsInclusive(const QRect& r, const QPoint& p)
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent)
 {
-    // The images paint every pixel; the background is never erased. Tab and Backtab
-    // reach the window, not the focus chain.
+    // The images and the window's own paint cover every pixel: the background is never
+    // erased first. Tab and Backtab reach the window, not the focus chain.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -689,6 +690,11 @@ void TMDIChild::changeEvent(QEvent* event)
 void TMDIChild::FormActivate()
 {
     SetImageCursor(Qt::CrossCursor);
+    ShowViewStateInMainWindow();
+}
+
+void TMDIChild::ShowViewStateInMainWindow()
+{
     TProgramServices* services = Services();
     if (!services)
         return;
@@ -745,15 +751,27 @@ void TMDIChild::SetShowBorder(bool show)
 void TMDIChild::ZoomFit()
 {
     m_Etikette.ZoomFit();
-    UpdateScrollBars();
     UpdateImages();
 }
 
 void TMDIChild::SetZoomFactor(double factor)
 {
     m_Etikette.SetZoomFactor(factor);
-    UpdateScrollBars();
     UpdateImages();
+}
+
+void TMDIChild::ZoomChanged()
+{
+    UpdateScrollBars();
+    // Every pixel of the view, the images with it, shows the new zoom, not only what
+    // the paint reports.
+    update();
+}
+
+void TMDIChild::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
 }
 
 // ---------------------------------------------------------------------------------

@@ -104,6 +104,7 @@ public:
     bool CanBeSeen() const override;
     // One paint at the next turn of the event loop, shared by every request until then.
     bool PostPaint() override;
+    void ZoomChanged() override;
     void SetReadOnly(bool readOnly) { m_Etikette.SetReadOnly(readOnly); }
     void ZoomFit();
     void SetZoomFactor(double factor);
@@ -120,6 +121,9 @@ public:
     void TimerTimer();
     void FormActivate();
     void FormDeactivate();
+    // The main window's zoom box, sync-mark and border marks show this window's label;
+    // on activation, also when the main window itself is not the active window.
+    void ShowViewStateInMainWindow();
 
     // --- TDocumentWindow.
     QString GetCaption() const override;
@@ -150,6 +154,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The pixels no image covers (between the label area and the scroll bars).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Typed characters: the image under the cursor (rulers first, bounds inclusive).

@@ -209,7 +209,7 @@ TfrmBarcode::~TfrmBarcode()
 
 void TfrmBarcode::BuildForm()
 {
-    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl = NewPageControl(this, "PageControl");
     shDarstellung = BuildAppearancePage();
     PageControl->addTab(shDarstellung, Caption("SHDARSTELLUNG"));
 

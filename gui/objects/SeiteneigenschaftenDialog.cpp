@@ -37,6 +37,8 @@ void SetFieldWidth(QWidget* field)
 
 // The translator keys of the captions: "IDT_FRMSEITENEIGENSCHAFTEN_" + component.
 constexpr const char* kForm = "FRMSEITENEIGENSCHAFTEN";
+// The property that marks a field of millimetres.
+constexpr const char* kLengthField = "lengthField";
 
 // Page ranges of the lengths (mm).
 constexpr double kMaxLength = 999.0;
@@ -53,10 +55,8 @@ TfrmSeiteneigenschaften::TfrmSeiteneigenschaften(TEtikette* etikette, int startP
     // The caption first: the missing-printer warning is titled with it.
     setWindowTitle(Caption("Caption"));
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
     // Every page's caption in view: the dialog is as wide as its seven tabs.
-    PageControl->setUsesScrollButtons(false);
+    PageControl = NewPageControl(this, "PageControl");
     tsEtikette = BuildEtikettePage();
     tsSynchronmarke = BuildSynchronmarkePage();
     tsDrucksteuerung = BuildDrucksteuerungPage();
@@ -117,6 +117,8 @@ TFloatSpinField* TfrmSeiteneigenschaften::NewLengthField(QWidget* parent, const 
 {
     TFloatSpinField* field = NewMmField(parent, name, minimum, maximum);
     SetFieldWidth(field);
+    // Its row shows the unit after it.
+    field->setProperty(kLengthField, true);
     return field;
 }
 
@@ -163,6 +165,8 @@ void TfrmSeiteneigenschaften::AddRow(QGridLayout* grid, QWidget* caption, QWidge
     const int row = grid->rowCount();
     grid->addWidget(caption, row, 0);
     grid->addWidget(field, row, 1, fieldAlignment);
+    if (field->property(kLengthField).toBool())
+        grid->addWidget(NewLabel(field->parentWidget(), "lblMm"), row, 2);
 }
 
 QLabel* TfrmSeiteneigenschaften::AddCaptionedRow(QGridLayout* grid, const char* label, QWidget* field,

@@ -157,7 +157,7 @@ TfrmText::~TfrmText() = default;
 
 void TfrmText::BuildForm()
 {
-    PageControl = Named(new QTabWidget(this), "PageControl");
+    PageControl = NewPageControl(this, "PageControl");
     shDarstellung = BuildAppearancePage();
     PageControl->addTab(shDarstellung, Caption("SHDARSTELLUNG"));
 

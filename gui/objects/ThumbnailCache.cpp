@@ -13,9 +13,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +120,52 @@ QString ThumbnailCacheFile(const QString& imageFolder)
     std::free(resolved);
     const QByteArray hash = QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex();
     return ThumbnailCacheFolder() + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".con");
+}
+
+bool IsCacheFileName(const QString& name)
+{
+    constexpr qsizetype kHashDigits = 64;
+    if (name.size() != kHashDigits + 4 || !name.endsWith(QLatin1String(".con")))
+        return false;
+    for (qsizetype i = 0; i < kHashDigits; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+bool CacheFolderUsable(const QString& cacheFolder, bool create)
+{
+    const QByteArray native = QFile::encodeName(cacheFolder);
+    if (create) {
+        tvfile::MakePrivateFolders(QFileInfo(cacheFolder).absolutePath());
+        // EEXIST: it is there already (or another process made it); checked below.
+        ::mkdir(native.constData(), S_IRWXU);
+    }
+    // O_NOFOLLOW: a link at the cache folder is refused, not followed.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QString refusal;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return false;
+        refusal = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("not a folder but a link or a file")
+                                                     : QStringLiteral("cannot be opened");
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            refusal = QStringLiteral("cannot be read");
+        else if (st.st_uid != ::geteuid())
+            refusal = QStringLiteral("owned by another user");
+        else if ((st.st_mode & 07777) != S_IRWXU && ::fchmod(fd, S_IRWXU) != 0)
+            refusal = QStringLiteral("its mode cannot be set to 0700");
+        ::close(fd);
+    }
+    if (refusal.isEmpty())
+        return true;
+    WriteTrace(1, QStringLiteral("W"), TraceSource(),
+               cacheFolder + QStringLiteral(": ") + refusal + QStringLiteral("; thumbnails are not cached"));
+    return false;
 }
 
 bool CacheNameAllowed(const QString& name)
@@ -237,12 +285,12 @@ bool WriteThumbnailCache(const QString& path, const std::vector<const TCacheEntr
         bytes += line;
     }
     const QString folder = QFileInfo(path).absolutePath();
+    // A refused folder has its own trace line.
+    if (!CacheFolderUsable(folder, true))
+        return false;
     QString error;
-    if (!tvfile::MakePrivateFolders(folder)) {
-        error = QStringLiteral("cannot create the folder");
-    } else if (tvfile::SaveFileSafely(path, bytes, tvfile::kPrivateFileMode, &error) == tvfile::TSaveStatus::Saved) {
+    if (tvfile::SaveFileSafely(path, bytes, tvfile::kPrivateFileMode, &error) == tvfile::TSaveStatus::Saved)
         return true;
-    }
     WriteTrace(3, QStringLiteral("W"), TraceSource(), path + QStringLiteral(": ") + error);
     return false;
 }
@@ -250,32 +298,46 @@ bool WriteThumbnailCache(const QString& path, const std::vector<const TCacheEntr
 void EvictThumbnailCache(const QString& cacheFolder, qint64 limit, const QString& keep)
 {
     struct TCacheFile {
-        QByteArray path;
+        QByteArray name;
         qint64 size;
         qint64 readNs;
     };
+    // Everything goes through the folder's descriptor, so that a folder swapped for a
+    // link meanwhile is never followed.
+    const int fd =
+        ::open(QFile::encodeName(cacheFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
     std::vector<TCacheFile> files;
     qint64 total = 0;
-    const QByteArray keepPath = QFile::encodeName(keep);
-    const QDir dir(cacheFolder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const QByteArray keepName = keep.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(keep).fileName());
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!IsCacheFileName(QString::fromLatin1(name)))
+            continue;
         struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
         total += qint64(st.st_size);
-        if (path != keepPath)
-            files.push_back({path, qint64(st.st_size), qint64(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec});
+        if (name != keepName)
+            files.push_back({name, qint64(st.st_size), qint64(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec});
     }
-    if (total <= limit)
-        return;
-    std::sort(files.begin(), files.end(), [](const TCacheFile& a, const TCacheFile& b) { return a.readNs < b.readNs; });
-    for (const TCacheFile& file : files) {
-        if (total <= limit)
-            break;
-        if (::unlink(file.path.constData()) == 0)
-            total -= file.size;
+    if (total > limit) {
+        std::sort(files.begin(), files.end(),
+                  [](const TCacheFile& a, const TCacheFile& b) { return a.readNs < b.readNs; });
+        for (const TCacheFile& file : files) {
+            if (total <= limit)
+                break;
+            if (::unlinkat(fd, file.name.constData(), 0) == 0)
+                total -= file.size;
+        }
     }
+    ::closedir(dir);
 }
 
 qint64 ThumbnailCacheLimit() { return g_limit; }

@@ -47,6 +47,16 @@ struct TCacheEntry {
 QString ThumbnailCacheFolder();
 QString ThumbnailCacheFile(const QString& imageFolder);
 
+// Whether a file name is one the cache writes: 64 lower-case hexadecimal digits and
+// ".con". Nothing else in the cache folder is counted or deleted.
+bool IsCacheFileName(const QString& name);
+
+// Whether the cache folder may be used: a real folder (not a symbolic link) owned by
+// the user; a looser mode than 0700 is tightened. With create, a missing folder is
+// made (0700, its missing parents too). A refused folder gets a trace line and the
+// caller works without a cache.
+bool CacheFolderUsable(const QString& cacheFolder, bool create);
+
 // Whether a file name can stand in a line: valid UTF-8 of 1..255 bytes without "/",
 // NUL, TAB, CR or LF, and neither "." nor "..".
 bool CacheNameAllowed(const QString& name);
@@ -74,12 +84,13 @@ struct TCacheContent {
 TCacheContent ReadThumbnailCache(const QString& path);
 
 // Writes the lines of the entries in the given order, whole, through a temporary file
-// (owner only); lines that would take the file past kMaxCacheFileBytes are left out.
+// (owner only) into a folder CacheFolderUsable accepts (made when missing); lines that would take the file past kMaxCacheFileBytes are left out.
 // False when the file could not be written (a trace line says why).
 bool WriteThumbnailCache(const QString& path, const std::vector<const TCacheEntry*>& entries);
 
-// Deletes cache files, the one read longest ago first, while the cache folder holds
-// more than limit bytes. keep (a file just written) is never deleted.
+// Deletes cache files, the one read longest ago first, while the cache files hold more
+// than limit bytes. Only files named as the cache names them count and go; a folder
+// that is a symbolic link is left alone. keep (a file just written) is never deleted.
 void EvictThumbnailCache(const QString& cacheFolder, qint64 limit, const QString& keep = QString());
 
 // The bound of the whole cache folder (tests set a small one).

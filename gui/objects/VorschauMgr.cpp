@@ -109,7 +109,10 @@ bool TVorschauMgr::ReadFolder(const QString& folder, const TProgress& progress)
     m_bWritten = false;
 
     const std::vector<TFileProperties> files = ListImageFiles(folder);
-    const QString cacheFile = tvthumbs::ThumbnailCacheFile(folder);
+    QString cacheFile = tvthumbs::ThumbnailCacheFile(folder);
+    // A refused cache folder (a link, another user's) means working without a cache.
+    if (!cacheFile.isEmpty() && !tvthumbs::CacheFolderUsable(tvthumbs::ThumbnailCacheFolder(), true))
+        cacheFile.clear();
     tvthumbs::TCacheContent cache = tvthumbs::ReadThumbnailCache(cacheFile);
     const TMergePlan plan = MergeWithCache(files, cache.entries);
     bool changed = cache.damaged || plan.entryDropped;

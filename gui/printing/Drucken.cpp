@@ -107,8 +107,7 @@ TfrmDrucken::TfrmDrucken(TEtikette* pEtikette, TPrintJobDescription* pPrintJobDe
     TV_ASSERT(pEtikette, "m_pEtikette");
     setObjectName(QStringLiteral("TfrmDrucken"));
     setWindowTitle(FormText(kForm, "CAPTION"));
-    pgOption = new QTabWidget(this);
-    pgOption->setObjectName(QStringLiteral("pgOption"));
+    pgOption = NewPageControl(this, "pgOption");
     pgOption->addTab(BuildGeneralPage(), FormText(kForm, "tsAllgemein"));
     pgOption->addTab(BuildOptionsPage(), FormText(kForm, "tsOptionen"));
     auto* layout = new QVBoxLayout(this);

@@ -51,8 +51,7 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     m_sDesignedCaption = FormText(kForm, "CAPTION");
     setWindowTitle(m_sDesignedCaption);
 
-    pgDrucker = new QTabWidget(this);
-    pgDrucker->setObjectName(QStringLiteral("pgDrucker"));
+    pgDrucker = NewPageControl(this, "pgDrucker");
     pgDrucker->addTab(BuildGeneralPage(), FormText(kForm, "tsAllgemein"));
     pgDrucker->addTab(BuildModelPage(), FormText(kForm, "tsModell"));
     pgDrucker->addTab(BuildConnectionsPage(), FormText(kForm, "tsAnschluesse"));

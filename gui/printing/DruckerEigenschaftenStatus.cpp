@@ -112,6 +112,9 @@ QWidget* TfrmDruckerEigenschaften::BuildStatusPage()
     lblValid = new QLabel(page);
     lblValid->setObjectName(QStringLiteral("lblValid"));
     lblValid->setTextFormat(Qt::PlainText);
+    // The file port's note is longer than the connection states: it wraps instead of
+    // widening the dialog.
+    lblValid->setWordWrap(true);
 
     auto* grid = new QGridLayout(page);
     grid->addWidget(general, 0, 0);
@@ -141,6 +144,13 @@ void TfrmDruckerEigenschaften::OpenStatusConnection()
     // The printer carries the dialog's port while the page is shown; Cancel restores it.
     m_pPrinter->SetPort(m_sCurrentPort);
     m_pPrinter->SetPortParameter(m_sCurrentParameter);
+    // A port that writes into a file has nothing to ask: opening it for a look would
+    // only risk the last print's output.
+    if (m_pPrinter->PortWritesFile()) {
+        FillStatusPage(TZwPrinterStatus());
+        SetStatusText("IDT_FILEPORTNOSTATUS", false);
+        return;
+    }
     SetStatusText("IDT_OPENPRINTERCON", true);
     bool opened = false;
     {
@@ -166,6 +176,10 @@ void TfrmDruckerEigenschaften::OpenStatusConnection()
 void TfrmDruckerEigenschaften::CloseStatusConnection()
 {
     timTimer->stop();
+    if (!m_pPrinter->IsPortOpen()) {
+        SetStatusText("IDT_STATUSNICHTAKTUELL", true);
+        return;
+    }
     SetStatusText("IDT_CLOSEPRINTERCON", true);
     {
         TBusyCursor busy;

@@ -8,6 +8,7 @@
 #include "gui/printing/PrinterListDialog.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/FormRows.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
 #include "printing/ZwPrinter.h"
@@ -121,6 +122,7 @@ TfrmDruckerEinrichten::TfrmDruckerEinrichten(TZwPrinters* printers, QWidget* par
 {
     TV_ASSERT(printers, "m_pPrinters");
     setObjectName(QStringLiteral("TfrmDruckerEinrichten"));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(FormText(kForm, "CAPTION"));
 
     sgDrucker = new QTableWidget(0, 3, this);
@@ -309,18 +311,27 @@ bool TfrmDruckerEinrichten::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == sgDrucker->viewport() && event->type() == QEvent::ContextMenu) {
+    // The mouse opens the menu on the row under it; the menu key (or Shift+F10) on the
+    // grid opens it for the selected row.
+    const bool byMouse = watched == sgDrucker->viewport();
+    if ((byMouse || watched == sgDrucker) && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const int tableRow = sgDrucker->rowAt(menuEvent->pos().y());
-        if (tableRow >= 0)
-            SelectRow(tableRow + 1);
+        QPoint at = menuEvent->globalPos();
+        if (byMouse) {
+            const int tableRow = sgDrucker->rowAt(menuEvent->pos().y());
+            if (tableRow >= 0)
+                SelectRow(tableRow + 1);
+        } else if (sgDrucker->currentRow() >= 0) {
+            const QRect cell = sgDrucker->visualRect(sgDrucker->model()->index(sgDrucker->currentRow(), 0));
+            at = sgDrucker->viewport()->mapToGlobal(cell.center());
+        }
         ActionListUpdate();
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("PopupMenu"));
         menu.addAction(PrinterStandard);
         menu.addAction(PrinterDelete);
         menu.addAction(PrinterProperty);
-        menu.exec(menuEvent->globalPos());
+        menu.exec(at);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -18,6 +18,9 @@ class TZwPrinters;
 class TfrmDruckerEinrichten : public QDialog {
     Q_OBJECT
 public:
+    // The help F1 opens (the form has no Help button).
+    static constexpr int kHelpContext = 131400;
+
     // The row tags, stored as item data of a row's first cell; they choose the icon.
     enum TRowTag { tagPrinter = 0, tagDefault = 1, tagNewPrinter = 2 };
     // The item data role holding the tag.

@@ -7,6 +7,7 @@
 #include "gui/printing/SerialPortFields.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/FormRows.h"
+#include "gui/widgets/HelpKey.h"
 #include "platform/MessageBox.h"
 #include "platform/Translator.h"
 #include "platform/Types.h"
@@ -67,6 +68,7 @@ TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog
 {
     TV_ASSERT(printers, "m_pPrinters");
     setObjectName(QStringLiteral("TfrmDruckerNeu"));
+    SetFormHelpContext(this, kHelpContext);
     setWindowTitle(FormText(kForm, "CAPTION"));
 
     pnlSeiten = new QStackedWidget(this);

@@ -26,6 +26,9 @@ class TZwPrinters;
 class TfrmDruckerNeu : public QDialog {
     Q_OBJECT
 public:
+    // The help F1 opens (the form has no Help button).
+    static constexpr int kHelpContext = 131401;
+
     // The pages by their numbers; 21 holds the serial settings.
     enum TStep { stepWelcome = 1, stepPort = 2, stepSerial = 21, stepModel = 3, stepName = 4, stepSummary = 5 };
 

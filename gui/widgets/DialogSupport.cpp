@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "core/TraceThread.h"
+#include "gui/widgets/HelpKey.h"
 #include "document/Etikette.h"
 #include "model/GraphAtom.h"
 #include "platform/MessageBox.h"
@@ -43,6 +44,7 @@ TModalDialogRunner SetModalDialogRunner(TModalDialogRunner runner)
 int RunModalDialog(QDialog& dialog)
 {
     int result = QDialog::Rejected;
+    InstallHelpKey(&dialog, [&dialog] { ShowFormHelp(dialog); });
     // A copy: the runner may install another one for a sub-dialog while it runs.
     if (const TModalDialogRunner runner = InstalledRunner()) {
         result = runner(dialog);

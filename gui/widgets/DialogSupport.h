@@ -34,7 +34,8 @@ using TModalDialogRunner = std::function<int(QDialog& dialog)>;
 TModalDialogRunner SetModalDialogRunner(TModalDialogRunner runner);
 
 // Shows dialog modally and returns the modal result: 1 (mrOk) when it was accepted
-// (QDialog::Accepted), 2 (mrCancel) for any other end. Uses the installed runner, else
+// (QDialog::Accepted), 2 (mrCancel) for any other end. F1 in the dialog opens its help
+// (HelpKey.h). Uses the installed runner, else
 // exec(); without a runner on a platform nobody sees ("offscreen", "minimal") it opens
 // nothing, writes a warning trace and returns 2, so an unattended program never waits
 // on a window.

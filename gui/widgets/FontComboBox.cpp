@@ -7,7 +7,9 @@
 #include "platform/Canvas.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -63,6 +65,37 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen)
     const QStringList screenFonts = screen ? screen->Fonts() : ScreenFonts()->Fonts();
     box->clear();
     box->addItems(BuildFontList(screenFonts));
+    // The open list shows its longest name whole.
+    QAbstractItemView* list = box->view();
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, FontComboItemWidth(box, i));
+    list->setMinimumWidth(widest + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+int FontComboItemWidth(const QComboBox* box, int index)
+{
+    const QString text = box->itemText(index);
+    const auto* fontBox = qobject_cast<const TFontComboBox*>(box);
+    const int height = fontBox ? fontBox->ItemHeight() : box->fontMetrics().height();
+    // Measured once per name and height: loading a font to measure it is slow.
+    static std::map<std::pair<QString, int>, int> widths;
+    const auto key = std::make_pair(text, height);
+    auto it = widths.find(key);
+    if (it == widths.end()) {
+        int width = 0;
+        TBitmap picture;
+        if (IsZebraFontName(text)) {
+            if (LoadFontComboPicture(kFirstPicture + int(ZebraFontNameToType(text)), picture))
+                width = picture.Width();
+        } else {
+            QFont font(text);
+            font.setPixelSize(height);
+            width = QFontMetrics(font).horizontalAdvance(text);
+        }
+        it = widths.emplace(key, width + 2).first;
+    }
+    return it->second;
 }
 
 int FindOrAddFontEntry(QComboBox* box, const QString& name)
@@ -197,7 +230,7 @@ void TFontComboItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     DrawFontComboItem(m_box, painter, index.row(), TRect::FromQRect(option.rect), state);
 }
 
-QSize TFontComboItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& /*index*/) const
+QSize TFontComboItemDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
 {
-    return QSize(option.rect.width(), m_itemHeight);
+    return QSize(FontComboItemWidth(m_box, index.row()), m_itemHeight);
 }

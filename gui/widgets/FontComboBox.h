@@ -31,6 +31,10 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen);
 // name.
 int FindOrAddFontEntry(QComboBox* box, const QString& name);
 
+// The width an item of the font list takes: a printer font's picture, or the name in
+// its own font at the list's item height.
+int FontComboItemWidth(const QComboBox* box, int index);
+
 // Draws item index of the box into rect of canvas: the background in the item's colour
 // (highlight when selected), then the picture of a placeholder (cut to the rectangle,
 // 1 pixel from the left, centred vertically; inverted onto the highlight when selected;

@@ -4,6 +4,7 @@
 #include "core/Units.h"
 #include "gui/widgets/SpinFields.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
 
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy)
 {
@@ -32,6 +35,28 @@ void FillComboBoxFromList(QComboBox* comboBox, const QString& list)
 {
     comboBox->clear();
     comboBox->addItems(ListTokens(list));
+}
+
+QTabWidget* NewPageControl(QWidget* parent, const char* name)
+{
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName(QString::fromLatin1(name));
+    pages->setUsesScrollButtons(false);
+    pages->setElideMode(Qt::ElideNone);
+    return pages;
+}
+
+void SetComboWidthForItems(QComboBox* comboBox, int designedWidth)
+{
+    const QComboBox::SizeAdjustPolicy policy = comboBox->sizeAdjustPolicy();
+    comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comboBox->setFixedWidth(qMax(designedWidth, comboBox->sizeHint().width()));
+    comboBox->setSizeAdjustPolicy(policy);
+    QAbstractItemView* list = comboBox->view();
+    int widest = 0;
+    for (int i = 0; i < comboBox->count(); ++i)
+        widest = qMax(widest, list->sizeHintForIndex(comboBox->model()->index(i, comboBox->modelColumn())).width());
+    list->setMinimumWidth(widest + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QTabWidget;
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
@@ -26,6 +27,12 @@ TFloatSpinField* NamedFloatField(QWidget* parent, const char* name, double minim
 
 // Clears the combo box and adds one item per token of the ";"-separated list.
 void FillComboBoxFromList(QComboBox* comboBox, const QString& list);
+// A named page control whose tabs all show whole: the dialog grows to its tab row
+// rather than hide tabs behind scroll arrows or cut their captions.
+QTabWidget* NewPageControl(QWidget* parent, const char* name);
+// Gives the combo box its designed width, or more when its longest item needs it, and
+// opens its list at least as wide as that item (a narrow editable box would cut it).
+void SetComboWidthForItems(QComboBox* comboBox, int designedWidth);
 // Switches a check box between editable and read-only; a read-only box keeps its
 // state and shows it greyed.
 void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly);

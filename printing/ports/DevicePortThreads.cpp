@@ -160,6 +160,15 @@ bool TDeviceSenderThread::SendLoop()
                 m_pState->TakeSendEvent();
             continue;
         }
+        switch (BeforeFileWrite(isPriority, text.size())) {
+        case TFileStep::Drop:
+            m_pState->AccountSent(int(text.size()), true);
+            continue;
+        case TFileStep::Failed:
+            return false;
+        case TFileStep::Write:
+            break;
+        }
         qsizetype done = 0;
         for (;;) {
             const TWrite result = WriteText(text, done, isPriority);
@@ -232,6 +241,21 @@ void TDeviceSenderThread::TraceWriteFailure(const char* key, const QString& deta
     Trace(level, "E", PortMessage(m_kind.sendFromError, {BytesForTrace(text), detail}));
 }
 
+TDeviceSenderThread::TFileStep TDeviceSenderThread::BeforeFileWrite(bool isPriority, qsizetype bytes)
+{
+    if (m_pDevice->IsFileStarted())
+        return TFileStep::Write;
+    if (isPriority)
+        return TFileStep::Drop;
+    if (bytes == 0)
+        return TFileStep::Write;  // writes nothing: the file stays as it is
+    QString error;
+    if (m_pDevice->StartFile(error))
+        return TFileStep::Write;
+    Trace(1, "E", PortMessage(m_kind.openError, {error}));
+    return TFileStep::Failed;
+}
+
 void TDeviceSenderThread::TraceSent(const QByteArray& text)
 {
     if (TraceWanted(4))
@@ -240,7 +264,8 @@ void TDeviceSenderThread::TraceSent(const QByteArray& text)
 
 void TDeviceSenderThread::DeliverCancelCommands()
 {
-    if (!m_pState->IsCancelling() || !m_pDevice)
+    // A file that holds no print data of this port keeps what it holds.
+    if (!m_pState->IsCancelling() || !m_pDevice || !m_pDevice->IsFileStarted())
         return;
     const auto deadline = TClock::now() + std::chrono::milliseconds(kCancelDeliveryMs);
     QByteArray text;

@@ -9,6 +9,12 @@
 // the end the sender delivers the cancel commands of a cancelled port (bounded), stops
 // and joins the receiver and only then lets the device go.
 //
+// A file port (an override "file:" entry) keeps its file as it was until the first
+// byte of print data: the priority texts before it (status requests, the cancel
+// commands of a print cancelled before it sent anything) are dropped, since nothing
+// answers them and they would only replace the last print's output. From the first
+// print data on, the file takes everything in order, as a device does.
+//
 // The receiver reads the device's answers and frames them into replies (ReplyFramer.h).
 // It ends when asked to, or when the device is gone (ENODEV, EIO, a terminal hung up),
 // clearing the open flag. Other read errors are retried after 100 ms and traced once per hundred. A
@@ -81,6 +87,11 @@ protected:
     // Traces a failed or short write: its own key, then the "sending from" line.
     void TraceWriteFailure(const char* key, const QString& detail, const QByteArray& text, int level);
     void TraceSent(const QByteArray& text);
+    // Before a text is written to a file port whose file has not been started: a
+    // priority text is accounted and dropped (Drop); a normal text with bytes starts
+    // the file (Write, or Failed when that fails, traced). Write for a device.
+    enum class TFileStep { Write, Drop, Failed };
+    TFileStep BeforeFileWrite(bool isPriority, qsizetype bytes);
 
     // Writes the queued texts until asked to stop or the open flag falls; false when a
     // write failed.

@@ -178,9 +178,13 @@ void TdmSocket::ReadAvailable()
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    // The printer ended the connection (or reset it): nothing more to read; writes fail
-    // from now on, and the first that fails closes the port.
+    // The printer ended the connection (or reset it): nothing more to read. After an
+    // orderly end the first write that fails closes the port; a reset or another error
+    // leaves nothing to write to, so the connection counts as broken at once and a run
+    // waiting for replies learns of it now rather than from its silence.
     m_bPeerClosed = true;
+    if (n < 0)
+        m_bBroken = true;
     if (n == 0 && m_bClosing)
         return;  // the printer's answer to our own end
     PortTrace(1, "W", QStringLiteral("TCP-SDA"),

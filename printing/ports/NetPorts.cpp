@@ -39,11 +39,24 @@ std::vector<int> EntryNumbers(const QStringList& names)
     return numbers;
 }
 
-// The last entry worth reading: a count beyond the stored entries reads nothing more.
-int LastEntryToRead(int count, const std::vector<int>& stored)
+// The stored entry numbers worth reading, ascending and once each: a count beyond the
+// stored entries reads nothing more.
+std::vector<int> EntriesToRead(int count, std::vector<int> stored)
 {
-    const int highest = stored.empty() ? 0 : *std::max_element(stored.begin(), stored.end());
-    return std::min(count, highest);
+    std::sort(stored.begin(), stored.end());
+    stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+    stored.erase(std::upper_bound(stored.begin(), stored.end(), count), stored.end());
+    return stored;
+}
+
+void TraceLeftOut(int leftOut, const QString& where)
+{
+    if (leftOut > 0)
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Netport"),
+                   QStringLiteral("%1: mehr als %2 Netzwerkports, %3 ausgelassen")
+                       .arg(where)
+                       .arg(TNetPorts::kMaxPorts)
+                       .arg(leftOut));
 }
 
 }  // namespace
@@ -117,6 +130,7 @@ void TNetPorts::Clear()
     for (TNetPort* p : m_ports)
         delete p;
     m_ports.clear();
+    m_leftOut = 0;
 }
 
 void TNetPorts::LoadFromRegistry()
@@ -133,16 +147,18 @@ void TNetPorts::LoadFromRegistry()
         reg.CloseKey();
         if (!reg.OpenKeyReadOnly(kProgramKey))
             return;
-        const int last = LastEntryToRead(count, EntryNumbers(reg.GetKeyNames()));
+        const std::vector<int> entries = EntriesToRead(count, EntryNumbers(reg.GetKeyNames()));
         reg.CloseKey();
-        bool whole = true;
-        for (int i = 1; i <= last; ++i) {
-            const QString key = RegistryKey(EntryName(i));
-            if (!reg.KeyExists(key)) {
+        // Whole: the entries 1..count, each with its name, as a save writes them.
+        bool whole = int(entries.size()) == count;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (GetCount() >= kMaxPorts) {
+                m_leftOut = int(entries.size() - e);
+                TraceLeftOut(m_leftOut, QStringLiteral("Registry"));
                 whole = false;
-                continue;
+                break;
             }
-            if (!reg.OpenKeyReadOnly(key))
+            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(entries[e]))))
                 return;
             const QString name = ReadRegistryString(reg, kName, QString());
             const QString description = ReadRegistryString(reg, kDescription, QString());
@@ -154,7 +170,7 @@ void TNetPorts::LoadFromRegistry()
                 whole = false;
         }
         // A list that differs from what is stored is written at the next save, as before.
-        if (whole && last == count)
+        if (whole)
             m_stored = RegistryContent();
     } catch (const ERegistryException& e) {
         // An entry that cannot be read ends the loading; what was read stays.
@@ -207,9 +223,14 @@ bool TNetPorts::LoadFromIni(const QString& path)
         return false;
     TIniFile ini(path);
     const int count = ini.ReadInteger(kListName, kCount, 0);
-    const int last = LastEntryToRead(count, EntryNumbers(ini.ReadSections()));
-    for (int i = 1; i <= last; ++i) {
-        const QString section = EntryName(i);
+    const std::vector<int> entries = EntriesToRead(count, EntryNumbers(ini.ReadSections()));
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (GetCount() >= kMaxPorts) {
+            m_leftOut = int(entries.size() - e);
+            TraceLeftOut(m_leftOut, path);
+            break;
+        }
+        const QString section = EntryName(entries[e]);
         const QString name = ini.ReadString(section, kName, QString());
         if (!name.isEmpty())
             Add(new TNetPort(name, ini.ReadString(section, kDescription, QString()),

@@ -21,6 +21,11 @@
 
 class TNetPorts {
 public:
+    // At most this many ports are read from the registry or a file: the program names
+    // new ports NET001..NET998, and a damaged or hostile file must not make every
+    // start slow.
+    static constexpr int kMaxPorts = 1000;
+
     TNetPorts();
     virtual ~TNetPorts();
     TNetPorts(const TNetPorts&) = delete;
@@ -39,7 +44,11 @@ public:
     bool NewPortName(QString& name) const;
     void Clear();
 
+    // The loads read the stored entries in the order of their numbers, up to kMaxPorts;
+    // GetLeftOut tells how many entries the last load left out beyond that (a trace
+    // line says so too).
     void LoadFromRegistry();
+    int GetLeftOut() const { return m_leftOut; }
     // False (with an error line in the trace) when the write failed.
     bool SaveToRegistry();
     // False for a missing file (the list is emptied all the same).
@@ -53,6 +62,7 @@ private:
     QList<TRegistryChange> RegistryContent() const;
 
     std::vector<TNetPort*> m_ports;
+    int m_leftOut = 0;
     // The content as last read from or written to the registry; none when the list was
     // not read from there whole.
     std::optional<QList<TRegistryChange>> m_stored;

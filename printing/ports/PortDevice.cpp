@@ -15,42 +15,31 @@
 
 namespace {
 
-int OpenNoIntr(const QByteArray& path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
 {
     if (!path.startsWith(QLatin1Char('/'))) {
         error = QStringLiteral("%1: kein absoluter Pfad").arg(path);
         return nullptr;
     }
-    // Created or emptied; O_TRUNC leaves anything but a regular file alone, and a FIFO
-    // without a reader fails at once (non-blocking) instead of hanging the sender.
-    const int fd = OpenNoIntr(QFile::encodeName(path),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) {
-        error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
+    // A FIFO without a reader fails at once (non-blocking) instead of hanging the
+    // sender; one with a reader is refused as not regular.
+    TDeferredOutputFile::TRules rules;
+    rules.noFollow = true;
+    rules.nonBlocking = true;
+    rules.regularOnly = true;
+    rules.mode = 0644;
+    auto file = std::make_unique<TDeferredOutputFile>();
+    if (!file->Prepare(path, rules, error))
         return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = QStringLiteral("%1: keine gewöhnliche Datei").arg(path);
-        return nullptr;
-    }
-    return std::make_shared<TDeviceHandle>(fd, path, true);
+    return std::make_shared<TDeviceHandle>(std::move(file));
 }
 
 }  // namespace
 
-TDeviceHandle::TDeviceHandle(int fd, const QString& path, bool filePort, bool fifo)
-    : m_fd(fd), m_path(path), m_bFilePort(filePort), m_bFifo(fifo)
+TDeviceHandle::TDeviceHandle(int fd, const QString& path, bool fifo) : m_fd(fd), m_path(path), m_bFifo(fifo) {}
+
+TDeviceHandle::TDeviceHandle(std::unique_ptr<TDeferredOutputFile> file)
+    : m_path(file->Path()), m_pFile(std::move(file))
 {
 }
 
@@ -106,7 +95,7 @@ std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& 
     if (filePort)
         return OpenFilePort(path, error);
 
-    const int fd = OpenNoIntr(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRetryingOnSignal(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = QStringLiteral("%1: %2").arg(path, SystemErrorText(errno));
         return nullptr;
@@ -130,5 +119,5 @@ std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& 
             ::tcsetattr(fd, TCSANOW, &t);
         }
     }
-    return std::make_shared<TDeviceHandle>(fd, path, false, S_ISFIFO(st.st_mode));
+    return std::make_shared<TDeviceHandle>(fd, path, S_ISFIFO(st.st_mode));
 }

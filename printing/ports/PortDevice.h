@@ -6,10 +6,13 @@
 // - the device is opened for reading and writing, without becoming the controlling
 //   terminal, never through a symbolic link, non-blocking, closed on exec;
 // - it must be a character device, except a FIFO named by an override entry;
-// - an override entry "file:<absolute path>" names a regular file that is created
-//   (mode 0644) or emptied: a file port, written in order and never read. A missing
-//   device is never created as a file, and a port name without such an entry never
-//   writes into a regular file.
+// - an override entry "file:<absolute path>" names a regular file: a file port,
+//   written in order and never read. Opening it checks the file and keeps what it
+//   holds; the first print data empties it, or creates it (mode 0644)
+//   (DeferredOutputFile.h). A missing device is never created as a file, and a port
+//   name without such an entry never writes into a regular file.
+
+#include "printing/ports/DeferredOutputFile.h"
 
 #include <QString>
 
@@ -20,14 +23,22 @@
 // reads a descriptor number that was reused.
 class TDeviceHandle {
 public:
-    TDeviceHandle(int fd, const QString& path, bool filePort, bool fifo = false);
+    TDeviceHandle(int fd, const QString& path, bool fifo = false);
+    // A file port's file, checked and not yet started.
+    explicit TDeviceHandle(std::unique_ptr<TDeferredOutputFile> file);
     ~TDeviceHandle();
     TDeviceHandle(const TDeviceHandle&) = delete;
     TDeviceHandle& operator=(const TDeviceHandle&) = delete;
 
-    int Fd() const { return m_fd; }
+    // A file port's descriptor exists once its file was started (-1 before, when the
+    // file was missing).
+    int Fd() const { return m_pFile ? m_pFile->Fd() : m_fd; }
     const QString& Path() const { return m_path; }
-    bool IsFilePort() const { return m_bFilePort; }
+    bool IsFilePort() const { return m_pFile != nullptr; }
+    // A file port's file: whether the first print data emptied or created it, and
+    // doing so (true for a device).
+    bool IsFileStarted() const { return !m_pFile || m_pFile->IsStarted(); }
+    bool StartFile(QString& error) { return !m_pFile || m_pFile->Start(error); }
     // A FIFO named by an override: no line to set up.
     bool IsFifo() const { return m_bFifo; }
     // Serial lines: exclusive use while open (TIOCEXCL), released before the close.
@@ -36,7 +47,7 @@ public:
 private:
     int m_fd = -1;
     QString m_path;
-    bool m_bFilePort = false;
+    std::unique_ptr<TDeferredOutputFile> m_pFile;
     bool m_bFifo = false;
     bool m_bExclusive = false;
 };

@@ -224,17 +224,56 @@ private:
         request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
         m_body.clear();
         m_reply = m_manager.get(request);
+        // Without a bound the reply buffers whatever the peer sends until the page's
+        // time is up (an error page or a chunked body without end: gigabytes).
+        m_reply->setReadBufferSize(kMaxPageBytes);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { HeadersKnown(); });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { ReadBody(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { Finished(); });
+    }
+
+    // Ends a reply from within its own signals: the abort waits for the event loop,
+    // where the reply is no longer in the middle of its work.
+    void Discard(QNetworkReply* reply)
+    {
+        reply->disconnect(this);
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        reply->deleteLater();
+    }
+
+    int Status() const { return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+
+    // As soon as the status is known, a page that is not one is left unread: only a
+    // page's own body names the server, and a redirect needs only its target.
+    void HeadersKnown()
+    {
+        if (m_reply && !m_ended)
+            LeftAtStatus(false);
+    }
+
+    // Follows a redirect or fails a reply that is no page; true when it did either. A
+    // status not known yet (0) decides nothing until the reply has finished.
+    bool LeftAtStatus(bool finished)
+    {
+        const int status = Status();
+        if (status >= 300 && status < 400) {
+            FollowRedirect();
+            return true;
+        }
+        if ((finished || status != 0) && (status < 200 || status > 299)) {
+            Fail();
+            return true;
+        }
+        return false;
     }
 
     void ReadBody()
     {
         if (!m_reply || m_ended)
             return;
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int status = Status();
         if (status < 200 || status > 299)
-            return;  // only a page's own body names the server
+            return HeadersKnown();
         m_body += m_reply->read(kMaxPageBytes - m_body.size());
         if (m_body.size() >= kMaxPageBytes) {
             // Enough to name a print server; the rest is dropped.
@@ -242,23 +281,23 @@ private:
         }
     }
 
+    void FollowRedirect()
+    {
+        const QUrl target = m_reply->url().resolved(m_reply->header(QNetworkRequest::LocationHeader).toUrl());
+        const bool sameOrigin = target.scheme() == m_origin.scheme() && target.host() == m_origin.host() &&
+                                target.port(80) == m_origin.port(80);
+        if (!sameOrigin || ++m_redirects > kMaxPageRedirects || !target.isValid())
+            return Fail();
+        Discard(m_reply);
+        m_reply = nullptr;
+        Get(target);
+    }
+
     void Finished()
     {
-        if (!m_reply || m_ended)
+        if (!m_reply || m_ended || LeftAtStatus(true))
             return;
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400) {
-            const QUrl target = m_reply->url().resolved(m_reply->header(QNetworkRequest::LocationHeader).toUrl());
-            const bool sameOrigin = target.scheme() == m_origin.scheme() && target.host() == m_origin.host()
-                && target.port(80) == m_origin.port(80);
-            if (!sameOrigin || ++m_redirects > kMaxPageRedirects || !target.isValid())
-                return Fail();
-            m_reply->disconnect(this);
-            m_reply->deleteLater();
-            m_reply = nullptr;
-            return Get(target);
-        }
-        if (m_reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        if (m_reply->error() != QNetworkReply::NoError)
             return Fail();
         ReadBody();
         End(true);
@@ -273,9 +312,7 @@ private:
         m_ended = true;
         m_timer.stop();
         if (m_reply) {
-            m_reply->disconnect(this);
-            m_reply->abort();
-            m_reply->deleteLater();
+            Discard(m_reply);
             m_reply = nullptr;
         }
         // The callback may delete this object: nothing after it.

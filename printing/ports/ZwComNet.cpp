@@ -1,7 +1,7 @@
 #include "printing/ports/ZwComNet.h"
 
-#include "core/PendingEvents.h"
 #include "core/Services.h"
+#include "printing/PrintRunWait.h"
 #include "printing/ports/DmSocket.h"
 #include "printing/ports/NetPort.h"
 #include "printing/ports/PortTrace.h"
@@ -78,8 +78,11 @@ bool TNetSenderThread::SendLoop()
             break;
         if (fds[0].revents)
             m_pState->TakeSendEvent();
-        if (fds[1].revents)
+        if (fds[1].revents) {
             m_pSocket->ReadAvailable();
+            if (m_pSocket->IsBroken())
+                return false;
+        }
     }
     return true;
 }
@@ -125,8 +128,9 @@ bool TZwComNet::Open()
                 return true;
             break;
         }
+        // Within a silent run user input waits for the run's end, as in its other waits.
         if (pumpEvents)
-            ProcessPendingEvents();
+            ProcessRunEvents(TSilentRunInputHold::Active());
     }
     Close();
     return false;

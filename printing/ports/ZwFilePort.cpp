@@ -37,6 +37,23 @@ bool TFileSenderThread::SendLoop()
                 m_pState->TakeSendEvent();
             continue;
         }
+        if (!m_pDevice->IsFileStarted()) {
+            // Status requests and cancel commands before the first print data are
+            // dropped: the file keeps the last print until this one begins.
+            const bool onlyPriority = priorityBytes > 0 && normalBytes == 0;
+            if (priorityBytes > 0) {
+                m_pState->AccountSent(priorityBytes, true);
+                block.remove(0, priorityBytes);
+                priorityBytes = 0;
+            }
+            if (block.isEmpty()) {
+                if (!onlyPriority)
+                    m_pState->AccountSent(0, false);  // empty texts: the queue has drained
+                continue;
+            }
+            if (BeforeFileWrite(false, block.size()) == TFileStep::Failed)
+                return false;
+        }
         qsizetype done = 0;
         int error = 0;
         if (WriteBytes(block.constData(), block.size(), done, std::nullopt, error) != TWrite::Done) {

@@ -1,10 +1,11 @@
 #pragma once
 // The file port: a port name of the grammar (COMn, LPTn, USBnnn) whose override entry
-// is "file:" and an absolute path. Its sender thread opens the file (created, or
-// emptied, and never through a symbolic link; it must be a regular file) and writes
-// the queued texts in order, whatever the queues hold in one write of at most
-// kBlockBytes (a file takes any amount at once; a write per printer command would cost
-// a system call per command); there is no receiver, since nothing can answer, and the
+// is "file:" and an absolute path. Its sender thread opens the file (never through a
+// symbolic link; it must be a regular file), keeps what it holds until the first
+// print data, which empties or creates it (status requests and cancel commands before
+// that are dropped, DevicePortThreads.h), and writes the queued texts in order,
+// whatever the queues hold in one write of at most kBlockBytes (a file takes any
+// amount at once; a write per printer command would cost a system call per command); there is no receiver, since nothing can answer, and the
 // port reports itself unidirectional. Nothing else makes a port write into a regular
 // file: a port name without such an entry only ever opens a device.
 

@@ -14,8 +14,28 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using tvtest::Control;
+
+namespace {
+
+// Records the addresses the links open while it lives.
+struct TOpenedUrls {
+    QStringList opened;
+    TOpenedUrls()
+    {
+        SetUrlOpener([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    ~TOpenedUrls() { SetUrlOpener(nullptr); }
+    TOpenedUrls(const TOpenedUrls&) = delete;
+    TOpenedUrls& operator=(const TOpenedUrls&) = delete;
+};
+
+}  // namespace
 
 TEST(AboutDialog, ShowsTheVersionsOfTheProgramAndItsTwoLibraries)
 {
@@ -82,18 +102,45 @@ TEST(AboutDialog, ButtonSequenceOpensTheTestFormOncePerSequence)
 TEST(AboutDialog, LinksOpenTheMakersAndTheProductsAddress)
 {
     tvtest::TTestServices services;
-    QStringList opened;
-    SetUrlOpener([&opened](const QUrl& url) {
-        opened << url.toString();
-        return true;
-    });
+    TOpenedUrls urls;
     tvtest::TScopedModalRunner runner([](QDialog& dialog) {
         QTest::mouseClick(Control<QLabel>(dialog, "lblMakerLink"), Qt::LeftButton);
         QTest::mouseClick(Control<QLabel>(dialog, "lblProductLink"), Qt::LeftButton);
         QTest::mouseClick(Control<QLabel>(dialog, "lblSwVersionData"), Qt::LeftButton);  // no link
     });
     ShowAboutDialog();
-    SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, QStringList({QStringLiteral("https://zelvorn.example/"),
+    EXPECT_EQ(urls.opened, QStringList({QStringLiteral("https://zelvorn.example/"),
                                    QStringLiteral("https://zelvorn.example/trivanta/")}));
+}
+
+// Return and Escape close the box without opening a link: OK holds the focus. A link
+// reached with Tab on purpose opens on Return; F1 asks for the start page.
+TEST(AboutDialog, ReturnAndEscapeCloseTheBoxAndOpenNoLink)
+{
+    tvtest::TTestServices services;
+    TOpenedUrls urls;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        bool closed = false;
+        QString focused;
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) {
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, key);
+            closed = !dialog.isVisible();
+        });
+        ShowAboutDialog();
+        EXPECT_EQ(focused, QStringLiteral("cmdOk"));
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_TRUE(urls.opened.isEmpty());
+
+    tvtest::TScopedModalRunner runner([](QDialog& dialog) {
+        QWidget* link = Control<QLabel>(dialog, "lblMakerLink");
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_F1);
+    });
+    ShowAboutDialog();
+    EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://zelvorn.example/")});
+    EXPECT_EQ(services.GetHelpContexts(), std::vector<int>{131200});
 }

@@ -8,6 +8,7 @@
 #include "common/OdbcTestSetup.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "platform/Registry.h"
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -527,9 +527,7 @@ TEST_F(BatchProcessTest, InteractiveWindowHoldsTheLockAndRemovesItOnSigterm)
     const std::unique_ptr<QProcess> process =
         Start({QStringLiteral("-load"), QStringLiteral("box.tv")}, QStringLiteral("offscreen"));
     const QString lock = Path(QStringLiteral("box.lck"));
-    for (int i = 0; i < 300 && !QFile::exists(lock); ++i)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(lock));
+    ASSERT_TRUE(tvtest::WaitUntil([&] { return QFile::exists(lock); }, "the window to take the label's lock"));
     ASSERT_EQ(::kill(pid_t(process->processId()), SIGTERM), 0);
     Finish(*process);
     ExpectNoLockAndBoxUnchanged();

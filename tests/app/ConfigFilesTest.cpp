@@ -159,21 +159,29 @@ TEST_F(ConfigFilesTest, CancelChangesNothing)
     EXPECT_NE(Settings().GetEtikettenpfad(), QStringLiteral("/elsewhere"));
 }
 
-// What an import makes of files: a file with only the settings empties printers and
-// ports; a missing file and an unrelated INI change nothing (the latter said so).
+// What an import makes of files: each section the file holds replaces its part of the
+// configuration, a part whose section is missing stays as it is; a missing file and an
+// unrelated INI change nothing (the latter said so).
 TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
 {
     struct Row {
         const char* why;
         QByteArray content;  // empty: no file
+        bool settingsRead;
         int printers, ports;
         bool refused;
     };
     const Row rows[] = {
-        {"a file without printers and ports empties both", "[Allgemein]\nRasterX=2.5\n", 0, 0, false},
-        {"a missing file changes nothing", QByteArray(), 2, 2, false},
-        {"an unrelated INI is refused", "[Desktop Entry]\nName=x\n", 2, 2, true},
-        {"an empty file is refused", "\n", 2, 2, true},
+        {"only the settings: printers and ports stay", "[Allgemein]\nRasterX=2.5\n", true, 2, 2, false},
+        {"only the ports: settings and printers stay",
+         "[Netport]\nAnzahl=1\n[Netport1]\nName=NET007\nParameter=10.0.0.7,,,TRUE\n", false, 2, 1, false},
+        {"only the printers: settings and ports stay", "[Printer]\nAnzahl=0\n", false, 0, 2, false},
+        {"random bytes after the settings leave the rest",
+         QByteArray("[Allgemein]\nRasterX=2.5\n") + QByteArray("\x8f\x01[\xff=\x00\x7fzz\n]]\x13", 16), true, 2, 2, false},
+        {"all three sections", "[Allgemein]\nRasterX=2.5\n[Printer]\nAnzahl=0\n[Netport]\nAnzahl=0\n", true, 0, 0, false},
+        {"a missing file changes nothing", QByteArray(), false, 2, 2, false},
+        {"an unrelated INI is refused", "[Desktop Entry]\nName=x\n", false, 2, 2, true},
+        {"an empty file is refused", "\n", false, 2, 2, true},
     };
     for (const Row& row : rows) {
         FillContainers();
@@ -186,14 +194,13 @@ TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
         form->ExtrasKonfigurationLadenExecute();
         EXPECT_EQ(Printers().GetCount(), row.printers) << row.why;
         EXPECT_EQ(Ports().GetCount(), row.ports) << row.why;
-        const bool imported = row.printers == 0;
-        EXPECT_DOUBLE_EQ(Settings().GetRasterX(), imported ? 2.5 : 1.0) << row.why;
+        EXPECT_DOUBLE_EQ(Settings().GetRasterX(), row.settingsRead ? 2.5 : 1.0) << row.why;
         EXPECT_EQ(messages.texts.size(), row.refused ? 2 : 1) << row.why;
         if (row.refused)
             EXPECT_EQ(messages.texts.value(1), FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {answer}))
                 << row.why;
     }
-    // The registry holds what was imported, the ports too.
+    // The registry holds what was imported, and what the file lacked as it was.
     FillContainers();
     ASSERT_TRUE(tvtest::WriteFileBytes(answer, "[Allgemein]\n[Netport]\nAnzahl=1\n[Netport1]\nName=NET007\n"));
     tvtest::TMessageCapture messages(mrOk);
@@ -203,7 +210,35 @@ TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
     ASSERT_EQ(stored.GetCount(), 1);
     EXPECT_EQ(stored.GetPort(0)->GetName(), QStringLiteral("NET007"));
     TZwPrinters storedPrinters;
-    EXPECT_EQ(storedPrinters.GetCount(), 0);
+    EXPECT_EQ(storedPrinters.GetCount(), 2);
+}
+
+// A file of more printers and ports than are read: the first 1,000 of each come in,
+// and the import says how many it left out.
+TEST_F(ConfigFilesTest, ImportBeyondTheEntryBoundSaysWhatItLeftOut)
+{
+    QByteArray content = "[Printer]\nAnzahl=2147483647\nVersion=1.9\n[Netport]\nAnzahl=1003\n";
+    for (int i = 1; i <= TZwPrinters::kMaxPrinters + 2; ++i)
+        content += "[Printer" + QByteArray::number(i) + "]\nName=P" + QByteArray::number(i) +
+                   "\nModell=LM-204 Desktop\nPort=LPT1\nDPI=203\nBreite=104\n";
+    for (int i = 1; i <= TNetPorts::kMaxPorts + 3; ++i)
+        content += "[Netport" + QByteArray::number(i) + "]\nName=N" + QByteArray::number(i) + "\n";
+    answer = Path(QStringLiteral("many.ini"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(answer, content));
+    tvtest::TMessageCapture messages(mrOk);
+    form->ExtrasKonfigurationLadenExecute();
+    EXPECT_EQ(Printers().GetCount(), TZwPrinters::kMaxPrinters);
+    EXPECT_EQ(Printers().GetPrinter(TZwPrinters::kMaxPrinters - 1)->GetName(), QStringLiteral("P1000"));
+    EXPECT_EQ(Ports().GetCount(), TNetPorts::kMaxPorts);
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[1], FormatTranslatedText(QStringLiteral("IDT_CONFIGENTRIESLEFTOUT"),
+                                                      {answer, QStringLiteral("2"), QStringLiteral("1000"),
+                                                       QStringLiteral("3"), QStringLiteral("1000")}));
+    // The store holds what was read, and reads it back whole.
+    TRegistry::ResetCache();
+    TZwPrinters stored;
+    EXPECT_EQ(stored.GetCount(), TZwPrinters::kMaxPrinters);
+    EXPECT_EQ(stored.GetLeftOut(), 0);
 }
 
 // A round trip carries the containers, and a changed label folder becomes the label

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <optional>
 
@@ -99,6 +100,43 @@ TEST(UnlockPassword, VerifierChecksWithoutGivingThePasswordBack)
     EXPECT_TRUE(MakeUnlockPwdVerifier(QString()).isEmpty());
     for (const char* text : {"", "abc", "$argon2id$", "$argon2id$v=19$m=65536,t=2,p=1$broken"})
         EXPECT_FALSE(IsUnlockPwdVerifier(QString::fromLatin1(text))) << text;
+}
+
+TEST(UnlockPassword, OnlyVerifiersWithTheProgramsOwnLimitsAreChecked)
+{
+    // Hand-made verifiers of "abc" with other limits: checking one would take seconds
+    // to hours or gigabytes. They are damaged: no text unlocks them and none is taken
+    // for a password held in its readable form.
+    ResetRegistry();
+    const QString abc = MakeUnlockPwdVerifier(QStringLiteral("abc"));
+    const QString limits = QStringLiteral("m=%1,t=%2,p=1").arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024).arg(
+        crypto_pwhash_OPSLIMIT_INTERACTIVE);
+    ASSERT_TRUE(abc.contains(limits)) << abc.toStdString();
+    const struct {
+        const char* what;
+        const char* limits;
+    } cases[] = {
+        {"200 passes", "m=65536,t=200,p=1"},
+        {"4 GiB of memory", "m=4194304,t=2,p=1"},
+        {"the largest pass count", "m=65536,t=4294967295,p=1"},
+        {"fewer passes than made here", "m=65536,t=1,p=1"},
+        {"more lanes", "m=65536,t=2,p=4"},
+    };
+    for (const auto& c : cases) {
+        QString handMade = abc;
+        handMade.replace(limits, QString::fromLatin1(c.limits));
+        EXPECT_FALSE(IsUnlockPwdVerifier(handMade)) << c.what;
+        EXPECT_TRUE(IsDamagedUnlockPwdVerifier(handMade)) << c.what;
+        EXPECT_FALSE(CheckUnlockPwd(QStringLiteral("abc"), handMade)) << c.what;
+        EXPECT_FALSE(CheckUnlockPwd(handMade, handMade)) << c.what;
+        TZwEinstellungen settings;
+        settings.SetDruckModulUnlockPwd(handMade);
+        EXPECT_FALSE(ConvertUnlockPwdToVerifier(settings)) << c.what;
+        EXPECT_EQ(settings.GetDruckModulUnlockPwd(), handMade) << c.what;
+    }
+    EXPECT_TRUE(IsUnlockPwdVerifier(abc));
+    EXPECT_FALSE(IsDamagedUnlockPwdVerifier(abc));
+    EXPECT_FALSE(IsDamagedUnlockPwdVerifier(QStringLiteral("abc")));
 }
 
 TEST(DruckmodulLock, SwitchingTheModeAsksForThePasswordAsItShould)

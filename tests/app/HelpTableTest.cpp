@@ -3,6 +3,7 @@
 
 #include "app/HelpTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,36 +11,87 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Every number the dialogs' help buttons and the Help menu ask for.
-std::vector<int> NamedContexts()
+// Every number the forms ask for: their Help buttons, F1 in forms without one, and the
+// Help menu.
+struct TAskedContext {
+    int context;
+    const char* askedBy;
+};
+const TAskedContext kAskedContexts[] = {
+    {131200, "Help menu, F1 in the main window and the about box"},
+    {131201, "image dialog"},
+    {131203, "label page dialog: Label"},
+    {131204, "label page dialog: Sync Mark/Border"},
+    {131205, "label page dialog: Printer Control"},
+    {131206, "label page dialog: Print Direction"},
+    {131207, "label page dialog: General Info"},
+    {131208, "image chooser"},
+    {131210, "barcode dialog: Design"},
+    {131211, "barcode dialog: Data"},
+    {131213, "database set-up: Database/Table"},
+    {131214, "database set-up: Join"},
+    {131215, "database set-up: Selection, and the criteria query dialog"},
+    {131216, "database set-up: Query"},
+    {131218, "print dialog: General Settings"},
+    {131219, "print dialog: Options"},
+    {131221, "printer properties: General Settings"},
+    {131222, "printer properties: Model"},
+    {131223, "printer properties: Connections, and the four port dialogs"},
+    {131224, "printer properties: Printer Control"},
+    {131225, "printer properties: Additional Properties, and the text dialog's Format page"},
+    {131227, "settings: Editor"},
+    {131228, "settings: File Storage"},
+    {131229, "settings: Font"},
+    {131230, "settings: General Settings"},
+    {131231, "circle dialog"},
+    {131232, "barcode dialog: Format"},
+    {131328, "line dialog"},
+    {131329, "box dialog"},
+    {131331, "text dialog: Design"},
+    {131332, "text dialog: Data"},
+    {131334, "defaults dialog: Label"},
+    {131335, "defaults dialog: Printer Control"},
+    {131336, "start values dialog"},
+    {131337, "print list dialog"},
+    {131348, "settings: Label"},
+    {131349, "label page dialog: Info Captions"},
+    {131350, "text group dialog"},
+    {131351, "label page dialog: Print Defaults"},
+    {131400, "printer list (F1 only)"},
+    {131401, "new-printer wizard (F1 only)"},
+    {131402, "preview of the print list report (F1 only)"},
+    {131403, "preview of the job report (F1 only)"},
+    {131404, "preview of the print history report (F1 only)"},
+    {131405, "print-module password (F1 only)"},
+    {131406, "test form (F1 only)"},
+    {131407, "zoom factor dialog (F1 only)"},
+};
+
+const char* const kLanguages[] = {"de", "en", "ru"};
+
+QString HelpBesideTheProgram()
 {
-    std::vector<int> numbers{131200, 131201, 131210, 131211, 131218, 131219, 131328, 131329, 131331, 131332};
-    const std::pair<int, int> ranges[] = {{131203, 131208}, {131213, 131216}, {131221, 131225},
-                                          {131227, 131232}, {131334, 131337}, {131348, 131351}};
-    for (const auto& [first, last] : ranges)
-        for (int n = first; n <= last; ++n)
-            numbers.push_back(n);
-    return numbers;
+    return QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
 }
 
 }  // namespace
 
-TEST(HelpTable, EveryNamedContextHasATopicAndNothingElse)
+TEST(HelpTable, EveryAskedContextHasATopicAndNothingElse)
 {
-    const std::vector<int> named = NamedContexts();
-    ASSERT_EQ(named.size(), 39u);
-    for (int context : named) {
-        const THelpTopic* topic = FindHelpTopic(context);
-        ASSERT_NE(topic, nullptr) << context;
-        EXPECT_EQ(topic->context, context);
+    for (const TAskedContext& asked : kAskedContexts) {
+        const THelpTopic* topic = FindHelpTopic(asked.context);
+        ASSERT_NE(topic, nullptr) << asked.context << " " << asked.askedBy;
+        EXPECT_EQ(topic->context, asked.context);
     }
-    EXPECT_EQ(HelpTopics().size(), named.size()) << "the table holds no number nobody asks for";
-    for (int unknown : {0, -1, 131199, 131202, 131209, 131212, 131217, 131220, 131226, 131233, 131330, 131352})
+    EXPECT_EQ(HelpTopics().size(), std::size(kAskedContexts)) << "the table holds no number nobody asks for";
+    for (int unknown : {0, -1, 131199, 131202, 131209, 131212, 131217, 131220, 131226, 131233, 131330, 131352, 131399,
+                        131408})
         EXPECT_EQ(FindHelpTopic(unknown), nullptr) << unknown;
 }
 
@@ -83,37 +135,57 @@ TEST(HelpTable, PagesOfOneDialogStayTogether)
             EXPECT_STREQ(FindHelpTopic(context)->page, dialog.page) << context;
 }
 
-TEST(HelpTable, RussianShowsTheEnglishPages)
+TEST(HelpTable, EachLanguageHasItsFolder)
 {
     EXPECT_EQ(HelpLanguageFolder(TTranslator::German), QStringLiteral("de"));
     EXPECT_EQ(HelpLanguageFolder(TTranslator::English), QStringLiteral("en"));
-    EXPECT_EQ(HelpLanguageFolder(TTranslator::Russian), QStringLiteral("en"));
+    EXPECT_EQ(HelpLanguageFolder(TTranslator::Russian), QStringLiteral("ru"));
 }
 
-TEST(HelpTable, TheStartPagesAreCopiedBesideTheProgram)
+// Every row of the table opens a page that is there, in each language, and lands on a
+// heading of that page: the anchor is an id in the file.
+TEST(HelpTable, EveryRowHasItsPageAndAnchorInEachLanguage)
 {
-    const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
-    for (const char* language : {"de", "en"})
-        EXPECT_TRUE(QFileInfo(help + QLatin1String(language) + QStringLiteral("/index.html")).isFile()) << language;
-}
-
-TEST(HelpTable, TheLabelPageHelpHoldsASectionPerPageOfItsDialog)
-{
-    // Pages are written section by section as their dialogs land; the label page dialog
-    // is complete, so both languages hold the anchor of each of its seven pages.
-    const QString help = QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help/");
-    int sections = 0;
-    for (const THelpTopic& topic : HelpTopics()) {
-        if (QLatin1String(topic.page) != QLatin1String("label-page.html"))
-            continue;
-        ++sections;
-        for (const char* language : {"de", "en"}) {
+    const QString help = HelpBesideTheProgram();
+    for (const char* language : kLanguages) {
+        for (const THelpTopic& topic : HelpTopics()) {
+            SCOPED_TRACE(::testing::Message() << language << "/" << topic.page << " (" << topic.context << ")");
             QFile page(help + QLatin1String(language) + QLatin1Char('/') + QLatin1String(topic.page));
-            ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language;
+            ASSERT_TRUE(page.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(page.readAll());
-            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic.anchor))))
-                << language << " #" << topic.anchor;
+            EXPECT_TRUE(text.contains(QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(language))));
+            if (*topic.anchor)
+                EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic.anchor))))
+                    << "#" << topic.anchor;
         }
     }
-    EXPECT_EQ(sections, 7);
+}
+
+// The three folders hold the same pages, so no language falls back to a missing one,
+// and a link between pages leads to a page and an id that exist.
+TEST(HelpTable, TheLanguagesHoldTheSamePagesAndTheirLinksLead)
+{
+    const QString help = HelpBesideTheProgram();
+    const QStringList pages = QDir(help + QStringLiteral("en")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_GE(pages.size(), 20);
+    static const QRegularExpression link(QStringLiteral(R"(href="([a-z-]+\.html)(#([a-z-]+))?")"));
+    for (const char* language : kLanguages) {
+        const QDir folder(help + QLatin1String(language));
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.html")}, QDir::Files), pages) << language;
+        for (const QString& name : pages) {
+            QFile page(folder.filePath(name));
+            ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language << "/" << qPrintable(name);
+            const QString text = QString::fromUtf8(page.readAll());
+            for (auto it = link.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                QFile target(folder.filePath(match.captured(1)));
+                ASSERT_TRUE(target.open(QIODevice::ReadOnly))
+                    << language << "/" << qPrintable(name) << " -> " << qPrintable(match.captured(1));
+                if (!match.captured(3).isEmpty())
+                    EXPECT_TRUE(QString::fromUtf8(target.readAll())
+                                    .contains(QStringLiteral("id=\"%1\"").arg(match.captured(3))))
+                        << language << "/" << qPrintable(name) << " -> " << qPrintable(match.captured(0));
+            }
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -110,6 +111,49 @@ TEST_F(LabelWindowsTest, AFileWithoutAPlacementOpensAsANewWindow)
     }
     const int step = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, first);
     EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step)) << "cascaded";
+}
+
+// The zoom box shows the active label's zoom: a new label in a fresh program, a label
+// opened with its stored zoom, and each of two windows as it becomes active again.
+TEST_F(LabelWindowsTest, TheZoomBoxShowsTheActiveLabelsZoom)
+{
+    TMainForm form;
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QComboBox* box = form.GetZoomBox();
+    EXPECT_EQ(box->currentText(), QString());
+    form.FileNewExecute();
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(box->currentIndex(), 4);
+
+    // A label stored at 200 %, opened again.
+    TMDIChild* stored = form.GetActiveLabelWindow();
+    stored->GetEtikette().SetZoomIndex(6);
+    ASSERT_TRUE(stored->SaveAs(Path(QStringLiteral("zoomed.tv"))));
+    // A copy: the window keeps its lock on the saved file until it is gone.
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("zoomed.tv")), Path(QStringLiteral("copy.tv"))));
+    form.GetMdiArea()->currentSubWindow()->close();
+    stored = nullptr;
+    form.FileNewExecute();
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+    form.OpenLabelFile(Path(QStringLiteral("copy.tv")), false);
+    ASSERT_EQ(form.GetLabelWindows().size(), 2);
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetEtikette().GetZoomFactor(), 2.0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("200%"));
+
+    // Two windows at different zooms, one between the steps.
+    QMdiSubWindow* opened = form.GetMdiArea()->currentSubWindow();
+    QMdiSubWindow* fresh = form.GetMdiArea()->subWindowList().value(0);
+    ASSERT_NE(opened, fresh);
+    form.GetMdiArea()->setActiveSubWindow(fresh);
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+    qobject_cast<TMDIChild*>(fresh->widget())->SetZoomFactor(1.25);
+    EXPECT_EQ(box->currentText(), QStringLiteral("125%"));
+    form.GetMdiArea()->setActiveSubWindow(opened);
+    EXPECT_EQ(box->currentText(), QStringLiteral("200%"));
+    form.GetMdiArea()->setActiveSubWindow(fresh);
+    EXPECT_EQ(box->currentText(), QStringLiteral("125%"));
+    EXPECT_EQ(box->currentIndex(), -1);
 }
 
 // New windows are numbered by the windows open, the new one included, so a number

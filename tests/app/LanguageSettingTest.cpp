@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,33 @@ TEST_F(LanguageSettingTest, UserValidValueWinsElseMachineElseGerman)
         EXPECT_EQ(ReadLanguageSetting(&warnings), c.language);
         EXPECT_EQ(warnings.size(), c.warnings) << warnings.join('\n').toStdString();
     }
+}
+
+// The command the README gives for choosing the language, run as printed on a store
+// that already holds settings: the value is read back, nothing else is lost.
+TEST_F(LanguageSettingTest, ReadmeCommandSetsTheUsersLanguage)
+{
+    const QString readme = QString::fromUtf8(tvtest::ReadFileBytes(tvtest::FixtureDir() + QStringLiteral("/../README.md")));
+    const qsizetype begin = readme.indexOf(QStringLiteral("<!-- language command -->\n"));
+    const qsizetype end = readme.indexOf(QStringLiteral("<!-- /language command -->"));
+    ASSERT_TRUE(begin >= 0 && end > begin);
+    const QString command = readme.mid(begin, end - begin).section(QLatin1Char('\n'), 1).trimmed();
+    {
+        TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey + QStringLiteral("\\Allgemein"), true));
+        reg.WriteString(QStringLiteral("Etikettenpfad"), QStringLiteral("/srv/labels"));
+        reg.CloseKey();
+    }
+    TRegistry::ResetCache();
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    TRegistry::ResetCache();
+    EXPECT_EQ(ReadLanguageSetting(), 2);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Etikettenpfad")), QStringLiteral("/srv/labels"));
 }
 
 // The language is chosen before the settings fill their captions. Captions nobody

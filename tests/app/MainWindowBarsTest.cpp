@@ -4,6 +4,7 @@
 #include "MainWindowTestFixture.h"
 
 #include "app/HelpTable.h"
+#include "app/ProgramPictures.h"
 #include "common/MessageCapture.h"
 #include "core/TranslatedText.h"
 #include "gui/document/MDIChild.h"
@@ -11,7 +12,9 @@
 #include "platform/UrlOpener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -244,6 +247,32 @@ TEST_F(MainWindowBars, PicturesAndToolCursors)
     EXPECT_EQ(cursor.hotSpot(), kToolCursorHotSpot);
     EXPECT_EQ(cursor.pixmap().toImage(), ToolCursor(TProgramServices::kFirstToolCursor + 3).pixmap().toImage());
     EXPECT_NE(cursor.pixmap().toImage(), ToolCursor(TProgramServices::kFirstToolCursor + 1).pixmap().toImage());
+}
+
+// The program's icon: a white label on a blue tile, in the title bars of the main
+// window, a label window and a dialog once the program has installed it.
+TEST_F(MainWindowBars, EveryWindowShowsTheProgramIcon)
+{
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    const QColor tile = image.pixelColor(2, 16);
+    EXPECT_GT(tile.blue(), 100);
+    EXPECT_LT(tile.red(), 80);
+    EXPECT_EQ(image.pixelColor(6, 7), QColor(Qt::white));  // the label's corner
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);         // round outside the tile
+
+    InstallProgramIcon();
+    TMainForm& form = Form();
+    TMDIChild* window = OpenBox();
+    ASSERT_NE(window, nullptr);
+    QDialog dialog(&form);
+    const qint64 key = QApplication::windowIcon().cacheKey();
+    EXPECT_EQ(form.windowIcon().cacheKey(), key);
+    EXPECT_EQ(form.GetMdiArea()->currentSubWindow()->windowIcon().cacheKey(), key);
+    EXPECT_EQ(dialog.windowIcon().cacheKey(), key);
+    QApplication::setWindowIcon(QIcon());
 }
 
 // Help opens the page of a context number in the chosen language, the start page for

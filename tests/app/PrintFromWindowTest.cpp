@@ -1,9 +1,11 @@
 // Printing the active label window through the menu command, offscreen and without
 // menus: the real print dialog (driven by the test's modal runner) into an output file.
+// And a silent run of a label open in a window, which takes no input while it waits.
 
 #include "app/MainForm.h"
 
 #include "AppTestFiles.h"
+#include "SimPrinter.h"
 #include "common/MessageCapture.h"
 #include "common/ModalRunner.h"
 #include "common/TestUtil.h"
@@ -18,9 +20,13 @@
 #include "printing/ZwPrinters.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,83 @@ TEST_F(PrintFromWindow, CancelInThePrintDialogPrintsNothing)
     EXPECT_FALSE(QFile::exists(output));
     EXPECT_EQ(label->GetDruckgeschichte().GetCount(), 0);
     EXPECT_FALSE(label->CanUndo());
+}
+
+// A silent run (command line, automation) takes no user input while it waits for the
+// printer: a key press and a mouse press posted to the label window meanwhile (as an
+// accessibility bridge or a test tool posts them) leave the label as it was until the
+// run has ended, and arrive after it, in order.
+TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
+{
+    printersim::TSimPrinter sim;
+    QString address;
+    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+    sim.SetModes([](printersim::TModes& m) { m.latencyMs = 300; });  // a status wait to speak of
+    TMainForm form;
+    InstallPrintDialogs(&form);
+    form.CreateDmSocket();
+    auto* printer = new TZwPrinter();
+    printer->SetName(QStringLiteral("Sim"));
+    printer->SetModel(QStringLiteral("SIM-203"));
+    printer->SetPort(QStringLiteral("NET001"));
+    printer->SetPortParameter(address + QStringLiteral(",,,TRUE"));
+    printer->SetDpi(203);
+    printer->SetWidth(104);
+    printer->SetDefault(true);
+    form.GetPrinters()->Add(printer);
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    form.OpenLabelFile(Path(QStringLiteral("box.tv")), false);
+    TMDIChild* window = form.GetActiveLabelWindow();
+    ASSERT_NE(window, nullptr);
+    TEtikette& label = window->GetEtikette();
+    TGraphAtom* text = label.FindObjectByName(QStringLiteral("T1"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(label.Select(text));
+    const TRect before = text->GetPixelRect(1.0);
+
+    struct TArrivals : QObject {
+        bool* running = nullptr;
+        std::vector<std::pair<QEvent::Type, bool>> seen;  // type, during the run
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+                seen.emplace_back(event->type(), *running);
+            return false;
+        }
+    } arrivals;
+    bool running = false;
+    bool postedDuringRun = false;
+    arrivals.running = &running;
+    window->installEventFilter(&arrivals);
+    // The user's input, posted from inside the run's first turn of events.
+    QTimer::singleShot(0, window, [&] {
+        postedDuringRun = running;
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+        const QPointF at(10, 10);
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, window->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    });
+
+    running = true;
+    std::uint8_t status = 9;
+    const int printed = label.Print(nullptr, true, QString(), 1, 1, 0, &status);
+    running = false;
+
+    ASSERT_TRUE(postedDuringRun) << "the input came while the run waited";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(arrivals.seen.empty()) << "nothing reached the window during the run";
+    EXPECT_EQ(text->GetPixelRect(1.0), before) << "the label is as it was when the run ends";
+
+    const QDeadlineTimer deadline(10000);
+    while (arrivals.seen.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    window->removeEventFilter(&arrivals);
+    const std::vector<std::pair<QEvent::Type, bool>> expected = {{QEvent::KeyPress, false},
+                                                                 {QEvent::MouseButtonPress, false}};
+    EXPECT_EQ(arrivals.seen, expected) << "after the run, in the order posted";
+    EXPECT_NE(text->GetPixelRect(1.0), before) << "the key moved the selection once it arrived";
+    form.DestroyDmSocket();
 }
 
 }  // namespace

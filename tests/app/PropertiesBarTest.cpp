@@ -1,11 +1,14 @@
 // The properties bar: where its pairs stand, its blank state, and what the selection
-// shows on it.
+// shows on it; with the font bar, after the group dialog, its undo and a cancelled edit.
 #include "TextBarsFixture.h"
 
 #include "app/PropertiesBar.h"
+#include "common/GroupDialogRun.h"
 #include "core/TranslatedText.h"
+#include "document/EtiketteTestAccess.h"
 
 #include <QFontMetrics>
+#include <QTest>
 
 #include <algorithm>
 
@@ -91,4 +94,102 @@ TEST_F(TextBarsTest, TheSelectionShowsOnThePropertiesBar)
 
     doc->DeselectAll();
     EXPECT_TRUE(OnlyBackground(bar));
+}
+
+// Whoever changes the selected texts or the edited one, the bars show them as they
+// are: the group dialog's OK, its undo, and Esc in the data entry box, after which the
+// font bar holds the restored text's values, which the next new text takes.
+TEST_F(TextBarsTest, TheBarsFollowTheGroupDialogItsUndoAndACancelledEdit)
+{
+    TGraphText* first = AddText("A", 10, 10, QStringLiteral("Alpha"));
+    TGraphText* second = AddText("B", 10, 30, QStringLiteral("Beta gamma"));
+    const TPropertiesBar& bar = form->GetPropertiesBar();
+    // "Position", "Größe" and the count for several objects, from their geometry now.
+    const auto boundsShown = [this, &bar] {
+        double left = 0, top = 0, width = 0, height = 0;
+        doc->GetSelectionBounds(left, top, width, height, false);
+        EXPECT_EQ(bar.GetShownValues()[0], QString::asprintf("%.2f mm/%.2f mm", left, top));
+        EXPECT_EQ(bar.GetShownValues()[1], QString::asprintf("%.2f mm/%.2f mm", width, height));
+        EXPECT_EQ(bar.GetShownValues()[2], QStringLiteral("2"));
+    };
+    doc->Select(first);
+    doc->Select(second);
+    TEtiketteTestAccess::Current(*doc) = first;
+    boundsShown();
+    const QString sizeBefore = bar.GetShownValues()[1];
+
+    {
+        tvtest::TGroupDialogRun group(QStringLiteral("7"));
+        form->PopupGrpPropertyExecute();
+        ASSERT_EQ(group.Runs(), 1);
+    }
+    EXPECT_NEAR(first->GetFontSize(), 7.0, 1e-9);
+    boundsShown();
+    EXPECT_NE(bar.GetShownValues()[1], sizeBefore);
+
+    // The undo restores every object and selects none: a blank bar.
+    form->EditUndoExecute();
+    EXPECT_EQ(bar.GetShownValues(), (std::array<QString, 4>{}));
+    first = dynamic_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("A")));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->GetFontSize(), 4.0, 1e-9);
+
+    // An edit that chose 7.5 mm, bold and 90 degrees, cancelled with Esc.
+    StartEditing(first);
+    ASSERT_TRUE(doc->IsEditingText());
+    Bar().cbSchriftgroesse->setEditText(QStringLiteral("7,5"));
+    Bar().cbSchriftschnitt->setCurrentIndex(2);
+    Bar().Text90->trigger();
+    ASSERT_TRUE(dynamic_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("A")))->GetBold());
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    ASSERT_FALSE(doc->IsEditingText());
+    first = dynamic_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("A")));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->GetBold());
+    EXPECT_NEAR(form->GetFontSize(), 4.0, 1e-9);
+    EXPECT_EQ(Bar().cbSchriftschnitt->currentIndex(), 0);
+    EXPECT_EQ(form->GetTextOrientation(), 1);
+    EXPECT_TRUE(Bar().Text0->isChecked());
+
+    // Undo during an edit ends it the same way.
+    StartEditing(first);
+    ASSERT_TRUE(doc->IsEditingText());
+    Bar().cbSchriftgroesse->setEditText(QStringLiteral("9"));
+    form->EditUndoExecute();
+    ASSERT_FALSE(doc->IsEditingText());
+    EXPECT_NEAR(form->GetFontSize(), 4.0, 1e-9);
+
+    // The next new text, on a new label, takes the restored values.
+    TMDIChild* next = form->CreateLabelWindow(QString(), false);
+    ASSERT_NE(next, nullptr);
+    TEtikette& label = next->GetEtikette();
+    form->ToolTextExecute();
+    label.MouseMove(300, 300, 0, 0, kAreaLabel);
+    label.MouseDown(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    label.MouseUp(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    ASSERT_EQ(label.GetObjectCount(), 1);
+    const auto* made = dynamic_cast<const TGraphText*>(label.GetObject(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->GetFontSize(), 4.0, 1e-9);
+    EXPECT_EQ(made->GetOrientation(), 1);
+}
+
+// A text the text tool placed and then cancelled with Esc is gone; the font bar shows
+// again what the text was made with, not what was chosen during its edit.
+TEST_F(TextBarsTest, EscOnANewTextGivesTheFontBarItsFirstValuesBack)
+{
+    form->SetFontSize(6.5);
+    form->SetTextOrientation(1);
+    form->ToolTextExecute();
+    doc->MouseMove(300, 300, 0, 0, kAreaLabel);
+    doc->MouseDown(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    doc->MouseUp(mbLeft, 300, 300, 0, 0, kAreaLabel);
+    ASSERT_TRUE(doc->IsEditingText());
+    const int made = doc->GetObjectCount();
+    Bar().cbSchriftgroesse->setEditText(QStringLiteral("9"));
+    Bar().Text270->trigger();
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_EQ(doc->GetObjectCount(), made - 1);
+    EXPECT_NEAR(form->GetFontSize(), 6.5, 1e-9);
+    EXPECT_EQ(form->GetTextOrientation(), 1);
 }

@@ -65,8 +65,10 @@ QString FixtureDir() { return QStringLiteral(TV_TEST_SOURCE_DIR); }
 
 #include <QDir>
 
+#include <cerrno>
 #include <cstdlib>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -81,13 +83,15 @@ int RunInChildProcess(const std::function<int()>& fn)
         return -1;
     if (pid == 0)
         _exit(fn() & 0xFF);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return WaitForChild(pid);
 }
 
 int RunUnprivileged(const std::function<int()>& fn)
+{
+    return RunInChildProcess([&]() -> int { return DropFileRightsOverride() ? fn() : 255; });
+}
+
+int RunAsNobody(const std::function<int()>& fn)
 {
     return RunInChildProcess([&]() -> int {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -108,6 +112,36 @@ bool ThreadCaps(__user_cap_data_struct (&data)[2], bool set)
 }
 
 }  // namespace
+
+int WaitForChild(pid_t pid)
+{
+    int status = 0;
+    pid_t got = -1;
+    do
+        got = ::waitpid(pid, &status, 0);
+    while (got < 0 && errno == EINTR);
+    if (got != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool DropFileRightsOverride()
+{
+    __user_cap_data_struct data[2] = {};
+    if (!ThreadCaps(data, false))
+        return false;
+    if (((data[0].effective | data[0].permitted | data[0].inheritable) & kFileOverrideCaps) == 0)
+        return true;  // an ordinary user: nothing to drop
+    // Out of the bounding set first, so that a program this process starts does not
+    // get them back (root's exec grants what the bounding set allows).
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0)
+            return false;
+    data[0].effective &= ~kFileOverrideCaps;
+    data[0].permitted &= ~kFileOverrideCaps;
+    data[0].inheritable &= ~kFileOverrideCaps;
+    return ThreadCaps(data, true);
+}
 
 TNoFileRightsOverride::TNoFileRightsOverride()
 {

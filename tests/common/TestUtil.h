@@ -35,6 +35,8 @@ TFileIdentity FileIdentityOf(const QString& path);
 
 #include <functional>
 
+#include <sys/types.h>
+
 namespace tvtest {
 
 // Runs fn in a child process and returns its exit code, or -1 when the child could not
@@ -42,10 +44,27 @@ namespace tvtest {
 // process starts threads that fn would need.
 int RunInChildProcess(const std::function<int()>& fn);
 
-// Runs fn in a child process without root rights (as "nobody" when the tests run as
-// root, since root passes every permission check) and returns its exit code, or -1
-// when the child could not run. fn must not use GoogleTest assertions.
+// Runs fn in a child process that obeys the permission bits of files and returns its
+// exit code, or -1 when the child could not run. Under root the child stays root but
+// drops the rights that override those bits (DropFileRightsOverride), so it reaches
+// every folder the test reaches, wherever the checkout lies. fn must not use
+// GoogleTest assertions.
 int RunUnprivileged(const std::function<int()>& fn);
+
+// The same as another user: "nobody" when the tests run as root, for a test about
+// files of someone else. fn may only use folders every user can enter (see
+// MakeSharedTempDir).
+int RunAsNobody(const std::function<int()>& fn);
+
+// Drops, for the calling process (one thread: a child after fork) and the programs it
+// starts, the capabilities that let root pass file permission checks
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER). Safe between fork and exec, so
+// it serves as a QProcess child modifier. False when they could not be dropped.
+bool DropFileRightsOverride();
+
+// Waits for a child process to end and returns its exit code; -1 when it did not exit
+// normally.
+int WaitForChild(pid_t pid);
 
 // While one lives, file accesses of the calling thread obey the permission bits even
 // when the tests run as root: the thread's effective capabilities that override them

@@ -141,6 +141,11 @@ TEST(ProgramHelpers, SaveErrorKeyMatchesTheProtection)
             return 2;
         if (SaveErrorKey(dir + "/fine.tv") != "IDT_SAVEERRORFN")
             return 3;
+        // A folder that is not there is not a protected one.
+        if (SaveErrorKey(dir + "/missing/a.tv") != "IDT_SAVEERRORDIRMISSINGFN")
+            return 4;
+        if (SaveErrorKey(ro + "/a.tv") != "IDT_SAVEERRORDIRMISSINGFN")
+            return 5;
         chmod(QFile::encodeName(sealed).constData(), 0755);
         return 0;
     });

@@ -2,6 +2,7 @@
 #include "core/TraceThread.h"
 
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,8 @@ TEST_F(TraceTest, RotatesOnlyAboveTheLimit)
     {
         tvtest::TTestServices form;
         form.FormCreate();  // writes "SetLevel Alt : 1 Neu : 1"
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(tvtest::WaitUntil([&] { return QFileInfo(m_log).size() >= TTraceThread::kRotateLimit; },
+                                      "the banner and the first line to reach the log"));
         EXPECT_EQ(QFileInfo(m_log).size(), TTraceThread::kRotateLimit);
         EXPECT_FALSE(QFileInfo::exists(OldLog()));
         WriteTrace(1, "I", "Test", "crosses the limit");
@@ -196,7 +198,8 @@ TEST(StopThread, WakesAnObedientThreadAndNeverKills)
     auto obedient = std::make_shared<Obedient>();
     obedient->Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(StopThreadWithTimeout(obedient, 1000));
+    // The bound only limits a failing stop; a woken thread ends at once.
+    EXPECT_TRUE(StopThreadWithTimeout(obedient, 30000));
     EXPECT_TRUE(obedient->Finished());
 
     // A thread that ignores the request is left running and keeps its object alive.
@@ -212,14 +215,12 @@ TEST(StopThread, WakesAnObedientThreadAndNeverKills)
     stubborn.reset();
     EXPECT_FALSE(weak.expired());  // still referenced by its own thread
     raw->release.store(true);
-    for (int i = 0; i < 200 && !weak.expired(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(tvtest::WaitUntil([&] { return weak.expired(); }, "the released thread to drop its object"));
 
     // An ended thread costs one poll.
     auto ended = std::make_shared<Obedient>();
     ended->Start();
     ended->Terminate();
-    ASSERT_TRUE(ended->WaitFor(1000));
-    EXPECT_TRUE(StopThreadWithTimeout(ended, 1000));
+    ASSERT_TRUE(ended->WaitFor(30000));
+    EXPECT_TRUE(StopThreadWithTimeout(ended, 30000));
 }

@@ -220,6 +220,7 @@ TEST(EtiketteFile, FailedSavesReportWhyAndKeepTheLabelModified)
         {closed + QStringLiteral("/new.tv"), "IDT_SAVEERRORDIRPROTFN"},
         {readOnlyFile, "IDT_SAVEERRORFILEPROTFN"},
         {fifo, "IDT_SAVEERRORFN"},
+        {dir + QStringLiteral("/missing/new.tv"), "IDT_SAVEERRORDIRMISSINGFN"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -195,6 +195,43 @@ TEST_F(LockFile, OnlyTheLockItWroteIsRemoved)
     EXPECT_FALSE(window.Holds());
 }
 
+// The process-wide removal (a display that went away): every lock a label lock of
+// this process still holds goes; a lock taken over meanwhile, one released before,
+// another user's lock and a lock of an object that is gone stay.
+TEST_F(LockFile, TheProcessRemovesOnlyTheLocksItStillHolds)
+{
+    const QByteArray other = "01.01.2024 08:00:00|other";
+    const QString paths[] = {dir + "/held.tv", dir + "/taken.tv", dir + "/released.tv", dir + "/foreign.tv",
+                             dir + "/gone.tv"};
+    const QString locks[] = {dir + "/held.lck", dir + "/taken.lck", dir + "/released.lck", dir + "/foreign.lck",
+                             dir + "/gone.lck"};
+    TLabelLock held, taken, released;
+    QString message;
+    ASSERT_TRUE(held.Take(paths[0], message));
+    ASSERT_TRUE(taken.Take(paths[1], message));
+    ASSERT_TRUE(QFile::remove(locks[1]));
+    ASSERT_TRUE(tvtest::WriteFileBytes(locks[1], other));
+    ASSERT_TRUE(released.Take(paths[2], message));
+    released.Remove();
+    ASSERT_TRUE(tvtest::WriteFileBytes(locks[2], other));  // another user's since
+    ASSERT_TRUE(tvtest::WriteFileBytes(locks[3], other));
+    {
+        TLabelLock gone;
+        ASSERT_TRUE(gone.Take(paths[4], message));
+    }
+
+    RemoveProcessLocks();
+    EXPECT_FALSE(QFileInfo::exists(locks[0]));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(tvtest::ReadFileBytes(locks[i]), other) << locks[i].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(locks[4])) << "an object that is gone no longer speaks for its lock";
+
+    // Done once: a lock taken afterwards is listed again.
+    ASSERT_TRUE(held.Take(paths[0], message));
+    RemoveProcessLocks();
+    EXPECT_FALSE(QFileInfo::exists(locks[0]));
+}
+
 TEST_F(LockFile, ReleasingRemovesOnlyTheLockThatWasShown)
 {
     ASSERT_TRUE(tvtest::WriteFileBytes(lock, "01.01.2024 08:00:00|other"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 
 using namespace tvtest;
@@ -196,4 +198,31 @@ TEST(PrintListRun, BlankLabelsFollowTheJob)
         }
         EXPECT_EQ(c.feedLines, int(std::count(lines.begin(), lines.end(), QByteArray("^PH"))));
     }
+}
+
+// Blank labels from any caller are bounded like labels; the feed one job per label
+// (no sync mark) stops at a cancel instead of running through its count.
+TEST(PrintListRun, BlankLabelsAreBoundedAndTheirFeedCanBeCancelled)
+{
+    {
+        SCOPED_TRACE("sync mark: one format, its quantity clamped");
+        TPrintRunFixture f;
+        f.EveryKindToFile("blank-max.zpl");
+        f.doc.SetSyncMarkPrintable(true);
+        f.dialogBlankLabels = INT_MAX;
+        EXPECT_EQ(1, f.PrintThroughDialog());
+        const QList<QByteArray> lines = OutputLines(f.Output());
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("^PQ99999999,"); }));
+    }
+    SCOPED_TRACE("no sync mark: the feed sees the cancel");
+    TPrintRunFixture f;
+    f.EveryKindToFile("blank-cancel.zpl");
+    f.doc.SetSyncMarkPrintable(false);
+    f.dialogBlankLabels = INT_MAX;
+    const TCancelWhen cancel([&f] { return f.Output().count("^PH") >= 3; });
+    EXPECT_EQ(1, f.PrintThroughDialog());
+    // The file is written behind the run: a few more feeds than the cancel saw.
+    const qsizetype feeds = f.Output().count("^PH");
+    EXPECT_GE(feeds, 3);
+    EXPECT_LE(feeds, 1000);
 }

@@ -2,6 +2,7 @@
 // which order, what the label keeps, the history entry, the run's endings in a quiet
 // program, one run at a time, and printer-font texts in the printer's code page.
 
+#include "document/PrintJobBuilder.h"
 #include "document/PrintRunFixture.h"
 #include "document/ServiceLabel.h"
 
@@ -17,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -47,6 +51,28 @@ QStringList UserObjectTexts(const TEtikette& doc)
     for (int i = 0; i < doc.GetObjectCount(); ++i)
         texts << doc.GetObject(i)->GetName() + QLatin1Char('=') + doc.GetObjectText(doc.GetObject(i)->GetName());
     return texts;
+}
+
+// The output with the rendered pictures' names numbered by first appearance: the
+// names come from counters that run on through the program.
+QByteArray WithPictureNamesInOrder(const QByteArray& output)
+{
+    static const QRegularExpression name(QStringLiteral("(GRA|TXT)\\d{5}"));
+    QString text = QString::fromLatin1(output);
+    QHash<QString, int> numbers;
+    QString result;
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator it = name.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        auto known = numbers.constFind(m.captured());
+        if (known == numbers.constEnd())
+            known = numbers.insert(m.captured(), int(numbers.size()));
+        const int number = *known;
+        result += text.mid(last, m.capturedStart() - last) + m.captured(1) + QString::number(number);
+        last = m.capturedEnd();
+    }
+    result += text.mid(last);
+    return result.toLatin1();
 }
 
 QString LoginName()
@@ -126,6 +152,55 @@ TEST(PrintRun, EveryObjectReachesTheOutputFileInPrintOrder)
         data << name + QLatin1Char('=') + value;
     }
     EXPECT_EQ((QStringList{QStringLiteral("Counter=0042"), QStringLiteral("Input=Batch")}), data);
+}
+
+// A run of more single formats than one part is built a part at a time while it is
+// written: the file is byte for byte that of the run built whole, and the counters end
+// where they would. A cancel while it is written keeps the formats written whole.
+TEST(PrintRun, ManySingleFormatsAreBuiltInPartsWithTheSameBytes)
+{
+    struct TResult {
+        QByteArray output;
+        QStringList texts;
+        int printed = 0;
+    };
+    const auto run = [](int labels, int partItems) {
+        TLabelItemSource::SetPartItems(partItems);
+        TPrintRunFixture f;
+        f.EveryKindToFile("parts.zpl");
+        f.dialogLabels = labels;
+        TResult r;
+        r.printed = f.PrintThroughDialog();
+        r.output = WithPictureNamesInOrder(f.Output());
+        r.texts = UserObjectTexts(f.doc);
+        return r;
+    };
+    for (const int labels : {3, 25}) {
+        SCOPED_TRACE(labels);
+        const TResult whole = run(labels, INT_MAX);
+        const TResult parts = run(labels, 7);
+        TLabelItemSource::SetPartItems(1000);
+        EXPECT_EQ(labels, CountLines(OutputLines(whole.output), "^CI13")) << "one format per label";
+        EXPECT_EQ(whole.printed, labels);
+        EXPECT_EQ(parts.printed, labels);
+        EXPECT_TRUE(parts.output == whole.output);
+        EXPECT_EQ(parts.texts, whole.texts);
+    }
+
+    TLabelItemSource::SetPartItems(7);
+    TPrintRunFixture f;
+    f.EveryKindToFile("parts-cancelled.zpl");
+    f.dialogLabels = 25;
+    const QStringList before = UserObjectTexts(f.doc);
+    int asked = 0;
+    const TCancelWhen cancel([&asked] { return ++asked > 150; });
+    const int printed = f.PrintThroughDialog();
+    TLabelItemSource::SetPartItems(1000);
+    const int formats = CountLines(OutputLines(f.Output()), "^CI13");
+    EXPECT_GT(printed, 0) << asked;
+    EXPECT_LT(printed, 25) << asked;
+    EXPECT_EQ(printed, formats) << "the labels written whole count";
+    EXPECT_NE(UserObjectTexts(f.doc), before) << "the counter moved past the labels written";
 }
 
 TEST(PrintRun, EndingsBeforeTheJob)

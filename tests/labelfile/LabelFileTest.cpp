@@ -306,7 +306,7 @@ TEST(LabelFile, SavesToAndLoadsFromFiles)
     EXPECT_EQ(LoadLabelFileFromPath(dir, &error), nullptr);  // a folder
     EXPECT_EQ(LoadLabelFileFromPath("/dev/zero", &error), nullptr);
     EXPECT_EQ(SaveLabelFileToPath(BuildSampleLabel(), dir + "/no/such/folder/x.tv", &error),
-              tvfile::TSaveStatus::FolderProtected);
+              tvfile::TSaveStatus::FolderMissing);
 }
 
 // A label the program saves must load again: what the loader would refuse is not

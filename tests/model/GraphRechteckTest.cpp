@@ -264,6 +264,42 @@ TEST_F(GraphRechteckTest, ScrollOffsetsAndPenLimits)
     EXPECT_EQ(CountColor(thick, clBlack), 200 * 100);
 }
 
+// An outline as wide as half a side fills the box: at zooms that round the pen wider
+// than half the side in pixels, no row or column inside may stay white (nor be
+// inverted twice).
+TEST_F(GraphRechteckTest, AThickOutlineThatMeetsItselfFillsTheBox)
+{
+    const struct {
+        const char* why;
+        double x, y, w, h, line, zoom;
+    } cases[] = {
+        {"15 x 10 mm, 5 mm line at zoom fit 105 %", 10, 5, 15, 10, 5, 1.05},
+        {"the same one mm further, other rounding", 11, 6, 15, 10, 5, 1.05},
+        {"the line half the larger side, at 105 %", 10, 5, 15, 10, 7.5, 1.05},
+        {"odd pixel sides at 37.5 %", 10.1, 5.3, 15, 10, 5, 0.375},
+        {"a tall box, half its width, at 125 %", 10, 5, 9, 30, 4.5, 1.25},
+        {"5 mm line on a 10 mm side at 100 %", 10, 5, 15, 10, 5, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto box = Box(c.w, c.h);
+        box->SetXPos(c.x);
+        box->SetYPos(c.y);
+        box->SetLineWidthMm(c.line);
+        TBitmap bitmap(600, 600);
+        TRect dirty;
+        box->Draw(&bitmap, dirty, 0, 0, c.zoom, 0);
+        ASSERT_FALSE(dirty.IsZero());
+        EXPECT_EQ(CountColor(bitmap, clBlack), dirty.Width() * dirty.Height());
+        for (int y = dirty.top; y < dirty.bottom; ++y)
+            for (int x = dirty.left; x < dirty.right; ++x)
+                if (bitmap.GetPixel(x, y) != clBlack) {
+                    ADD_FAILURE() << "white at " << x << ", " << y;
+                    return;
+                }
+    }
+}
+
 TEST_F(GraphRechteckTest, FramesForMouseOverAndTracking)
 {
     auto box = Box();

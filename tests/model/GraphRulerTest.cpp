@@ -6,6 +6,7 @@
 #include "model/GraphRuler.h"
 #include "model/PaintInterface.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "ShapesTestUtil.h"
 
 #include <memory>
@@ -96,6 +97,52 @@ TEST_F(GraphRulerTest, HorizontalScaleScrolls)
     EXPECT_EQ(bitmap.GetPixel(57, 16), clBlack);
     EXPECT_EQ(bitmap.GetPixel(17, 18), clBlack);
     EXPECT_EQ(bitmap.GetPixel(17, 16), clSilver);
+}
+
+// Left of the label the numbers count negative; one whose tick stands at the ruler's
+// left end keeps its minus sign: the ink left of the next number is exactly that of the
+// number written alone.
+TEST_F(GraphRulerTest, NegativeNumbersAtTheLeftEndAreWhole)
+{
+    const struct {
+        const char* why;
+        int scrollX;
+        double zoom;
+        const char* number;  // the leftmost number
+        int nextTick;        // the column of the tick of the number after it
+    } cases[] = {
+        {"margin 10 mm at the ruler's edge", 0, 1.0, "-10", 52},
+        {"scrolled: -5 mm near the edge", 40, 1.0, "-5", 62},
+        {"zoom 150 %: -10 mm at the edge", 0, 1.5, "-10", 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto ruler = Ruler(TGraphAtomType::eXRuler);
+        TBitmap bitmap(400, 24);
+        TRect dirty;
+        ruler->Draw(&bitmap, dirty, c.scrollX, 0, c.zoom, 2);
+        // The number alone, on silver, in the ruler's font.
+        TBitmap alone(60, 24);
+        TCanvas* canvas = alone.Canvas();
+        canvas->Brush.Color = clSilver;
+        canvas->FillRect(TRect(0, 0, 60, 24));
+        canvas->Font.Name = QStringLiteral("Arial");
+        canvas->Font.SetSize(8);
+        canvas->Font.Color = clBlack;
+        canvas->Brush.Style = bsClear;
+        canvas->TextOut(2, 1, QString::fromLatin1(c.number));
+        const auto ink = [](const TBitmap& b, int right) {
+            int n = 0;
+            for (int y = 1; y < 15; ++y)
+                for (int x = 0; x < right; ++x)
+                    n += b.GetPixel(x, y) != clSilver ? 1 : 0;
+            return n;
+        };
+        const int expected = ink(alone, 60);
+        ASSERT_GT(expected, 0);
+        // The next number is centred on its tick: half its width left of it is clear.
+        EXPECT_EQ(ink(bitmap, c.nextTick - 8), expected);
+    }
 }
 
 TEST_F(GraphRulerTest, VerticalScaleWritesHundredsAbove)

@@ -140,6 +140,15 @@ TEST_F(SafeSave, FailedSavesLoseNothing)
              return f + "/link.tv";
          },
          "IDT_SAVEERRORFN", {"link.tv"}, 0},
+        {"a folder that does not exist",
+         [](const QString& f) { return f + "/missing/new.tv"; },
+         "IDT_SAVEERRORDIRMISSINGFN", {}, 0},
+        {"a path through a file",
+         [](const QString& f) {
+             MakeFile(f + "/old.tv", kOld, 0640);
+             return f + "/old.tv/new.tv";
+         },
+         "IDT_SAVEERRORDIRMISSINGFN", {"old.tv"}, 0640},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -268,7 +277,7 @@ TEST_F(SafeSave, LinksOfAnotherUserInAStickyFolderAreRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to plant a link owned by another user";
     // A shared sticky folder of root's; another user (uid 4242) planted a link there
-    // that points at a file the saving user ("nobody") may write.
+    // that points at a file the saving user may write.
     const QString sticky = dir + "/shared";
     ASSERT_TRUE(QDir().mkpath(sticky));
     ::chmod(Native(sticky).constData(), 01777);
@@ -307,7 +316,7 @@ TEST_F(SafeSave, TheOldOwnerAndGroupStay)
     ASSERT_TRUE(MakeFile(shared, kOld, 0666));
     struct stat before {};
     ASSERT_EQ(::stat(Native(shared).constData(), &before), 0);
-    const int status = tvtest::RunUnprivileged(
+    const int status = tvtest::RunAsNobody(
         [&]() -> int { return int(tvfile::SaveFileSafely(shared, kNew, tvfile::kDocumentFileMode)); });
     EXPECT_EQ(status, int(TSaveStatus::Saved));
     struct stat after {};

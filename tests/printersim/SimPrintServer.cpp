@@ -133,6 +133,10 @@ void TSimPrintServer::ServeHttp(QTcpSocket* socket)
                      "Location: http://" + m_options.redirectTo.toLatin1() + ":" +
                          QByteArray::number(m_options.httpPort) + path.toLatin1() + "\r\n",
                      {});
+    case TSimPrintServerOptions::hmEndless500:
+        return ServeEndless(socket, false);
+    case TSimPrintServerOptions::hmEndlessChunked:
+        return ServeEndless(socket, true);
     case TSimPrintServerOptions::hmNormal:
         break;
     }
@@ -142,6 +146,26 @@ void TSimPrintServer::ServeHttp(QTcpSocket* socket)
         return reply("200 OK", {},
                      m_options.serverPage.isEmpty() ? DefaultPage("H1", m_options.heading) : m_options.serverPage);
     reply("404 Not Found", {}, {});
+}
+
+void TSimPrintServer::ServeEndless(QTcpSocket* socket, bool chunked)
+{
+    socket->write(chunked ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n")
+                          : QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n"
+                                       "Connection: close\r\n\r\n"));
+    constexpr qint64 kPiece = 64 * 1024;
+    const QByteArray piece = chunked ? QByteArray::number(kPiece, 16) + "\r\n" + QByteArray(kPiece, 'x') + "\r\n"
+                                     : QByteArray(kPiece, 'x');
+    // Refilled while less than a megabyte waits in the socket: only what the client
+    // takes away is sent, so the server itself stays small.
+    auto refill = [this, socket, piece] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20)) {
+            socket->write(piece);
+            m_endlessBytes += piece.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, refill);
+    refill();
 }
 
 void TSimPrintServer::Record(const TSimRequest& request)
@@ -187,7 +211,9 @@ bool TSimPrintServer::ParseOptions(const QString& text, TSimPrintServerOptions& 
         else if (key == QLatin1String("mode")) {
             static const std::pair<const char*, TSimPrintServerOptions::THttpMode> modes[] = {
                 {"normal", TSimPrintServerOptions::hmNormal}, {"404", TSimPrintServerOptions::hm404},
-                {"silent", TSimPrintServerOptions::hmSilent}, {"huge", TSimPrintServerOptions::hmHugeBody}};
+                {"silent", TSimPrintServerOptions::hmSilent}, {"huge", TSimPrintServerOptions::hmHugeBody},
+                {"endless500", TSimPrintServerOptions::hmEndless500},
+                {"endlesschunked", TSimPrintServerOptions::hmEndlessChunked}};
             bool found = false;
             for (const auto& [name, mode] : modes)
                 if (value == QLatin1String(name)) {

@@ -24,7 +24,9 @@ class QTcpSocket;
 class QUdpSocket;
 
 struct TSimPrintServerOptions {
-    enum THttpMode { hmNormal, hm404, hmSilent, hmHugeBody, hmRedirect };
+    // hmEndless500 and hmEndlessChunked send a body without end (a 500 page, a chunked 200
+    // page), as fast as the client takes it, until the client closes.
+    enum THttpMode { hmNormal, hm404, hmSilent, hmHugeBody, hmRedirect, hmEndless500, hmEndlessChunked };
     QString address = QStringLiteral("127.0.0.2");
     quint16 httpPort = 80;
     QByteArray rootPage;    // body of "/"; a page with the title when empty
@@ -57,6 +59,8 @@ public:
     const TSimPrintServerOptions& GetOptions() const { return m_options; }
 
     std::vector<TSimRequest> Snapshot() const;
+    // Bytes the endless modes handed to their connections' sockets so far.
+    qint64 EndlessBytesSent() const { return m_endlessBytes; }
     // Waits (processing events) until pred holds for the records or the bound passed.
     bool WaitFor(const std::function<bool(const std::vector<TSimRequest>&)>& pred,
                  std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
@@ -68,6 +72,7 @@ private:
     void ReadBroadcasts();
     void AcceptHttp();
     void ServeHttp(QTcpSocket* socket);
+    void ServeEndless(QTcpSocket* socket, bool chunked);
     void Record(const TSimRequest& request);
 
     TSimPrintServerOptions m_options;
@@ -76,6 +81,7 @@ private:
     QTcpServer* m_http = nullptr;
     mutable std::mutex m_mutex;
     std::vector<TSimRequest> m_requests;
+    qint64 m_endlessBytes = 0;
 };
 
 // Brings up "lo" of the current network namespace (a fresh one starts with it down),

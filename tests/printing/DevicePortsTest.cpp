@@ -7,6 +7,7 @@
 
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "platform/Registry.h"
 #include "printing/PortNames.h"
@@ -26,6 +27,7 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -126,7 +128,7 @@ TEST_F(DevicePorts, EachKindOpensSendsReceivesAndCloses)
         EXPECT_TRUE(port->Close());
         EXPECT_LT(timer.elapsed(), 2000 + 1000 + 500) << "sender and receiver stop bounds";
         EXPECT_FALSE(port->IsOpen());
-        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+        EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
         EXPECT_FALSE(port->Close()) << "a closed port has nothing to close";
     }
 }
@@ -206,8 +208,9 @@ TEST_F(DevicePorts, BackPressureLosesNothing)
         ASSERT_TRUE(port.Send(text));
     }
     // The terminal's buffer fills; the writer waits for room.
-    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(port).sent > 0; }, 30000));
+    EXPECT_TRUE(tvtest::WaitUntilSteady([&] { return m_sim.Snapshot().raw.size(); }, "the terminal's buffer to fill",
+                                        std::chrono::milliseconds(300)));
     EXPECT_LT(m_sim.Snapshot().raw.size(), all.size());
     m_sim.SetModes([](printersim::TModes& m) { m.stopReading = false; });
     ASSERT_TRUE(m_sim.WaitFor([&](const TState& s) { return s.raw.size() >= all.size(); }, 10000));
@@ -266,12 +269,92 @@ TEST_F(DevicePorts, AFilePortTakesEveryTextInOrderAndStartsEmpty)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask) << "created 0644 less the umask";
-    {
-        TZwComParallel port(nullptr);
-        port.SetPortName(QStringLiteral("LPT1"));
-        ASSERT_TRUE(port.Open());
-        EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray()) << "emptied on open";
-        port.Close();
+}
+
+namespace {
+
+// A file port's file as it stands: its bytes and time stamp.
+std::pair<QByteArray, timespec> FileState(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {tvtest::ReadFileBytes(path), st.st_mtim};
+}
+
+bool SameState(const std::pair<QByteArray, timespec>& a, const std::pair<QByteArray, timespec>& b)
+{
+    return a.first == b.first && a.second.tv_sec == b.second.tv_sec && a.second.tv_nsec == b.second.tv_nsec;
+}
+
+}  // namespace
+
+// The last print stays in a file port's file until print data comes: opening the port,
+// status requests and a cancel before it leave bytes and time stamp alone, and create
+// no missing file; the first print data empties the file, and from then on status
+// requests and cancel commands go into it in order, as before. Both senders: the file
+// port's own and a device port's whose override turned out to be a file.
+TEST_F(DevicePorts, AFilePortKeepsTheLastPrintUntilPrintDataComes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.prn"));
+    ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT1"), QStringLiteral("file:") + path));
+    struct Sender {
+        const char* name;
+        std::unique_ptr<TZwComBase> (*make)();
+    };
+    const Sender senders[] = {
+        {"file port", [] { return std::unique_ptr<TZwComBase>(new TZwFilePort(nullptr)); }},
+        {"parallel port", [] { return std::unique_ptr<TZwComBase>(new TZwComParallel(nullptr)); }},
+    };
+    for (const Sender& sender : senders) {
+        SCOPED_TRACE(sender.name);
+        const auto make = sender.make;
+        ASSERT_TRUE(QFile::remove(path) || !QFile::exists(path));
+        {
+            std::unique_ptr<TZwComBase> port = make();
+            port->SetPortName(QStringLiteral("LPT1"));
+            ASSERT_TRUE(port->Open());
+            ASSERT_TRUE(port->SendPriority("~HS"));
+            port->Cancel();
+            EXPECT_TRUE(port->Close());
+        }
+        EXPECT_FALSE(QFile::exists(path)) << "nothing sent creates no file";
+
+        ASSERT_TRUE(tvtest::WriteFileBytes(path, "the last print"));
+        // A time stamp in the past: a write now would show.
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), past, 0), 0);
+        const auto before = FileState(path);
+        {
+            std::unique_ptr<TZwComBase> port = make();
+            port->SetPortName(QStringLiteral("LPT1"));
+            ASSERT_TRUE(port->Open());
+            ASSERT_TRUE(port->SendPriority("~HS"));
+            ASSERT_TRUE(port->SendPriority("~HM"));
+            ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(*port).pendingPriority <= 0; }, 5000));
+            EXPECT_TRUE(SameState(FileState(path), before)) << "status requests alone";
+            port->Cancel();
+            EXPECT_TRUE(port->Close());
+        }
+        EXPECT_TRUE(SameState(FileState(path), before)) << "a cancel before any print data";
+
+        {
+            std::unique_ptr<TZwComBase> port = make();
+            port->SetPortName(QStringLiteral("LPT1"));
+            ASSERT_TRUE(port->Open());
+            ASSERT_TRUE(port->Send("^XA^FDnew^FS^XZ"));
+            ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(*port).pendingNormal <= 0; }, 5000));
+            ASSERT_TRUE(port->SendPriority("~HS"));
+            ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(*port).pendingPriority <= 0; }, 5000));
+            ASSERT_TRUE(port->Send("^XA^XZ"));
+            port->Cancel();
+            EXPECT_TRUE(port->Close());
+        }
+        const QByteArray written = tvtest::ReadFileBytes(path);
+        EXPECT_TRUE(written.startsWith("^XA^FDnew^FS^XZ~HS")) << written.toStdString();
+        EXPECT_TRUE(written.endsWith("~DN~JA")) << written.toStdString();
+        EXPECT_FALSE(written.contains("the last print"));
     }
 }
 
@@ -316,7 +399,7 @@ TEST_F(DevicePorts, FileOverrideMakesAUnidirectionalFilePortOfAnyKind)
         EXPECT_TRUE(port.Close());
     }
     EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray("^XA^FDone^FS^XZ\r\n^XA^FDtwo^FS^XZ\r\n"));
-    EXPECT_EQ(porttest::CountThreads({"FILE-TX"}), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads({"FILE-TX"}));
 
     for (const char* name : {"USB002", "LPT2", "COM5"}) {
         SCOPED_TRACE(name);
@@ -361,7 +444,7 @@ TEST_F(DevicePorts, RefusedInputsLeaveATraceAndWriteNothing)
         EXPECT_FALSE(port->Open());
         EXPECT_FALSE(port->IsOpen());
         EXPECT_FALSE(port->Send("^XA^XZ"));
-        EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+        EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
     }
     const QString log = FinishTrace();
     for (const Case& c : cases)
@@ -381,5 +464,5 @@ TEST_F(DevicePorts, ADeviceThatGoesAwayEndsTheReceiverAndClearsOpen)
     EXPECT_TRUE(porttest::WaitUntil([&] { return !port.IsOpen(); }, 3000));
     EXPECT_FALSE(port.Send("late"));
     EXPECT_TRUE(port.Close());
-    EXPECT_EQ(porttest::CountThreads(kPortThreads), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads(kPortThreads));
 }

@@ -1,6 +1,7 @@
 #include "PortTestUtil.h"
 
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "printing/ports/ZwComBase.h"
 
@@ -44,14 +45,19 @@ int CountThreads(const QStringList& names)
 
 bool WaitUntil(const std::function<bool()>& cond, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > timeoutMs)
-            return cond();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return bool(tvtest::WaitUntil(cond, "a port's state", std::chrono::milliseconds(timeoutMs)));
+}
+
+::testing::AssertionResult WaitForNoThreads(const QStringList& names)
+{
+    // A joined thread can still be listed for a moment while the kernel reaps it, and
+    // longer on a busy machine.
+    const ::testing::AssertionResult ended =
+        tvtest::WaitUntil([&] { return CountThreads(names) == 0; }, "the threads to end");
+    if (!ended)
+        return ::testing::AssertionFailure() << ended.message() << ": still running "
+                                             << ThreadNames().join(',').toStdString();
+    return ended;
 }
 
 QList<QByteArray> TakeReplies(TZwComBase& port, int count, int timeoutMs, int* emptyReplies)

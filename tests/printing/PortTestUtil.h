@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 class TZwComBase;
@@ -27,6 +29,9 @@ QStringList ThreadNames();
 int CountThreads(const QStringList& names);
 // Checks cond every few milliseconds until it holds or timeoutMs passed.
 bool WaitUntil(const std::function<bool()>& cond, int timeoutMs);
+// Waits until no thread carries one of these names (the test's generous deadline); the
+// failure lists the threads still running. Proves that a closed port left none behind.
+::testing::AssertionResult WaitForNoThreads(const QStringList& names);
 // Takes replies from the port until count non-empty ones came or timeoutMs passed;
 // empty replies are counted in emptyReplies when given.
 QList<QByteArray> TakeReplies(TZwComBase& port, int count, int timeoutMs, int* emptyReplies = nullptr);

@@ -284,7 +284,7 @@ TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
     EXPECT_LT(timer.elapsed(), (kStallSeconds + 5) * 1000 + 600);
     EXPECT_TRUE(job->IsCancelled());
     rig.Printer().ClosePort();
-    EXPECT_EQ(porttest::CountThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads({"PRSTATMON", "NET-TX", "SER-TX", "SER-RX"}));
     const QString log = rig.FinishTrace();
     // A dropped connection is told as such; a printer still connected that does nothing
     // is told by its silence.
@@ -293,6 +293,13 @@ TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
                                : QStringLiteral(" E Print      Der Drucker hat seit 2 s weder Daten angenommen "
                                                 "noch Fortschritt gemeldet");
     EXPECT_TRUE(log.contains(reason)) << log.toStdString();
+    if (failure == TFailure::Dropped) {
+        // What the printer did after its last reply is unknown: the count is the
+        // labels that reply confirmed, and the reason says it is a lower bound.
+        EXPECT_TRUE(log.contains(QStringLiteral("(gedruckt: mindestens %1 Etikett(en)").arg(job->GetLabelsPrinted())))
+            << log.toStdString();
+        EXPECT_LE(job->GetLabelsPrinted(), rig.Sim().Snapshot().labelsPrinted);
+    }
 }
 
 // A printer that reports why it does not print (paper out, ribbon out, head open,

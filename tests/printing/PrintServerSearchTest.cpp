@@ -342,6 +342,42 @@ TEST(PrintServerSearchTest, HostileServersGiveBoundedCleanTexts)
     EXPECT_EQ(names, QStringList(7, QString()));
 }
 
+// Servers that send without end (an error page, a chunked page) are left as soon as
+// their status is known or the page bound is read: what they manage to send stays
+// within the socket buffers instead of filling memory until the page's time is up.
+TEST(PrintServerSearchTest, EndlessBodiesAreNotBuffered)
+{
+    const quint16 port = FreePort();
+    TPortScope ports(port);
+    TNameLookupTable table;
+    TLookupScope lookups(&table);
+    std::vector<std::unique_ptr<TSimPrintServer>> servers;
+    QStringList addresses;
+    int n = 2;
+    for (const auto mode : {TSimPrintServerOptions::hmEndless500, TSimPrintServerOptions::hmEndlessChunked,
+                            TSimPrintServerOptions::hmEndless500, TSimPrintServerOptions::hmEndlessChunked}) {
+        TSimPrintServerOptions o;
+        o.address = QStringLiteral("127.0.0.%1").arg(n++);
+        o.httpPort = port;
+        o.udp = false;
+        o.httpMode = mode;
+        servers.push_back(std::make_unique<TSimPrintServer>(o));
+        QString error;
+        ASSERT_TRUE(servers.back()->Start(&error)) << error.toStdString();
+        addresses << o.address;
+    }
+    QStringList names, titles, headings;
+    EXPECT_FALSE(ReadPrintServerInfo(addresses, names, titles, headings));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("???"), QString(), QStringLiteral("???"), QString()}));
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("???"), QString(), QStringLiteral("???"), QString()}));
+    for (const auto& server : servers) {
+        // Loopback socket buffers hold a few megabytes; an unbounded read takes
+        // hundreds within the page's five seconds.
+        EXPECT_LT(server->EndlessBytesSent(), qint64(32) << 20)
+            << server->GetOptions().address.toStdString() << " mode " << int(server->GetOptions().httpMode);
+    }
+}
+
 // The broadcast on loopback reaches every fake server; answers are collected, each
 // sender once, at most 32, and each server saw exactly the request bytes.
 TEST(PrintServerSearchTest, SearchCollectsAnsweringServersInOwnNamespace)

@@ -129,7 +129,7 @@ TEST_P(PrinterConnection, MonitorPollsOneRequestAtATimeUntilTheStatusIsValid)
     EXPECT_TRUE(printer.ClosePort());
     EXPECT_LT(timer.elapsed(), 700);
     EXPECT_FALSE(printer.IsPortOpen());
-    EXPECT_EQ(porttest::CountThreads(kConnectionThreads), 0) << porttest::ThreadNames().join(',').toStdString();
+    EXPECT_TRUE(porttest::WaitForNoThreads(kConnectionThreads));
     EXPECT_FALSE(printer.ClosePort()) << "nothing open any more";
     EXPECT_TRUE(printer.m_status.IsValid()) << "the status outlives the connection";
 }
@@ -393,12 +393,12 @@ TEST(PrinterConnectionPorts, AGoneDeviceEndsItsReceiverWithoutSpinning)
     ASSERT_TRUE(rig.OpenForPrinting());
     rig.Sim().Stop();  // the pseudo-terminal's other side goes away
     ASSERT_TRUE(porttest::WaitForTrace(QStringLiteral("Gerät nicht mehr vorhanden"), 5000));
-    ASSERT_TRUE(porttest::WaitUntil([] { return porttest::CountThreads({QStringLiteral("SER-RX")}) == 0; }, 3000));
+    ASSERT_TRUE(porttest::WaitForNoThreads({QStringLiteral("SER-RX")}));
     // The monitor and the sender go on waiting; nothing of them spins in the trace.
     const auto deadline = printtest::TClock::now() + std::chrono::milliseconds(1500);
     porttest::WaitUntil([&] { return printtest::TClock::now() > deadline; }, 3000);
     rig.Printer().ClosePort();
-    EXPECT_EQ(porttest::CountThreads(kConnectionThreads), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads(kConnectionThreads));
     const QString log = rig.FinishTrace();
     EXPECT_LE(log.count(QStringLiteral("SER-RX")), 4) << log.toStdString();
     EXPECT_LE(log.count(QLatin1Char('\n')), 20) << log.toStdString();

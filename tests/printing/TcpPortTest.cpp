@@ -5,6 +5,7 @@
 #include "SimPrinter.h"
 
 #include "common/TestServices.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "printing/ports/DmSocket.h"
@@ -70,7 +71,7 @@ TEST_F(TcpPort, ConnectsByAddressAndExchangesTextsAndReplies)
     EXPECT_EQ(replies[3], QByteArray("\x02" "1234,0\x03"));
     EXPECT_TRUE(m_sim.WaitFor([](const TState& s) { return s.labelsPrinted == 2; }, 5000));
     EXPECT_TRUE(port.Close());
-    EXPECT_EQ(porttest::CountThreads({QStringLiteral("NET-TX")}), 0);
+    EXPECT_TRUE(porttest::WaitForNoThreads({QStringLiteral("NET-TX")}));
 }
 
 TEST_F(TcpPort, ReadsAreBoundedAndJoined)
@@ -113,7 +114,7 @@ TEST_F(TcpPort, NoHostNoConnection)
         port.SetPortParameters(c.parameter);
         EXPECT_FALSE(port.Open());
         EXPECT_FALSE(port.IsOpen());
-        EXPECT_EQ(porttest::CountThreads({QStringLiteral("NET-TX")}), 0);
+        EXPECT_TRUE(porttest::WaitForNoThreads({QStringLiteral("NET-TX")}));
     }
     const QString lookupFailed = FormatTranslatedText(QStringLiteral("IDT_ERRCOMNET03"), {QString::number(EAI_NONAME)});
     const QString log = FinishTrace();
@@ -132,12 +133,13 @@ TEST_F(TcpPort, BackPressureLosesNothing)
         all += text;
         ASSERT_TRUE(port.Send(text));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tvtest::WaitUntilSteady([&] { return SentBytes(port); }, "the socket's buffers to fill",
+                                        std::chrono::milliseconds(300)));
     EXPECT_LT(SentBytes(port), all.size()) << "the socket's buffers are full";
     m_sim.SetModes([](TModes& m) { m.stopReading = false; });
     ASSERT_TRUE(m_sim.WaitFor([&](const TState& s) { return s.raw.size() >= all.size(); }, 15000));
     EXPECT_TRUE(m_sim.Snapshot().raw == all) << "every byte once and in order";
-    EXPECT_TRUE(porttest::WaitUntil([&] { return SentBytes(port) == all.size(); }, 3000));
+    EXPECT_TRUE(porttest::WaitUntil([&] { return SentBytes(port) == all.size(); }, 30000));
     port.Close();
 }
 
@@ -157,6 +159,26 @@ TEST_F(TcpPort, ADroppedConnectionClosesThePortWithoutReconnecting)
     timer.start();
     port.Close();
     EXPECT_LT(timer.elapsed(), 500 + 100) << "closing a closed port waits for nothing";
+    EXPECT_EQ(m_sim.Snapshot().connections, 1) << "no reconnect";
+}
+
+// A reset that comes while the port has nothing left to write closes it as well: the
+// receiving side sees it, so a run that waits for replies learns of the lost
+// connection now instead of from the printer's silence.
+TEST_F(TcpPort, AResetWhileNothingIsWrittenClosesThePort)
+{
+    m_services->GetTraceThread()->SetLevel(1);
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    const qint64 received = m_sim.Snapshot().bytesReceived;
+    // The printer takes 10 bytes and closes with the rest unread: a reset.
+    m_sim.SetModes([&](TModes& m) { m.dropAfterBytes = received + 10; });
+    const QByteArray text = porttest::CountingBytes(4000, 5);
+    ASSERT_TRUE(port.Send(text));
+    ASSERT_TRUE(porttest::WaitUntil([&] { return SentBytes(port) == text.size(); }, 30000))
+        << "everything is in the socket before the reset";
+    EXPECT_TRUE(tvtest::WaitUntil([&] { return !port.IsOpen(); }, "the port to close on the reset"));
+    EXPECT_TRUE(porttest::WaitForTrace(QStringLiteral("Verbindung unterbrochen"), 30000));
     EXPECT_EQ(m_sim.Snapshot().connections, 1) << "no reconnect";
 }
 

@@ -113,6 +113,17 @@ TEST(ZwPrinter, OutputToAFile)
     EXPECT_FALSE(p.IsFileOpen());
     EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray("^XA\nrow\r\n\n\x84\xE1\n"));
 
+    // Opened and closed without a text, the file keeps what it holds; a missing one is
+    // not created.
+    ASSERT_TRUE(p.OpenPort(path, true));
+    EXPECT_TRUE(p.SendPriority("~HS"));
+    ASSERT_TRUE(p.ClosePort());
+    EXPECT_EQ(tvtest::ReadFileBytes(path), QByteArray("^XA\nrow\r\n\n\x84\xE1\n"));
+    const QString missing = dir.filePath(QStringLiteral("new.zpl"));
+    ASSERT_TRUE(p.OpenPort(missing, true));
+    ASSERT_TRUE(p.ClosePort());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
     // A file that cannot be created, and a write that fails, are reported.
     EXPECT_FALSE(p.OpenPort(dir.filePath(QStringLiteral("missing/folder/job.zpl")), false));
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {

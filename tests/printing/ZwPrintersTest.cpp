@@ -658,7 +658,7 @@ TEST_F(PrinterListTest, FailedIniSaveOfAQuietRunGoesToTheTrace)
     }
     EXPECT_FALSE(QFileInfo::exists(path));
     const QString expected =
-        GetTranslatedText(QStringLiteral("IDT_SAVEERRORDIRPROTFN")).replace(QLatin1String("%s"), path);
+        GetTranslatedText(QStringLiteral("IDT_SAVEERRORDIRMISSINGFN")).replace(QLatin1String("%s"), path);
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
     EXPECT_TRUE(text.contains(QStringLiteral("Automation")) && text.contains(expected)) << text.toStdString();
 }

@@ -371,22 +371,28 @@ TEST_F(AutoInterfaceTest, InvalidDataChangesNothing)
     const double x = text->GetXPos();
     struct Case {
         QString name;
-        double x, y;
+        double x, y, w, h;
         const char* why;
     };
+    // Geometry outside what the object dialogs accept (positions and sizes +-989 mm).
     const Case cases[] = {
-        {QString(), nan, 1, "NaN"},
-        {QString(), 1, -inf, "infinity"},
-        {huge, 1, 1, "a name of more than 1 MiB"},
+        {QString(), nan, 1, 1, 1, "NaN"},
+        {QString(), 1, -inf, 1, 1, "infinity"},
+        {huge, 1, 1, 1, 1, "a name of more than 1 MiB"},
+        {QString(), 1e300, 1, 1, 1, "a position of 1e300 mm"},
+        {QString(), 1, -1e300, 1, 1, "a position of -1e300 mm"},
+        {QString(), 989.5, 1, 1, 1, "just past the dialogs' 989 mm"},
+        {QString(), 1, 1, 1e308, 1e308, "a size of 1e308 x 1e308 mm"},
+        {QString(), 1, 1, -990, 1, "a size past -989 mm"},
     };
     for (const Case& c : cases) {
         int result = 99;
-        body.SetBaseObjData(0, c.name, c.x, c.y, -1, -1, 0, -1, result);
+        body.SetBaseObjData(0, c.name, c.x, c.y, c.w, c.h, 0, -1, result);
         EXPECT_EQ(result, -10) << c.why;
         EXPECT_EQ(text->GetXPos(), x) << c.why;
         EXPECT_TRUE(text->GetPrintable()) << c.why;
         int index = 77;
-        body.AddObject(c.name, 0, c.x, c.y, 1, 1, -1, -1, index, result);
+        body.AddObject(c.name, 5, c.x, c.y, c.w, c.h, -1, -1, index, result);
         EXPECT_EQ(result, -10) << c.why;
         EXPECT_EQ(index, 77) << c.why;
         EXPECT_EQ(Count(), 1) << c.why;
@@ -471,6 +477,24 @@ TEST_F(AutoInterfaceTest, FilePrintCodes)
     const QStringList lines = Form().TraceLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("I Automation FilePrint: 2 Etikette(n), Ergebnis 0")))
         << lines.join(QLatin1Char('\n')).toStdString();
+
+    // Counts below 1 (blank labels below 0) print nothing and say so.
+    QFile::remove(Path(QStringLiteral("out.zpl")));
+    const struct {
+        int labels, copies, blank;
+        const char* why;
+    } counts[] = {
+        {-5, 1, 0, "negative labels"},
+        {0, 1, 0, "no labels"},
+        {1, -3, 0, "negative copies"},
+        {1, 0, 0, "no copies"},
+        {1, 1, -7, "negative blank labels"},
+    };
+    for (const auto& c : counts) {
+        body.FilePrint(QString(), c.labels, c.copies, c.blank, result);
+        EXPECT_EQ(result, -10) << c.why;
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out.zpl")))) << c.why;
+    }
 
     // A program started by the user takes the default printer for an unknown name.
     body.FilePrint(QStringLiteral("NoSuchPrinter"), 1, 1, 0, result);

@@ -257,6 +257,13 @@ TEST_F(AutoObjectDataTest, RefusalsChangeNothing)
         {"a NaN line end", -10, [&] { int r = 99; body.SetExtObjDataLine(kLine, TAutoLineData{0.5, 1, 1, kNaN, 2}, r); return r; }},
         {"an infinite circle line", -10, [&] { int r = 99; body.SetExtObjDataEllipsis(kCircle, TAutoEllipseData{1, std::numeric_limits<double>::infinity()}, r); return r; }},
         {"a NaN corner radius", -10, [&] { int r = 99; body.SetExtObjDataBox(kBox, TAutoBoxData{1, 1, 1, kNaN}, r); return r; }},
+        {"a negative character height", -10, [&] { int r = 99; body.SetTextLayout(kFixed, -5, 2, 1, 1, 1, r); return r; }},
+        {"a character height past 989 mm", -10, [&] { int r = 99; body.SetTextLayout(kFixed, 1e300, -1, 1, 1, 1, r); return r; }},
+        {"a negative character width", -10, [&] { TAutoTextData v{QStringLiteral("changed")}; v.CharWidthMm = -3; return setText(kFixed, v); }},
+        {"a line end at 1e300 mm", -10, [&] { int r = 99; body.SetExtObjDataLine(kLine, TAutoLineData{0.5, 1, 1, 1e300, 2}, r); return r; }},
+        {"a negative circle line", -10, [&] { int r = 99; body.SetExtObjDataEllipsis(kCircle, TAutoEllipseData{1, -2}, r); return r; }},
+        {"a corner radius of 1e308 mm", -10, [&] { int r = 99; body.SetExtObjDataBox(kBox, TAutoBoxData{1, 1, 1, 1e308}, r); return r; }},
+        {"a box line past 999 mm", -10, [&] { int r = 99; body.SetExtObjDataBox(kBox, TAutoBoxData{1, 1000, 1, 1}, r); return r; }},
         {"a text over 1 MiB", -10, [&] { int r = 99; body.SetTextData(kFixed, QString(1024 * 1024 + 1, QLatin1Char('x')), r); return r; }},
     };
     for (const TCase& c : cases) {

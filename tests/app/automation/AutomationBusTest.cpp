@@ -101,9 +101,9 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env.isEmpty() ? ProgramEnvironment() : env);
         process.setWorkingDirectory(m_dir.path());
-        if (unprivileged && geteuid() == 0)
+        if (unprivileged)
             process.setChildProcessModifier([] {
-                if (setgid(65534) != 0 || setuid(65534) != 0)
+                if (!tvtest::DropFileRightsOverride())
                     _exit(126);
             });
         process.start(program, arguments);
@@ -164,9 +164,26 @@ protected:
                                                        QStringLiteral("/trivanta.log")));
     }
 
+    // A print of a label without a sync mark and the largest count of blank labels
+    // into the file port, under way once the feeds reach the file.
+    void StartEndlessBlankFeed()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartServerWithOpenLabel());
+        m_printing = std::make_unique<TAutomationClient>(m_bus.Address());
+        m_print = std::make_unique<QDBusPendingCall>(
+            m_printing->CallAsync(QStringLiteral("FilePrint"), {QString(), 1, 1, 2147483647}));
+        QElapsedTimer waited;
+        waited.start();
+        while (!tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PH") && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_TRUE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PH"));
+        ASSERT_EQ(m_server.state(), QProcess::Running);
+    }
     QTemporaryDir m_dir;
     tvtest::TPrivateBus m_bus;
     QProcess m_server;
+    std::unique_ptr<TAutomationClient> m_printing;
+    std::unique_ptr<QDBusPendingCall> m_print;
 };
 
 // Registered, the server starts on the first call, hidden and quiet, and describes
@@ -548,6 +565,30 @@ TEST_F(AutomationBusTest, ATerminationSignalEndsTheServerCleanly)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
 }
 
+// A lost bus and a termination signal cancel a running print, here an endless feed of
+// blank labels: the server ends (instead of writing on for hours) and removes its lock.
+TEST_F(AutomationBusTest, ALostBusOrASignalCancelsTheRunningPrint)
+{
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "SIGTERM" : "lost bus");
+        ASSERT_NO_FATAL_FAILURE(StartEndlessBlankFeed());
+        if (signal)
+            ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGTERM), 0);
+        else
+            m_bus.Stop();
+        EXPECT_EQ(WaitForServerEnd(20000), 0);
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("box.lck"))));
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+        m_print.reset();
+        m_printing.reset();
+        m_bus.Stop();
+        QFile::remove(Path(QStringLiteral("out.zpl")));
+    }
+}
+
 // Only the user running the server may call it: a client of another user gets
 // AccessDenied and the trace names its user id. Needs root to run a client as
 // "nobody".
@@ -635,7 +676,7 @@ TEST_F(AutomationBusTest, ARegistrationThatCannotBeWrittenFails)
     QProcessEnvironment env = ProgramEnvironment();
     env.insert(QStringLiteral("HOME"), shared);
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    // Root writes anywhere: the program runs as "nobody" then.
+    // Root writes anywhere: the program runs without the rights that let it.
     const TRun run = RunProgram({QStringLiteral("-RegServer")}, QStringLiteral(TV_TRIVANTA_PATH), env, true);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.stdErr.startsWith("registration failed: ")) << run.stdErr.constData();

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -162,6 +163,37 @@ TEST_F(StartwerteDruckliste, StartValuesOpenWithOneValueColumn)
     EXPECT_EQ(caption, GetTranslatedText("IDT_STARTWERTE"));
     EXPECT_EQ(tallRow, 40);
     EXPECT_EQ(normalRow, 20);
+}
+
+// A row name wider than its column is cut line by line with an ellipsis and shows
+// whole as the row's tool tip; a short one is shown as it is, without a tool tip.
+TEST_F(StartwerteDruckliste, LongRowNamesEndInAnEllipsisAndShowWholeAsToolTip)
+{
+    AddInputs(false);
+    const QString longName = QStringLiteral("Anzahl Etiketten mit dieser Laufnummer\nin Druckrichtung");
+    AddTextField(fixture.doc, longName, dftDialogeingabe, QStringLiteral("y"));
+    TStartwert table;
+    fixture.doc.BuildStartwerte(table, false);
+    Run(table, [&](TfrmStartwerteDruckliste&, TStartwerteGrid& grid) {
+        const QAbstractItemModel* model = grid.model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString name = grid.Cell(0, row + 1);
+            const QString shown = model->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+            const QString tip = model->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
+            if (name != longName) {
+                EXPECT_EQ(shown, name);
+                EXPECT_TRUE(tip.isEmpty()) << qPrintable(name);
+                continue;
+            }
+            const QStringList lines = shown.split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines[0].endsWith(QChar(0x2026))) << qPrintable(lines[0]);
+            EXPECT_TRUE(longName.startsWith(lines[0].chopped(1)));
+            const QFontMetrics metrics(grid.verticalHeader()->font());
+            EXPECT_LE(metrics.horizontalAdvance(lines[0]), grid.verticalHeader()->width());
+            EXPECT_EQ(tip, QStringLiteral("Anzahl Etiketten mit dieser Laufnummer in Druckrichtung"));
+        }
+    });
 }
 
 TEST_F(StartwerteDruckliste, PrintListOpensWithASpareSeriesAndHidesTheProgramsCopiesRowWithoutCounters)

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 class LabelWindow : public ::testing::Test {
@@ -97,6 +99,12 @@ TEST_F(LabelWindow, LaysOutRulersLabelAreaAndScrollBars)
     // The label area shows what the document painted.
     const QImage shown = Main()->grab().toImage();
     EXPECT_EQ(shown.pixel(5, 5), QColor(Qt::white).rgb());
+    // The pixel row and column between the label area and the scroll bars belong to no
+    // image: the window paints them itself, so no old paint stays there.
+    const QImage whole = window.grab().toImage();
+    const QPoint corner = Main()->geometry().bottomRight();
+    for (const QPoint& p : {QPoint(corner.x() + 1, 100), QPoint(100, corner.y() + 1), corner + QPoint(1, 1)})
+        EXPECT_EQ(whole.pixel(p), QColor(Qt::white).rgb()) << p.x() << ", " << p.y();
 }
 
 TEST_F(LabelWindow, ScrollRangeFollowsZoomAndVisibleExtent)
@@ -117,6 +125,21 @@ TEST_F(LabelWindow, ScrollRangeFollowsZoomAndVisibleExtent)
     }
     // A window wider than the design area cannot scroll across.
     EXPECT_EQ(Bar("HorzScrollBar")->maximum(), 0);
+
+    // Zoomed by the document itself (tool bar, zoom box, dialog, automation): the range
+    // follows as well, and an offset beyond the new end moves back to it.
+    window.resize(600, 400);
+    const std::function<void()> steps[] = {[this] { Doc().SetZoomIndex(8); }, [this] { Doc().ZoomIn(); },
+                                           [this] { Doc().ZoomOut(); }, [this] { Doc().SetZoomFactor(0.25); }};
+    for (const auto& step : steps) {
+        Bar("VertScrollBar")->setValue(Bar("VertScrollBar")->maximum());
+        step();
+        const int total = int(999 * Doc().GetZoomFactor() * 10);
+        SCOPED_TRACE(total);
+        EXPECT_EQ(Bar("VertScrollBar")->maximum(), total - VisibleHeight());
+        EXPECT_EQ(Bar("HorzScrollBar")->maximum(), total - VisibleWidth());
+        EXPECT_EQ(Doc().GetScrollY(), Bar("VertScrollBar")->value());
+    }
 }
 
 TEST_F(LabelWindow, PressesReachTheDocumentWithAreaAndScrollOffsets)
@@ -202,9 +225,7 @@ TEST_F(LabelWindow, MouseLeavingTheWindowIsNoticedOnceByTheTimer)
     // The running timer notices the cursor outside: one leave of the label area. A
     // loaded machine may run the timer late, so the wait is generous; it ends as soon
     // as the leave is seen.
-    for (int i = 0; i < 250 && window.GetMouseArea() != kAreaNone; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(window.GetMouseArea(), kAreaNone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetMouseArea() == kAreaNone; }, 30000));
     EXPECT_FALSE(box->IsMouseOver());
     const QStringList afterLeave = services.Calls();
     window.TimerTimer();

@@ -790,11 +790,11 @@ TEST_F(PageDialogTest, EveryCaptionIsTranslated)
     const QStringList& german = captions[TTranslator::German];
     const QStringList& english = captions[TTranslator::English];
     ASSERT_EQ(german.size(), english.size());
-    // Equal in both: "OK", "Applicator", and the memo captions, which come from the
-    // settings (made in German here).
+    // Equal in both: "OK", "Applicator", the memo captions, which come from the
+    // settings (made in German here), and the unit "mm" beside the length fields.
     int same = 0;
     for (int i = 0; i < german.size(); ++i)
-        same += german[i] == english[i] ? 1 : 0;
+        same += german[i] == english[i] && german[i] != QLatin1String("mm") ? 1 : 0;
     EXPECT_LE(same, 7) << qPrintable(german.join(QLatin1Char('|')));
     EXPECT_EQ(english.first(), QStringLiteral("Page Properties"));
 }

@@ -234,24 +234,80 @@ TEST_F(ThumbnailCacheFileTest, WritingMakesPrivateFoldersAndFilesInTheGivenOrder
     EXPECT_EQ(Stat(file).st_size, 0);
 }
 
+// A name as the cache writes it: 64 hex digits of which the first two tell the files apart.
+QString CacheName(const char* tag) { return QString::fromLatin1(tag) + QString(62, QLatin1Char('0')) + QStringLiteral(".con"); }
+
 TEST_F(ThumbnailCacheFileTest, EvictionDeletesTheFilesReadLongestAgoFirst)
 {
     const struct {
-        const char* name;
+        const char* tag;
         time_t read;
-    } files[] = {{"newest.con", 3000}, {"oldest.con", 1000}, {"middle.con", 2000}, {"kept.con", 500}};
+    } files[] = {{"cc", 3000}, {"aa", 1000}, {"bb", 2000}, {"ee", 500}};
     for (const auto& f : files) {
-        ASSERT_TRUE(tvtest::WriteFileBytes(Path(QString::fromLatin1(f.name)), QByteArray(100, 'x')));
-        SetTimes(Path(QString::fromLatin1(f.name)), f.read, 0);
+        ASSERT_TRUE(tvtest::WriteFileBytes(Path(CacheName(f.tag)), QByteArray(100, 'x')));
+        SetTimes(Path(CacheName(f.tag)), f.read, 0);
     }
-    EvictThumbnailCache(dir.path(), 350, Path(QStringLiteral("kept.con")));
+    EvictThumbnailCache(dir.path(), 350, Path(CacheName("ee")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              QStringList({"kept.con", "middle.con", "newest.con"}));
-    EvictThumbnailCache(dir.path(), 250, Path(QStringLiteral("kept.con")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"kept.con", "newest.con"}));
+              QStringList({CacheName("bb"), CacheName("cc"), CacheName("ee")}));
+    EvictThumbnailCache(dir.path(), 250, Path(CacheName("ee")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({CacheName("cc"), CacheName("ee")}));
     // Within the bound nothing goes.
     EvictThumbnailCache(dir.path(), 200);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ThumbnailCacheFileTest, EvictionCountsAndDeletesOnlyTheCacheFiles)
+{
+    // Files of other names, read long ago and larger than the bound, are neither
+    // counted nor deleted, whatever their likeness to a cache file.
+    const QStringList foreign = {QStringLiteral("thesis.txt"), QStringLiteral("backup.img"),
+                                 QString(64, QLatin1Char('A')) + QStringLiteral(".con"),
+                                 QString(63, QLatin1Char('0')) + QStringLiteral(".con"),
+                                 CacheName("gg"), CacheName("aa") + QStringLiteral(".bak")};
+    for (const QString& name : foreign) {
+        ASSERT_TRUE(tvtest::WriteFileBytes(Path(name), QByteArray(1000, 'x')));
+        SetTimes(Path(name), 10, 0);
+    }
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(CacheName("aa")), QByteArray(100, 'x')));
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(CacheName("bb")), QByteArray(100, 'x')));
+    SetTimes(Path(CacheName("aa")), 1000, 0);
+    EvictThumbnailCache(dir.path(), 150);
+    for (const QString& name : foreign)
+        EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(CacheName("aa"))));
+    EXPECT_TRUE(QFile::exists(Path(CacheName("bb"))));
+    // A linked folder is not entered at all.
+    const QString link = Path(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    EvictThumbnailCache(link, 0);
+    EXPECT_TRUE(QFile::exists(Path(CacheName("bb"))));
+}
+
+TEST_F(ThumbnailCacheFileTest, OnlyARealFolderOfTheUserServesAsCache)
+{
+    const QString folder = Path(QStringLiteral("cache/thumbnails"));
+    EXPECT_FALSE(CacheFolderUsable(folder, false));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(CacheFolderUsable(folder, true));
+    EXPECT_EQ(Stat(folder).st_mode & 0777, 0700u);
+    // A looser mode is tightened.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    EXPECT_TRUE(CacheFolderUsable(folder, false));
+    EXPECT_EQ(Stat(folder).st_mode & 0777, 0700u);
+    // A link at the folder (even to a folder of the user's) and a file are refused,
+    // and writing through them writes nothing.
+    const QString target = Path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0755), 0);
+    const QString linked = Path(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(target, linked));
+    EXPECT_FALSE(CacheFolderUsable(linked, true));
+    EXPECT_FALSE(WriteThumbnailCache(linked + QLatin1Char('/') + CacheName("aa"), {}));
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_EQ(Stat(target).st_mode & 0777, 0755u);
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("plain")), "x"));
+    EXPECT_FALSE(CacheFolderUsable(Path(QStringLiteral("plain")), true));
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ TEST_F(VorschauMgrTest, NothingIsWrittenIntoTheImageFolderEvenWhenItIsReadOnly)
 TEST_F(VorschauMgrTest, AWriteKeepsTheWholeCacheWithinItsBound)
 {
     // Another folder's cache, read long ago, makes room for this one.
-    const QString other = ThumbnailCacheFolder() + QStringLiteral("/other.con");
+    const QString other = ThumbnailCacheFolder() + QLatin1Char('/') + QString(64, QLatin1Char('e')) + QStringLiteral(".con");
     ASSERT_TRUE(QDir().mkpath(ThumbnailCacheFolder()));
     ASSERT_TRUE(tvtest::WriteFileBytes(other, QByteArray(4000, 'x')));
     const struct timespec times[2] = {{1000, 0}, {1000, 0}};
@@ -327,6 +327,33 @@ TEST_F(VorschauMgrTest, AWriteKeepsTheWholeCacheWithinItsBound)
     SetThumbnailCacheLimit(kDefaultCacheLimit);
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_TRUE(QFile::exists(CacheFile()));
+}
+
+TEST_F(VorschauMgrTest, ALinkedCacheFolderIsNeitherUsedNorEmptied)
+{
+    // The cache folder linked to a folder of the user's own files, read long ago and
+    // far past the bound: reading a picture folder shows the thumbnails without a
+    // cache and leaves every file where it is.
+    const QString documents = dir.filePath(QStringLiteral("documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ThumbnailCacheFolder()).absolutePath()));
+    QDir(ThumbnailCacheFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(documents, ThumbnailCacheFolder()));
+    const QStringList files = {QStringLiteral("thesis.txt"), QStringLiteral("backup.img")};
+    for (const QString& name : files) {
+        const QString path = documents + QLatin1Char('/') + name;
+        ASSERT_TRUE(tvtest::WriteFileBytes(path, QByteArray(5000, 'x')));
+        const struct timespec times[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    SetThumbnailCacheLimit(100);
+    TVorschauMgr manager = Manager();
+    EXPECT_TRUE(manager.ReadFolder(folder));
+    SetThumbnailCacheLimit(kDefaultCacheLimit);
+    EXPECT_EQ(Names(manager), kListed);
+    EXPECT_FALSE(manager.CacheWritten());
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files, QDir::Name), QStringList({"backup.img", "thesis.txt"}));
+    QFile::remove(ThumbnailCacheFolder());
 }
 
 TEST(VorschauMergeTest, FilesMeetEntriesByExactNameBeforeLetterCase)

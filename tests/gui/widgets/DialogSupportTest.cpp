@@ -6,7 +6,9 @@
 #include "common/ModalRunner.h"
 #include "common/TestLabelContext.h"
 #include "common/TestServices.h"
+#include "core/PrintRunActive.h"
 #include "document/Etikette.h"
+#include "gui/widgets/HelpKey.h"
 #include "model/GraphRechteck.h"
 #include "platform/MessageBox.h"
 
@@ -14,12 +16,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -214,4 +218,70 @@ TEST(ModalRunner, EscapeCancelAndAnUndrivenDialogEndAsCancel)
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(runner.Results(), std::vector<int>({QDialog::Rejected}));
     }
+}
+
+// F1 in a dialog run by the modal runner: the Help button's own handler when the dialog
+// has a usable one, else the context the form was given, else nothing; never during a
+// print run or a quiet run.
+TEST(HelpKey, F1RunsTheHelpButtonOrTheFormsContext)
+{
+    tvtest::TTestServices services;
+    services.SetQuiet(false);
+    struct TCase {
+        const char* why;
+        bool button;
+        bool buttonEnabled;
+        int formContext;
+        std::vector<int> expected;
+    };
+    const TCase cases[] = {
+        {"the button's handler, not the form's context", true, true, 131407, {131218}},
+        {"a disabled button does not answer, neither does the key", true, false, 131407, {}},
+        {"no button: the form's own context", false, false, 131407, {131407}},
+        {"neither: nothing", false, false, 0, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLineEdit(&dialog));
+        if (c.button) {
+            auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
+            help->setObjectName(QStringLiteral("cmdHelp"));
+            help->setEnabled(c.buttonEnabled);
+            layout->addWidget(help);
+            QObject::connect(help, &QPushButton::clicked, [] { ShowDialogHelp(131218); });
+        }
+        if (c.formContext)
+            SetFormHelpContext(&dialog, c.formContext);
+        const std::vector<int> before = services.GetHelpContexts();
+        tvtest::TScopedModalRunner runner([](QDialog& shown) { QTest::keyClick(shown.focusWidget(), Qt::Key_F1); });
+        RunModalDialog(dialog);
+        const std::vector<int> after = services.GetHelpContexts();
+        EXPECT_EQ(std::vector<int>(after.begin() + std::ptrdiff_t(before.size()), after.end()), c.expected);
+    }
+}
+
+TEST(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
+{
+    tvtest::TTestServices services;
+    services.SetQuiet(false);
+    QDialog dialog;
+    SetFormHelpContext(&dialog, 131400);
+    const auto pressF1 = [&dialog] {
+        tvtest::TScopedModalRunner runner([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_F1); });
+        RunModalDialog(dialog);
+    };
+    {
+        TPrintRunActive run;
+        pressF1();
+        EXPECT_FALSE(HelpKeyAllowed());
+    }
+    services.SetQuiet(true);
+    pressF1();
+    EXPECT_TRUE(services.GetHelpContexts().empty());
+    services.SetQuiet(false);
+    pressF1();
+    pressF1();  // the dialog run again keeps one binding: one help per key
+    EXPECT_EQ(services.GetHelpContexts(), std::vector<int>({131400, 131400}));
 }

@@ -1,0 +1,256 @@
+// F1 on the real main window and its dialogs, with the URL opener replaced: the key
+// opens what the form's Help button (or the Help menu) opens, page by page, nothing
+// during a print run or a quiet run; and the message when no program shows the page.
+
+#include "MainWindowTestFixture.h"
+
+#include "app/HelpTable.h"
+#include "app/ZoomfaktorDialog.h"
+#include "common/MessageCapture.h"
+#include "common/ModalRunner.h"
+#include "core/PrintRunActive.h"
+#include "core/TranslatedText.h"
+#include "document/Etikette.h"
+#include "gui/data/Datenbanksetup.h"
+#include "gui/document/MDIChild.h"
+#include "gui/objects/SeiteneigenschaftenDialog.h"
+#include "gui/printing/DruckerEigenschaften.h"
+#include "gui/printing/DruckerEinrichten.h"
+#include "platform/UrlOpener.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QFileInfo>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+using tvtest::MainWindowFixture;
+
+// The pages as the build copies them beside the program.
+QString HelpBesideTheProgram()
+{
+    return QFileInfo(QStringLiteral(TV_TRIVANTA_PATH)).absolutePath() + QStringLiteral("/help");
+}
+
+QUrl PageUrl(const QString& language, const char* page, const char* anchor)
+{
+    QUrl url = QUrl::fromLocalFile(HelpBesideTheProgram() + QLatin1Char('/') + language + QLatin1Char('/') +
+                                   QLatin1String(page));
+    if (*anchor)
+        url.setFragment(QLatin1String(anchor));
+    return url;
+}
+
+class HelpKey : public MainWindowFixture {
+protected:
+    HelpKey()
+    {
+        SetUrlOpener([this](const QUrl& url) {
+            m_opened << url;
+            return m_bOpenerWorks;
+        });
+    }
+    ~HelpKey() override { SetUrlOpener({}); }
+
+    TMainForm& ShownForm(int language = 1)
+    {
+        TMainForm& form = Form(language);
+        form.SetHelpFolders({HelpBesideTheProgram()});
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        return form;
+    }
+
+    // What pressing F1 on window opened.
+    QList<QUrl> PressF1(QWidget* window)
+    {
+        m_opened.clear();
+        QTest::keyClick(window, Qt::Key_F1);
+        return m_opened;
+    }
+
+    // What clicking the dialog's Help button opened.
+    QList<QUrl> ClickHelp(QDialog& dialog)
+    {
+        m_opened.clear();
+        dialog.findChild<QAbstractButton*>(QStringLiteral("cmdHelp"))->click();
+        return m_opened;
+    }
+
+    // On every page of the dialog's tab widget: the Help button and F1 each open one
+    // address, the same one; the addresses of the pages, in page order.
+    QList<QUrl> HelpAndF1OnEachPage(QDialog& dialog, const char* pageControl)
+    {
+        auto* pages = dialog.findChild<QTabWidget*>(QLatin1String(pageControl));
+        EXPECT_NE(pages, nullptr) << pageControl;
+        QList<QUrl> urls;
+        for (int page = 0; pages && page < pages->count(); ++page) {
+            SCOPED_TRACE(page);
+            pages->setCurrentIndex(page);
+            const QList<QUrl> button = ClickHelp(dialog);
+            const QList<QUrl> key = PressF1(&dialog);
+            EXPECT_EQ(button.size(), 1);
+            EXPECT_EQ(key, button);
+            urls << button.value(0);
+        }
+        return urls;
+    }
+
+    QList<QUrl> m_opened;
+    bool m_bOpenerWorks = true;
+};
+
+int DistinctCount(const QList<QUrl>& urls) { return int(QSet<QUrl>(urls.begin(), urls.end()).size()); }
+
+}  // namespace
+
+TEST_F(HelpKey, F1InTheMainWindowOpensWhatTheHelpMenuOpens)
+{
+    for (int language : {1, 2, 3}) {
+        SCOPED_TRACE(language);
+        TMainForm& form = ShownForm(language);
+        m_opened.clear();
+        form.GetAction(actHelpUserhelp)->trigger();
+        const QList<QUrl> menu = m_opened;
+        const QString folder = language == 1 ? QStringLiteral("de") : language == 2 ? QStringLiteral("ru") : QStringLiteral("en");
+        EXPECT_EQ(menu, QList<QUrl>{PageUrl(folder, "index.html", "")});
+        EXPECT_EQ(PressF1(&form), menu);
+        // Also with a label window holding the focus.
+        ASSERT_NE(OpenBox(), nullptr);
+        EXPECT_EQ(PressF1(QApplication::focusWidget() ? QApplication::focusWidget() : &form), menu);
+        m_pForm.reset();
+    }
+}
+
+TEST_F(HelpKey, F1OnEachPageOfTheLabelPageDialogOpensWhatItsHelpButtonOpens)
+{
+    ShownForm();
+    TMDIChild* window = OpenBox();
+    ASSERT_NE(window, nullptr);
+    QList<QUrl> urls;
+    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "PageControl"); });
+    RunSeiteneigenschaftenDialog(&window->GetEtikette(), 0);
+    ASSERT_EQ(urls.size(), 7);
+    EXPECT_EQ(DistinctCount(urls), 7);
+    EXPECT_EQ(urls[0], PageUrl(QStringLiteral("de"), "label-page.html", "label"));
+    EXPECT_EQ(urls[6], PageUrl(QStringLiteral("de"), "label-page.html", "info"));
+}
+
+TEST_F(HelpKey, F1OnEachPageOfThePrinterPropertiesOpensWhatItsHelpButtonOpens)
+{
+    TMainForm& form = ShownForm(3);
+    auto* printer = new TZwPrinter();
+    printer->SetName(QStringLiteral("Shipping"));
+    printer->SetPort(QStringLiteral("LPT9"));
+    printer->SetPortParameter(QStringLiteral("UNI"));
+    form.GetPrinters()->Add(printer);
+    tvtest::TMessageCapture messages;  // the status page may find no printer on the port
+    QList<QUrl> urls;
+    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "pgDrucker"); });
+    ShowPrinterPropertiesDialog(printer);
+    ASSERT_EQ(urls.size(), 5);
+    EXPECT_EQ(DistinctCount(urls), 5);
+    EXPECT_EQ(urls[2], PageUrl(QStringLiteral("en"), "printer-properties.html", "connections"));
+}
+
+TEST_F(HelpKey, F1OnEachPageOfTheDatabaseSetUpOpensWhatItsHelpButtonOpens)
+{
+    ShownForm(2);
+    TMDIChild* window = OpenBox();
+    ASSERT_NE(window, nullptr);
+    tvtest::TMessageCapture messages;  // the query page says that nothing is defined
+    QList<QUrl> urls;
+    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "pgDatenbank"); });
+    TZwDatabase definition;
+    RunDatenbanksetupDialog(&window->GetEtikette(), &definition);
+    ASSERT_EQ(urls.size(), 4);
+    EXPECT_EQ(DistinctCount(urls), 4);
+    EXPECT_EQ(urls[3], PageUrl(QStringLiteral("ru"), "database-setup.html", "query"));
+}
+
+// Forms without a Help button open their own page on F1; a nested dialog answers for
+// itself, not for the one below it.
+TEST_F(HelpKey, F1InFormsWithoutAHelpButtonOpensTheirOwnPage)
+{
+    ShownForm(3);
+    ASSERT_NE(OpenBox(), nullptr);
+    QList<QUrl> zoom;
+    {
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) { zoom = PressF1(&dialog); });
+        ShowZoomfaktorDialog();
+    }
+    EXPECT_EQ(zoom, QList<QUrl>{PageUrl(QStringLiteral("en"), "zoom-factor.html", "zoom-factor")});
+
+    QList<QUrl> list;
+    QList<QUrl> wizard;
+    {
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) {
+            if (dialog.objectName() == QLatin1String("TfrmDruckerNeu")) {
+                wizard = PressF1(&dialog);
+                return;
+            }
+            list = PressF1(&dialog);
+            // The wizard from the list's new-printer row, over the list.
+            auto& printers = static_cast<TfrmDruckerEinrichten&>(dialog);
+            printers.SelectRow(1);
+            printers.sgDruckerDblClick();
+        });
+        ShowDruckerEinrichtenDialog();
+    }
+    EXPECT_EQ(list, QList<QUrl>{PageUrl(QStringLiteral("en"), "printer-list.html", "printer-list")});
+    EXPECT_EQ(wizard, QList<QUrl>{PageUrl(QStringLiteral("en"), "new-printer.html", "wizard")});
+}
+
+TEST_F(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
+{
+    TMainForm& form = ShownForm();
+    TMDIChild* window = OpenBox();
+    ASSERT_NE(window, nullptr);
+    {
+        TPrintRunActive run;
+        ASSERT_TRUE(run.IsOwner());
+        EXPECT_TRUE(PressF1(&form).isEmpty());
+        QList<QUrl> inDialog{QUrl(QStringLiteral("unset:"))};
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) { inDialog = PressF1(&dialog); });
+        RunSeiteneigenschaftenDialog(&window->GetEtikette(), 0);
+        EXPECT_TRUE(inDialog.isEmpty());
+    }
+    form.SetQuiet(true);
+    EXPECT_TRUE(PressF1(&form).isEmpty());
+    form.SetQuiet(false);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(PressF1(&form).size(), 1) << "F1 answers again after the run";
+}
+
+// The page is there but no program shows it: the message names the page's file, which
+// the user can open by hand, and is not the text for a missing page.
+TEST_F(HelpKey, WithoutABrowserTheMessageNamesThePagesFile)
+{
+    for (int language : {1, 2, 3}) {
+        SCOPED_TRACE(language);
+        TMainForm& form = ShownForm(language);
+        m_bOpenerWorks = false;
+        tvtest::TMessageCapture messages;
+        form.ShowHelpContext(131407);
+        ASSERT_EQ(m_opened.size(), 1);
+        const QString file = m_opened[0].toLocalFile();
+        EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0], FormatTranslatedText(QStringLiteral("IDT_HELPNOVIEWER"), {file}));
+        EXPECT_TRUE(messages.texts[0].contains(file));
+        EXPECT_NE(messages.texts[0], FormatTranslatedText(QStringLiteral("IDT_HELPNOTFOUND"), {file}));
+        m_opened.clear();
+        m_pForm.reset();
+    }
+}
