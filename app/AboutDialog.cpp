@@ -130,9 +130,6 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     const TFormButtons buttons = AddFormButtons(this, false, false);
     cmdOk = buttons.cmdOk;
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
-    // Return closes the box: OK holds the focus, a link opens only when clicked or
-    // reached with Tab on purpose.
-    cmdOk->setFocus();
     // F1: the box has no page of its own, the start page tells about the program.
     SetFormHelpContext(this, kHelpIndexContext);
 
@@ -145,6 +142,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Return closes the box: OK holds the focus, a link opens only when clicked or
+    // reached with Tab on purpose.
     cmdOk->setFocus();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -23,13 +23,6 @@ QString ProposedConfigFile()
     return QDir::home().filePath((base.isEmpty() ? QStringLiteral("trivanta") : base) + QStringLiteral(".ini"));
 }
 
-bool HasConfigSections(const QString& fileName)
-{
-    const TIniFile ini(fileName);
-    return ini.SectionExists(QStringLiteral("Allgemein")) || ini.SectionExists(QStringLiteral("Printer")) ||
-           ini.SectionExists(QStringLiteral("Netport"));
-}
-
 bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
                          TNetPorts& ports)
 {
@@ -37,16 +30,18 @@ bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZ
 }
 
 TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
-                                  TNetPorts& ports)
+                                  TNetPorts& ports, TConfigLeftOut* leftOut)
 {
-    if (QFileInfo::exists(fileName) && !HasConfigSections(fileName))
-        return TConfigImport::NoSections;
+    if (!QFileInfo::exists(fileName))
+        return TConfigImport::NotRead;
     // A section the file lacks leaves its part of the configuration as it is: reading
     // it would reset that part to its defaults.
     const TIniFile ini(fileName);
     const bool hasSettings = ini.SectionExists(QStringLiteral("Allgemein"));
     const bool hasPrinters = ini.SectionExists(QStringLiteral("Printer"));
     const bool hasPorts = ini.SectionExists(QStringLiteral("Netport"));
+    if (!hasSettings && !hasPrinters && !hasPorts)
+        return TConfigImport::NoSections;
     if (hasSettings) {
         settings.SaveToRegistry();
         if (!settings.LoadFromIni(fileName)) {
@@ -75,6 +70,10 @@ TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& set
     // The ports too, not only at the program's end: an abnormal end would lose them.
     printers.SaveToRegistry();
     ports.SaveToRegistry();
+    // Only what this file brought counts: a list it did not hold keeps the count of its
+    // own last load.
+    if (leftOut)
+        *leftOut = {hasPrinters ? printers.GetLeftOut() : 0, hasPorts ? ports.GetLeftOut() : 0};
     return TConfigImport::Imported;
 }
 
@@ -126,8 +125,9 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
         return;
     const QString labelFolder = m_pEinstellungen->GetEtikettenpfad();
     TConfigImport result = TConfigImport::NotRead;
+    TConfigLeftOut leftOut;
     try {
-        result = ImportConfiguration(fileName, *m_pEinstellungen, *m_pPrinters, *m_pNetPorts);
+        result = ImportConfiguration(fileName, *m_pEinstellungen, *m_pPrinters, *m_pNetPorts, &leftOut);
     } catch (const std::exception& error) {
         ShowProgramMessage(QString::fromUtf8(error.what()), TMsgIcon::Error);
         return;
@@ -139,11 +139,11 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
     }
     if (result != TConfigImport::Imported)
         return;
-    if (m_pPrinters->GetLeftOut() > 0 || m_pNetPorts->GetLeftOut() > 0)
+    if (leftOut.printers > 0 || leftOut.ports > 0)
         ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGENTRIESLEFTOUT"),
-                                                {fileName, QString::number(m_pPrinters->GetLeftOut()),
+                                                {fileName, QString::number(leftOut.printers),
                                                  QString::number(TZwPrinters::kMaxPrinters),
-                                                 QString::number(m_pNetPorts->GetLeftOut()),
+                                                 QString::number(leftOut.ports),
                                                  QString::number(TNetPorts::kMaxPorts)}),
                            TMsgIcon::Warning);
     // Open labels keep their documents and show the new settings (grid, frames) at once.

@@ -25,16 +25,19 @@ class TZwPrinters;
 // ".ini", in the user's home folder.
 QString ProposedConfigFile();
 
-// Whether the file holds at least one of "Allgemein", "Printer" and "Netport".
-bool HasConfigSections(const QString& fileName);
-
 bool ExportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
                          TNetPorts& ports);
 
 enum class TConfigImport {
     Imported,    // the sections the file holds read, all three saved to the registry
-    NotRead,     // a container could not be read: it and those after it are as before
+    NotRead,     // no such file, or a container could not be read: it and those after it are as before
     NoSections,  // refused: the file holds none of the sections; nothing changed
 };
+// The printers and ports the file held beyond what is read (TZwPrinters::kMaxPrinters,
+// TNetPorts::kMaxPorts); 0 for a list the file did not hold.
+struct TConfigLeftOut {
+    int printers = 0;
+    int ports = 0;
+};
 TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& settings, TZwPrinters& printers,
-                                  TNetPorts& ports);
+                                  TNetPorts& ports, TConfigLeftOut* leftOut = nullptr);

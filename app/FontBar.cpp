@@ -100,9 +100,13 @@ TFontBar::TFontBar(QWidget* parent, TDocumentGetter activeDocument)
     cbSchriftgroesse->setEditable(true);
     // The two lists are kept and swapped: rebuilding them item by item is slow.
     m_pDesignedSizes = new QStringListModel(DesignedSizeItems(), this);
-    m_pMagnificationSizes = new QStringListModel(this);
-    cbSchriftgroesse->setModel(m_pDesignedSizes);
+    // The box fits the widest item of either list: first the widest magnification rows
+    // (ShowMagnificationSizes fills them later), then the designed sizes.
+    m_pMagnificationSizes = new QStringListModel({MagnificationItem(9.99), MagnificationItem(99.99)}, this);
+    cbSchriftgroesse->setModel(m_pMagnificationSizes);
     SetComboWidthForItems(cbSchriftgroesse, kSizeBoxWidth);
+    cbSchriftgroesse->setModel(m_pDesignedSizes);
+    SetComboWidthForItems(cbSchriftgroesse, cbSchriftgroesse->width());
     cbSchriftgroesse->setToolTip(GetTranslatedText("IDT_MAINFORM_CBSCHRIFTGROESSE_HINT"));
     // Typed sizes are applied as they are; the box never adds them to its list.
     cbSchriftgroesse->setInsertPolicy(QComboBox::NoInsert);
@@ -298,6 +302,7 @@ bool TFontBar::ShowMagnificationSizes(const QString& placeholder, double current
     m_pMagnificationSizes->setStringList(items);
     // Swapping lists keeps the box's editor: only the choice is offered, nothing typed.
     cbSchriftgroesse->setModel(m_pMagnificationSizes);
+    FitComboListToItems(cbSchriftgroesse);
     cbSchriftgroesse->lineEdit()->setReadOnly(true);
     cbSchriftgroesse->setCurrentIndex(nearest >= 1 && nearest <= 10 ? nearest - 1 : -1);
     m_bUpdate = wasUpdate;

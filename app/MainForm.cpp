@@ -71,7 +71,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_bUnattended = HasQuitSwitch(arguments);
 
     // The language comes before the settings: a fresh account's information-field
-    // captions default to translated texts, and the settings save what they got.
+    // captions default to the translated texts of that language.
     GetTranslator().SetLanguage(TTranslator::Language(ReadLanguageSetting() - 1));
     // Qt's own texts (file dialogs, standard buttons, edit menus) follow it.
     if (!InstallQtTranslations(GetTranslator().GetLanguage()))

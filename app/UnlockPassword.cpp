@@ -71,11 +71,12 @@ bool CheckUnlockPwd(const QString& typed, const QString& held)
     bool accepted = false;
     if (held.isEmpty()) {
         accepted = bytes.isEmpty();
-    } else if (IsDamagedUnlockPwdVerifier(held)) {
-        TraceDamagedVerifier();
     } else if (IsUnlockPwdVerifier(held)) {
         const QByteArray verifier = held.toLatin1();
         accepted = crypto_pwhash_str_verify(verifier.constData(), bytes.constData(), std::size_t(bytes.size())) == 0;
+    } else if (held.startsWith(QLatin1String(kVerifierPrefix))) {
+        // A verifier of other limits: damaged, never run (IsDamagedUnlockPwdVerifier).
+        TraceDamagedVerifier();
     } else {
         // A password held as it was typed (an older store): compared without a hint in
         // the time it takes.
@@ -92,7 +93,8 @@ bool ConvertUnlockPwdToVerifier(TZwEinstellungen& settings)
     const QString held = settings.GetDruckModulUnlockPwd();
     if (held.isEmpty() || IsUnlockPwdVerifier(held))
         return false;
-    if (IsDamagedUnlockPwdVerifier(held)) {
+    if (held.startsWith(QLatin1String(kVerifierPrefix))) {
+        // Not ours, as IsUnlockPwdVerifier said: damaged, kept as it is.
         TraceDamagedVerifier();
         return false;
     }

@@ -91,8 +91,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     // Before the first window: the splash, the main window, the label windows and
-    // every dialog show it.
-    InstallProgramIcon();
+    // every dialog show it. A run that ends by itself shows none and skips loading it.
+    if (!unattended)
+        InstallProgramIcon();
     SetMessageBoxHandler(ShowProgramMessageBox);
     InstallDatabaseDialogs();
     InstallObjectDialogs();

@@ -62,6 +62,12 @@ bool TGraphRechteck::CheckSize(bool fix)
 // ---------------------------------------------------------------------------------
 // Design view
 
+bool TGraphRechteck::DrawnFilled() const
+{
+    return m_bSolidFilled ||
+           (GetWidth() > 0 && GetHeight() > 0 && 2.0 * m_dLineWidthMm >= std::min(GetWidth(), GetHeight()));
+}
+
 void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
     TV_ASSERT(bitmap, "bitmap");
@@ -75,11 +81,8 @@ void TGraphRechteck::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scroll
         const TPenMode penMode = GetBlackCovering() ? pmCopy : pmNotXor;
         ResetCanvas(canvas);
         TRect drawn = box;
-        // An outline that reaches the middle fills the box: drawn as a frame, its inner
-        // edges, rounded apart from the outer ones, would leave a white row there.
-        // (A box without width or height keeps its pen, which alone shows it.)
-        const bool filled =
-            m_bSolidFilled || (R > L && B > T && 2.0 * m_dLineWidthMm >= std::min(GetWidth(), GetHeight()));
+        // A box without width or height on screen keeps its pen, which alone shows it.
+        const bool filled = m_bSolidFilled || (R > L && B > T && DrawnFilled());
         if (filled) {
             canvas->Pen.Color = color;
             canvas->Pen.Style = psClear;
@@ -226,7 +229,7 @@ void TGraphRechteck::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         // A rounded rectangle turned a quarter is the same figure with W and H exchanged.
         if (job->IsFirstItem() && column == 1) {
             auto draw = [&](TCanvas* canvas) {
-                if (m_bSolidFilled) {
+                if (DrawnFilled()) {
                     canvas->Pen.Style = psClear;
                     canvas->Brush.Color = clBlack;
                     DrawRoundRect(canvas, 0, 0, W, H, r);

@@ -47,6 +47,10 @@ public:
     QString GetGraphicName() const { return m_sGraphicName; }
 
 private:
+    // Solid, or an outline that reaches the middle: drawn as a frame its inner edges,
+    // rounded apart from the outer ones, would leave a white row there.
+    bool DrawnFilled() const;
+
     bool m_bSolidFilled = false;
     double m_dLineWidthMm = 1.0;
     bool m_bRoundedCorner = false;

@@ -234,6 +234,7 @@ const TPrintJobItem* TPrintJob::TakeItem(int index)
 bool TPrintJob::DownloadLateJobGraphics()
 {
     TZwPrinter* printer = m_description.GetPrinter();
+    TV_ASSERT(printer != nullptr, "pPrinter");
     const bool toFile = m_description.IsPrintToFile();
     bool ok = true;
     for (; m_jobGraphicsSent < m_jobGraphics.size(); ++m_jobGraphicsSent) {
@@ -492,17 +493,8 @@ bool TPrintJob::AssignFonts()
 
 bool TPrintJob::DownloadJobGraphics()
 {
-    TZwPrinter* printer = m_description.GetPrinter();
-    TV_ASSERT(printer != nullptr, "pPrinter");
-    const bool toFile = m_description.IsPrintToFile();
-    bool ok = true;
-    for (const auto& graphic : m_jobGraphics) {
-        ok = printer->Send(GraphicDownloadText(*graphic)) && ok;
-        if (!toFile)
-            ok = printer->Send("~HM") && ok;
-    }
-    m_jobGraphicsSent = m_jobGraphics.size();
-    return ok;
+    m_jobGraphicsSent = 0;
+    return DownloadLateJobGraphics();
 }
 
 bool TPrintJob::SendHostStatusRequest()

@@ -361,10 +361,10 @@ void TZwPrinters::LoadFromRegistry()
     // dropped, and a damaged count cannot make the loop run for ever.
     const std::vector<int> entries = EntryNumbers(ProductSubkeys(), count);
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (LeaveOutRest(entries, e, QStringLiteral("Registry"))) {
-            whole = false;
+        // The entries beyond the bound stay in the store until the list is changed:
+        // an unchanged list is not written back.
+        if (LeaveOutRest(entries, e, QStringLiteral("Registry")))
             break;
-        }
         const QString name = EntryName(entries[e]);
         if (!reg.OpenKeyReadOnly(RegistryKey(name))) {
             whole = false;

@@ -75,7 +75,7 @@ for run in $(seq "$runs"); do
     failed_runs=$((failed_runs + 1))
     echo "run $run: FAILED ($(( $(date +%s) - start )) s), output in $log"
     # ctest names each failed test after this line, one per line, indented by a tab.
-    sed -n '/The following tests FAILED:/,/^Errors while running/p' "$log" | grep -P '^\t' |
+    { sed -n '/The following tests FAILED:/,/^Errors while running/p' "$log" | grep -P '^\t' || true; } |
       sed 's/^\t*/  /' | tee -a "$out/failed.txt"
   fi
 done

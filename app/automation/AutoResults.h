@@ -37,9 +37,10 @@ std::int16_t BoolToShort(bool value);
 bool AreFinite(std::initializer_list<double> values);
 bool IsStorableText(const QString& text);
 
-// The geometry the object dialogs accept, in mm: positions and sizes within +-989 (a
-// line's size is its signed vector), so a line's end points within twice that; line
-// widths and corner radii 0..999, character heights and widths 0..989.
+// The largest geometry the object dialogs accept, in mm: positions and sizes within
+// +-989 (the dialogs' field bounds; a line's size is its signed vector, and a position
+// may be negative here, as a label origin makes it), so a line's end points within
+// twice that; line widths and corner radii 0..999, character heights and widths 0..989.
 constexpr double kMaxPositionMm = 989.0;
 constexpr double kMaxLineEndMm = 2 * kMaxPositionMm;
 constexpr double kMaxLineWidthMm = 999.0;

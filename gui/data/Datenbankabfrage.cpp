@@ -95,5 +95,5 @@ int RunDatenbankabfrageDialog(const QStringList& queryNames, QStringList& values
 {
     TfrmDatenbankabfrage form(queryNames, values);
     // Escape and the window's close button reject: that is Cancel.
-    return RunModalDialog(form) == mrOk ? int(mrOk) : int(mrCancel);
+    return RunModalDialog(form);
 }

@@ -138,11 +138,9 @@ bool IsCacheFileName(const QString& name)
 bool CacheFolderUsable(const QString& cacheFolder, bool create)
 {
     const QByteArray native = QFile::encodeName(cacheFolder);
-    if (create) {
-        tvfile::MakePrivateFolders(QFileInfo(cacheFolder).absolutePath());
-        // EEXIST: it is there already (or another process made it); checked below.
-        ::mkdir(native.constData(), S_IRWXU);
-    }
+    // A folder that is there already (or another process made) is checked below.
+    if (create)
+        tvfile::MakePrivateFolders(cacheFolder);
     // O_NOFOLLOW: a link at the cache folder is refused, not followed.
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     QString refusal;

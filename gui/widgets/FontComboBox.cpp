@@ -1,6 +1,7 @@
 #include "gui/widgets/FontComboBox.h"
 
 #include "core/FontStyles.h"
+#include "gui/widgets/WidgetHelpers.h"
 #include "model/GraphText.h"
 #include "model/ZebraFonts.h"
 #include "platform/Bitmap.h"
@@ -65,12 +66,6 @@ void FillFontComboBox(QComboBox* box, const TScreenFonts* screen)
     const QStringList screenFonts = screen ? screen->Fonts() : ScreenFonts()->Fonts();
     box->clear();
     box->addItems(BuildFontList(screenFonts));
-    // The open list shows its longest name whole.
-    QAbstractItemView* list = box->view();
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, FontComboItemWidth(box, i));
-    list->setMinimumWidth(widest + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 int FontComboItemWidth(const QComboBox* box, int index)
@@ -195,6 +190,14 @@ TFontComboBox::TFontComboBox(int itemHeight, QWidget* parent) : QComboBox(parent
 {
     setEditable(false);
     setItemDelegate(new TFontComboItemDelegate(this, itemHeight));
+}
+
+void TFontComboBox::showPopup()
+{
+    // The open list shows its longest name whole. Measured only when it opens: each
+    // name is measured in its own font, and loading every font at start-up is slow.
+    FitComboListToItems(this);
+    QComboBox::showPopup();
 }
 
 void TFontComboBox::paintEvent(QPaintEvent* /*event*/)

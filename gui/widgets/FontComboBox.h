@@ -55,6 +55,8 @@ public:
     explicit TFontComboBox(int itemHeight, QWidget* parent = nullptr);
     int ItemHeight() const { return m_itemHeight; }
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

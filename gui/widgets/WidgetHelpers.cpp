@@ -52,6 +52,11 @@ void SetComboWidthForItems(QComboBox* comboBox, int designedWidth)
     comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comboBox->setFixedWidth(qMax(designedWidth, comboBox->sizeHint().width()));
     comboBox->setSizeAdjustPolicy(policy);
+    FitComboListToItems(comboBox);
+}
+
+void FitComboListToItems(QComboBox* comboBox)
+{
     QAbstractItemView* list = comboBox->view();
     int widest = 0;
     for (int i = 0; i < comboBox->count(); ++i)

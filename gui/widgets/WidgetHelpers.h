@@ -33,6 +33,8 @@ QTabWidget* NewPageControl(QWidget* parent, const char* name);
 // Gives the combo box its designed width, or more when its longest item needs it, and
 // opens its list at least as wide as that item (a narrow editable box would cut it).
 void SetComboWidthForItems(QComboBox* comboBox, int designedWidth);
+// The open list of a combo box as wide as its widest item (the item view's size hints).
+void FitComboListToItems(QComboBox* comboBox);
 // Switches a check box between editable and read-only; a read-only box keeps its
 // state and shows it greyed.
 void SetCheckEditReadOnly(QCheckBox* checkBox, bool readOnly);

@@ -154,8 +154,9 @@ void TNetPorts::LoadFromRegistry()
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (GetCount() >= kMaxPorts) {
                 m_leftOut = int(entries.size() - e);
+                // Those stay in the store until the list is changed: an unchanged
+                // list is not written back.
                 TraceLeftOut(m_leftOut, QStringLiteral("Registry"));
-                whole = false;
                 break;
             }
             if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(entries[e]))))

@@ -200,6 +200,9 @@ TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
             EXPECT_EQ(messages.texts.value(1), FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {answer}))
                 << row.why;
     }
+    EXPECT_EQ(ImportConfiguration(Path(QStringLiteral("missing.ini")), Settings(), Printers(), Ports()),
+              TConfigImport::NotRead)
+        << "a missing file is not an import";
     // The registry holds what was imported, and what the file lacked as it was.
     FillContainers();
     ASSERT_TRUE(tvtest::WriteFileBytes(answer, "[Allgemein]\n[Netport]\nAnzahl=1\n[Netport1]\nName=NET007\n"));
@@ -354,9 +357,7 @@ TEST(ConfigFilesAcrossProcesses, AnImportMadeMeanwhileSurvivesTheEndOfAnotherIns
     running->GetEinstellungen()->SetRasterX(7.5);  // this program's own change
     ASSERT_EQ(::write(go[1], "x", 1), 1);
     ::close(go[1]);
-    int status = -1;
-    ASSERT_EQ(::waitpid(importer, &status, 0), importer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(tvtest::WaitForChild(importer), 0) << "the import in the other process";
     running.reset();
 
     TRegistry::ResetCache();

@@ -7,6 +7,7 @@
 #include "app/DisplayLoss.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "document/LockFile.h"
 
 #include <QDeadlineTimer>
@@ -15,24 +16,11 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // An X server on a display number it chooses itself (-displayfd); empty when none came
 // up.
@@ -85,7 +73,8 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
     ASSERT_TRUE(program.waitForStarted(10000));
     // Waiting for the end in short slices keeps the process's state current.
     const bool locked =
-        WaitFor([&] { return QFile::exists(lock) || program.waitForFinished(20); }, 30000) && QFile::exists(lock);
+        tvtest::WaitUntil([&] { return QFile::exists(lock) || program.waitForFinished(20); }, "the window's lock") &&
+        QFile::exists(lock);
     if (!locked) {
         program.kill();
         program.waitForFinished();

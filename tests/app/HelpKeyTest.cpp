@@ -30,6 +30,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -132,50 +134,63 @@ TEST_F(HelpKey, F1InTheMainWindowOpensWhatTheHelpMenuOpens)
     }
 }
 
-TEST_F(HelpKey, F1OnEachPageOfTheLabelPageDialogOpensWhatItsHelpButtonOpens)
+// On every page of three multi-page dialogs, in a language each, F1 opens what the
+// page's Help button opens, and the pages open pages of their own.
+TEST_F(HelpKey, F1OnEachPageOfAPagedDialogOpensWhatItsHelpButtonOpens)
 {
-    ShownForm();
-    TMDIChild* window = OpenBox();
-    ASSERT_NE(window, nullptr);
-    QList<QUrl> urls;
-    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "PageControl"); });
-    RunSeiteneigenschaftenDialog(&window->GetEtikette(), 0);
-    ASSERT_EQ(urls.size(), 7);
-    EXPECT_EQ(DistinctCount(urls), 7);
-    EXPECT_EQ(urls[0], PageUrl(QStringLiteral("de"), "label-page.html", "label"));
-    EXPECT_EQ(urls[6], PageUrl(QStringLiteral("de"), "label-page.html", "info"));
-}
-
-TEST_F(HelpKey, F1OnEachPageOfThePrinterPropertiesOpensWhatItsHelpButtonOpens)
-{
-    TMainForm& form = ShownForm(3);
-    auto* printer = new TZwPrinter();
-    printer->SetName(QStringLiteral("Shipping"));
-    printer->SetPort(QStringLiteral("LPT9"));
-    printer->SetPortParameter(QStringLiteral("UNI"));
-    form.GetPrinters()->Add(printer);
-    tvtest::TMessageCapture messages;  // the status page may find no printer on the port
-    QList<QUrl> urls;
-    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "pgDrucker"); });
-    ShowPrinterPropertiesDialog(printer);
-    ASSERT_EQ(urls.size(), 5);
-    EXPECT_EQ(DistinctCount(urls), 5);
-    EXPECT_EQ(urls[2], PageUrl(QStringLiteral("en"), "printer-properties.html", "connections"));
-}
-
-TEST_F(HelpKey, F1OnEachPageOfTheDatabaseSetUpOpensWhatItsHelpButtonOpens)
-{
-    ShownForm(2);
-    TMDIChild* window = OpenBox();
-    ASSERT_NE(window, nullptr);
-    tvtest::TMessageCapture messages;  // the query page says that nothing is defined
-    QList<QUrl> urls;
-    tvtest::TScopedModalRunner runner([&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, "pgDatenbank"); });
-    TZwDatabase definition;
-    RunDatenbanksetupDialog(&window->GetEtikette(), &definition);
-    ASSERT_EQ(urls.size(), 4);
-    EXPECT_EQ(DistinctCount(urls), 4);
-    EXPECT_EQ(urls[3], PageUrl(QStringLiteral("ru"), "database-setup.html", "query"));
+    struct Row {
+        const char* dialog;
+        int language;
+        const char* pageControl;
+        std::function<void(TMainForm&)> open;  // runs the dialog; the runner walks its pages
+        int pages;
+        std::vector<std::tuple<int, const char*, const char*, const char*>> expected;  // page, folder, file, anchor
+    };
+    const Row rows[] = {
+        {"label page", 1, "PageControl",
+         [this](TMainForm&) {
+             TMDIChild* window = OpenBox();
+             ASSERT_NE(window, nullptr);
+             RunSeiteneigenschaftenDialog(&window->GetEtikette(), 0);
+         },
+         7, {{0, "de", "label-page.html", "label"}, {6, "de", "label-page.html", "info"}}},
+        {"printer properties", 3, "pgDrucker",
+         [](TMainForm& form) {
+             auto* printer = new TZwPrinter();
+             printer->SetName(QStringLiteral("Shipping"));
+             printer->SetPort(QStringLiteral("LPT9"));
+             printer->SetPortParameter(QStringLiteral("UNI"));
+             form.GetPrinters()->Add(printer);
+             ShowPrinterPropertiesDialog(printer);
+         },
+         5, {{2, "en", "printer-properties.html", "connections"}}},
+        {"database set-up", 2, "pgDatenbank",
+         [this](TMainForm&) {
+             TMDIChild* window = OpenBox();
+             ASSERT_NE(window, nullptr);
+             TZwDatabase definition;
+             RunDatenbanksetupDialog(&window->GetEtikette(), &definition);
+         },
+         4, {{3, "ru", "database-setup.html", "query"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        TMainForm& form = ShownForm(row.language);
+        // The status page may find no printer on the port; the query page says that
+        // nothing is defined.
+        tvtest::TMessageCapture messages;
+        QList<QUrl> urls;
+        {
+            tvtest::TScopedModalRunner runner(
+                [&](QDialog& dialog) { urls = HelpAndF1OnEachPage(dialog, row.pageControl); });
+            row.open(form);
+        }
+        ASSERT_EQ(urls.size(), row.pages);
+        EXPECT_EQ(DistinctCount(urls), row.pages);
+        for (const auto& [page, folder, file, anchor] : row.expected)
+            EXPECT_EQ(urls[page], PageUrl(QString::fromLatin1(folder), file, anchor)) << "page " << page;
+        m_pForm.reset();
+    }
 }
 
 // Forms without a Help button open their own page on F1; a nested dialog answers for

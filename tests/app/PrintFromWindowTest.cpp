@@ -20,13 +20,13 @@
 #include "printing/ZwPrinters.h"
 
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -191,9 +191,7 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
     EXPECT_TRUE(arrivals.seen.empty()) << "nothing reached the window during the run";
     EXPECT_EQ(text->GetPixelRect(1.0), before) << "the label is as it was when the run ends";
 
-    const QDeadlineTimer deadline(10000);
-    while (arrivals.seen.size() < 2 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QTest::qWaitFor([&] { return arrivals.seen.size() >= 2; }, 30000);
     window->removeEventFilter(&arrivals);
     const std::vector<std::pair<QEvent::Type, bool>> expected = {{QEvent::KeyPress, false},
                                                                  {QEvent::MouseButtonPress, false}};

@@ -159,6 +159,12 @@ TEST(PrintRun, EveryObjectReachesTheOutputFileInPrintOrder)
 // where they would. A cancel while it is written keeps the formats written whole.
 TEST(PrintRun, ManySingleFormatsAreBuiltInPartsWithTheSameBytes)
 {
+    // The part size set below goes back to the program's own at the end, also when an
+    // assertion ends the test early.
+    const struct TRestorePartItems {
+        int saved = TLabelItemSource::PartItems();
+        ~TRestorePartItems() { TLabelItemSource::SetPartItems(saved); }
+    } restorePartItems;
     struct TResult {
         QByteArray output;
         QStringList texts;
@@ -179,7 +185,6 @@ TEST(PrintRun, ManySingleFormatsAreBuiltInPartsWithTheSameBytes)
         SCOPED_TRACE(labels);
         const TResult whole = run(labels, INT_MAX);
         const TResult parts = run(labels, 7);
-        TLabelItemSource::SetPartItems(1000);
         EXPECT_EQ(labels, CountLines(OutputLines(whole.output), "^CI13")) << "one format per label";
         EXPECT_EQ(whole.printed, labels);
         EXPECT_EQ(parts.printed, labels);
@@ -195,7 +200,6 @@ TEST(PrintRun, ManySingleFormatsAreBuiltInPartsWithTheSameBytes)
     int asked = 0;
     const TCancelWhen cancel([&asked] { return ++asked > 150; });
     const int printed = f.PrintThroughDialog();
-    TLabelItemSource::SetPartItems(1000);
     const int formats = CountLines(OutputLines(f.Output()), "^CI13");
     EXPECT_GT(printed, 0) << asked;
     EXPECT_LT(printed, 25) << asked;

@@ -298,6 +298,20 @@ TEST_F(GraphRechteckTest, AThickOutlineThatMeetsItselfFillsTheBox)
                     return;
                 }
     }
+
+    // The rounded box the printer gets as a picture follows the same rule: at 203 dpi
+    // the 5 mm line is exactly half of 80 dots, where a frame leaves row 40 white.
+    auto box = Box(15, 10);
+    box->SetLineWidthMm(5);
+    box->SetRoundedCorner(true);
+    box->SetCornerRadiusMm(2.0);
+    Job job(&doc, 203, 1, false);
+    job.NextLabel();
+    job.Write(*box, 1);
+    ASSERT_EQ(job.job->GetJobGraphicCount(), 1);
+    const QImage picture = DecodeGraphic(job.job->GetJobGraphic(0));
+    for (int y = 2; y < picture.height() - 2; ++y)
+        EXPECT_EQ(qRed(picture.pixel(picture.width() / 2, y)), 0) << "white in the middle column at row " << y;
 }
 
 TEST_F(GraphRechteckTest, FramesForMouseOverAndTracking)

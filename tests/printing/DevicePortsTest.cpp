@@ -273,18 +273,10 @@ TEST_F(DevicePorts, AFilePortTakesEveryTextInOrderAndStartsEmpty)
 
 namespace {
 
-// A file port's file as it stands: its bytes and time stamp.
-std::pair<QByteArray, timespec> FileState(const QString& path)
+// A file port's file as it stands: its bytes, inode and time stamp.
+std::pair<QByteArray, tvtest::TFileIdentity> FileState(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {tvtest::ReadFileBytes(path), st.st_mtim};
-}
-
-bool SameState(const std::pair<QByteArray, timespec>& a, const std::pair<QByteArray, timespec>& b)
-{
-    return a.first == b.first && a.second.tv_sec == b.second.tv_sec && a.second.tv_nsec == b.second.tv_nsec;
+    return {tvtest::ReadFileBytes(path), tvtest::FileIdentityOf(path)};
 }
 
 }  // namespace
@@ -333,11 +325,11 @@ TEST_F(DevicePorts, AFilePortKeepsTheLastPrintUntilPrintDataComes)
             ASSERT_TRUE(port->SendPriority("~HS"));
             ASSERT_TRUE(port->SendPriority("~HM"));
             ASSERT_TRUE(porttest::WaitUntil([&] { return porttest::CountersOf(*port).pendingPriority <= 0; }, 5000));
-            EXPECT_TRUE(SameState(FileState(path), before)) << "status requests alone";
+            EXPECT_TRUE(FileState(path) == before) << "status requests alone";
             port->Cancel();
             EXPECT_TRUE(port->Close());
         }
-        EXPECT_TRUE(SameState(FileState(path), before)) << "a cancel before any print data";
+        EXPECT_TRUE(FileState(path) == before) << "a cancel before any print data";
 
         {
             std::unique_ptr<TZwComBase> port = make();

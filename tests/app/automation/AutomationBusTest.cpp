@@ -11,6 +11,7 @@
 #include "app/automation/Trivanta14Adaptor.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "document/LockFile.h"
 #include "platform/Registry.h"
@@ -172,11 +173,8 @@ protected:
         m_printing = std::make_unique<TAutomationClient>(m_bus.Address());
         m_print = std::make_unique<QDBusPendingCall>(
             m_printing->CallAsync(QStringLiteral("FilePrint"), {QString(), 1, 1, 2147483647}));
-        QElapsedTimer waited;
-        waited.start();
-        while (!tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PH") && waited.elapsed() < 30000)
-            QThread::msleep(20);
-        ASSERT_TRUE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PH"));
+        ASSERT_TRUE(tvtest::WaitUntil([&] { return tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).contains("^PH"); },
+                                      "the blank-label feed to reach the file"));
         ASSERT_EQ(m_server.state(), QProcess::Running);
     }
     QTemporaryDir m_dir;

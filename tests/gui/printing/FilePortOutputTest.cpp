@@ -22,35 +22,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace tvtest;
 
 namespace {
 
+// The output file as it stands: its bytes, inode and time stamp (all empty when missing).
 struct TFileState {
-    bool exists = false;
     QByteArray bytes;
-    timespec modified{};
-
-    bool operator==(const TFileState& o) const
-    {
-        return exists == o.exists && bytes == o.bytes && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
+    TFileIdentity identity;
+    bool operator==(const TFileState&) const = default;
 };
-
-TFileState StateOf(const QString& path)
-{
-    TFileState state;
-    struct stat st {};
-    state.exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (state.exists) {
-        state.bytes = ReadFileBytes(path);
-        state.modified = st.st_mtim;
-    }
-    return state;
-}
+TFileState StateOf(const QString& path) { return {ReadFileBytes(path), FileIdentityOf(path)}; }
 
 class FilePortOutput : public ::testing::Test {
 protected:
@@ -91,7 +74,7 @@ TEST_F(FilePortOutput, LookingAndCancellingLeaveTheLastPrint)
 {
     ASSERT_TRUE(WriteFileBytes(m_path, "an older print"));
     ASSERT_EQ(Print(1, 1), 0);
-    const TFileState printed = StateOf(m_path);
+    const auto printed = StateOf(m_path);
     ASSERT_TRUE(printed.bytes.contains("^FDTrivanta")) << printed.bytes.toStdString();
     EXPECT_FALSE(printed.bytes.contains("an older print")) << "the first byte of a job empties the file";
 
