@@ -6,7 +6,7 @@
 namespace {
 
 // Sorted by context number (FindHelpTopic searches it binary).
-constexpr std::array<THelpTopic, 47> kTopics{{
+constexpr std::array<THelpTopic, 48> kTopics{{
     {131200, "index.html", ""},
     {131201, "image-properties.html", "image"},
     {131203, "label-page.html", "label"},
@@ -38,6 +38,7 @@ constexpr std::array<THelpTopic, 47> kTopics{{
     {131329, "rectangle-properties.html", "rectangle"},
     {131331, "text-properties.html", "appearance"},
     {131332, "text-properties.html", "data"},
+    {131333, "text-properties.html", "format"},
     {131334, "defaults.html", "label"},
     {131335, "defaults.html", "printer-control"},
     {131336, "start-values.html", "start-values"},

@@ -252,9 +252,8 @@ QString TMainForm::RunLabelFileDialog(bool save)
     dialog.setDirectory(folder.isEmpty() ? m_pEinstellungen->GetEtikettenpfad() : folder);
     // The plain save dialog has neither filter nor default suffix.
     if (!save || preview) {
-        dialog.setNameFilters({QStringLiteral("Trivanta Dateien (*.tv *.tvx)"),
-                               QStringLiteral("Trivanta Etiketten (*.tv)"),
-                               QStringLiteral("Trivanta Transferdateien (*.tvx)"), QStringLiteral("Alle Dateien (*)")});
+        dialog.setNameFilters({GetTranslatedText("IDT_LABELFILES_FILTER"), GetTranslatedText("IDT_LABELFILES_TV_FILTER"),
+                               GetTranslatedText("IDT_LABELFILES_TVX_FILTER"), GetTranslatedText("IDT_ALLFILES_FILTER")});
         dialog.setDefaultSuffix(QStringLiteral("tv"));
     }
     // The Pic dialogs show the selected label's picture beside the file list.

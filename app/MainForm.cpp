@@ -104,7 +104,10 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_iReturnValue = 0;
     m_HelpFolders = DefaultHelpFolders();
     // F1 opens what the Help menu's entry opens: a label window has no page of its own.
-    InstallHelpKey(this, [this] { GetAction(actHelpUserhelp)->trigger(); });
+    InstallHelpKey(this, [this] {
+        if (HelpKeyAllowed())
+            GetAction(actHelpUserhelp)->trigger();
+    });
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();

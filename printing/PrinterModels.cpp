@@ -86,7 +86,7 @@ void SplitPrinterInfoLine(const QString& line, QString& model, QString& resoluti
     } else {
         width = remaining;
     }
-    width += QStringLiteral(" mm");
+    width += GetTranslatedText("IDT_MAINFORM_LBLMM");
 }
 
 void ParsePrinterInfoLine(const QString& line, QString& model, QString& resolution, QString& width)

@@ -41,7 +41,9 @@
 namespace {
 
 // Help topics of the three pages.
-constexpr int kHelpContexts[3] = {131331, 131332, 131225};
+// The Format page has a number of its own: the one it was once given belongs to the
+// printer properties' last page.
+constexpr int kHelpContexts[3] = {131331, 131332, 131333};
 // Rows of the font list: high enough for the printer fonts' pictures.
 constexpr int kFontItemHeight = 18;
 constexpr int kButtonPicture = 20;

@@ -79,7 +79,7 @@ TfrmDruckerEigenschaften::TfrmDruckerEigenschaften(TZwPrinters* printers, TZwPri
     lblModell->setText(printer->GetModel());
     lblAnschluss->setText(printer->GetPort());
     lblParameter->setText(ParameterDisplayText(m_sCurrentPort, m_sCurrentParameter));
-    lblDruckbreite->setText(QString::number(printer->GetWidth()) + QStringLiteral(" mm"));
+    lblDruckbreite->setText(QString::number(printer->GetWidth()) + GetTranslatedText("IDT_MAINFORM_LBLMM"));
     lblAufloesung->setText(QString::number(printer->GetDpi()) + QLatin1Char(' ') + GetTranslatedText("IDT_DPI"));
 
     for (int row = 0; row < sgDrucker->rowCount(); ++row)

@@ -44,7 +44,10 @@ TModalDialogRunner SetModalDialogRunner(TModalDialogRunner runner)
 int RunModalDialog(QDialog& dialog)
 {
     int result = QDialog::Rejected;
-    InstallHelpKey(&dialog, [&dialog] { ShowFormHelp(dialog); });
+    InstallHelpKey(&dialog, [&dialog] {
+        if (!ProgramRunsQuiet())
+            ShowFormHelp(dialog);
+    });
     // A copy: the runner may install another one for a sub-dialog while it runs.
     if (const TModalDialogRunner runner = InstalledRunner()) {
         result = runner(dialog);

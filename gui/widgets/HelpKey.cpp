@@ -29,19 +29,16 @@ void InstallHelpKey(QWidget* window, std::function<void()> showHelp)
         key->setObjectName(QLatin1String(kHelpKeyName));
         key->setContext(Qt::WindowShortcut);
     }
-    QObject::connect(key, &QShortcut::activated, window, [showHelp = std::move(showHelp)] {
-        if (HelpKeyAllowed())
-            showHelp();
-    });
+    QObject::connect(key, &QShortcut::activated, window, std::move(showHelp));
 }
 
-bool HelpKeyAllowed()
+bool ProgramRunsQuiet()
 {
-    if (IsPrintRunActive())
-        return false;
     const TProgramServices* services = Services();
-    return !services || !services->GetQuiet();
+    return services && services->GetQuiet();
 }
+
+bool HelpKeyAllowed() { return !IsPrintRunActive() && !ProgramRunsQuiet(); }
 
 void SetFormHelpContext(QWidget* form, int context) { form->setProperty(kHelpContextProperty, context); }
 

@@ -226,7 +226,7 @@ TEST_F(HelpKey, F1InFormsWithoutAHelpButtonOpensTheirOwnPage)
     EXPECT_EQ(wizard, QList<QUrl>{PageUrl(QStringLiteral("en"), "new-printer.html", "wizard")});
 }
 
-TEST_F(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
+TEST_F(HelpKey, F1InTheMainWindowOpensNothingDuringAPrintRunOrAQuietRun)
 {
     TMainForm& form = ShownForm();
     TMDIChild* window = OpenBox();
@@ -235,10 +235,17 @@ TEST_F(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
         TPrintRunActive run;
         ASSERT_TRUE(run.IsOwner());
         EXPECT_TRUE(PressF1(&form).isEmpty());
-        QList<QUrl> inDialog{QUrl(QStringLiteral("unset:"))};
-        tvtest::TScopedModalRunner runner([&](QDialog& dialog) { inDialog = PressF1(&dialog); });
+        // A dialog opened meanwhile (the run's own print dialog, say) answers as its
+        // Help button does.
+        QList<QUrl> inDialog;
+        QList<QUrl> button;
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) {
+            inDialog = PressF1(&dialog);
+            button = ClickHelp(dialog);
+        });
         RunSeiteneigenschaftenDialog(&window->GetEtikette(), 0);
-        EXPECT_TRUE(inDialog.isEmpty());
+        EXPECT_EQ(inDialog.size(), 1);
+        EXPECT_EQ(inDialog, button);
     }
     form.SetQuiet(true);
     EXPECT_TRUE(PressF1(&form).isEmpty());

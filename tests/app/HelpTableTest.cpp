@@ -44,7 +44,7 @@ const TAskedContext kAskedContexts[] = {
     {131222, "printer properties: Model"},
     {131223, "printer properties: Connections, and the four port dialogs"},
     {131224, "printer properties: Printer Control"},
-    {131225, "printer properties: Additional Properties, and the text dialog's Format page"},
+    {131225, "printer properties: Additional Properties"},
     {131227, "settings: Editor"},
     {131228, "settings: File Storage"},
     {131229, "settings: Font"},
@@ -55,6 +55,7 @@ const TAskedContext kAskedContexts[] = {
     {131329, "box dialog"},
     {131331, "text dialog: Design"},
     {131332, "text dialog: Data"},
+    {131333, "text dialog: Format (a number of its own: the printer properties' page has the one it was given)"},
     {131334, "defaults dialog: Label"},
     {131335, "defaults dialog: Printer Control"},
     {131336, "start values dialog"},
@@ -127,7 +128,7 @@ TEST(HelpTable, PagesOfOneDialogStayTogether)
         {{131218, 131219}, "print.html"},
         {{131221, 131222, 131223, 131224, 131225}, "printer-properties.html"},
         {{131227, 131228, 131229, 131348, 131230}, "options.html"},
-        {{131331, 131332}, "text-properties.html"},
+        {{131331, 131332, 131333}, "text-properties.html"},
         {{131210, 131211, 131232}, "barcode-properties.html"},
     };
     for (const auto& dialog : dialogs)

@@ -377,12 +377,12 @@ TEST_F(TextDialog, HelpFollowsThePageAndPagesOpenAsAsked)
             },
             page);
     }
-    EXPECT_EQ(services.GetHelpContexts(), (std::vector<int>{131331, 131331, 131332, 131225}));
+    EXPECT_EQ(services.GetHelpContexts(), (std::vector<int>{131331, 131331, 131332, 131333}));
 }
 
 TEST(TextDialogHelp, PagesHoldTheSectionOfEveryPageInBothLanguages)
 {
-    tvtest::ExpectHelpSections({131331, 131332, 131225});
+    tvtest::ExpectHelpSections({131331, 131332, 131333});
 }
 
 TEST_F(TextDialog, QuietProgramGetsCancelAndNoDialog)

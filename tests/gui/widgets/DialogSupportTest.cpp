@@ -221,8 +221,8 @@ TEST(ModalRunner, EscapeCancelAndAnUndrivenDialogEndAsCancel)
 }
 
 // F1 in a dialog run by the modal runner: the Help button's own handler when the dialog
-// has a usable one, else the context the form was given, else nothing; never during a
-// print run or a quiet run.
+// has a usable one, else the context the form was given, else nothing; nothing while
+// the program runs quiet.
 TEST(HelpKey, F1RunsTheHelpButtonOrTheFormsContext)
 {
     tvtest::TTestServices services;
@@ -262,7 +262,7 @@ TEST(HelpKey, F1RunsTheHelpButtonOrTheFormsContext)
     }
 }
 
-TEST(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
+TEST(HelpKey, F1InADialogOpensNothingOnlyWhileTheProgramRunsQuiet)
 {
     tvtest::TTestServices services;
     services.SetQuiet(false);
@@ -272,11 +272,6 @@ TEST(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
         tvtest::TScopedModalRunner runner([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_F1); });
         RunModalDialog(dialog);
     };
-    {
-        TPrintRunActive run;
-        pressF1();
-        EXPECT_FALSE(HelpKeyAllowed());
-    }
     services.SetQuiet(true);
     pressF1();
     EXPECT_TRUE(services.GetHelpContexts().empty());
@@ -284,4 +279,12 @@ TEST(HelpKey, F1OpensNothingDuringAPrintRunOrAQuietRun)
     pressF1();
     pressF1();  // the dialog run again keeps one binding: one help per key
     EXPECT_EQ(services.GetHelpContexts(), std::vector<int>({131400, 131400}));
+    {
+        // A dialog of the print run itself (print dialog, print list) answers as its
+        // Help button does; only the main window's F1 waits for the run's end.
+        TPrintRunActive run;
+        pressF1();
+        EXPECT_FALSE(HelpKeyAllowed());
+    }
+    EXPECT_EQ(services.GetHelpContexts(), std::vector<int>({131400, 131400, 131400}));
 }
