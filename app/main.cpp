@@ -1,6 +1,7 @@
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
 #include "app/DisplayLoss.h"
+#include "app/FontWarmUp.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/ProgramPictures.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv)
     InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
+    // The fonts are read while the main window is built.
+    TFontWarmUp fontWarmUp;
+    fontWarmUp.Start();
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
     RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
+    fontWarmUp.Wait();
     QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
                      &TMainForm::EndBySignal);
     mainForm->FormCreate();
