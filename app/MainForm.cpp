@@ -109,7 +109,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     });
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
     // The status bar measures its text: the first use of the fonts, which are read
-    // meanwhile on a thread of their own (main.cpp), comes as late as it may.
+    // meanwhile on a thread of their own (StartupWarmUp), comes as late as it may.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();

@@ -1,10 +1,10 @@
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
 #include "app/DisplayLoss.h"
-#include "app/FontWarmUp.h"
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/ProgramPictures.h"
+#include "app/StartupWarmUp.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
@@ -83,9 +83,9 @@ int main(int argc, char** argv)
     InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
-    // The fonts are read while the main window is built.
-    TFontWarmUp fontWarmUp;
-    fontWarmUp.Start();
+    // The fonts and the picture formats are read while the main window is built.
+    TStartupWarmUp warmUp;
+    warmUp.Start();
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
-    fontWarmUp.Wait();
+    warmUp.Wait();
     QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
                      &TMainForm::EndBySignal);
     mainForm->FormCreate();
