@@ -1,6 +1,8 @@
 // The program's start as a user sees it: build/trivanta started without arguments on an
 // X server of the benchmark's own (Xvfb), with a home and configuration folders of its
-// own, timed from the fork to the MapNotify of its main window (a top-level window of
+// own that every run shares (the warm-up run is the account's first start, which
+// writes the settings and the bus service file; the counted runs are ordinary starts),
+// timed from the fork to the MapNotify of its main window (a top-level window of
 // the child's process id whose window type is "normal", so neither the splash nor a
 // menu counts). At that moment the CPU time the child's threads have used so far is
 // read from /proc; then the program is ended with SIGTERM (its orderly end) and its
@@ -155,11 +157,20 @@ public:
         xcb_flush(c);
     }
 
+    ~TStartupBench()
+    {
+        if (!m_work.empty())
+            RemoveTree(m_work);
+    }
+
     TRun Run()
     {
         TRun run;
-        char tmpl[] = "/tmp/tv-startup-XXXXXX";
-        const std::string work = mkdtemp(tmpl) ? tmpl : "";
+        if (m_work.empty()) {
+            char tmpl[] = "/tmp/tv-startup-XXXXXX";
+            m_work = mkdtemp(tmpl) ? tmpl : "";
+        }
+        const std::string work = m_work;
         if (work.empty())
             return run;
         const std::string home = MakeFolder(work + "/home");
@@ -207,7 +218,6 @@ public:
             run.cpuTotal = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
-        RemoveTree(work);
         return run;
     }
 
@@ -253,6 +263,7 @@ private:
     xcb_atom_t m_type;
     xcb_atom_t m_normal;
     Clock::time_point m_start;  // the fork of the current run
+    std::string m_work;          // the folders every run shares
 };
 
 double Median(std::vector<double> values)
