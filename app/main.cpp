@@ -83,9 +83,12 @@ int main(int argc, char** argv)
     InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
-    // The fonts and the picture formats are read while the main window is built.
+    // The fonts and the picture formats are read while the main window is built. A
+    // run that ends by itself may need neither: reading them anyway would only cost
+    // the batch job CPU time.
     TStartupWarmUp warmUp;
-    warmUp.Start();
+    if (!unattended)
+        warmUp.Start();
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
