@@ -4,6 +4,7 @@
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
 #include "document/Etikette.h"
+#include "gui/widgets/DeferredIcon.h"
 #include "gui/widgets/FontComboBox.h"
 #include "gui/widgets/WidgetHelpers.h"
 #include "model/TextMeasure.h"
@@ -50,7 +51,7 @@ QAction* MakeTextAction(QWidget* parent, const char* name, QActionGroup* group)
     const int bar = hint.indexOf(QLatin1Char('|'));
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    action->setIcon(QIcon(QStringLiteral(":/trivanta/app/fontbar/") + objectName.toLower() + QStringLiteral(".svg")));
+    action->setIcon(DeferredIcon(QStringLiteral(":/trivanta/app/fontbar/") + objectName.toLower() + QStringLiteral(".svg")));
     action->setCheckable(true);
     group->addAction(action);
     return action;

@@ -3,6 +3,7 @@
 #include "app/CommandGuard.h"
 #include "app/MainForm.h"
 #include "core/TranslatedText.h"
+#include "gui/widgets/DeferredIcon.h"
 
 #include <QAction>
 #include <QIcon>
@@ -125,8 +126,9 @@ QAction* MakeMainAction(TMainForm& form, const TMainActionRow& row)
     if (*row.shortcut)
         action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WindowShortcut);
+    // Read when first drawn: parsing every picture would delay the window's first show.
     if (*row.picture)
-        action->setIcon(QIcon(QStringLiteral(":/actions/") + QString::fromLatin1(row.picture) + QStringLiteral(".svg")));
+        action->setIcon(DeferredIcon(QStringLiteral(":/actions/") + QString::fromLatin1(row.picture) + QStringLiteral(".svg")));
     action->setCheckable(row.checkable);
     const auto handler = row.handler;
     QObject::connect(action, &QAction::triggered, &form, [&form, handler] {

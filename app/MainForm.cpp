@@ -67,7 +67,6 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_pMdiArea);
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_bUnattended = HasQuitSwitch(arguments);
 
     // The language comes before the settings: a fresh account's information-field
@@ -109,6 +108,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
             GetAction(actHelpUserhelp)->trigger();
     });
     m_bRussianLocale = IsRussianLocaleName(QLocale::system().name());
+    // The status bar measures its text: the first use of the fonts, which are read
+    // meanwhile on a thread of their own (StartupWarmUp), comes as late as it may.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     // Before the window is shown, so that the bars show with it.
     CreateTextBars();
     // Right from the start, not only at the first idle moment (the text bars must exist).

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramMessageBox.h"
 #include "app/ProgramPictures.h"
+#include "app/StartupWarmUp.h"
 #include "app/Splash.h"
 #include "app/TerminationSignals.h"
 #include "app/automation/Registration.h"
@@ -82,6 +83,12 @@ int main(int argc, char** argv)
     InstallDisplayLossCleanup();
 
     QApplication app(argc, argv);
+    // The fonts and the picture formats are read while the main window is built. A
+    // run that ends by itself may need neither: reading them anyway would only cost
+    // the batch job CPU time.
+    TStartupWarmUp warmUp;
+    if (!unattended)
+        warmUp.Start();
     // Qt takes the locale from the environment; numbers are always read and written
     // in the "C" form ("^BY2.0" must never become "2,0").
     std::setlocale(LC_NUMERIC, "C");
@@ -101,6 +108,7 @@ int main(int argc, char** argv)
     RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
+    warmUp.Wait();
     QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
                      &TMainForm::EndBySignal);
     mainForm->FormCreate();

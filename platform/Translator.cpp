@@ -1,12 +1,13 @@
 #include "platform/Translator.h"
 
+#include "platform/TranslationPack.h"
+
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 static void InitTranslationResource()
 {
     Q_INIT_RESOURCE(platform);
+    Q_INIT_RESOURCE(translations_packed);
 }
 
 TTranslator& TTranslator::Instance()
@@ -20,6 +21,11 @@ TTranslator::TTranslator() { LoadBuiltIn(); }
 void TTranslator::LoadBuiltIn()
 {
     InitTranslationResource();
+    // The binary form made from the JSON at build time; the JSON itself only if that
+    // is missing or damaged.
+    QFile packed(QStringLiteral(":/trivanta/translations.bin"));
+    if (packed.open(QIODevice::ReadOnly) && UnpackTranslationTable(packed.readAll(), m_table))
+        return;
     QFile f(QStringLiteral(":/trivanta/translations.json"));
     if (f.open(QIODevice::ReadOnly))
         LoadJson(f.readAll());
@@ -27,25 +33,7 @@ void TTranslator::LoadBuiltIn()
 
 bool TTranslator::LoadJson(const QByteArray& json, QString* error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = parseError.errorString();
-        return false;
-    }
-    QHash<QString, Texts> table;
-    const QJsonObject root = doc.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const QJsonObject entry = it.value().toObject();
-        Texts texts;
-        texts[German] = entry.value(QLatin1String("de")).toString();
-        texts[Russian] = entry.value(QLatin1String("ru")).toString();
-        texts[English] = entry.value(QLatin1String("en")).toString();
-        table.insert(it.key(), texts);
-    }
-    m_table = std::move(table);
-    return true;
+    return ReadTranslationJson(json, m_table, error);
 }
 
 QString TTranslator::GetText(const QString& key, Language language) const

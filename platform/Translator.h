@@ -2,10 +2,9 @@
 // The program's translation table: every user-visible text is looked up by its key
 // ("IDT_..." texts, "IDC_..." questions) in the active language at the moment of use.
 
-#include <QHash>
-#include <QString>
+#include "platform/TranslationPack.h"
 
-#include <array>
+#include <QString>
 
 class TTranslator {
 public:
@@ -34,7 +33,6 @@ public:
 
 private:
     TTranslator();
-    using Texts = std::array<QString, 3>;
-    QHash<QString, Texts> m_table;
+    TTranslationTable m_table;
     Language m_language = German;
 };

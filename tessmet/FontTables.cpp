@@ -1,10 +1,12 @@
 #include "tessmet/FontTables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace tessmet {
@@ -12,8 +14,11 @@ namespace tessmet {
 namespace {
 
 // Trivially destructible, so it is valid whenever the library's load and unload
-// hooks run, whatever the order of the other static objects.
-TFontTables* g_tables = nullptr;
+// hooks run, whatever the order of the other static objects. The tables are built at
+// the first measurement, not at load: a program start that measures nothing does not
+// wait for them. Any thread may measure first, hence the lock around the build.
+std::atomic<TFontTables*> g_tables{nullptr};
+std::mutex g_buildLock;
 int g_attachCount = 0;
 
 const TStoredFont* const kBuildOrder[] = {
@@ -67,25 +72,30 @@ std::unique_ptr<TFontTables> BuildAllFonts()
     return tables;
 }
 
-void Attach()
-{
-    if (g_attachCount == 0)
-        g_tables = BuildAllFonts().release();
-    ++g_attachCount;
-}
+void Attach() { ++g_attachCount; }
 
 void Detach()
 {
     --g_attachCount;
     if (g_attachCount <= 0) {
-        delete g_tables;
-        g_tables = nullptr;
+        std::lock_guard<std::mutex> lock(g_buildLock);
+        delete g_tables.exchange(nullptr);
     }
 }
 
 int AttachCount() { return g_attachCount; }
 
-const TFontTables* Tables() { return g_tables; }
+const TFontTables* Tables()
+{
+    if (const TFontTables* tables = g_tables.load(std::memory_order_acquire))
+        return tables;
+    std::lock_guard<std::mutex> lock(g_buildLock);
+    if (g_attachCount <= 0)
+        return nullptr;
+    if (!g_tables.load(std::memory_order_relaxed))
+        g_tables.store(BuildAllFonts().release(), std::memory_order_release);
+    return g_tables.load(std::memory_order_relaxed);
+}
 
 int CalcTextLength(const TFontTables* tables, const char* text, TZebraFontType font, int size)
 {

@@ -35,12 +35,13 @@ TFontSize* BuildFont(const TStoredFont& stored);
 // The eleven printer fonts in the order the tables are built.
 std::unique_ptr<TFontTables> BuildAllFonts();
 
-// Load and unload of the library count as attach and detach: the first attach builds
-// the tables, the detach that leaves the count at 0 or below frees them.
+// Load and unload of the library count as attach and detach: the first use of the
+// tables while attached builds them, the detach that leaves the count at 0 or below
+// frees them.
 void Attach();
 void Detach();
 int AttachCount();
-// The tables while the library is attached, else null.
+// The tables while the library is attached (built at the first call), else null.
 const TFontTables* Tables();
 
 int CalcTextLength(const TFontTables* tables, const char* text, TZebraFontType font, int size);

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -186,6 +187,38 @@ static void BM_FillFontComboBox(benchmark::State& state)
 }
 BENCHMARK(BM_FillFontComboBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillFontComboBox)->Name("BM_FillFontComboBox/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first fill of a fresh process, font system unread: each iteration starts
+// bench_font_fill_first, which times its one fill; the time reported is the fill's
+// (manual time), its thread CPU time a counter. The median of the repetitions is the
+// figure.
+static void BM_FillFontComboBoxCold(benchmark::State& state)
+{
+    double cpu = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QStringLiteral(TV_FONT_FILL_FIRST_PATH), {});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("bench_font_fill_first failed");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() < 2) {
+            state.SkipWithError("bench_font_fill_first printed no figures");
+            return;
+        }
+        state.SetIterationTime(figures[0].toDouble());
+        cpu += figures[1].toDouble();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FillFontComboBoxCold)
+    ->Name("BM_FillFontComboBox/cold")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The translation table as shipped: every key in all three languages, with texts that a
 // caller fills the same way in each, and Qt's own texts following the language.
 #include "platform/QtTranslations.h"
+#include "platform/TranslationPack.h"
 #include "platform/Translator.h"
 
 #include <QCoreApplication>
@@ -85,3 +86,48 @@ TEST(TranslationTableTest, QtTextsFollowTheInterfaceLanguage)
 }
 
 }  // namespace
+
+// The program reads the table in the binary form the build makes from the JSON: the two
+// hold the same keys and texts, and the translator answers from it.
+TEST(TranslationTableTest, TheCarriedBinaryTableEqualsTheJson)
+{
+    TTranslator& tr = TTranslator::Instance();
+    QFile json(QStringLiteral(":/trivanta/translations.json"));
+    QFile packed(QStringLiteral(":/trivanta/translations.bin"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+    TTranslationTable fromJson, fromPacked;
+    ASSERT_TRUE(ReadTranslationJson(json.readAll(), fromJson));
+    const QByteArray bytes = packed.readAll();
+    ASSERT_TRUE(UnpackTranslationTable(bytes, fromPacked));
+    EXPECT_EQ(fromPacked, fromJson);
+    EXPECT_EQ(PackTranslationTable(fromJson), bytes) << "the same table packs to the same bytes";
+    EXPECT_EQ(tr.KeyCount(), int(fromJson.size()));
+    for (auto it = fromJson.cbegin(); it != fromJson.cend(); ++it)
+        for (TTranslator::Language language : {TTranslator::German, TTranslator::Russian, TTranslator::English})
+            ASSERT_EQ(tr.GetText(it.key(), language), it.value()[std::size_t(language)]) << qPrintable(it.key());
+}
+
+// A damaged binary table is refused whole: cut anywhere, or of another format.
+TEST(TranslationTableTest, ADamagedBinaryTableIsRefusedAndChangesNothing)
+{
+    TTranslationTable table;
+    table.insert(QStringLiteral("K1"), {QStringLiteral("d"), QStringLiteral("r"), QStringLiteral("e")});
+    table.insert(QStringLiteral("K2"), {QStringLiteral("Größe"), QStringLiteral("Размер"), QString()});
+    const QByteArray packed = PackTranslationTable(table);
+    TTranslationTable read;
+    ASSERT_TRUE(UnpackTranslationTable(packed, read));
+    EXPECT_EQ(read, table);
+
+    const TTranslationTable kept{{QStringLiteral("KEPT"), {QStringLiteral("x"), QString(), QString()}}};
+    QByteArray otherMagic = packed;
+    otherMagic[0] = char(otherMagic[0] ^ 0x20);
+    QList<QByteArray> damaged{QByteArray(), otherMagic, packed + "x"};
+    for (qsizetype cut : {qsizetype(4), qsizetype(11), packed.size() / 2, packed.size() - 1})
+        damaged << packed.left(cut);
+    for (const QByteArray& bytes : std::as_const(damaged)) {
+        TTranslationTable target = kept;
+        EXPECT_FALSE(UnpackTranslationTable(bytes, target)) << bytes.size() << " bytes";
+        EXPECT_EQ(target, kept);
+    }
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tessmet/FontTables.h"
@@ -299,6 +300,27 @@ TEST(AttachCount, FirstAttachBuildsLastDetachFrees)
     EXPECT_EQ(tessmet::Tables(), built);
     tessmet::Detach();
     EXPECT_EQ(tessmet::AttachCount(), 0);
+    EXPECT_EQ(tessmet::Tables(), nullptr);
+}
+
+// The tables are built at the first measurement, which any thread may make: threads that
+// ask at once all get the one set, built once.
+TEST(AttachCount, ThreadsMeasuringFirstShareOneBuild)
+{
+    ASSERT_EQ(tessmet::AttachCount(), 0);
+    tessmet::Attach();
+    std::vector<const TFontTables*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = tessmet::Tables(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    const TFontTables* built = tessmet::Tables();
+    ASSERT_NE(built, nullptr);
+    for (const TFontTables* tables : seen)
+        EXPECT_EQ(tables, built);
+    EXPECT_EQ(tessmet::CalcTextLength(built, "W", zfFont0, 100), 81);
+    tessmet::Detach();
     EXPECT_EQ(tessmet::Tables(), nullptr);
 }
 
