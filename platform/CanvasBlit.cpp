@@ -32,11 +32,19 @@ AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1)
 {
     AxisMap m;
     m.first = j0;
+    m.from.reserve(std::size_t(j1 - j0));
+    m.to.reserve(std::size_t(j1 - j0));
+    // Sizes below 2^31 keep the products within 64 bits.
+    constexpr i64 kSmall = i64(1) << 31;
+    const bool small = destLen <= kSmall && srcLen <= kSmall;
     for (i64 i = j0; i < j1; ++i) {
-        const i64 a = i64(__int128(i) * srcLen / destLen);
-        i64 b = i64(__int128(i + 1) * srcLen / destLen);
-        if (b <= a)
-            b = a + 1;
+        i64 a = i, b = i + 1;
+        if (destLen != srcLen) {
+            a = small ? i * srcLen / destLen : i64(__int128(i) * srcLen / destLen);
+            b = small ? (i + 1) * srcLen / destLen : i64(__int128(i + 1) * srcLen / destLen);
+            if (b <= a)
+                b = a + 1;
+        }
         m.from.push_back(srcStart + a);
         m.to.push_back(srcStart + b);
     }

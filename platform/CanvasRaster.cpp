@@ -6,20 +6,20 @@ namespace tvcanvas {
 
 namespace {
 
-// The first index from i on (below n) whose mask byte is not kNone; outlines cover
-// little of their box, so uncovered stretches are passed over eight bytes at a time.
-int SkipUncovered(const std::uint8_t* row, int i, int n)
+// The first index from i on (below n) whose mask byte differs from kind. Rows are walked
+// eight bytes at a time: outlines leave long stretches uncovered, fills long runs of
+// one kind.
+int RunEnd(const std::uint8_t* row, int i, int n, std::uint8_t kind)
 {
-    while (i < n && (i & 7) != 0 && row[i] == kNone)
-        ++i;
+    const std::uint64_t pattern = 0x0101010101010101ull * kind;
     while (i + 8 <= n) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, row + i, 8);
-        if (eight != 0)
+        if (eight != pattern)
             break;
         i += 8;
     }
-    while (i < n && row[i] == kNone)
+    while (i < n && row[i] == kind)
         ++i;
     return i;
 }
@@ -63,18 +63,19 @@ void ApplyCoverage(TBitmap& bmp, const Coverage& cov, TColor penColor, TColor br
         pen = Nearest24(pen);
         brush = Nearest24(brush);
     }
+    // The picture's rows found once: a scan line per row would check for sharing each time.
+    uchar* bits = nullptr;
+    const qsizetype stride = image.bytesPerLine();
     for (int y = cov.y0; y < cov.y1; ++y) {
-        uchar* line = nullptr;
         const std::uint8_t* row = cov.Row(y);
-        int i = SkipUncovered(row, 0, cov.w);
+        int i = RunEnd(row, 0, cov.w, kNone);
         while (i < cov.w) {
             // A run of one kind takes one colour: kPen the pen's, kBrush and kGap the brush's.
             const std::uint8_t kind = row[i];
-            int end = i + 1;
-            while (end < cov.w && row[end] == kind)
-                ++end;
-            if (!line)
-                line = image.scanLine(y);
+            const int end = RunEnd(row, i + 1, cov.w, kind);
+            if (!bits)
+                bits = image.bits();
+            uchar* line = bits + stride * y;
             const std::uint32_t p = kind == kPen ? pen : brush;
             if (mono) {
                 for (int x = cov.x0 + i; x < cov.x0 + end; ++x)
@@ -82,7 +83,7 @@ void ApplyCoverage(TBitmap& bmp, const Coverage& cov, TColor penColor, TColor br
             } else {
                 CombineRun32(reinterpret_cast<QRgb*>(line) + cov.x0 + i, end - i, mode, p);
             }
-            i = SkipUncovered(row, end, cov.w);
+            i = RunEnd(row, end, cov.w, kNone);
         }
     }
 }
