@@ -95,6 +95,9 @@ void TEtikette::RepaintAddedObject(TGraphAtom* atom)
     // Nothing was drawn for it yet; RepaintAreas records where it paints.
     m_DrawnAreas.rects.push_back(TRect());
     RepaintAreas(atom, {});
+    // The part's bitmap is kept only while a data edit types into the label.
+    if (!m_pEditObject)
+        m_pPartBitmap.reset();
 }
 
 bool TEtikette::CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const
