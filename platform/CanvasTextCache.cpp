@@ -28,19 +28,28 @@ unsigned FontGeneration()
     return g_fontGeneration.load(std::memory_order_acquire);
 }
 
-QString FontKey(const TFont& font)
+// A font, or a text in a font, as the caches look it up: the names are shared, not
+// copied, so a look-up costs a hash and no allocation.
+struct Key {
+    QString name;
+    QString text;
+    int height = 0;
+    TFontStyles style = 0;
+    int orientation = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+size_t qHash(const Key& k, size_t seed = 0)
 {
-    return font.Name + QChar(0x1F) + QString::number(font.Height) + QLatin1Char(',') + QString::number(font.Style);
+    return qHashMulti(seed, k.name, k.text, k.height, k.style, k.orientation);
 }
 
-QString TextKey(const TFont& font, const QString& text, bool turned)
+Key FontKey(const TFont& font) { return Key{font.Name, QString(), font.Height, font.Style, 0}; }
+
+// A text's extent does not depend on its direction, its picture does.
+Key TextKey(const TFont& font, const QString& text, bool turned)
 {
-    QString key = FontKey(font);
-    if (turned)
-        key += QLatin1Char(',') + QString::number(font.Orientation);
-    key += QChar(0x1F);
-    key += text;
-    return key;
+    return Key{font.Name, text, font.Height, font.Style, turned ? font.Orientation : 0};
 }
 
 // Fonts are few; extents are small and many.
@@ -51,9 +60,9 @@ constexpr qsizetype kExtentLimit = 8192;
 
 struct TextCache::Private {
     unsigned generation = 0;
-    QHash<QString, QFont> fonts;
-    QCache<QString, TSize> extents{kExtentLimit};
-    QCache<QString, TextPicture> pictures{qsizetype(kPictureBytesLimit)};
+    QHash<Key, QFont> fonts;
+    QCache<Key, TSize> extents{kExtentLimit};
+    QCache<Key, TextPicture> pictures{qsizetype(kPictureBytesLimit)};
 
     void Check()
     {
@@ -80,7 +89,7 @@ TextCache& TextCache::ForThisThread()
 QFont TextCache::QtFont(const TFont& font)
 {
     d->Check();
-    const QString key = FontKey(font);
+    const Key key = FontKey(font);
     if (const auto it = d->fonts.constFind(key); it != d->fonts.constEnd())
         return *it;
     if (d->fonts.size() >= kFontLimit)
@@ -113,8 +122,8 @@ const TextPicture* TextCache::FindPicture(const TFont& font, const QString& text
 
 const TextPicture* TextCache::KeepPicture(const TFont& font, const QString& text, TextPicture& picture)
 {
-    const QString key = TextKey(font, text, true);
-    const std::size_t cost = picture.ink.size() + sizeof(TextPicture) + std::size_t(key.size()) * 2;
+    const Key key = TextKey(font, text, true);
+    const std::size_t cost = picture.ink.size() + sizeof(TextPicture) + std::size_t(text.size() + font.Name.size()) * 2;
     if (cost > kPictureBytesLimit / 16)
         return nullptr;
     auto* kept = new TextPicture(std::move(picture));
