@@ -238,9 +238,21 @@ void TInteraction::ToolMouseUp(const TPoint& design, int scrollX, int scrollY)
         return;
     TGraphAtom* atom = MakeDrawnObject(view, scrollX, scrollY);
     m_bCreating = false;
-    AddCreatedObject(atom, atom->ShowPropertiesDialog());
-    // The closing paint wipes the rubber shape.
-    m_doc.InvalidateMain();
+    const unsigned wholePaints = m_doc.WholePaintCount();
+    const bool accepted = atom->ShowPropertiesDialog();
+    // Drawn once more, the inverting rubber shape leaves the picture as it was, and only
+    // the new object's place is painted: a whole paint of a large label takes many
+    // frames. Anything else that changed the picture meanwhile gets the whole paint.
+    if (!m_doc.PartRepaintPossible() || m_doc.WholePaintCount() != wholePaints) {
+        AddCreatedObject(atom, accepted);
+        m_doc.InvalidateMain();
+        return;
+    }
+    if (!m_bFirstDraw)
+        DrawRubberShape();
+    AddCreatedObject(atom, accepted);
+    if (accepted)
+        m_doc.RepaintAddedObject(atom);
 }
 
 TGraphAtom* TInteraction::MakeDrawnObject(const TPoint& view, int scrollX, int scrollY)

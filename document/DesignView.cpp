@@ -138,6 +138,7 @@ void TEtikette::Paint(bool interactive)
         DrawSelectionGrips();
     m_PaintInterface.AddMainDirtyRect(whole);
     m_bRepaintMain = false;
+    ++m_iWholePaints;
     m_DrawnAreas.valid = !interactive;
     // The bitmap for repainting parts is kept only while a data edit types into the label.
     if (!m_pEditObject)

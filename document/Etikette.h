@@ -709,6 +709,16 @@ private:
     // paint that would not happen now, another change waiting to be painted, a view
     // scrolled, zoomed or resized since the last whole paint).
     bool CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const;
+    // Whether the label area's picture is the last whole paint's, with only parts
+    // repainted since, for the view as it is now: a part can then be repainted alone.
+    bool PartRepaintPossible() const;
+    // An object that has just joined the end of the label area's list is painted where
+    // it lies (with whatever lies there too); the rest of the picture stays. Call only
+    // when PartRepaintPossible held before the object joined.
+    void RepaintAddedObject(TGraphAtom* atom);
+    // Counts the whole paints of the label area: a picture drawn over meanwhile (a
+    // rubber shape) must not be erased by drawing it once more.
+    unsigned WholePaintCount() const { return m_iWholePaints; }
     // Whether a paint would draw now: the main window is shown and the label's window
     // can be seen.
     bool PaintsNow() const;
@@ -762,6 +772,7 @@ private:
         double zoom = 0.0;
         bool valid = false;
     } m_DrawnAreas;
+    unsigned m_iWholePaints = 0;
     // The bitmap a part is repainted in, of the label area's size; kept while a data
     // edit runs.
     std::unique_ptr<TBitmap> m_pPartBitmap;

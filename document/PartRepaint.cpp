@@ -76,18 +76,36 @@ void TEtikette::AddGripAreas(std::vector<TRect>& areas) const
     }
 }
 
-bool TEtikette::CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const
+bool TEtikette::PartRepaintPossible() const
 {
-    areas.clear();
     if (!PaintsNow())
         return false;
     const TBitmap* main = m_PaintInterface.GetMainBitmap();
     const TDrawnAreas& drawn = m_DrawnAreas;
-    if (m_bRepaintMain || !main || main->Empty() || !drawn.valid || drawn.bitmap != main ||
-        drawn.width != main->Width() || drawn.height != main->Height() || drawn.scrollX != m_iScrollX ||
-        drawn.scrollY != m_iScrollY || drawn.zoom != m_dZoomFactor ||
-        drawn.rects.size() != m_aMainObjectVect.size())
+    return !m_bRepaintMain && main && !main->Empty() && drawn.valid && drawn.bitmap == main &&
+           drawn.width == main->Width() && drawn.height == main->Height() && drawn.scrollX == m_iScrollX &&
+           drawn.scrollY == m_iScrollY && drawn.zoom == m_dZoomFactor &&
+           drawn.rects.size() == m_aMainObjectVect.size();
+}
+
+void TEtikette::RepaintAddedObject(TGraphAtom* atom)
+{
+    TV_ASSERT(!m_aMainObjectVect.empty() && m_aMainObjectVect.back() == atom, "atom is the last object");
+    TV_ASSERT(m_DrawnAreas.rects.size() + 1 == m_aMainObjectVect.size(), "drawn areas before the object joined");
+    // Nothing was drawn for it yet; RepaintAreas records where it paints.
+    m_DrawnAreas.rects.push_back(TRect());
+    RepaintAreas(atom, {});
+    // The part's bitmap is kept only while a data edit types into the label.
+    if (!m_pEditObject)
+        m_pPartBitmap.reset();
+}
+
+bool TEtikette::CollectRepaintAreas(const TGraphAtom* atom, std::vector<TRect>& areas) const
+{
+    areas.clear();
+    if (!PartRepaintPossible())
         return false;
+    const TDrawnAreas& drawn = m_DrawnAreas;
     const auto at = std::find(m_aMainObjectVect.begin() + C_FirstUserElement, m_aMainObjectVect.end(), atom);
     if (at == m_aMainObjectVect.end())
         return false;

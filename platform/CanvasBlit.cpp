@@ -18,19 +18,6 @@ QImage SourceImage(const QImage& image)
     return tmp.Image();
 }
 
-// Reads 24-bit source pixels from Format_RGB32 or the black/white Format_Mono.
-struct SourceReader {
-    const QImage& img;
-    bool mono;
-    std::uint32_t Get(int x, int y) const
-    {
-        const uchar* line = img.constScanLine(y);
-        if (mono)
-            return (line[x >> 3] & (0x80u >> (x & 7))) ? kRgbMask : 0u;
-        return reinterpret_cast<const QRgb*>(line)[x] & kRgbMask;
-    }
-};
-
 // The stretch of one axis: which source pixels fall on the dest pixels j0..j1-1 (only
 // those inside the bitmap are ever asked for, so a huge destination costs nothing more).
 struct AxisMap {
@@ -45,19 +32,54 @@ AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1)
 {
     AxisMap m;
     m.first = j0;
+    m.from.reserve(std::size_t(j1 - j0));
+    m.to.reserve(std::size_t(j1 - j0));
+    // Sizes below 2^31 keep the products within 64 bits.
+    constexpr i64 kSmall = i64(1) << 31;
+    const bool small = destLen <= kSmall && srcLen <= kSmall;
     for (i64 i = j0; i < j1; ++i) {
-        const i64 a = i64(__int128(i) * srcLen / destLen);
-        i64 b = i64(__int128(i + 1) * srcLen / destLen);
-        if (b <= a)
-            b = a + 1;
+        i64 a = i, b = i + 1;
+        if (destLen != srcLen) {
+            a = small ? i * srcLen / destLen : i64(__int128(i) * srcLen / destLen);
+            b = small ? (i + 1) * srcLen / destLen : i64(__int128(i + 1) * srcLen / destLen);
+            if (b <= a)
+                b = a + 1;
+        }
         m.from.push_back(srcStart + a);
         m.to.push_back(srcStart + b);
     }
     return m;
 }
 
+// A dest pixel whose source pixels all lie outside the source keeps its colour.
+constexpr std::uint32_t kKeep = 0xFFFFFFFFu;
+
+// Combines a row of combined source colours (kKeep: left alone) into 32-bit pixels.
+void CombineRow32(QRgb* px, const std::uint32_t* s, int n, TCopyMode mode, std::uint32_t pat)
+{
+    switch (mode) {
+    case cmSrcCopy:
+        for (int i = 0; i < n; ++i)
+            if (s[i] != kKeep)
+                px[i] = 0xFF000000u | s[i];
+        return;
+    case cmSrcAnd:
+        for (int i = 0; i < n; ++i)
+            if (s[i] != kKeep)
+                px[i] = 0xFF000000u | (px[i] & s[i]);
+        return;
+    default:
+        for (int i = 0; i < n; ++i)
+            if (s[i] != kKeep)
+                px[i] = 0xFF000000u | (Rop3(mode, pat, s[i], px[i] & kRgbMask) & kRgbMask);
+        return;
+    }
+}
+
 // Copies src (pixels srcRect) onto dest rectangle of the bitmap, combining by the copy
-// mode; transform maps each combined source colour first (BrushCopy).
+// mode; transform maps each combined source colour first (BrushCopy). A row of source
+// colours is made once per run of dest rows that share their source rows, and then
+// combined into the dest row as a whole.
 template <class Transform>
 void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, const TRect& srcRect,
           TCopyMode mode, TColor brushColor, Transform&& transform)
@@ -75,33 +97,79 @@ void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, 
     const i64 jy1 = std::min<i64>(dh, i64(bmp.Height()) - dest.top);
     if (jx0 >= jx1 || jy0 >= jy1)
         return;
-    const SourceReader reader{src, src.format() == QImage::Format_Mono};
+    const bool srcMono = src.format() == QImage::Format_Mono;
     const AxisMap mx = MapAxis(dw, srcRect.left, sw, jx0, jx1);
     const AxisMap my = MapAxis(dh, srcRect.top, sh, jy0, jy1);
     const bool mono = bmp.PixelFormat() == pf1bit;
     std::uint32_t pat = ToRgb24(brushColor);
     if (mono)
         pat = Nearest24(pat);
+
+    // Each dest column's source columns, clipped to the source.
+    const int n = int(jx1 - jx0);
+    std::vector<int> cx0(static_cast<std::size_t>(n)), cx1(static_cast<std::size_t>(n));
+    int lo = src.width(), hi = 0;
+    for (int c = 0; c < n; ++c) {
+        cx0[std::size_t(c)] = int(std::max<i64>(0, mx.From(jx0 + c)));
+        cx1[std::size_t(c)] = int(std::min<i64>(src.width(), mx.To(jx0 + c)));
+        if (cx0[std::size_t(c)] < cx1[std::size_t(c)]) {
+            lo = std::min(lo, cx0[std::size_t(c)]);
+            hi = std::max(hi, cx1[std::size_t(c)]);
+        }
+    }
+    if (lo >= hi)
+        return;
+    std::vector<std::uint32_t> acc(static_cast<std::size_t>(hi - lo));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+    int madeY0 = -1, madeY1 = -1;
     for (i64 j = jy0; j < jy1; ++j) {
         const int sy0 = int(std::max<i64>(0, my.From(j)));
         const int sy1 = int(std::min<i64>(src.height(), my.To(j)));
         if (sy0 >= sy1)
             continue;
+        if (sy0 != madeY0 || sy1 != madeY1) {
+            // The source rows ANDed together, then each dest column's source columns.
+            std::fill(acc.begin(), acc.end(), kRgbMask);
+            for (int sy = sy0; sy < sy1; ++sy) {
+                const uchar* line = src.constScanLine(sy);
+                if (srcMono) {
+                    for (int sx = lo; sx < hi; ++sx)
+                        if (!(line[sx >> 3] & (0x80u >> (sx & 7))))
+                            acc[std::size_t(sx - lo)] = 0;
+                } else {
+                    const QRgb* px = reinterpret_cast<const QRgb*>(line);
+                    for (int sx = lo; sx < hi; ++sx)
+                        acc[std::size_t(sx - lo)] &= px[sx] & kRgbMask;
+                }
+            }
+            for (int c = 0; c < n; ++c) {
+                const int a = cx0[std::size_t(c)], b = cx1[std::size_t(c)];
+                if (a >= b) {
+                    out[std::size_t(c)] = kKeep;
+                    continue;
+                }
+                std::uint32_t s = acc[std::size_t(a - lo)];
+                for (int sx = a + 1; sx < b; ++sx)
+                    s &= acc[std::size_t(sx - lo)];
+                s = transform(s) & kRgbMask;
+                if (mono)
+                    s = Nearest24(s);
+                out[std::size_t(c)] = s;
+            }
+            madeY0 = sy0;
+            madeY1 = sy1;
+        }
         const int y = int(dest.top + j);
         uchar* line = dstImage.scanLine(y);
-        for (i64 i = jx0; i < jx1; ++i) {
-            const int sx0 = int(std::max<i64>(0, mx.From(i)));
-            const int sx1 = int(std::min<i64>(src.width(), mx.To(i)));
-            if (sx0 >= sx1)
-                continue;
-            std::uint32_t s = kRgbMask;
-            for (int sy = sy0; sy < sy1; ++sy)
-                for (int sx = sx0; sx < sx1; ++sx)
-                    s &= reader.Get(sx, sy);
-            s = transform(s) & kRgbMask;
-            if (mono)
-                s = Nearest24(s);
-            CombinePixel(line, int(dest.left + i), mono, [&](std::uint32_t d) { return Rop3(mode, pat, s, d); });
+        const int x0 = int(dest.left + jx0);
+        if (!mono) {
+            CombineRow32(reinterpret_cast<QRgb*>(line) + x0, out.data(), n, mode, pat);
+            continue;
+        }
+        for (int c = 0; c < n; ++c) {
+            const std::uint32_t s = out[std::size_t(c)];
+            if (s != kKeep)
+                CombinePixel(line, x0 + c, true, [&](std::uint32_t d) { return Rop3(mode, pat, s, d); });
         }
     }
 }

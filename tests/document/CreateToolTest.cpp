@@ -14,6 +14,7 @@
 #include "model/GraphLinie.h"
 #include "model/GraphRechteck.h"
 #include "model/GraphText.h"
+#include "model/ObjectDialogs.h"
 
 namespace {
 
@@ -296,4 +297,60 @@ TEST(CreateTool, ADragEndsWithTheToolItBeganWith)
     EXPECT_EQ(f.Last()->GetName(), QStringLiteral("BOX 0001"));
     EXPECT_NEAR(f.Last()->GetWidth(), 10, 1e-9);
     f.ExpectNoFeedbackLeft("tool switched");
+}
+
+// A drawn object is painted where it lies, over and under what lies there, and the
+// rubber shape is erased by drawing it once more: the picture equals a whole paint, and
+// only the new object's place (and the rubber shape's) is handed to the window.
+TEST(CreateTool, ADrawnObjectRepaintsOnlyItsPlace)
+{
+    struct Case {
+        const char* name;
+        int tool;
+        bool snap;
+        int result;
+        std::vector<TEditEvent> events;
+    };
+    const Case cases[] = {
+        {"box over two boxes", kBox, false, mrOk, {Down(150, 150), Move(200, 220), Move(260, 240), Up(260, 240)}},
+        {"rounded box, snapped", kRoundedBox, true, mrOk, {Down(152, 147), Move(300, 260), Up(301, 262)}},
+        {"circle through a text", kCircle, false, mrOk, {Down(560, 120), Move(590, 140), Up(600, 150)}},
+        {"line across the label", kLine, false, mrOk, {Down(30, 30), Move(400, 300), Move(500, 420), Up(500, 420)}},
+        {"barcode click", kBarcode, false, mrOk, {Down(120, 160), Up(120, 160)}},
+        {"box cancelled", kBox, false, mrCancel, {Down(150, 150), Move(200, 220), Up(200, 220)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateFixture f(c.snap);
+        f.services.GetEinstellungen()->SetRasterSichtbar(true);
+        TObjectDialogStandIns dialogs(c.result);
+        TEtiketteTestAccess::Select(f.doc, {f.Obj("SMALL")});
+        f.PaintAll();
+        f.services.SetTool(c.tool);
+        f.Play(c.events);
+        const TRect dirty = f.doc.GetPaintInterface().GetMainDirtyRect();
+        EXPECT_LT(dirty.Width() * dirty.Height(), f.main.Width() * f.main.Height() / 2);
+        f.ExpectNoFeedbackLeft(c.name);
+    }
+}
+
+// The window may paint the label whole while the dialog is open (the rubber shape is
+// gone then): drawing the shape once more would put it back.
+TEST(CreateTool, APaintDuringTheDialogIsNotUndone)
+{
+    CreateFixture f;
+    TObjectDialogTable table;
+    int shown = 0;
+    table.ShowRechteckDialog = [&](TGraphRechteck* box) {
+        ++shown;
+        f.doc.RedrawAll();
+        box->SaveUndoState();
+        return int(mrOk);
+    };
+    SetObjectDialogTable(table);
+    f.services.SetTool(kBox);
+    f.Play({Down(150, 150), Move(200, 220), Move(230, 250), Up(230, 250)});
+    SetObjectDialogTable({});
+    EXPECT_EQ(shown, 1);
+    f.ExpectNoFeedbackLeft("painted during the dialog");
 }

@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "ShapesTestUtil.h"
 
+#include <functional>
 #include <memory>
 
 using namespace shapes;
@@ -40,6 +41,11 @@ TInk FindInk(const TBitmap& bitmap, TColor color)
             ink.bounds.bottom = std::max(ink.bounds.bottom, y + 1);
         }
     return ink;
+}
+
+bool SameImage(const TBitmap& a, const TBitmap& b)
+{
+    return a.Image().convertToFormat(QImage::Format_RGB32) == b.Image().convertToFormat(QImage::Format_RGB32);
 }
 
 bool Inside(const TRect& inner, const TRect& outer, int slack = 0)
@@ -344,4 +350,41 @@ TEST_F(GraphTextDrawTest, MouseOverTrackingAndQuickInputFrames)
     EXPECT_EQ(quick.GetPixel(inner.left - 5, inner.top + 1), clBlue);
     EXPECT_EQ(quick.GetPixel(inner.left - 2, inner.top - 2), clSilver);
     EXPECT_TRUE(Inside(TRect(inner.left - 5, inner.top - 5, inner.right + 6, inner.bottom + 6), dq));
+}
+
+// Pictures of texts are kept between paints: a change of the text, its font, size or
+// direction, or of the zoom, must show as a text drawn for the first time shows it.
+TEST_F(GraphTextDrawTest, AChangedTextShowsAsOneDrawnAfresh)
+{
+    struct TChange {
+        const char* what;
+        std::function<void(TGraphText&)> change;
+        double zoom;
+    };
+    const TChange changes[] = {
+        {"text", [](TGraphText& t) { t.SetData(QStringLiteral("Other 42")); }, 1.0},
+        {"font", [](TGraphText& t) { t.SetFontName(QStringLiteral("DejaVu Serif")); }, 1.0},
+        {"style", [](TGraphText& t) { t.SetFontStyle(2); }, 1.0},
+        {"size", [](TGraphText& t) { t.SetFontSize(7.5); }, 1.0},
+        {"direction", [](TGraphText& t) { t.SetOrientation(2); }, 1.0},
+        {"upside down", [](TGraphText& t) { t.SetOrientation(3); }, 1.0},
+        {"zoom", [](TGraphText&) {}, 2.0},
+        {"zoom out", [](TGraphText&) {}, 0.5},
+    };
+    for (const TChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TGraphText> kept = Text(QStringLiteral("Art 17\nline two"));
+        Draw(*kept, 1.0);
+        Draw(*kept, 1.0);
+        c.change(*kept);
+        const TBitmap shown = Draw(*kept, c.zoom);
+
+        // The same object made anew, drawn once.
+        std::unique_ptr<TGraphText> fresh = Text(QStringLiteral("Art 17\nline two"));
+        c.change(*fresh);
+        EXPECT_TRUE(SameImage(shown, Draw(*fresh, c.zoom)));
+        // The change shows at all.
+        std::unique_ptr<TGraphText> first = Text(QStringLiteral("Art 17\nline two"));
+        EXPECT_FALSE(SameImage(shown, Draw(*first, 1.0)));
+    }
 }
