@@ -222,3 +222,35 @@ TEST_F(SerialStepping, AFormulaFailureShowsInTheStatusBar)
     alone.IncrementSerialNumbers(1, true);
     EXPECT_EQ(counter->GetSerialNumberStart(), "10");
 }
+
+// A label without counters: a step (a print run makes one or two per label) changes no
+// value, so nothing is recalculated, shown or repainted; a formula keeps what it last
+// calculated even when its input changed meanwhile.
+TEST(PrintContent, StepsOnALabelWithoutCountersDoNothing)
+{
+    TViewFixture fixture;
+    TEtikette& doc = fixture.doc;
+    TGraphText* input = AddTextField(doc, "IN", dftDialogeingabe, "a", kScreenFont);
+    TGraphText* reader = AddFormula(doc, "READER", ReadsFormula({"IN"}));
+    QString error;
+    ASSERT_TRUE(doc.CalcFormulas(error));
+    const QString before = reader->ParseNode().GetResult();
+    input->TDataField::SetData(QStringLiteral("changed"));
+    fixture.PaintAll();
+    fixture.window.statuses.clear();
+    for (const int steps : {1, 0, 5}) {
+        doc.IncrementSerialNumbers(steps, true);
+        doc.SaveSerialNumbers();
+        doc.RestoreSerialNumbers();
+    }
+    EXPECT_EQ(reader->ParseNode().GetResult(), before);
+    EXPECT_TRUE(fixture.window.statuses.isEmpty());
+    EXPECT_FALSE(doc.GetPaintInterface().IsMainDirty());
+    // The same label with a counter steps it and recalculates.
+    TGraphText* counter = AddTextField(doc, "NR", dftSerienummer, "1", kScreenFont);
+    counter->TDataField::SetMask("#");
+    doc.IncrementSerialNumbers(2, true);
+    EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("3"));
+    EXPECT_NE(reader->ParseNode().GetResult(), before);
+    EXPECT_TRUE(doc.GetPaintInterface().IsMainDirty());
+}
