@@ -145,9 +145,10 @@ void TEtikette::SetCounterValues(const std::vector<QString>& values)
 
 void TEtikette::IncrementSerialNumbers(int steps, bool repaint)
 {
-    // A label without counters: a step changes no value, so there is nothing to
-    // recalculate or repaint (a print run steps once or twice for every label).
-    if (!HasSerialNumbers())
+    // A label without counters and formulas: a step changes no value, so there is
+    // nothing to recalculate or repaint (a print run steps once or twice for every
+    // label). Formulas are recalculated still: one may read the clock.
+    if (!HasSerialNumbers() && !HasFormulas())
         return;
     QString counterError;
     // No step leaves every value as it was written (moving by 0 would rewrite "0042"

@@ -50,8 +50,9 @@ bool TPrintJobBuilder::BuildItems(int count)
 {
     const int m = m_across;
     bool cancelled = false;
-    // Only formulas have errors to report, and only counters steps to take: a label
-    // without them (a merge builds a job for every row) asks once, not per label.
+    // Only formulas have errors to report, and only counters and formulas change with a
+    // step: a label without them (a merge builds a job for every row) asks once, not
+    // per label.
     const bool formulas = m_document.HasFormulas();
     const bool counters = m_document.HasSerialNumbers();
     const auto reportFormulaErrors = [&] {
@@ -59,7 +60,7 @@ bool TPrintJobBuilder::BuildItems(int count)
             m_document.AddFormulaErrorMessage(&m_job);
     };
     const auto step = [&](int steps) {
-        if (counters)
+        if (counters || formulas)
             m_document.IncrementSerialNumbers(steps, false);
     };
     for (int item = 0; item < count && !cancelled; ++item) {
