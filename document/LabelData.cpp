@@ -72,6 +72,43 @@ TTableSize SizeOf(TStartwert& table)
 
 bool IsEntry(TStartwert& table, int entry) { return entry >= 0 && entry < SizeOf(table).entries; }
 
+// The object each row of a list names, as last found: a print run applies every entry
+// of its list, and finding an object by name compares the upper-case names of all
+// objects. A remembered object is used only while it is still the document's object
+// at the same place under the same name, so that an edit in between finds anew.
+struct TRowObject {
+    QString rowName;
+    TGraphAtom* atom = nullptr;
+    std::size_t index = 0;
+    QString atomName;
+};
+struct TRowObjects {
+    const TEtikette* document = nullptr;
+    std::vector<TRowObject> rows;
+};
+thread_local TRowObjects t_rowObjects;
+
+TGraphAtom* RowObject(const TEtikette& document, const TGraphObjPtrVectType& objects, int row, const QString& name)
+{
+    TRowObjects& cache = t_rowObjects;
+    if (cache.document != &document) {
+        cache.document = &document;
+        cache.rows.clear();
+    }
+    if (std::size_t(row) >= cache.rows.size())
+        cache.rows.resize(std::size_t(row) + 1);
+    TRowObject& known = cache.rows[std::size_t(row)];
+    if (known.atom && known.rowName == name && known.index < objects.size() && objects[known.index] == known.atom &&
+        known.atom->GetName() == known.atomName)
+        return known.atom;
+    known = TRowObject{name, document.FindObjectByName(name), 0, QString()};
+    if (known.atom) {
+        known.index = std::size_t(std::find(objects.begin(), objects.end(), known.atom) - objects.begin());
+        known.atomName = known.atom->GetName();
+    }
+    return known.atom;
+}
+
 void ShowKeyMessage(const char* key) { ShowProgramMessage(GetTranslatedText(key), TMsgIcon::Information); }
 
 // A table of the label's input objects has rows; without any the key's message says
@@ -180,7 +217,7 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
         if (cell.countRow)
             continue;
         const QString& value = cell.value;
-        TGraphAtom* atom = FindObjectByName(cell.name);
+        TGraphAtom* atom = RowObject(*this, m_aMainObjectVect, r, cell.name);
         TDataField* field = atom ? DataFieldOf(atom) : nullptr;
         // Only input and database fields take values: a row naming an object whose
         // content is fixed or a formula leaves it alone.

@@ -50,6 +50,19 @@ bool TPrintJobBuilder::BuildItems(int count)
 {
     const int m = m_across;
     bool cancelled = false;
+    // Only formulas have errors to report, and only counters and formulas change with a
+    // step: a label without them (a merge builds a job for every row) asks once, not
+    // per label.
+    const bool formulas = m_document.HasFormulas();
+    const bool counters = m_document.HasSerialNumbers();
+    const auto reportFormulaErrors = [&] {
+        if (formulas)
+            m_document.AddFormulaErrorMessage(&m_job);
+    };
+    const auto step = [&](int steps) {
+        if (counters || formulas)
+            m_document.IncrementSerialNumbers(steps, false);
+    };
     for (int item = 0; item < count && !cancelled; ++item) {
         m_job.BeginItem();
         // The steps this item's counters still owe: a row with single print jobs,
@@ -59,14 +72,14 @@ bool TPrintJobBuilder::BuildItems(int count)
             cancelled = !WriteColumn(column);
             if (cancelled)
                 break;
-            m_document.AddFormulaErrorMessage(&m_job);
-            m_document.IncrementSerialNumbers(1, false);
+            reportFormulaErrors();
+            step(1);
             --budget;
-            m_document.AddFormulaErrorMessage(&m_job);
+            reportFormulaErrors();
         }
-        m_document.AddFormulaErrorMessage(&m_job);
-        m_document.IncrementSerialNumbers(m_bSingle ? 0 : budget, false);
-        m_document.AddFormulaErrorMessage(&m_job);
+        reportFormulaErrors();
+        step(m_bSingle ? 0 : budget);
+        reportFormulaErrors();
         m_job.LabelDone();
     }
     return !cancelled;

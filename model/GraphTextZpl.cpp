@@ -76,7 +76,10 @@ bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
 
 void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 {
-    QString trace = GetName();
+    // The trace line is read only at trace level 6; a merge would otherwise copy every
+    // text's command into it for every row.
+    const bool traced = TraceWanted(6);
+    QString trace = traced ? GetName() : QString();
     if (!GetPrintable()) {
         trace += QStringLiteral("/NotPrintable");
     } else {
@@ -87,7 +90,8 @@ void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         else
             WriteScreenFontZpl(job, printer, column, trace);
     }
-    WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), trace);
+    if (traced)
+        WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), trace);
 }
 
 void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
@@ -205,7 +209,8 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
         command += QStringLiteral("^FS");
     }
     job->AddLine(command);
-    trace += QStringLiteral("/Command=") + command;
+    if (TraceWanted(6))
+        trace += QStringLiteral("/Command=") + command;
 }
 
 void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace)
@@ -322,7 +327,8 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
         line += QStringLiteral("^FWN") + GetZplFieldReverse() + ZplRecallGraphic(name);
         job->AddLine(line);
         cache += line;
-        trace += QStringLiteral("/Command=") + line;
+        if (TraceWanted(6))
+            trace += QStringLiteral("/Command=") + line;
     }
 }
 

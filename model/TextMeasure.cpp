@@ -348,11 +348,13 @@ void TGraphText::MeasureText(const QString& text, double& length, double& height
     if (style == -1)
         GetFontStyleIndex(m_bBold, m_bItalic, style);
 
-    TBitmap work;
     QString screen;
     bool bold = false, italic = false;
-    TZebraFontType font = zfNoPrinterFont;
-    GetScreenFont(name, screen, bold, italic, font);
+    // A printer font needs no screen font to be measured (and finding one costs a
+    // search of the installed fonts).
+    TZebraFontType font = IsZebraFontName(name) ? ZebraFontNameToType(name) : zfNoPrinterFont;
+    if (font == zfNoPrinterFont)
+        GetScreenFont(name, screen, bold, italic, font);
     const int dpiCode = LabelDpiCode();
     int px = 100;
     if (font == zfNoPrinterFont)
@@ -360,14 +362,26 @@ void TGraphText::MeasureText(const QString& text, double& length, double& height
     else if (!IsZebraBitmapFontDefined(font, dpiCode))
         px = std::max(1, MmToDots(H * 0.82, ResolutionIndexToDpi(std::uint8_t(dpiCode))));
 
-    TCanvas* canvas = work.Canvas();
-    canvas->Font.Name = screen;
-    canvas->Font.Style = MakeFontStyles(bold, italic);
-    canvas->Font.Height = px;
     const double v = px;
     const double u = H != 0.0 ? px / H * W : 0.0;
     TSize raw, scaled;
-    MeasureOnCanvasSized(canvas, name, screen, text, dpiCode, H, W, v, u, false, 1.0, raw, scaled);
+    if (font != zfNoPrinterFont) {
+        // The printer's own metrics decide a printer font's size; the screen font would
+        // only give the cell height v back, so the text is not shaped at all.
+        scaled = MeasurePrinterFontSized(text, font, dpiCode, H, W, v, u, false, 1.0);
+        if (IsZebraBitmapFontDefined(font, dpiCode)) {
+            const TSize p = scaled;
+            scaled.cy = Trunc(v);
+            scaled.cx = p.cy > 0 ? Trunc(double(p.cx) / p.cy * scaled.cy) : 0;
+        }
+    } else {
+        TBitmap work;
+        TCanvas* canvas = work.Canvas();
+        canvas->Font.Name = screen;
+        canvas->Font.Style = MakeFontStyles(bold, italic);
+        canvas->Font.Height = px;
+        MeasureOnCanvasSized(canvas, name, screen, text, dpiCode, H, W, v, u, false, 1.0, raw, scaled);
+    }
     if (scaled.cx <= 0 || scaled.cy <= 0) {
         length = 0.0;
         height = H;

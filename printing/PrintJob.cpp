@@ -139,7 +139,8 @@ bool TPrintJobItem::SendEnd(TZwPrinter* printer, bool lastItem) const
 {
     bool ok = printer->Send("^XZ");
     if (lastItem)
-        ok = printer->Send(Format("^XA^PW%d^XZ", MmToDots(printer->GetWidth(), printer->GetDpi()))) && ok;
+        ok = printer->Send("^XA^PW" + QByteArray::number(MmToDots(printer->GetWidth(), printer->GetDpi())) + "^XZ") &&
+             ok;
     return ok;
 }
 
@@ -300,12 +301,11 @@ void TPrintJob::BeginItem()
     static constexpr const char* kModes[5] = {"^MMT", "^MMP", "^MMR", "^MMC", "^MMA"};
     if (d.GetPrintMode() < 5)
         AddLine(kModes[d.GetPrintMode()]);
-    // Built by concatenation: the header is made for every row of a merge.
-    AddLine(QStringLiteral("^MD") + QString::number(d.GetDarkness() - 20));
-    AddLine(QStringLiteral("~SD") + QString::number(d.GetDarkness()).rightJustified(2, QLatin1Char('0')));
-    AddLine(QStringLiteral("^PR") + QLatin1String(PrintSpeedCode(d.GetPrintSpeed())) + QLatin1Char(',') +
-            QLatin1String(PrintSpeedCode(d.GetSlewSpeed())) + QLatin1Char(',') +
-            QLatin1String(PrintSpeedCode(d.GetBackfeedSpeed())));
+    // Built as bytes by concatenation: the header is made for every row of a merge.
+    AddLine("^MD" + QByteArray::number(d.GetDarkness() - 20));
+    AddLine("~SD" + QByteArray::number(d.GetDarkness()).rightJustified(2, '0'));
+    AddLine(QByteArray("^PR") + PrintSpeedCode(d.GetPrintSpeed()) + ',' + PrintSpeedCode(d.GetSlewSpeed()) + ',' +
+            PrintSpeedCode(d.GetBackfeedSpeed()));
     // Labels side by side below 1 would divide by zero; such a row holds one label.
     const int across = std::max(1, d.GetMultiLabels());
     const long long rows = d.IsSinglePrintJobs() ? 1 : d.GetNumLabels() / across;
@@ -315,11 +315,10 @@ void TPrintJob::BeginItem()
                    QStringLiteral("Anzahl %1 auf %2 begrenzt").arg(quantity).arg(kMaxPrintQuantity));
         quantity = kMaxPrintQuantity;
     }
-    AddLine(QStringLiteral("^PQ") + QString::number(quantity) + QLatin1Char(',') + QString::number(d.GetCutterCount()) +
-            QLatin1Char(',') + QString::number(d.GetNumCopies()) + QLatin1Char(',') +
-            QLatin1Char(d.GetCutterPause() ? 'N' : 'Y'));
-    AddLine(QStringLiteral("^PM") + QLatin1Char(d.GetHorizMirror() ? 'Y' : 'N'));
-    AddLine(QStringLiteral("^PO") + QLatin1Char((d.GetOrientation() == 2 || d.GetOrientation() == 3) ? 'I' : 'N'));
+    AddLine("^PQ" + QByteArray::number(quantity) + ',' + QByteArray::number(d.GetCutterCount()) + ',' +
+            QByteArray::number(d.GetNumCopies()) + ',' + (d.GetCutterPause() ? 'N' : 'Y'));
+    AddLine(QByteArray("^PM") + (d.GetHorizMirror() ? 'Y' : 'N'));
+    AddLine(QByteArray("^PO") + ((d.GetOrientation() == 2 || d.GetOrientation() == 3) ? 'I' : 'N'));
 }
 
 void TPrintJob::AddLine(const QString& line) { AddLine(PrinterTextToBytes(line)); }
@@ -446,16 +445,26 @@ bool TPrintJob::DeleteStoredGraphics()
     return printer->Send("^XA^IDR:*.GRF^XZ");
 }
 
-std::vector<QByteArray> TPrintJob::BuildFontAssignment() const
+std::vector<QString> TPrintJob::FontFileTexts() const
 {
     const TFontinfo& fontinfo = m_pFontinfo ? *m_pFontinfo : GetProgramFontinfo();
     const TZwPrinter* printer = m_description.GetPrinter();
+    std::vector<QString> texts(std::size_t(TFontinfo::kCount));
+    for (int pos = 0; pos < TFontinfo::kCount; ++pos) {
+        QString& text = texts[std::size_t(pos)];
+        if (!printer || !printer->GetFontFile(pos, text) || text.isEmpty())
+            text = fontinfo.GetFile(pos);
+    }
+    return texts;
+}
+
+std::vector<QByteArray> TPrintJob::BuildFontAssignment() const
+{
+    const std::vector<QString> texts = FontFileTexts();
     std::vector<QByteArray> batches;
     QByteArray batch = "^XA";
     for (int pos = 0; pos < TFontinfo::kCount; ++pos) {
-        QString text;
-        if (!printer || !printer->GetFontFile(pos, text) || text.isEmpty())
-            text = fontinfo.GetFile(pos);
+        const QString& text = texts[std::size_t(pos)];
         const int id = pos < 9 ? pos + 1 : 0;
         for (const QString& name : text.split(QLatin1Char('|'))) {
             if (name.isEmpty())
@@ -468,7 +477,6 @@ std::vector<QByteArray> TPrintJob::BuildFontAssignment() const
                 continue;
             }
             const QByteArray file = name.toLatin1();
-            // Concatenated rather than formatted: a merge assigns the fonts for every row.
             const QByteArray number = QByteArray::number(id);
             batch += "^CW" + number + ",B:" + file + "^CW" + number + ",E:" + file;
         }
@@ -485,8 +493,15 @@ bool TPrintJob::AssignFonts()
 {
     TZwPrinter* printer = m_description.GetPrinter();
     TV_ASSERT(printer != nullptr, "pPrinter");
+    // Made again only when a font file text changed (a printer's reply can name other
+    // files): a merge assigns the fonts for every row.
+    std::vector<QString> texts = FontFileTexts();
+    if (m_fontAssignment.empty() || texts != m_fontTexts) {
+        m_fontAssignment = BuildFontAssignment();
+        m_fontTexts = std::move(texts);
+    }
     bool ok = printer->Send("^XA^CMB,E,R^XZ");
-    for (const QByteArray& batch : BuildFontAssignment())
+    for (const QByteArray& batch : m_fontAssignment)
         ok = printer->Send(batch) && ok;
     return ok;
 }

@@ -269,7 +269,7 @@ public:
     // when there is none). The line is printer text: its characters U+0000..U+00FF are
     // the bytes (FormatZplFieldData gives field data in this form), others go as cp1252.
     void AddLine(const QString& line);
-    void AddLine(const char* line) { AddLine(QString::fromLatin1(line)); }
+    void AddLine(const char* line) { AddLine(QByteArray(line)); }
     // A line already in printer bytes.
     void AddLine(const QByteArray& bytes);
     // Font cache for a scalable font of this size in the last format.
@@ -364,6 +364,8 @@ public:
     int GetLabelsPrinted() const { return m_labelsPrinted; }
 
 private:
+    // The font file texts the assignment is made from, position by position.
+    std::vector<QString> FontFileTexts() const;
     void ClampHeaderValues();
     TPrintJobItem* CurrentItem();
     void AddToByteTotal(long long n);
@@ -386,6 +388,10 @@ private:
     std::vector<TSerialNrInfo> m_serialNrInfos;
     std::vector<TUserInputInfo> m_userInputInfos;
     const TFontinfo* m_pFontinfo = nullptr;
+    // The last font assignment and the font file texts it was made from: a merge
+    // sends it for every row, and it changes only with the printer's font files.
+    std::vector<QString> m_fontTexts;
+    std::vector<QByteArray> m_fontAssignment;
     TPrintJobDocument* m_pDocument = nullptr;  // not owned
     bool m_bCancelled = false;
     int m_labelsPrinted = 0;

@@ -9,6 +9,7 @@
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include <poll.h>
@@ -57,6 +58,12 @@ TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
 
 bool TPrintSendLoop::Run()
 {
+    // A file port writes the job's start and its first batch in one go: the file is
+    // idle before the first batch, so nothing is gained by waking its writer earlier,
+    // and a merge pays a write per wake for every row.
+    std::optional<TZwPrinter::TSendBlock> firstBatch;
+    if (m_pacing.GetJob().writtenIsPrinted)
+        firstBatch.emplace(m_printer);
     {
         const TZwPrinter::TSendBlock block(m_printer);
         m_job.DeleteStoredGraphics();
@@ -84,10 +91,11 @@ bool TPrintSendLoop::Run()
         Account();
         if (m_bRelease)
             ReleaseBatch();
+        firstBatch.reset();
         const TCounters counters = ReadCounters();
         if (!ShowProgress(counters))
             return CancelAndDrain(QString());
-        ProcessRunEvents(m_job.GetDescription().IsSilent());
+        TurnEvents();
         if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal())
             return true;
         const QString reason = StallReason(counters);
@@ -95,6 +103,27 @@ bool TPrintSendLoop::Run()
             return CancelAndDrain(reason);
         EndPass();
     }
+}
+
+bool TPrintSendLoop::QuietFileJob() const
+{
+    return m_pacing.GetJob().writtenIsPrinted && m_job.GetDescription().IsSilent();
+}
+
+void TPrintSendLoop::TurnEvents()
+{
+    const bool silent = m_job.GetDescription().IsSilent();
+    if (QuietFileJob()) {
+        // Nothing to show and no Cancel button: a termination signal is all the events
+        // can bring, and every 10 ms sees it in time. A merge sends a job per row, and
+        // an event turn per pass would cost more than the row.
+        static TClock::time_point last;
+        const TClock::time_point now = TClock::now();
+        if (now - last < std::chrono::milliseconds(kQuietEventMs))
+            return;
+        last = now;
+    }
+    ProcessRunEvents(silent);
 }
 
 bool TPrintSendLoop::Prepare()
@@ -355,7 +384,8 @@ void TPrintSendLoop::EndPass()
     const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();
     const int replyFd = m_pacing.GetJob().readBack ? m_status.HsReplyEventFd() : -1;
     const int drainFd = m_printer.DrainEventFd();
-    if (RunWaitsInEventLoop()) {
+    // A quiet file job waits for its writer alone (TurnEvents takes the events).
+    if (RunWaitsInEventLoop() && !QuietFileJob()) {
         // On the user-interface thread the pass waits in the event loop: the progress
         // window repaints and takes Cancel while the printer paces the job. A cancel
         // ends the pass at once; the next pass sends "~DN" and "~JA".

@@ -15,7 +15,8 @@
 //      printer before the batch arrived never releases another;
 //   4. release a batch and ask for "~HS" behind it;
 //   5. show progress, take the user's cancel;
-//   6. process the application's events;
+//   6. process the application's events (a silent job into a file: at most every
+//      10 ms, and its passes wait for the file without the event loop);
 //   7. end when the normal queue is empty and everything is printed.
 //
 // Cancel (the user's, or a printer that neither takes data nor reports progress for
@@ -43,6 +44,8 @@ public:
     static constexpr int kRequestRetryMs = 2000;
     static constexpr int kDrainMs = 5000;
     static constexpr int kStalledDrainMs = 1000;
+    // A quiet job into a file turns the application's events at most this often.
+    static constexpr int kQuietEventMs = 10;
 
     // stallSeconds: how long the printer may show no progress before the run is
     // cancelled.
@@ -62,6 +65,11 @@ private:
     TCounters ReadCounters();
     // Sends the current format's graphics and lines; false when it could not be built.
     bool Prepare();
+    // A silent job into a file port: nothing to show, nothing to wait for but the file.
+    bool QuietFileJob() const;
+    // The application's events of a pass (for a quiet file job at most every
+    // kQuietEventMs).
+    void TurnEvents();
     void KeepStatusComing();
     void Account();
     void AccountReply();

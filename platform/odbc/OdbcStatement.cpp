@@ -153,7 +153,7 @@ bool TOdbcStatement::GetText(int column, QString& value, qsizetype maxChars, boo
     value.clear();
     if (cut)
         *cut = false;
-    std::vector<SQLWCHAR> buffer;
+    static_assert(sizeof(SQLWCHAR) == sizeof(unsigned short), "the text buffer holds SQLWCHARs");
     qsizetype piece = kFirstTextPiece;
     for (;;) {
         const qsizetype want = maxChars < 0 ? piece : std::min(piece, maxChars - value.size());
@@ -165,10 +165,12 @@ bool TOdbcStatement::GetText(int column, QString& value, qsizetype maxChars, boo
                 value.chop(1);
             return true;
         }
-        buffer.resize(std::size_t(want + 1));
+        if (m_textBuffer.size() < std::size_t(want + 1))
+            m_textBuffer.resize(std::size_t(want + 1));
+        auto* buffer = reinterpret_cast<SQLWCHAR*>(m_textBuffer.data());
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(m_pHandle->Get(), SQLUSMALLINT(column), SQL_C_WCHAR, buffer.data(),
-                                        SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+        const SQLRETURN rc = SQLGetData(m_pHandle->Get(), SQLUSMALLINT(column), SQL_C_WCHAR, buffer,
+                                        SQLLEN((want + 1) * qsizetype(sizeof(SQLWCHAR))), &indicator);
         if (rc == SQL_NO_DATA)
             return true;  // everything was read by the calls before
         Check(rc, SQL_HANDLE_STMT, m_pHandle->Get(), "SQLGetData");
@@ -176,11 +178,11 @@ bool TOdbcStatement::GetText(int column, QString& value, qsizetype maxChars, boo
             return false;
         if (rc == SQL_SUCCESS) {
             // The last piece: its length is exact.
-            value += FromWide(buffer.data(), std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), want));
+            value += FromWide(buffer, std::min<qsizetype>(indicator / qsizetype(sizeof(SQLWCHAR)), want));
             return true;
         }
         // A truncated piece fills the buffer but for the terminating zero.
-        value += FromWide(buffer.data(), want);
+        value += FromWide(buffer, want);
         // Where the driver told what was left, the next piece takes it at once (a driver
         // that converts the whole value for every piece then does so twice, not a dozen
         // times); otherwise the pieces double.

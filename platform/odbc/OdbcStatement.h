@@ -112,4 +112,7 @@ private:
     std::deque<TParameter> m_aParameters;  // stable addresses for the driver
     std::vector<TOdbcColumnInfo> m_aColumns;
     bool m_bColumnsRead = false;
+    // The pieces of texts read are taken into this one buffer: a fresh one for every
+    // value would be cleared again for every column of every row.
+    std::vector<unsigned short> m_textBuffer;
 };

@@ -252,6 +252,44 @@ TEST_F(LabelData, ApplyAnEntryWritesOnlyWhatTheRowsName)
     EXPECT_EQ(input->GetData(), QStringLiteral("v1-in"));
 }
 
+// A print run applies entry after entry: an object renamed, removed or added between
+// two entries is found by the name it has then.
+TEST_F(LabelData, EntriesFindObjectsByTheirNamesAsTheyStand)
+{
+    TGraphText* first = AddText(doc, "A", dftDialogeingabe, 1, "old");
+    TStartwert table;
+    table.AddZeile("a", 0, 0, false, nullptr);
+    for (int e = 0; e < 5; ++e)
+        table.AddValue("a", QStringLiteral("v%1").arg(e), e);
+
+    doc.ApplyStartwerte(table, 0);
+    EXPECT_EQ(first->GetData(), QStringLiteral("v0"));
+
+    first->SetName(QStringLiteral("Other"));
+    TGraphText* second = AddText(doc, "A", dftDialogeingabe, 2, "new");
+    doc.ApplyStartwerte(table, 1);
+    EXPECT_EQ(first->GetData(), QStringLiteral("v0"));
+    EXPECT_EQ(second->GetData(), QStringLiteral("v1"));
+
+    TGraphObjPtrVectType& objects = TEtiketteTestAccess::Main(doc);
+    ASSERT_EQ(objects.back(), second);
+    objects.pop_back();
+    delete second;
+    doc.ApplyStartwerte(table, 2);  // nobody by that name: nothing changes
+    EXPECT_EQ(first->GetData(), QStringLiteral("v0"));
+
+    first->SetName(QStringLiteral("A"));
+    doc.ApplyStartwerte(table, 3);
+    EXPECT_EQ(first->GetData(), QStringLiteral("v3"));
+
+    // Another label applying the same table writes its own objects.
+    TEtikette other;
+    TGraphText* otherText = AddText(other, "A", dftDialogeingabe, 1, "x");
+    other.ApplyStartwerte(table, 4);
+    EXPECT_EQ(otherText->GetData(), QStringLiteral("v4"));
+    EXPECT_EQ(first->GetData(), QStringLiteral("v3"));
+}
+
 TEST_F(LabelData, InputOrderForwardsAndBackwards)
 {
     AddText(doc, "B", dftDialogeingabe, 12);

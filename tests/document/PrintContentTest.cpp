@@ -222,3 +222,42 @@ TEST_F(SerialStepping, AFormulaFailureShowsInTheStatusBar)
     alone.IncrementSerialNumbers(1, true);
     EXPECT_EQ(counter->GetSerialNumberStart(), "10");
 }
+
+// A label without counters and formulas: a step (a print run makes one or two per
+// label) changes no value, so nothing is recalculated, shown or repainted. A formula
+// is still recalculated on a label without counters (it may read the clock), and a
+// counter is stepped.
+TEST(PrintContent, StepsChangeNothingOnlyOnALabelWithoutCountersAndFormulas)
+{
+    TViewFixture fixture;
+    TEtikette& doc = fixture.doc;
+    TGraphText* input = AddTextField(doc, "IN", dftDialogeingabe, "a", kScreenFont);
+    fixture.PaintAll();
+    fixture.window.statuses.clear();
+    for (const int steps : {1, 0, 5}) {
+        doc.IncrementSerialNumbers(steps, true);
+        doc.SaveSerialNumbers();
+        doc.RestoreSerialNumbers();
+    }
+    EXPECT_TRUE(fixture.window.statuses.isEmpty());
+    EXPECT_FALSE(doc.GetPaintInterface().IsMainDirty());
+
+    // With a formula the step recalculates it, counters or not.
+    TGraphText* reader = AddFormula(doc, "READER", ReadsFormula({"IN"}));
+    QString error;
+    ASSERT_TRUE(doc.CalcFormulas(error));
+    const QString before = reader->ParseNode().GetResult();
+    input->TDataField::SetData(QStringLiteral("changed"));
+    doc.IncrementSerialNumbers(1, false);
+    const QString afterStep = reader->ParseNode().GetResult();
+    EXPECT_NE(afterStep, before);
+
+    // A counter is stepped and the formula recalculated again.
+    TGraphText* counter = AddTextField(doc, "NR", dftSerienummer, "1", kScreenFont);
+    counter->TDataField::SetMask("#");
+    input->TDataField::SetData(QStringLiteral("again"));
+    doc.IncrementSerialNumbers(2, true);
+    EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("3"));
+    EXPECT_NE(reader->ParseNode().GetResult(), afterStep);
+    EXPECT_TRUE(doc.GetPaintInterface().IsMainDirty());
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestLabelContext.h"
+#include "core/FontStyles.h"
 #include "core/Units.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
@@ -10,6 +11,7 @@
 #include "platform/Canvas.h"
 #include "tessmet/Tessmet.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -228,6 +230,71 @@ TEST(TextMeasure, MeasureTextInMillimetres)
     text.MeasureText(QStringLiteral("AB"), length, height);
     EXPECT_EQ(length, 0.0);
     EXPECT_EQ(height, 3.0);
+}
+
+// A printer font is measured from the printer's metrics alone; the result is the one
+// the screen font's canvas gives (its cell height only scales back out), to the bit,
+// since a fitted box places right-aligned and centred texts on the label.
+TEST(TextMeasure, PrinterFontsMeasureAsOnTheCanvas)
+{
+    struct TCase {
+        const char* font;
+        double height, width;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {"$ZebraFont0$", 3.0, 3.0, "Artikel 12"},  {"$ZebraFont0$", 4.2, 2.5, "Charge A-7"},
+        {"$ZebraFont0$", 2.0, 0.0, "wide W"},      {"$ZebraFontA$", 1.5, 0.8, "HELLO"},
+        {"$ZebraFontB$", 1.9, 1.2, "hello world"}, {"$ZebraFontD$", 3.1, 1.7, "12345"},
+        {"$ZebraFontE$", 3.5, 1.7, "x"},           {"$ZebraFontH$", 2.9, 1.9, "caps"},
+        {"$ZebraFontG$", 5.0, 3.3, ""},            {"$ZebraFontGS$", 3.0, 3.0, "AB"},
+        {"$ZebraFont_UNIN$", 3.0, 2.0, "Univers"}, {"$ZebraFont_TRIB$", 4.0, 4.0, "Triumvirate"},
+        {"$ZebraFont_CYRI_UN", 3.0, 3.0, "Cyrillic"}, {"$ZebraFontZ$", 3.0, 3.0, "unknown"},
+    };
+    for (const int dpi : {203, 300}) {
+        tvtest::TTestLabelContext label;
+        label.GetGraphLabel()->SetDefaultDpi(dpi);
+        const int code = label.GetLabelDpiCode();
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.font) + " " + c.text + " at " + std::to_string(dpi) + " dpi");
+            TGraphText text(&label);
+            const QString name = QLatin1String(c.font);
+            text.StoreFontName(name);
+            text.StoreFontSize(c.height);
+            text.StoreFontSizeX(c.width);
+            double length = 0, height = 0;
+            text.MeasureText(QLatin1String(c.text), length, height);
+
+            // The same measure through the screen font's canvas.
+            QString screen;
+            bool bold = false, italic = false;
+            TZebraFontType font = zfNoPrinterFont;
+            TGraphText::GetScreenFont(name, screen, bold, italic, font);
+            int px = 100;
+            if (font == zfNoPrinterFont) {
+                int style = 0;
+                GetFontStyleIndex(false, false, style);
+                GetFontStyleFlags(style, bold, italic);
+            }
+            else if (!IsZebraBitmapFontDefined(font, code))
+                px = std::max(1, MmToDots(c.height * 0.82, dpi));
+            TBitmap work;
+            TCanvas* canvas = work.Canvas();
+            canvas->Font.Name = screen;
+            canvas->Font.Style = MakeFontStyles(bold, italic);
+            canvas->Font.Height = px;
+            TSize raw, scaled;
+            const double u = c.height != 0.0 ? px / c.height * c.width : 0.0;
+            text.MeasureOnCanvas(canvas, name, screen, QLatin1String(c.text), px, u, false, 1.0, raw, scaled);
+            if (scaled.cx <= 0 || scaled.cy <= 0) {
+                EXPECT_EQ(length, 0.0);
+                EXPECT_EQ(height, c.height);
+            } else {
+                EXPECT_EQ(length, scaled.cx * c.height / scaled.cy);
+                EXPECT_EQ(height, scaled.cy * c.height / px);
+            }
+        }
+    }
 }
 
 TEST(TextMeasure, ScreenFontLineIsTheInkHeight)

@@ -429,6 +429,48 @@ TEST(PrintJob, FontAssignment)
     EXPECT_EQ(job2.BuildFontAssignment()[2], QByteArray("^XA^XZ"));
 }
 
+// A run assigns the fonts for every job (a merge: every row) from what it made once;
+// a font file the printer reports anew, or another font table, is assigned from then on.
+TEST(PrintJob, FontAssignmentFollowsChangedFontFiles)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("fonts.zpl"));
+    const QString firstPath = dir.filePath(QStringLiteral("first.txt"));
+    const QString secondPath = dir.filePath(QStringLiteral("second.txt"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(firstPath, "CYRI_UB|ONE.FNT\n"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(secondPath, "CYRI_UB|TWO.FNT\n"));
+    const TFontinfo first(firstPath), second(secondPath);
+    TZwPrinter printer;
+    printer.SetPort(QStringLiteral("USB001"));
+    TPrintJobDescription d;
+    d.SetPrinter(&printer);
+    TPrintJob job(nullptr, d);
+    job.SetFontinfo(&first);
+    ASSERT_TRUE(printer.OpenPort(out, false));
+    ASSERT_TRUE(job.AssignFonts());
+    ASSERT_TRUE(job.AssignFonts());
+    printer.m_status.SetFontFileName(fpTRIN, QStringLiteral("PRTRIN.FNT"));
+    printer.m_status.SetValid(true);
+    ASSERT_TRUE(job.AssignFonts());
+    job.SetFontinfo(&second);
+    ASSERT_TRUE(job.AssignFonts());
+    ASSERT_TRUE(printer.ClosePort());
+
+    const QList<QByteArray> lines = tvtest::ReadFileBytes(out).split('\n');
+    ASSERT_GE(lines.size(), 16);
+    // Four assignments of four lines each: the frame, then three batches.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[4 * i], QByteArray("^XA^CMB,E,R^XZ")) << i;
+    EXPECT_EQ(lines[1], lines[5]);
+    EXPECT_EQ(lines[3], lines[7]);
+    EXPECT_TRUE(lines[3].contains(",B:ONE.FNT"));
+    EXPECT_TRUE(lines[1].startsWith("^XA^CW1,B:TRIN.fnt")) << lines[1].constData();
+    EXPECT_TRUE(lines[9].startsWith("^XA^CW1,B:PRTRIN.FNT")) << lines[9].constData();
+    EXPECT_TRUE(lines[11].contains(",B:ONE.FNT"));
+    EXPECT_TRUE(lines[15].contains(",B:TWO.FNT")) << lines[15].constData();
+    EXPECT_FALSE(lines[15].contains("ONE.FNT"));
+}
+
 TEST(PrintJob, WholeJobToAFile)
 {
     QTemporaryDir dir;

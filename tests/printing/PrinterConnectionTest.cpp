@@ -364,6 +364,43 @@ TEST(PrinterConnectionWithoutReadBack, AJobEndsWhenItsBytesAreWritten)
     }
 }
 
+// A silent job into a file port (a command-line run) writes the same bytes as a job
+// with a progress display: every format whole and in order over several batches, each
+// label counted once.
+TEST(PrinterConnectionWithoutReadBack, ASilentFileJobWritesWhatAShownOneWrites)
+{
+    QTemporaryDir dir;
+    QByteArray written[2];
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "shown");
+        TPrinterRig rig(TTransport::Serial);
+        const QString path = dir.filePath(silent ? QStringLiteral("silent.zpl") : QStringLiteral("shown.zpl"));
+        ASSERT_TRUE(SetPortDeviceOverride(rig.Printer().GetPort(), QStringLiteral("file:") + path));
+        TZwPrinter& printer = rig.Printer();
+        ASSERT_TRUE(printer.OpenPort(QString(), true));
+        printer.SetMonitoring(false);
+        for (const bool single : {true, false}) {
+            auto job = printtest::MakeJob(printer, {single ? 25 : 1, 25, 1, 1, single});
+            job->GetDescription().SetSilent(silent);
+            printtest::TCountingDocument counters;
+            job->SetDocument(&counters);
+            EXPECT_TRUE(job->Send());
+            EXPECT_EQ(job->GetLabelsPrinted(), 25);
+            EXPECT_EQ(counters.position, 25);
+        }
+        EXPECT_TRUE(printer.ClosePort());
+        written[silent ? 1 : 0] = tvtest::ReadFileBytes(path);
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[1].count("^PQ"), 26);
+    EXPECT_EQ(written[1].count("^XZ"), written[1].count("^XA"));
+    qsizetype at = 0;
+    for (int i = 1; i <= 25; ++i) {
+        at = written[1].indexOf("^FDLabel " + QByteArray::number(i) + "^FS", at);
+        ASSERT_GE(at, 0) << "format " << i << " in order";
+    }
+}
+
 TEST(PrinterConnectionPorts, BackPressureDeliversEveryByteOnceAndInOrder)
 {
     for (TTransport transport : {TTransport::Tcp, TTransport::Usb}) {
