@@ -32,15 +32,16 @@ packages=(
 )
 # Only the tests and the benchmarks: the test frameworks, clang (fuzzing), the
 # databases behind the ODBC tests, a session bus and its tools, the locales the tests
-# switch to, GNU time (command-line benchmark), the PDF reader of the report tests and
-# Python (the README's language command is run as printed).
+# switch to, GNU time (command-line benchmark), the PDF reader of the report tests,
+# Python (the README's language command is run as printed) and XCB's headers (the
+# start-up benchmark watches for the main window's map).
 if [ "$mode" = test ]; then
   packages+=(
     clang
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqliteodbc sqlite3 postgresql odbc-postgresql
     dbus libglib2.0-bin systemd locales time
-    poppler-utils python3
+    poppler-utils python3 libxcb1-dev
   )
 fi
 missing=()

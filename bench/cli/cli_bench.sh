@@ -18,15 +18,18 @@
 #   many N    the single-format label for N = 1,000,000 labels, one run only (not in
 #             the default cases): the formats are built while they are sent, so the
 #             peak RSS stays flat (goal: at most 60 MiB)
+#   bigmerge  the merge on a table of 100,000 rows, one run only (not in the default
+#             cases): one job per row keeps the peak RSS flat (goal: at most 60 MiB)
 #   long N    the merge label on a table of one row whose first column holds a text of
 #             N characters; N = 1,000,000, 6,400,000, 50,000,000 (a run is ended after
 #             TIMEOUT seconds, default 150, and then reports exit code 124)
 # Each line gives the median wall time, ms per label (per row), the median CPU time
 # (user and system; on a busy machine closer to the program's own share than the wall
 # time), the median peak RSS, the labels the result file reports and the exit code. The goals are checked at the
-# end: 1 label at most 0.25 s; 1,000 and 10,000 labels of the "^PQ" label at most 0.8
+# end: 1 label at most 0.20 s; 1,000 and 10,000 labels of the "^PQ" label at most 0.8
 # and 0.9 s, 10,000 within 2 MiB of the peak RSS of 1,000; the merge of 1,000 rows at
-# most 0.5 s, of 10,000 rows at most 3 s, each within 100 MiB of peak RSS.
+# most 0.30 s, of 10,000 rows at most 1.0 s wall and 0.8 s CPU, each within 60 MiB of
+# peak RSS (these are figures for an idle machine).
 #
 # Usage: bash bench/cli/cli_bench.sh [build folder]   (default: build)
 # Environment: RUNS (default 10), CASES (default "pq single merge"), TV_PROGRAM (the
@@ -54,7 +57,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # The merge: one SQLite database with a table per size, reached by the data source
 # "tvbench" of an ODBC configuration of its own.
-if [[ " $cases " == *" merge "* || " $cases " == *" long "* ]]; then
+if [[ " $cases " == *" merge "* || " $cases " == *" bigmerge "* || " $cases " == *" long "* ]]; then
   command -v sqlite3 >/dev/null || { echo "sqlite3 (package \"sqlite3\") is needed" >&2; exit 2; }
   driver="$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n1)"
   [ -n "$driver" ] || { echo "the SQLite ODBC driver (package \"libsqliteodbc\") is needed" >&2; exit 2; }
@@ -62,8 +65,11 @@ if [[ " $cases " == *" merge "* || " $cases " == *" long "* ]]; then
   printf '[tvbench]\nDriver=TvBenchSQLite3\nDatabase=%s\n' "$work/merge.db" > "$work/odbc/odbc.ini"
   export ODBCSYSINI="$work/odbc" ODBCINI="$work/odbc/odbc.ini"
   # Only the tables of the cases asked for (the long texts take a while to make).
-  if [[ " $cases " == *" merge "* ]]; then
-    for rows in 1000 10000; do
+  merge_rows=""
+  [[ " $cases " == *" merge "* ]] && merge_rows="1000 10000"
+  [[ " $cases " == *" bigmerge "* ]] && merge_rows="$merge_rows 100000"
+  if [ -n "$merge_rows" ]; then
+    for rows in $merge_rows; do
       sqlite3 "$work/merge.db" "CREATE TABLE rows$rows(artikel TEXT, charge TEXT, nummer TEXT);
         INSERT INTO rows$rows WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < $rows)
         SELECT 'Artikel ' || x, 'Charge A-' || (x % 97), printf('%08d', x) FROM c;"
@@ -138,6 +144,7 @@ for c in $cases; do
       for n in 1000 10000; do run "merge$n" "$work/merge$n.tv" 1; done
       run_in_process
       ;;
+    bigmerge) saved_runs=$runs; runs=1; run "merge100000" "$work/merge100000.tv" 1; runs=$saved_runs ;;
     many) saved_runs=$runs; runs=1; run "single1000000" "$work/single.tv" 1000000; runs=$saved_runs ;;
     long) for n in 1000000 6400000 50000000; do run "long$n" "$work/long$n.tv" 1; done ;;
     *) echo "unknown case $c" >&2; exit 2 ;;
@@ -147,15 +154,19 @@ done
 ok=1
 check() { if awk "BEGIN { exit !($1) }"; then echo "ok:     $2"; else echo "MISSED: $2"; ok=0; fi; }
 if [[ -n "${wall[pq1]:-}" ]]; then
-  check "${wall[pq1]} <= 0.25" "1 label within 0.25 s"
+  check "${wall[pq1]} <= 0.20" "1 label within 0.20 s"
   check "${wall[pq1000]} <= 0.8" "1,000 labels within 0.8 s"
   check "${wall[pq10000]} <= 0.9" "10,000 labels within 0.9 s"
   check "${rss[pq10000]} - ${rss[pq1000]} <= 2048" "10,000 labels within 2 MiB of the peak RSS of 1,000"
 fi
 if [[ -n "${wall[merge1000]:-}" ]]; then
-  check "${wall[merge1000]} <= 0.5" "merge of 1,000 rows within 0.5 s"
-  check "${wall[merge10000]} <= 3" "merge of 10,000 rows within 3 s"
-  check "${rss[merge10000]} <= 102400" "merge of 10,000 rows within 100 MiB of peak RSS"
+  check "${wall[merge1000]} <= 0.30" "merge of 1,000 rows within 0.30 s"
+  check "${wall[merge10000]} <= 1.0" "merge of 10,000 rows within 1.0 s"
+  check "${cpu[merge10000]} <= 0.8" "merge of 10,000 rows within 0.8 s of CPU time"
+  check "${rss[merge10000]} <= 61440" "merge of 10,000 rows within 60 MiB of peak RSS"
+fi
+if [[ -n "${rss[merge100000]:-}" ]]; then
+  check "${rss[merge100000]} <= 61440" "merge of 100,000 rows within 60 MiB of peak RSS"
 fi
 if [[ -n "${rss[single1000000]:-}" ]]; then
   check "${rss[single1000000]} <= 61440" "1,000,000 single formats within 60 MiB of peak RSS"
