@@ -117,7 +117,9 @@ void TPrintSendLoop::TurnEvents()
         // Nothing to show and no Cancel button: a termination signal is all the events
         // can bring, and every 10 ms sees it in time. A merge sends a job per row, and
         // an event turn per pass would cost more than the row.
-        static TClock::time_point last;
+        // Kept per thread, across jobs: a merge makes a loop for every row, and print
+        // runs on other threads must not share it.
+        thread_local TClock::time_point last;
         const TClock::time_point now = TClock::now();
         if (now - last < std::chrono::milliseconds(kQuietEventMs))
             return;
