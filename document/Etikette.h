@@ -581,6 +581,9 @@ public:
     bool HasUserInputs() const;
     bool HasFormulas() const;
     bool HasSerialNumbers() const;
+    // Whether a counter step can change a value: the label has counters, or formulas
+    // (one may read the clock). Without either a step is skipped.
+    bool StepChangesValues() const { return HasSerialNumbers() || HasFormulas(); }
     // A text object (barcodes are not looked at) counts in a font the printer does not
     // hold: its font name does not begin with exactly "$ZebraFont".
     bool HasSerialNumberInWindowsFont() const;

@@ -116,8 +116,9 @@ void TEtikette::SaveSerialNumbers()
 
 void TEtikette::RestoreSerialNumbers()
 {
-    // Without counters nothing was saved and nothing changes back.
-    if (!HasSerialNumbers())
+    // Without counters nothing was saved and nothing changes back; formulas are
+    // recalculated still, as after a step.
+    if (!StepChangesValues())
         return;
     for (std::size_t i = C_FirstUserElement; i < m_aMainObjectVect.size(); ++i)
         if (TDataField* field = DataFieldOf(m_aMainObjectVect[i]); IsCounter(field))
@@ -145,10 +146,9 @@ void TEtikette::SetCounterValues(const std::vector<QString>& values)
 
 void TEtikette::IncrementSerialNumbers(int steps, bool repaint)
 {
-    // A label without counters and formulas: a step changes no value, so there is
-    // nothing to recalculate or repaint (a print run steps once or twice for every
-    // label). Formulas are recalculated still: one may read the clock.
-    if (!HasSerialNumbers() && !HasFormulas())
+    // A print run steps once or twice for every label: where a step changes no value
+    // there is nothing to recalculate or repaint.
+    if (!StepChangesValues())
         return;
     QString counterError;
     // No step leaves every value as it was written (moving by 0 would rewrite "0042"

@@ -54,13 +54,13 @@ bool TPrintJobBuilder::BuildItems(int count)
     // step: a label without them (a merge builds a job for every row) asks once, not
     // per label.
     const bool formulas = m_document.HasFormulas();
-    const bool counters = m_document.HasSerialNumbers();
+    const bool stepping = m_document.StepChangesValues();
     const auto reportFormulaErrors = [&] {
         if (formulas)
             m_document.AddFormulaErrorMessage(&m_job);
     };
     const auto step = [&](int steps) {
-        if (counters || formulas)
+        if (stepping)
             m_document.IncrementSerialNumbers(steps, false);
     };
     for (int item = 0; item < count && !cancelled; ++item) {

@@ -120,14 +120,14 @@ const TextPicture* TextCache::FindPicture(const TFont& font, const QString& text
     return d->pictures.object(TextKey(font, text, true));
 }
 
-const TextPicture* TextCache::KeepPicture(const TFont& font, const QString& text, TextPicture& picture)
+const TextPicture* TextCache::KeepPicture(const TFont& font, const QString& text, const TextPicture& picture)
 {
     const Key key = TextKey(font, text, true);
     const std::size_t cost = picture.ink.size() + sizeof(TextPicture) + std::size_t(text.size() + font.Name.size()) * 2;
     if (cost > kPictureBytesLimit / 16)
         return nullptr;
-    auto* kept = new TextPicture(std::move(picture));
-    if (!d->pictures.insert(key, kept, qsizetype(cost)))
+    // A copy: should the cache refuse it, the caller still holds the whole picture.
+    if (!d->pictures.insert(key, new TextPicture(picture), qsizetype(cost)))
         return nullptr;
     return d->pictures.object(key);
 }

@@ -40,11 +40,11 @@ public:
     // Advance width and cell height of the text in the font, unturned, if known.
     bool FindExtent(const TFont& font, const QString& text, TSize& extent);
     void KeepExtent(const TFont& font, const QString& text, const TSize& extent);
-    // What the text paints in the font and its direction, if known. Keep moves the
-    // picture into the cache and gives the kept one (valid until the next call); a
-    // picture too large to keep is left with the caller and null given.
+    // What the text paints in the font and its direction, if known. Keep copies the
+    // picture into the cache and gives the kept one (valid until the next call); for
+    // a picture too large to keep it gives null.
     const TextPicture* FindPicture(const TFont& font, const QString& text);
-    const TextPicture* KeepPicture(const TFont& font, const QString& text, TextPicture& picture);
+    const TextPicture* KeepPicture(const TFont& font, const QString& text, const TextPicture& picture);
 
     // Memory held by the pictures, and their limit.
     std::size_t PictureBytes() const;
