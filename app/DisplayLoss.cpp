@@ -4,21 +4,30 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+std::atomic<TDisplayLossEnd> g_end{nullptr};
+// Whether the installed end has run.
+std::atomic<bool> g_endRun{false};
 
 void RemoveLocksAtExit() { RemoveProcessLocks(); }
 
 void WatchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (IsDisplayLossMessage(text))
-        RemoveProcessLocks();
+    // The plugin's own words reach the log before the end writes its last lines.
     if (g_previousHandler)
         g_previousHandler(type, context, text);
+    if (!IsDisplayLossMessage(text))
+        return;
+    if (const TDisplayLossEnd end = g_end.load())
+        if (!g_endRun.exchange(true))
+            end();
+    RemoveProcessLocks();
 }
 
 }  // namespace
@@ -45,4 +54,10 @@ void InstallDisplayLossCleanup()
         std::atexit(RemoveLocksAtExit);
         g_previousHandler = qInstallMessageHandler(WatchForDisplayLoss);
     });
+}
+
+void SetDisplayLossEnd(TDisplayLossEnd end)
+{
+    g_end.store(end);
+    g_endRun.store(false);
 }

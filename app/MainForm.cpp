@@ -28,6 +28,7 @@
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/ports/DmSocket.h"
+#include "printing/ports/LivePorts.h"
 #include "printing/ports/NetPorts.h"
 #include "printing/ports/PortDeviceSettings.h"
 #include "model/ZebraFonts.h"
@@ -336,25 +337,40 @@ int TMainForm::ReadLanguageSetting()
 
 void TMainForm::Terminate() { m_bTerminateRequested = true; }
 
+void TMainForm::BeginCancellingEnd(const QString& reason)
+{
+    if (!m_bEndReasonGiven.exchange(true)) {
+        // The reason the run ended, ahead of whatever the cancel makes the print report.
+        std::lock_guard<std::mutex> lock(m_messageLock);
+        m_FirstStartupMessage = reason;
+        m_bKeepingMessages = false;
+    }
+    WriteTrace(1, QStringLiteral("E"), kAutomationSource, reason);
+    TPrintJob::CancelAllJobs();
+}
+
 void TMainForm::EndBySignal(int signalNumber)
 {
     if (m_bEndingBySignal)
         return;
     m_bEndingBySignal = true;
-    const QString text =
-        FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {TTerminationSignals::Name(signalNumber)});
-    {
-        // The reason the run ended, ahead of whatever the cancel makes the print report.
-        std::lock_guard<std::mutex> lock(m_messageLock);
-        m_FirstStartupMessage = text;
-        m_bKeepingMessages = false;
-    }
-    WriteTrace(1, QStringLiteral("E"), kAutomationSource, text);
-    TPrintJob::CancelAllJobs();
+    BeginCancellingEnd(
+        FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {TTerminationSignals::Name(signalNumber)}));
     Terminate();
     // Every event loop of the thread ends (a modal dialog's too); the start-up, which
     // runs before the main loop, sees the terminate request instead.
     QCoreApplication::exit(0);
+}
+
+void TMainForm::EndByDisplayLoss()
+{
+    BeginCancellingEnd(GetTranslatedText("IDT_DISPLAYLOST"));
+    // The send loop never gets to its own cancel: the port is cancelled here, and the
+    // cancel commands are given a moment to leave before the process ends.
+    CancelPrintingPorts(kDisplayLossCancelMs);
+    WriteBatchResultFile();
+    // The trace writer would be left with its last lines unwritten.
+    StopThreadWithTimeout(m_trace.GetShared(), kDisplayLossTraceMs);
 }
 
 // ---------------------------------------------------------------------------------

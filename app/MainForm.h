@@ -125,6 +125,19 @@ public:
     // the labels the printer confirmed.
     void EndBySignal(int signalNumber);
     bool IsEndingBySignal() const { return m_bEndingBySignal; }
+    // The program's end when its display went away (DisplayLoss.h): Qt ends the
+    // process right after, so nothing here may wait for the event loop. The reason
+    // ("IDT_DISPLAYLOST") goes to the trace and the result file as for a signal, unless
+    // a signal's end came first; every print job counts as cancelled, and a port that
+    // is printing is cancelled at once ("~DN" and "~JA", waiting at most
+    // kDisplayLossCancelMs for them to be written); the result file is written with the
+    // labels counted so far; the trace writes what it holds. May run on any thread.
+    void EndByDisplayLoss();
+    static constexpr int kDisplayLossCancelMs = 1000;
+    static constexpr int kDisplayLossTraceMs = 1000;
+    // The labels the start-up command line printed: while its print runs, those its
+    // sends have counted so far.
+    int GetStartupLabelsPrinted() const;
 
     const TCmdLineParser& GetCmdLineParser() const { return *m_pCmdLineParser; }
     TRecentList& GetRecentList() { return *m_pRecentList; }
@@ -415,6 +428,10 @@ private:
     bool ConfirmCloseWithAutomationClients();
     // Messages after the start-up step are not the start-up's.
     void EndStartupMessages();
+    // What every end of the program that cancels its print begins with (a signal, the
+    // lost display): the reason becomes the run's message (unless an end gave one
+    // before) and goes to the trace, and every print job counts as cancelled.
+    void BeginCancellingEnd(const QString& reason);
     // Window state from "-mode" and "-quit"; shown unless for automation.
     void SetInitialWindowState();
     // The font bar's, data entry bar's and properties bar's controls.
@@ -491,6 +508,11 @@ private:
     bool m_bUnattended = false;
     bool m_bTerminateRequested = false;
     bool m_bEndingBySignal = false;
+    // Whichever end came first gives the reason: a signal's or the lost display's.
+    std::atomic<bool> m_bEndReasonGiven{false};
+    // While the start-up command line prints: the process's label count at its start.
+    std::atomic<bool> m_bStartupPrinting{false};
+    std::atomic<long long> m_startupPrintBase{0};
     QMdiArea* m_pMdiArea = nullptr;
     std::shared_ptr<TdmSocket> m_pDmSocket;
     mutable std::mutex m_dmSocketLock;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -104,7 +105,10 @@ void TMainForm::RunStartupCommandLine()
         labels = ClampPrintCount(labels, QStringLiteral("labels"));
         copies = ClampPrintCount(copies, QStringLiteral("copies"));
         std::uint8_t status = 0;
+        m_startupPrintBase.store(TPrintJob::LabelsCountedInProcess());
+        m_bStartupPrinting.store(true);
         m_iReturnValue = PrintLabel(window->GetEtikette(), true, labels, copies, &status);
+        m_bStartupPrinting.store(false);
         // The run reports a missing printer with no message of its own.
         if (status == kStatusNoPrinter)
             ReportStartupMessage(GetTranslatedText("IDT_NOPRINTER"), TMsgIcon::Warning);
@@ -114,6 +118,14 @@ void TMainForm::RunStartupCommandLine()
     if (parser.IsQuit())
         Terminate();
     EndStartupMessages();
+}
+
+int TMainForm::GetStartupLabelsPrinted() const
+{
+    if (!m_bStartupPrinting.load())
+        return m_iReturnValue;
+    const long long counted = TPrintJob::LabelsCountedInProcess() - m_startupPrintBase.load();
+    return int(std::clamp<long long>(counted, 0, INT_MAX));
 }
 
 void TMainForm::WriteBatchResultFile()
@@ -127,7 +139,7 @@ void TMainForm::WriteBatchResultFile()
         copies = 0;
     else
         copies = int(std::min<long long>(copies, kMaxPrintQuantity));
-    const QByteArray text = FormatResultFile(m_iReturnValue, copies, GetFirstStartupMessage());
+    const QByteArray text = FormatResultFile(GetStartupLabelsPrinted(), copies, GetFirstStartupMessage());
     QString error;
     if (!tvfile::WriteFileReplacing(resultFile, text, &error)) {
         // Said on standard error too: whoever started the run looks for the file.

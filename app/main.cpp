@@ -108,6 +108,12 @@ int main(int argc, char** argv)
     RegisterLabelPreviewFormat();
 
     auto* mainForm = new TMainForm(arguments);
+    // A lost display ends the process inside Qt: a running print is cancelled and the
+    // result written first.
+    SetDisplayLossEnd([] {
+        if (MainForm)
+            MainForm->EndByDisplayLoss();
+    });
     warmUp.Wait();
     QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, mainForm,
                      &TMainForm::EndBySignal);
@@ -146,6 +152,7 @@ int main(int argc, char** argv)
     const int returnValue = mainForm->GetReturnValue();
     mainForm->WriteBatchResultFile();
     mainForm->DestroyDmSocket();
+    SetDisplayLossEnd(nullptr);
     delete mainForm;
     UnregisterLabelPreviewFormat();
     SetMessageBoxHandler(nullptr);

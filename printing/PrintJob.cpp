@@ -530,6 +530,14 @@ bool TPrintJob::Send()
 
 bool TPrintJob::SendToFile()
 {
+    const bool ok = WriteToFile();
+    if (!m_description.IsEmptyLabelsJob())
+        NoteLabelsCounted(m_labelsPrinted);
+    return ok;
+}
+
+bool TPrintJob::WriteToFile()
+{
     TZwPrinter* printer = m_description.GetPrinter();
     bool ok = DeleteStoredGraphics();
     ok = AssignFonts() && ok;
@@ -590,8 +598,13 @@ bool TPrintJob::SendToPort()
 namespace {
 
 std::atomic<bool> g_allJobsCancelled{false};
+std::atomic<long long> g_labelsCounted{0};
 
 }  // namespace
+
+long long TPrintJob::LabelsCountedInProcess() { return g_labelsCounted.load(); }
+
+void TPrintJob::NoteLabelsCounted(long long delta) { g_labelsCounted.fetch_add(delta); }
 
 void TPrintJob::CancelAllJobs(bool cancel) { g_allJobsCancelled.store(cancel); }
 

@@ -339,6 +339,13 @@ public:
     // built, counts as cancelled by its user from now on. Tests clear it again.
     static void CancelAllJobs(bool cancel = true);
     static bool AllJobsCancelled();
+    // Whole labels the sends of this process have counted as printed so far (blank
+    // labels not), those of a send under way included: a run the program must end
+    // without returning from (the display went away) reports what it printed from it.
+    // Any thread.
+    static long long LabelsCountedInProcess();
+    // A send's count moved by delta (may be negative: a later reply can lower it).
+    static void NoteLabelsCounted(long long delta);
 
     // The font file table the font assignment uses (the program's when none is set).
     void SetFontinfo(const TFontinfo* fontinfo) { m_pFontinfo = fontinfo; }
@@ -371,6 +378,7 @@ private:
     void AddToByteTotal(long long n);
     bool HasMessageKind(int kind) const;
     bool SendToFile();
+    bool WriteToFile();
     bool SendToPort();
 
     TPrintJobDescription m_description;

@@ -233,6 +233,12 @@ void TPrintSendLoop::AdvanceCounters()
     const int steps = m_pacing.TakeCounterSteps();
     if (steps != 0 && m_job.GetDocument())
         m_job.GetDocument()->IncrementSerialNumbers(steps, true);
+    // Told as it moves: a run that cannot return still knows what was printed.
+    const int labels = m_pacing.GetJob().blankLabelJob ? 0 : m_pacing.GetLabelsPrinted();
+    if (labels != m_labelsNoted) {
+        TPrintJob::NoteLabelsCounted((long long)(labels) - m_labelsNoted);
+        m_labelsNoted = labels;
+    }
 }
 
 void TPrintSendLoop::ReleaseBatch()

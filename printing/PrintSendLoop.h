@@ -121,4 +121,5 @@ private:
     int m_lastRemaining = 0, m_lastFormats = 0;
     TClock::time_point m_lastProgress;
     QString m_lastStopReason;  // the printer's last reported stop reason, once traced
+    int m_labelsNoted = 0;     // the count last told to TPrintJob::NoteLabelsCounted
 };

@@ -50,6 +50,7 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
         }
         if (priority) {
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, copy.size());
+            m_priorityQueuedTotal += copy.size();
             m_priorityQueue.push_back(std::move(copy));
         } else {
             m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, copy.size());
@@ -132,6 +133,7 @@ void TZwComState::AccountSent(int count, bool isPriority)
         std::lock_guard<std::mutex> lock(m_lock);
         if (isPriority) {
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, -qsizetype(count));
+            m_priorityWrittenTotal += count;
         } else {
             m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(count));
             m_normalWrittenTotal += count;
@@ -233,16 +235,42 @@ void TZwComState::ReleaseSendEvent()
         m_sendEvent.Set();
 }
 
-void TZwComState::Cancel()
+bool TZwComState::Cancel()
 {
-    m_bCancelling.store(true);
+    if (m_bCancelling.exchange(true))
+        return false;
+    if (!m_bOpen.load())
+        return true;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_normalQueue.clear();
+        for (const QByteArray& text : m_priorityQueue)
+            m_priorityQueuedTotal -= text.size();
         m_priorityQueue.clear();
+        // Queued in the same step as the queues are dropped: nothing can come between.
+        for (const QByteArray& command : {QByteArrayLiteral("~DN"), QByteArrayLiteral("~JA")}) {
+            m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, command.size());
+            m_priorityQueuedTotal += command.size();
+            m_priorityQueue.push_back(command);
+        }
+        m_cancelEnd = m_priorityQueuedTotal;
     }
-    Enqueue(QByteArrayLiteral("~DN"), true, true);
-    Enqueue(QByteArrayLiteral("~JA"), true, true);
+    m_sendEvent.Set();
+    return true;
+}
+
+bool TZwComState::CancelCommandsWritten()
+{
+    if (!m_bCancelling.load())
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_priorityWrittenTotal >= m_cancelEnd;
+}
+
+bool TZwComState::HasTakenPrintData()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_normalQueuedTotal > 0;
 }
 
 bool TZwComState::TakeCancelCommand(QByteArray& text)

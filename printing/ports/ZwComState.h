@@ -60,7 +60,15 @@ public:
     void HoldSendEvent();
     void ReleaseSendEvent();
     // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force.
-    void Cancel();
+    // Only the first cancel of a port does so: the printer has them already, and a
+    // second "~JA" would also drop what another program sent after the first.
+    // False when the port was cancelled before.
+    bool Cancel();
+    // True once a cancelled port has written its "~DN" and "~JA" (and every priority
+    // text before them).
+    bool CancelCommandsWritten();
+    // Whether the port has taken any print data since it was made.
+    bool HasTakenPrintData();
     // Takes the next priority text of a cancelled port, for delivery while it closes.
     bool TakeCancelCommand(QByteArray& text);
 
@@ -102,6 +110,12 @@ private:
     int m_receivedBytes = 0;
     int m_pendingReceivedBytes = 0;
     int m_pendingPriorityBytes = 0;
+    // Priority bytes that will be written in all (texts a cancel dropped do not count)
+    // and that were written; the cancel commands are out once written reaches the end
+    // the cancel noted.
+    long long m_priorityQueuedTotal = 0;
+    long long m_priorityWrittenTotal = 0;
+    long long m_cancelEnd = 0;
     std::atomic<bool> m_bCancelling{false};
     std::deque<QByteArray> m_normalQueue;
     std::deque<QByteArray> m_priorityQueue;

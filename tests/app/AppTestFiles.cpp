@@ -2,6 +2,9 @@
 
 #include "document/Etikette.h"
 #include "model/GraphText.h"
+#include "platform/Registry.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
 
 #include <QProcess>
 
@@ -26,6 +29,24 @@ bool WriteBoxLabel(const QString& path, int dpi, const QString& printer)
     text->StoreFontSizeX(3);
     text->SetData(QStringLiteral("ABC"));
     return label.SaveToFile(path);
+}
+
+bool ConfigureSimPrinter(const QString& address)
+{
+    TZwPrinters printers;
+    printers.Clear();
+    auto* printer = new TZwPrinter();
+    printer->SetName(QStringLiteral("Sim"));
+    printer->SetModel(QStringLiteral("SIM-203"));
+    printer->SetPort(QStringLiteral("NET001"));
+    printer->SetPortParameter(address + QStringLiteral(",,,TRUE"));
+    printer->SetWidth(104);
+    printer->SetDpi(203);
+    printer->SetDefault(true);
+    printers.Add(printer);
+    const bool saved = printers.SaveToRegistry();
+    TRegistry::ResetCache();
+    return saved;
 }
 
 TProgramRun FinishProgramRun(QProcess& process)

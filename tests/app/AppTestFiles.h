@@ -13,6 +13,11 @@ namespace tvtest {
 // not be saved. Needs registered services.
 bool WriteBoxLabel(const QString& path, int dpi = 203, const QString& printer = QString());
 
+// Makes a printer "Sim" on the simulator's TCP address (a printer with status
+// read-back, 203 dpi) the only and default printer of the test's registry; false when
+// the list could not be saved.
+bool ConfigureSimPrinter(const QString& address);
+
 // How a run of the program as a child process ended: its exit code (-1 when it
 // crashed or did not end) and what it wrote to standard error.
 struct TProgramRun {

@@ -65,22 +65,7 @@ protected:
     }
 
     // A default printer "Sim" on the simulator's TCP address.
-    void ConfigureSimPrinter(const QString& address)
-    {
-        TZwPrinters printers;
-        printers.Clear();
-        auto* printer = new TZwPrinter();
-        printer->SetName(QStringLiteral("Sim"));
-        printer->SetModel(QStringLiteral("SIM-203"));
-        printer->SetPort(QStringLiteral("NET001"));
-        printer->SetPortParameter(address + QStringLiteral(",,,TRUE"));
-        printer->SetWidth(104);
-        printer->SetDpi(203);
-        printer->SetDefault(true);
-        printers.Add(printer);
-        ASSERT_TRUE(printers.SaveToRegistry());
-        TRegistry::ResetCache();
-    }
+    void ConfigureSimPrinter(const QString& address) { ASSERT_TRUE(tvtest::ConfigureSimPrinter(address)); }
 
     // The program started with the arguments; Finish waits for its end.
     // platform: QT_QPA_PLATFORM for the run; empty leaves it unset.

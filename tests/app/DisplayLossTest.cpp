@@ -1,24 +1,37 @@
 // A display that goes away ends the program inside Qt, without its windows closing:
-// the label locks this process holds go with it. The program itself (build/trivanta)
-// on an X server of the test's own that the test then kills; and the message hook that
-// stands for the end of a Wayland connection, inside the test process.
+// the label locks this process holds go with it, and a running print is cancelled at
+// the printer first. The program itself (build/trivanta) on an X server of the test's
+// own that the test then kills; and the message hook that stands for the end of a
+// Wayland connection, inside the test process.
 
 #include "AppTestFiles.h"
+#include "SimPrinter.h"
 #include "app/DisplayLoss.h"
+#include "app/MainForm.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
 #include "common/WaitUntil.h"
+#include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "document/LockFile.h"
+#include "platform/Registry.h"
+#include "printing/PrintJob.h"
+#include "printing/ZwPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -41,11 +54,34 @@ QString StartXServer(QProcess& server, const QString& program)
     return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
 }
 
+// Xvfb's path; empty (the test then skips) where it is missing. The test command
+// installs it, so a CI run that lacks it fails instead of skipping.
+QString FindXvfb()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const char* ci = std::getenv("CI");
+    if (xvfb.isEmpty() && ci && QByteArray(ci) == "true")
+        ADD_FAILURE() << "Xvfb is missing under CI, where the test command installs it";
+    return xvfb;
+}
+
+// The program on the display: the X11 platform, started in folder.
+void StartOnDisplay(QProcess& program, const QString& display, const QString& folder, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
+}
+
 }  // namespace
 
 TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xvfb = FindXvfb();
     if (xvfb.isEmpty())
         GTEST_SKIP() << "Xvfb is not installed: no X server of the test's own can be started";
     QTemporaryDir dir;
@@ -63,13 +99,7 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start: " << server.readAllStandardError().toStdString();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(TV_TRIVANTA_PATH), {QStringLiteral("-load"), label});
+    StartOnDisplay(program, display, dir.path(), {QStringLiteral("-load"), label});
     ASSERT_TRUE(program.waitForStarted(10000));
     // Waiting for the end in short slices keeps the process's state current.
     const bool locked =
@@ -89,6 +119,83 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
     const tvtest::TProgramRun run = tvtest::FinishProgramRun(program);
     EXPECT_NE(run.exitCode, 0) << "the program ends because its display is gone";
     EXPECT_FALSE(QFile::exists(lock)) << run.stdErr.toStdString();
+    EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
+}
+
+// A label printing when the display goes away: the run is cancelled at the printer as
+// a termination signal cancels it (one "~DN" and one "~JA"; the printer stops), the
+// result file counts the labels confirmed so far and says why the run ended, and the
+// window's lock is gone. The label is one format of 200 labels ("^PQ200") at 80 ms a
+// label, so the printer is still at it when the display goes; the run was started
+// without "-quit", so its window holds the label's lock.
+TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
+{
+    constexpr int kLabels = 200;
+    const QString xvfb = FindXvfb();
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed: no X server of the test's own can be started";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString label = dir.filePath(QStringLiteral("box.tv"));
+    {
+        tvtest::TTestServices services;
+        ASSERT_TRUE(tvtest::WriteBoxLabel(label));
+    }
+    const QByteArray labelBytes = tvtest::ReadFileBytes(label);
+    const QString lock = dir.filePath(QStringLiteral("box.lck"));
+    const QString result = dir.filePath(QStringLiteral("r.txt"));
+    printersim::TSimPrinter sim;
+    QString address;
+    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+    sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 80; });
+    ASSERT_TRUE(tvtest::ConfigureSimPrinter(address));
+    // The program's log beside the test's own.
+    const QString logFile = QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log");
+    QFile::remove(logFile);
+
+    QProcess server;
+    const QString display = StartXServer(server, xvfb);
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start: " << server.readAllStandardError().toStdString();
+    QProcess program;
+    StartOnDisplay(program, display, dir.path(),
+                   {QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=%1").arg(kLabels),
+                    QStringLiteral("copies=1"), QStringLiteral("-resultfile"), result});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Printing, and the run has seen labels go (it asks every 0.5 s).
+    const bool printing = sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 12; }, 60000);
+    if (!printing || !QFile::exists(lock)) {
+        program.kill();
+        program.waitForFinished();
+        server.kill();
+        server.waitForFinished();
+        FAIL() << "the run did not print with its lock taken: " << program.readAllStandardError().toStdString();
+    }
+
+    server.kill();  // the display is gone at once, as when its session drops
+    server.waitForFinished(10000);
+    const tvtest::TProgramRun run = tvtest::FinishProgramRun(program);
+    EXPECT_EQ(run.exitCode, 1) << "Qt ends the program, which does not crash on the way: "
+                               << run.stdErr.toStdString();
+
+    const printersim::TState s = sim.Snapshot();
+    EXPECT_EQ(s.requests.count(QStringLiteral("~JA")), 1) << s.requests.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(s.requests.count(QStringLiteral("~DN")), 1);
+    EXPECT_LT(s.labelsPrinted, kLabels);
+    EXPECT_EQ(s.labelsRemaining, 0) << "the printer dropped the rest of the format";
+
+    const QList<QByteArray> lines = tvtest::ReadFileBytes(result).split('\n');
+    ASSERT_GE(lines.size(), 3) << tvtest::ReadFileBytes(result).toStdString();
+    EXPECT_TRUE(lines[0].endsWith(" Etikette(n) im Batchmodus gedruckt")) << lines[0].toStdString();
+    const int confirmed = lines[0].split(' ').value(0).toInt();
+    EXPECT_GE(confirmed, 1) << "the labels the printer had reported printed";
+    EXPECT_LE(confirmed, s.labelsPrinted);
+    EXPECT_EQ(lines[1], QByteArray("1 Kopie(n) pro Etikette gedruckt"));
+    const QString reason = GetTranslatedText("IDT_DISPLAYLOST");
+    EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+    const QString log = QString::fromUtf8(tvtest::ReadFileBytes(logFile));
+    EXPECT_TRUE(log.contains(reason)) << log.right(2000).toStdString();
+
+    EXPECT_FALSE(QFile::exists(lock));
     EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
 }
 
@@ -128,4 +235,75 @@ TEST(DisplayLoss, TheBrokenConnectionMessageRemovesTheLocks)
     EXPECT_FALSE(QFile::exists(lock));
     EXPECT_TRUE(held.Holds()) << "the window does not know; its own removal later finds nothing of its own";
     held.Remove();
+}
+
+// The program's end for a lost display runs once, on the thread that saw the loss (the
+// Wayland plugin reads its connection on a thread of its own), before the locks go.
+TEST(DisplayLoss, TheProgramsEndRunsOnceOnTheThreadThatSawTheLoss)
+{
+    tvtest::TTestServices services;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TLabelLock held;
+    QString message;
+    ASSERT_TRUE(held.Take(dir.filePath(QStringLiteral("held.tv")), message));
+    static QString s_lock;
+    static std::atomic<int> s_runs;
+    static std::atomic<bool> s_lockThereDuringEnd;
+    static std::thread::id s_thread;
+    s_lock = dir.filePath(QStringLiteral("held.lck"));
+    s_runs = 0;
+    s_lockThereDuringEnd = false;
+    InstallDisplayLossCleanup();
+    SetDisplayLossEnd([] {
+        ++s_runs;
+        s_thread = std::this_thread::get_id();
+        s_lockThereDuringEnd = QFile::exists(s_lock);
+    });
+    std::thread::id reader;
+    std::thread wayland([&reader] {
+        reader = std::this_thread::get_id();
+        qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+        qWarning("The Wayland connection experienced a fatal error: Broken pipe");
+    });
+    wayland.join();
+    SetDisplayLossEnd(nullptr);
+    EXPECT_EQ(s_runs.load(), 1);
+    EXPECT_EQ(s_thread, reader);
+    EXPECT_TRUE(s_lockThereDuringEnd.load()) << "the end comes first, the locks go after it";
+    EXPECT_FALSE(QFile::exists(s_lock));
+    held.Remove();
+}
+
+// The main window's end for a lost display: the reason is the run's message (unless a
+// signal's end gave one before), every job counts as cancelled, and the result file is
+// written at once, without the event loop.
+TEST(DisplayLoss, TheMainWindowsEndWritesTheResultAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRegistry::ResetCache();
+    QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+    const QString result = dir.filePath(QStringLiteral("r.txt"));
+    const QString lost = GetTranslatedText("IDT_DISPLAYLOST");
+    {
+        TMainForm form({QStringLiteral("-resultfile"), result, QStringLiteral("-quit")});
+        EXPECT_FALSE(TPrintJob::AllJobsCancelled());
+        form.EndByDisplayLoss();
+        EXPECT_TRUE(TPrintJob::AllJobsCancelled());
+        EXPECT_EQ(form.GetFirstStartupMessage(), lost);
+        EXPECT_EQ(QString::fromUtf8(tvtest::ReadFileBytes(result)),
+                  QStringLiteral("0 Etikette(n) im Batchmodus gedruckt\n0 Kopie(n) pro Etikette gedruckt\n") + lost +
+                      QLatin1Char('\n'));
+        TPrintJob::CancelAllJobs(false);
+    }
+    {
+        TMainForm form({QStringLiteral("-resultfile"), result, QStringLiteral("-quit")});
+        form.EndBySignal(SIGTERM);
+        form.EndByDisplayLoss();
+        EXPECT_EQ(form.GetFirstStartupMessage(),
+                  FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {QStringLiteral("SIGTERM")}))
+            << "the first end's reason stays";
+        TPrintJob::CancelAllJobs(false);
+    }
 }

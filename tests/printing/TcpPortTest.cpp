@@ -9,6 +9,7 @@
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "printing/ports/DmSocket.h"
+#include "printing/ports/LivePorts.h"
 #include "printing/ports/ZwComNet.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,60 @@ TEST_F(TcpPort, TheSocketModuleServesOnePortAtATime)
     EXPECT_TRUE(first.Close());
     EXPECT_TRUE(second.Open()) << "free again once the first closed";
     second.Close();
+}
+
+// The cancel of an end that cannot go back to the print run (the display went away):
+// every port that took print data is cancelled at once, a port that only asked for
+// status is left alone, and a port is cancelled once however often it is asked - the
+// print run's own cancel included.
+TEST_F(TcpPort, CancellingThePrintingPortsReachesEachPrintingPortOnce)
+{
+    m_sim.SetModes([](TModes& m) { m.msPerLabel = 50; });
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    // An open port that took no print data (a status page's).
+    TZwComBase statusPort(nullptr);
+    statusPort.SetOpen(true);
+    ASSERT_TRUE(statusPort.SendPriority("~HS"));
+
+    ASSERT_TRUE(port.Send("^XA^FO5,5^FDlong^FS^PQ500^XZ"));
+    ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.labelsPrinted >= 2; }, 30000));
+    EXPECT_EQ(CancelPrintingPorts(5000), 1);
+    EXPECT_TRUE(port.GetState()->CancelCommandsWritten()) << "written before the call returned";
+    ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.requests.contains(QStringLiteral("~JA")); }, 5000));
+    EXPECT_EQ(CancelPrintingPorts(5000), 1) << "still printing as far as the list knows";
+    port.Cancel();  // the send loop's own cancel, later
+    EXPECT_TRUE(port.Close());
+
+    const TState s = m_sim.Snapshot();
+    EXPECT_EQ(s.requests.count(QStringLiteral("~DN")), 1);
+    EXPECT_EQ(s.requests.count(QStringLiteral("~JA")), 1);
+    EXPECT_EQ(s.labelsRemaining, 0);
+    EXPECT_LT(s.labelsPrinted, 500);
+    QByteArray text;
+    bool priority = false;
+    EXPECT_TRUE(statusPort.GetNextToSend(text, priority, 0));
+    EXPECT_EQ(text, QByteArray("~HS")) << "the status port keeps its request and gets no cancel";
+    EXPECT_FALSE(statusPort.GetNextToSend(text, priority, 0));
+}
+
+// A port whose device takes nothing more cannot write the cancel commands: the wait
+// for them ends at its bound.
+TEST_F(TcpPort, CancellingThePrintingPortsWaitsNoLongerThanItsBound)
+{
+    TZwComBase stuck(nullptr);  // no sender: nothing it holds is ever written
+    stuck.SetOpen(true);
+    ASSERT_TRUE(stuck.Send("^XA^FDstuck^FS^PQ9^XZ"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(CancelPrintingPorts(300), 1);
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 300);
+    // Generous for a loaded machine; without the bound the call would not return.
+    EXPECT_LT(elapsed, 300 + 5000);
+    EXPECT_FALSE(stuck.GetState()->CancelCommandsWritten());
+    QByteArray text;
+    bool priority = false;
+    ASSERT_TRUE(stuck.GetNextToSend(text, priority, 0));
+    EXPECT_EQ(text, QByteArray("~DN")) << "the print data dropped, the cancel next";
 }
