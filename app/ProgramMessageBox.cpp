@@ -1,6 +1,7 @@
 #include "app/ProgramMessageBox.h"
 
 #include "app/MainForm.h"
+#include "app/Splash.h"
 #include "core/TraceThread.h"
 
 #include <QGuiApplication>
@@ -56,6 +57,8 @@ int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon 
     // A warning or an error shown while the command line runs belongs to its result.
     if (MainForm && (icon == TMsgIcon::Warning || icon == TMsgIcon::Error))
         MainForm->NoteStartupMessage(text);
+    // The splash stays on top of every window: the box would be drawn under it.
+    HideSplash();
     if (IsHeadlessPlatform()) {
         const QString kind = icon == TMsgIcon::Error ? QStringLiteral("E")
                              : icon == TMsgIcon::Warning ? QStringLiteral("W")

@@ -55,6 +55,12 @@ void CloseSplash()
         frmSplash->close();
 }
 
+void HideSplash()
+{
+    if (frmSplash && frmSplash->isVisible())
+        frmSplash->TimerTimer();
+}
+
 void DestroySplash()
 {
     delete frmSplash;

@@ -37,5 +37,9 @@ extern TfrmSplash* frmSplash;
 void ShowSplash(const QWidget* mainWindow);
 // Closes the splash window when one is shown.
 void CloseSplash();
+// Hides the splash window for good when one is shown: it stays on top of every other
+// window, so a question asked while it shows (a label's lock at the start) would be
+// drawn under it.
+void HideSplash();
 // Destroys the splash window (with the main window) and clears frmSplash.
 void DestroySplash();

@@ -4,6 +4,7 @@
 #include "app/Splash.h"
 
 #include "app/MainForm.h"
+#include "app/ProgramMessageBox.h"
 #include "platform/Registry.h"
 
 #include <QFile>
@@ -66,4 +67,18 @@ TEST(Splash, ClosingTheMainWindowClosesIt)
         EXPECT_FALSE(frmSplash->isVisible());
     }
     EXPECT_EQ(frmSplash, nullptr);  // gone with the main window
+}
+
+// It stays on top of every window: a message or question of the start (a label's lock
+// left by a program that was killed) hides it for good before it is shown.
+TEST(Splash, AMessageHidesIt)
+{
+    ResetRegistry();
+    TMainForm form;
+    ASSERT_TRUE(frmSplash && frmSplash->isVisible());
+    ShowProgramMessageBox(QStringLiteral("locked"), QStringLiteral("Trivanta"), TMsgIcon::Warning,
+                          mbYesNo | mbDefaultButton2);
+    EXPECT_FALSE(frmSplash->isVisible());
+    frmSplash->TimerTimer();
+    EXPECT_FALSE(frmSplash->isVisible()) << "its time ends later and changes nothing";
 }
