@@ -416,9 +416,23 @@ void TMainForm::OnTraceLine(int level, const QString& kind, const QString& sourc
         return;
     if (!settingsDamaged)
         NoteStartupMessage(text);
+    WriteStandardErrorLine(text);
+}
+
+void TMainForm::WriteStandardErrorLine(const QString& text)
+{
     const QByteArray line = OneLine(text).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     std::fflush(stderr);
+}
+
+void TMainForm::ReportRunWarning(const QString& text)
+{
+    WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"), text);
+    if (!m_bUnattended)
+        return;
+    NoteStartupMessage(text);
+    WriteStandardErrorLine(text);
 }
 
 // ---------------------------------------------------------------------------------

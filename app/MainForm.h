@@ -115,6 +115,9 @@ public:
     void ReportStartupMessage(const QString& text, TMsgIcon icon);
     // Keeps the first message of the start-up (message boxes of lower parts come here).
     void NoteStartupMessage(const QString& text);
+    // A silent print's warning (TProgramServices): the trace gets it, and an unattended
+    // run also tells it on standard error and keeps it for the result file.
+    void ReportRunWarning(const QString& text) override;
     // The program's orderly end on a termination signal (TTerminationSignals), in
     // every mode; the first call counts, later ones change nothing. The reason goes to
     // the trace (and, quiet, to standard error) and becomes the result file's third
@@ -428,6 +431,8 @@ private:
     bool ConfirmCloseWithAutomationClients();
     // Messages after the start-up step are not the start-up's.
     void EndStartupMessages();
+    // One line of an unattended run's standard error.
+    static void WriteStandardErrorLine(const QString& text);
     // What every end of the program that cancels its print begins with (a signal, the
     // lost display): the reason becomes the run's message (unless an end gave one
     // before) and goes to the trace, and every print job counts as cancelled.

@@ -57,6 +57,11 @@ bool ProgramIsRussianLocale()
     return services && services->IsRussianLocale();
 }
 
+void TProgramServices::ReportRunWarning(const QString& text)
+{
+    WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"), text);
+}
+
 int TProgramServices::ShowMessage(const QString& text, int icon, int buttons, const QString& quietSource)
 {
     if (GetQuiet()) {

@@ -60,6 +60,10 @@ public:
                              const QString& /*text*/)
     {
     }
+    // A warning of a silent print run that prints anyway (a label that goes out without
+    // its picture): nobody sees a job information, so the program tells it as it can.
+    // By default the trace gets it (level 1, kind "W", source "Print").
+    virtual void ReportRunWarning(const QString& text);
     // Shows a message box with the program's caption, or writes the text to the trace
     // (level 1, kind "E", the given source) while the quiet flag is set.
     int ShowMessage(const QString& text, int icon, int buttons = 0,

@@ -17,6 +17,7 @@
 #include "printing/PrintJob.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,9 @@ private:
     bool BuildJob(int labels, int across);
     void AddJobInformation(int labels);
     bool ConfirmJobInformation();
+    // A silent run shows no job information: the warnings that say its labels go out
+    // without something they hold are told through the program, each once a run.
+    void TellSilentRunWarnings();
     bool SendJob(TDruckgeschichteZeile& history, int labels);
     void FeedBlankLabels();
     // Ends the run: label content, printer output, saved status.
@@ -114,6 +118,7 @@ private:
     bool m_bSinglePrintJobs = false;
     // The whole-rows warning, once made, goes with every later job of the run.
     QString m_wholeRowsWarning;
+    QStringList m_toldWarnings;
     int m_raisedListTotal = 0;
     // The kinds of messages the job-information test has seen (errors, warnings, infos).
     bool m_bStatusSaved = false;

@@ -76,6 +76,7 @@ bool TPrintRun::PrintEntry(int entry)
     AddJobInformation(labels);
     if (!ConfirmJobInformation())
         return false;
+    TellSilentRunWarnings();
     if (!SendJob(history, labels))
         return false;
     FeedBlankLabels();
@@ -185,6 +186,21 @@ bool TPrintRun::ConfirmJobInformation()
     if (ShowDruckinfoDialog(&job) == mrCancel || job.HasErrorMessages())
         return End(6);
     return true;
+}
+
+void TPrintRun::TellSilentRunWarnings()
+{
+    if (!m_bSilent)
+        return;
+    TProgramServices* services = Services();
+    TPrintJobMessage message;
+    for (int i = 0; m_pJob->GetMessage(i, message); ++i) {
+        if (!message.IsToldWhenSilent() || m_toldWarnings.contains(message.GetText()))
+            continue;
+        m_toldWarnings.append(message.GetText());
+        if (services)
+            services->ReportRunWarning(message.GetText());
+    }
 }
 
 bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)

@@ -139,15 +139,17 @@ TBitmapHelper::~TBitmapHelper()
     }
 }
 
-TDibGraphic* TBitmapHelper::LoadGraphic(const QString& path)
+TDibGraphic* TBitmapHelper::LoadGraphic(const QString& path, TPictureFault* fault)
 {
+    if (fault)
+        *fault = TPictureFault::None;
     const TGraphicFormat format = FormatOf(ExtensionOf(path));
     if (format == gfNone)
         return nullptr;
     TDibGraphic* object = GraphicObject(format);
     QImage picture;
     QString reason;
-    if (ReadPictureFile(path, picture, &reason)) {
+    if (ReadPictureFile(path, picture, &reason, fault)) {
         *object = picture;
         return object;
     }
@@ -158,20 +160,25 @@ TDibGraphic* TBitmapHelper::LoadGraphic(const QString& path)
     return bmp->isNull() ? nullptr : bmp;
 }
 
-bool TBitmapHelper::ReadPictureFile(const QString& path, QImage& picture, QString* reason)
+bool TBitmapHelper::ReadPictureFile(const QString& path, QImage& picture, QString* reason, TPictureFault* fault)
 {
     QString why;
     QByteArray bytes;
-    if (FormatOf(ExtensionOf(path)) == gfNone) {
+    TPictureFault found = TPictureFault::NotAPicture;
+    bool ok = false;
+    if (FormatOf(ExtensionOf(path)) == gfNone)
         why = QStringLiteral("unknown picture format");
-    } else if (tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, &why)) {
-        return ReadPictureData(bytes, ExtensionOf(path), picture, reason);
-    }
-    // why says what was wrong with the file
-    picture = QImage();
+    else if (!tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, &why))
+        found = TPictureFault::Unreadable;  // why says what was wrong with the file
+    else
+        ok = ReadPictureData(bytes, ExtensionOf(path), picture, &why);
+    if (!ok)
+        picture = QImage();
     if (reason)
-        *reason = why;
-    return false;
+        *reason = ok ? QString() : why;
+    if (fault)
+        *fault = ok ? TPictureFault::None : found;
+    return ok;
 }
 
 bool TBitmapHelper::ReadPictureData(const QByteArray& bytes, const QString& extension, QImage& picture,

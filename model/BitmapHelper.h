@@ -27,6 +27,10 @@
 // The picture object of the loading and transform operations.
 using TDibGraphic = QImage;
 
+// Why a picture file gave no picture of its own: it could not be read (missing, no
+// regular file, too large, no permission), or its bytes are no picture of its format.
+enum class TPictureFault { None, Unreadable, NotAPicture };
+
 class TBitmapHelper {
 public:
     // Largest picture file that is read.
@@ -41,8 +45,9 @@ public:
     // extension) and returns that object. A file that cannot be read gives the "bmp"
     // object holding the missing-picture image (and a trace line with the reason); an
     // extension of no known format gives null. The object stays the class's: copy the
-    // picture out before the next load of the same format, never delete it.
-    static TDibGraphic* LoadGraphic(const QString& path);
+    // picture out before the next load of the same format, never delete it. fault
+    // (when given) says why the missing-picture image came, None otherwise.
+    static TDibGraphic* LoadGraphic(const QString& path, TPictureFault* fault = nullptr);
 
     // target becomes source transformed in this order: rotate by angle, mirror
     // left-right, mirror top-bottom, crop to the ink, negative, resize to width x height
@@ -64,7 +69,8 @@ public:
     // Reads one picture file of a known extension from its bytes (a regular file of at
     // most kMaxFileBytes); false with a short reason when that fails or the extension
     // is unknown.
-    static bool ReadPictureFile(const QString& path, QImage& picture, QString* reason = nullptr);
+    static bool ReadPictureFile(const QString& path, QImage& picture, QString* reason = nullptr,
+                                TPictureFault* fault = nullptr);
     // The same for bytes already read, of the format the extension names ("pcx").
     static bool ReadPictureData(const QByteArray& bytes, const QString& extension, QImage& picture,
                                 QString* reason = nullptr);

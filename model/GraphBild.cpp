@@ -72,6 +72,8 @@ void TGraphBild::CopyOwn(const TGraphBild& other)
     m_bDither = other.m_bDither;
     m_bQuantisieren = other.m_bQuantisieren;
     m_iPrintResolution = other.m_iPrintResolution;
+    m_pictureFault = other.m_pictureFault;
+    m_sPicturePath = other.m_sPicturePath;
     FreeImages();
     m_pLoadedImage = CopyOf(other.m_pLoadedImage);
     m_pDisplayImage = CopyOf(other.m_pDisplayImage);
@@ -154,12 +156,15 @@ void TGraphBild::FreeImages()
 void TGraphBild::LoadImage()
 {
     FreeImages();
+    m_pictureFault = TPictureFault::None;
+    m_sPicturePath.clear();
     if (m_sFileName.isEmpty())
         return;
     QString path = m_sFileName.trimmed();
     if (!path.isEmpty())
         path = ExpandRelativePath(path, ImageFolder());
-    const TDibGraphic* picture = TBitmapHelper::LoadGraphic(path);
+    m_sPicturePath = path;
+    const TDibGraphic* picture = TBitmapHelper::LoadGraphic(path, &m_pictureFault);
     if (!picture)
         return;
     m_pLoadedImage = std::make_unique<TDibGraphic>(*picture);
@@ -366,6 +371,20 @@ bool TGraphBild::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 // ---------------------------------------------------------------------------------
 // Printer code
 
+void TGraphBild::AddPictureFaultWarning(TPrintJob* job) const
+{
+    // The job prints the missing-picture image in the picture's place: whoever prints
+    // decides whether the label may go out so.
+    const char* key = m_pictureFault == TPictureFault::Unreadable    ? "IDT_BILDDATEIFEHLT"
+                      : m_pictureFault == TPictureFault::NotAPicture ? "IDT_BILDDATEIKEINBILD"
+                                                                     : nullptr;
+    if (!key)
+        return;
+    const QString text = FormatTranslatedText(QString::fromLatin1(key), {m_sPicturePath});
+    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
+    WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/MissingPicture"));
+}
+
 void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
 {
     if (!GetPrintable()) {
@@ -377,6 +396,7 @@ void TGraphBild::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     const std::uint8_t orientation = job->GetOrientation();
     const bool rotated = orientation == 2 || orientation == 4;
     if (job->IsFirstItem() && column == 1) {
+        AddPictureFaultWarning(job);
         m_sPrintGraphicName.clear();
         m_iPrintResolution = printer->GetDpi();
         try {

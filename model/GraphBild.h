@@ -65,8 +65,14 @@ public:
 
     // Frees the pictures, then loads the file (resolved against the image folder of
     // the settings) and applies the transforms. An empty name or an extension of no
-    // known format leaves the object without a picture.
+    // known format leaves the object without a picture. A file that cannot be read or
+    // decoded gives the missing-picture image, which is shown and printed in its place;
+    // every print job then carries a warning that names the file.
     void LoadImage();
+    // Why the last load gave the missing-picture image (None when it did not), and the
+    // file it read.
+    TPictureFault GetPictureFault() const { return m_pictureFault; }
+    const QString& GetPicturePath() const { return m_sPicturePath; }
     // The display picture from the loaded one.
     void ApplyTransforms();
     // The print picture for a printer of dpi; rotated: the job prints the label turned.
@@ -76,6 +82,8 @@ public:
 private:
     // Everything but the base; the work bitmaps are not copied.
     void CopyOwn(const TGraphBild& other);
+    // The warning of a job that prints the missing-picture image in the picture's place.
+    void AddPictureFaultWarning(TPrintJob* job) const;
 
     QString m_sFileName;
     QString m_sPrintGraphicName;
@@ -88,6 +96,8 @@ private:
     bool m_bQuantisieren = false;
     bool m_bFixedRelation = true;
     int m_iPrintResolution = 0;
+    TPictureFault m_pictureFault = TPictureFault::None;
+    QString m_sPicturePath;
     std::unique_ptr<TDibGraphic> m_pLoadedImage;
     std::unique_ptr<TDibGraphic> m_pDisplayImage;
     std::unique_ptr<TDibGraphic> m_pPrintImage;

@@ -461,6 +461,10 @@ bool JpegEndsWithItsImage(const QByteArray& bytes)
 bool ReadWithQt(const QByteArray& bytes, const char* format, QImage& picture, QString& reason)
 {
     const bool jpeg = std::strcmp(format, "jpeg") == 0;
+    // libpng writes its complaint about a file without the PNG signature to standard
+    // error itself, past Qt's messages: such a file is refused before it gets there.
+    if (std::strcmp(format, "png") == 0 && !bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")))
+        return Fail(reason, "not a PNG file");
     QByteArray data = bytes;
     // The text forms of PPM may end with their last number; a line end behind it keeps
     // the reader from running into the end of a complete file.

@@ -146,20 +146,29 @@ private:
 
 // A message of the run: kind 1 information, 2 warning, 3 error (the job must not be
 // printed); other kinds are kept as they are and count as none of the three.
+//
+// A warning that says the labels go out without something they hold (a picture file
+// that cannot be read) is told also by a silent run, which shows no job information:
+// the run tells it through the program (TProgramServices::ReportRunWarning) and prints.
 class TPrintJobMessage {
 public:
     enum { pmInfo = 1, pmWarning = 2, pmError = 3 };
     TPrintJobMessage() = default;
-    TPrintJobMessage(int kind, const QString& text) : m_kind(kind), m_text(text) {}
+    TPrintJobMessage(int kind, const QString& text, bool toldWhenSilent = false)
+        : m_kind(kind), m_text(text), m_bToldWhenSilent(toldWhenSilent)
+    {
+    }
     virtual ~TPrintJobMessage() = default;
     TPrintJobMessage(const TPrintJobMessage&) = default;
     TPrintJobMessage& operator=(const TPrintJobMessage&) = default;
     int GetKind() const { return m_kind; }
     const QString& GetText() const { return m_text; }
+    bool IsToldWhenSilent() const { return m_bToldWhenSilent; }
 
 private:
     int m_kind = 0;
     QString m_text;
+    bool m_bToldWhenSilent = false;
 };
 
 // What the progress display of a run offers the job: four bars (printer information,

@@ -481,6 +481,54 @@ TEST_F(BatchProcessTest, APrinterThatStopsIsReportedInItsOwnWords)
     }
 }
 
+// A label whose picture file cannot be read, or is no picture, prints as before with the
+// missing-picture image in its place; the run tells it, naming the file, on standard
+// error and in the result file's third line, and the exit code is the labels printed.
+TEST_F(BatchProcessTest, AMissingPictureIsToldAndTheLabelPrints)
+{
+    struct Case {
+        const char* why;
+        QByteArray picture;  // written as the picture file; empty: no file
+        const char* key;
+    };
+    const Case cases[] = {
+        {"the file is missing", QByteArray(), "IDT_BILDDATEIFEHLT"},
+        {"the file is no picture", "this is no PNG file\n", "IDT_BILDDATEIKEINBILD"},
+    };
+    ConfigurePrinter();
+    ASSERT_TRUE(QFile::copy(tvtest::FixtureDir() + QStringLiteral("/document/fixtures/every-kind.tv"),
+                            Path(QStringLiteral("every-kind.tv"))));
+    // The label names its picture "missing-picture.png", in the image folder.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pictures")));
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein"), true));
+        reg.WriteString(QStringLiteral("Grafikpfad"), Path(QStringLiteral("pictures")));
+    }
+    TRegistry::ResetCache();
+    const QString picture = Path(QStringLiteral("pictures/missing-picture.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(picture);
+        if (!c.picture.isEmpty())
+            ASSERT_TRUE(tvtest::WriteFileBytes(picture, c.picture));
+        QFile::remove(Path(QStringLiteral("r.txt")));
+        const TRun run = Run({QStringLiteral("-load"), QStringLiteral("every-kind.tv"), QStringLiteral("-print"),
+                              QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                              QStringLiteral("-quit")});
+        EXPECT_EQ(run.exitCode, 2) << run.stdErr.toStdString();
+        const QString warning = FormatTranslatedText(QString::fromLatin1(c.key), {picture});
+        EXPECT_EQ(QString::fromLocal8Bit(run.stdErr), warning + QLatin1Char('\n')) << "told once, on one line";
+        EXPECT_EQ(QString::fromUtf8(Result()), QStringLiteral("2 Etikette(n) im Batchmodus gedruckt\n"
+                                                              "1 Kopie(n) pro Etikette gedruckt\n") +
+                                                   warning + QLatin1Char('\n'));
+        // The missing-picture image is downloaded and placed in the picture's stead.
+        const QByteArray out = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+        EXPECT_TRUE(out.contains("~DGR:")) << out.left(400).toStdString();
+        EXPECT_TRUE(out.contains("^XGR:")) << out.left(400).toStdString();
+    }
+}
+
 // A run that ends with "-quit" reads its label without the edit lock: two runs of one
 // label at once both print, and another user's lock neither stops a run nor goes.
 TEST_F(BatchProcessTest, QuittingRunsTakeNoLockAndAreNotStoppedByOne)

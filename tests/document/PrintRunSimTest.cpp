@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
+#include "model/GraphBild.h"
 #include "printing/PortNames.h"
 #include "printing/ZwPrinter.h"
 
@@ -17,6 +18,8 @@
 
 #include <pwd.h>
 #include <unistd.h>
+
+#include <QFile>
 
 #include <memory>
 
@@ -235,6 +238,60 @@ TEST(PrintRunSimEndings, TheJobInformationDialogDecides)
             QStringLiteral("I: ") + FormatTranslatedText(QStringLiteral("IDT_PRINTANZAHLEX"), {QStringLiteral("1")})));
         if (c.printed) {
             EXPECT_TRUE(r.PrintedLabels(1));
+        } else {
+            EXPECT_FALSE(r.sim.Snapshot().raw.contains("^CI13"));
+        }
+    }
+}
+
+// A picture whose file cannot be read, or is no picture, is a warning of every job
+// that prints the label, naming the file: the job information lists it as its level
+// says, and the user's answer decides whether the label goes out without the picture.
+TEST(PrintRunSimEndings, TheJobInformationTellsAMissingPicture)
+{
+    struct TCase {
+        const char* why;
+        QByteArray bytes;  // the picture file's content; empty: no file
+        const char* key;
+        int level;
+        int answer;
+        bool shown;
+        std::uint8_t status;
+        int printed;
+    };
+    const TCase cases[] = {
+        {"missing file, level 2: shown, printed", QByteArray(), "IDT_BILDDATEIFEHLT", 2, 1, true, 0, 1},
+        {"no picture, level 2: shown, cancelled", "GIF89a but no PNG", "IDT_BILDDATEIKEINBILD", 2, 2, true, 6, 0},
+        {"missing file, level 1: shown with the information", QByteArray(), "IDT_BILDDATEIFEHLT", 1, 1, true, 0, 1},
+        {"missing file, level 3: only errors are shown", QByteArray(), "IDT_BILDDATEIFEHLT", 3, 2, false, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSimRun r(TLink::Net);
+        r.f.dialogPrinter = r.printer;
+        r.f.services.GetEinstellungen()->SetDruckInfoLevel(c.level);
+        r.f.infoAnswer = c.answer;
+        const QString path = TestFile("unreadable-picture.png");
+        QFile::remove(path);
+        if (!c.bytes.isEmpty())
+            ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        auto* picture = dynamic_cast<TGraphBild*>(r.f.doc.FindObjectByName(QStringLiteral("Picture")));
+        ASSERT_NE(picture, nullptr);
+        picture->SetFileName(path, true);
+        std::uint8_t status = 9;
+        EXPECT_EQ(c.printed, r.f.PrintThroughDialog(nullptr, &status));
+        EXPECT_EQ(c.status, status);
+        const QString warning = QStringLiteral("W: ") + FormatTranslatedText(QString::fromLatin1(c.key), {path});
+        if (c.shown) {
+            ASSERT_EQ(1u, r.f.infoMessages.size());
+            EXPECT_EQ(r.f.infoMessages[0].count(warning), 1) << r.f.infoMessages[0].join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_TRUE(r.f.infoMessages.empty());
+        }
+        if (c.printed) {
+            EXPECT_TRUE(r.PrintedLabels(1));
+            // The missing-picture image goes out in the picture's place.
+            EXPECT_TRUE(r.sim.Snapshot().raw.contains("~DGR:"));
         } else {
             EXPECT_FALSE(r.sim.Snapshot().raw.contains("^CI13"));
         }

@@ -566,7 +566,63 @@ TEST_F(GraphBildTest, NotPrintableAndPicturelessObjectsWriteNothing)
     missing->WriteZpl(second.job.get(), &second.printer, 1);
     EXPECT_EQ(second.RecallLines().size(), 1);
     EXPECT_EQ(second.job->GetJobGraphicCount(), 1);
-    EXPECT_EQ(second.job->GetMessageCount(), 0);
+    // ... and says so (MissingPictureIsAWarningOfEveryJob).
+    EXPECT_EQ(second.job->GetMessageCount(), 1);
+}
+
+// A picture file that cannot be read or is no picture prints the missing-picture image
+// in its place, and every job that prints it carries a warning naming the file, once
+// per job (the first label's first column), which a silent run tells too.
+TEST_F(GraphBildTest, MissingPictureIsAWarningOfEveryJob)
+{
+    struct Case {
+        const char* why;
+        const char* file;
+        QByteArray bytes;  // empty: no file
+        TPictureFault fault;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"no such file", "gone.png", QByteArray(), TPictureFault::Unreadable, "IDT_BILDDATEIFEHLT"},
+        {"a folder of the name", "folder.png", QByteArray(), TPictureFault::Unreadable, "IDT_BILDDATEIFEHLT"},
+        {"not a PNG", "text.png", "plain text", TPictureFault::NotAPicture, "IDT_BILDDATEIKEINBILD"},
+        {"a PNG cut short", "short.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), TPictureFault::NotAPicture,
+         "IDT_BILDDATEIKEINBILD"},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        if (!c.bytes.isEmpty())
+            ASSERT_TRUE(tvtest::WriteFileBytes(path, c.bytes));
+        auto image = Image(0, 0, 10, 5, path);
+        EXPECT_EQ(image->GetPictureFault(), c.fault);
+        ASSERT_NE(image->GetLoadedImage(), nullptr) << "the missing-picture image stands in";
+        for (int run = 0; run < 2; ++run) {
+            Job job(&doc, 1);
+            for (int label = 0; label < 2; ++label) {
+                job.job->BeginItem();
+                for (int column = 1; column <= 2; ++column)
+                    image->WriteZpl(job.job.get(), &job.printer, column);
+            }
+            EXPECT_EQ(job.job->GetJobGraphicCount(), 1) << "printed all the same";
+            ASSERT_EQ(job.job->GetMessageCount(), 1) << "run " << run;
+            TPrintJobMessage message;
+            ASSERT_TRUE(job.job->GetMessage(0, message));
+            EXPECT_EQ(message.GetKind(), TPrintJobMessage::pmWarning);
+            EXPECT_EQ(message.GetText(), FormatTranslatedText(QString::fromLatin1(c.key), {path}));
+            EXPECT_TRUE(message.IsToldWhenSilent());
+        }
+    }
+    // A file that reads again on the next load is a picture like any other.
+    const QString path = dir.filePath(QStringLiteral("gone.png"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(path, imgfix::QtBytes(imgfix::ColourSample(), "png")));
+    auto image = Image(0, 0, 10, 5, path);
+    EXPECT_EQ(image->GetPictureFault(), TPictureFault::None);
+    Job job(&doc, 1);
+    job.job->BeginItem();
+    image->WriteZpl(job.job.get(), &job.printer, 1);
+    EXPECT_EQ(job.job->GetMessageCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------
