@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +180,14 @@ void TfrmPrintProgress::ShowForRun()
 {
     if (m_bSilent)
         return;
+    // The window has no Qt parent: the main window is disabled while the run prints and
+    // would disable it too. The window manager still keeps it above the main window.
+    if (m_pMainWindow) {
+        winId();
+        QWindow* main = m_pMainWindow->window()->windowHandle();
+        if (windowHandle() && main)
+            windowHandle()->setTransientParent(main);
+    }
     show();
 }
 
