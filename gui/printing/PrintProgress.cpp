@@ -1,6 +1,7 @@
 #include "gui/printing/PrintProgress.h"
 
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "gui/widgets/FormRows.h"
 
 #include <QApplication>
@@ -31,12 +32,14 @@ QProgressBar* NewBar(QWidget* parent, const char* name)
     return bar;
 }
 
+QString KbText(int kb) { return WithUnit(QString::number(kb), UnitKb()); }
+
 QLabel* NewText(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000000 kb")));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(KbText(999999)));
     return label;
 }
 
@@ -47,8 +50,6 @@ QLabel* RedLabel(QWidget* parent, const char* name)
     label->hide();
     return label;
 }
-
-QString KbText(int kb) { return QString::asprintf("%d kb", kb); }
 
 // Labels relayout their window on every new text; the send loop sets the same sizes
 // on every pass.
