@@ -95,10 +95,13 @@ TEST_F(InterfaceTexts, ARussianInterfaceSpeaksRussianWithOneWordPerThing)
     const QStringList printControls{"lblSchwaerzung", "rbFussVoraus", "rbRechtsVoraus", "rbKopfVoraus",
                                     "rbLinksVoraus", "cboDruckmodus", "cboDruckgeschwindigkeit"};
     const TShown settings = Read([] { ShowEinstellungenDialog(); }, {"chkCyrillic"});
-    const TShown defaults = Read([] { ShowVorgabewerteDialog(); }, {"lblSchwaerzung", "cboDruckmodus"});
+    const TShown defaults =
+        Read([] { ShowVorgabewerteDialog(); }, {"lblSchwaerzung", "cboDruckmodus", "lblNutzen"});
     const TShown page = Read([&] { main.FilePageSetupExecute(); },
-                             printControls + QStringList{"lblEtiTopPosition", "lblVorgAnzProSerienr"});
-    const TShown print = Read([&] { main.FilePrintExecute(); }, printControls + QStringList{"lblAnzahlKopien"});
+                             printControls + QStringList{"lblEtiTopPosition", "lblVorgAnzProSerienr", "lblNutzen",
+                                                         "lblLeeretiketten"});
+    const TShown print = Read([&] { main.FilePrintExecute(); },
+                              printControls + QStringList{"lblAnzahlKopien", "lblAnzahlLeeretiketten"});
     TfrmPrintProgress progress(&main, false);
     // The box label's text "T1": its font size on the properties bar.
     QString captions[4], values[4];
@@ -132,6 +135,10 @@ TEST_F(InterfaceTexts, ARussianInterfaceSpeaksRussianWithOneWordPerThing)
         {"the print direction left edge first", print.at("rbLinksVoraus"), page.at("rbLinksVoraus")},
         {"the count per serial number in the print direction", print.at("lblAnzahlKopien"),
          page.at("lblVorgAnzProSerienr")},
+        {"labels side by side, in the page dialog as in the defaults", page.at("lblNutzen"),
+         defaults.at("lblNutzen")},
+        {"blank labels after the job, in the print dialog as in the page dialog", print.at("lblAnzahlLeeretiketten"),
+         page.at("lblLeeretiketten")},
         {"the print mode a printer reports, named as in the lists", GetPrintModeText(2),
          page.at("cboDruckmodus").section(QLatin1Char(';'), 0, 0)},
         {"speeds in millimetres per second", print.at("cboDruckgeschwindigkeit").section(QLatin1Char(';'), 1, 1),
