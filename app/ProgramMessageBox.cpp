@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "core/TraceThread.h"
+#include "gui/widgets/DialogSupport.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -52,6 +53,13 @@ std::unique_ptr<QMessageBox> MakeProgramMessageBox(const QString& text, const QS
     return box;
 }
 
+QWidget* MessageBoxParent()
+{
+    if (QWidget* owner = DialogOwner())
+        return owner;
+    return MainForm;
+}
+
 int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons)
 {
     // A warning or an error shown while the command line runs belongs to its result.
@@ -66,7 +74,7 @@ int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon 
         WriteTrace(1, kind, QStringLiteral("Automation"), text);
         return DefaultMessageBoxAnswer(buttons);
     }
-    const std::unique_ptr<QMessageBox> box = MakeProgramMessageBox(text, caption, icon, buttons, MainForm);
+    const std::unique_ptr<QMessageBox> box = MakeProgramMessageBox(text, caption, icon, buttons, MessageBoxParent());
     switch (box->exec()) {
     case QMessageBox::Ok: return int(mrOk);
     case QMessageBox::Cancel: return int(mrCancel);

@@ -26,6 +26,10 @@ int DefaultMessageBoxAnswer(int buttons);
 std::unique_ptr<QMessageBox> MakeProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon,
                                                    int buttons, QWidget* parent);
 
-// Shows a box owned by the main window; on a headless platform writes the text to the
+// The window a box shown now belongs to: the form that shows it (DialogOwner), else the
+// main window. The box stacks above it, and the form stays above the main window.
+QWidget* MessageBoxParent();
+
+// Shows a box owned by MessageBoxParent(); on a headless platform writes the text to the
 // trace instead and answers the default button.
 int ShowProgramMessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons);

@@ -6,6 +6,7 @@
 
 #include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
 #include "model/DrawHelpers.h"
@@ -33,6 +34,8 @@ TCanvas* InvertingCanvas(TBitmap* bitmap)
 // A hint text in the label's unit: millimetres (0) or inch (1); empty for another
 // unit. The formats take the caption and one or two values; asprintf formats in the C
 // locale whatever the user's is.
+// The formats hold the caption and the numbers; the unit follows in the interface
+// language.
 QString FormatHint(std::uint8_t unit, const char* key, const char* mmFormat, const char* inchFormat, double a,
                    double b = 0.0)
 {
@@ -40,8 +43,8 @@ QString FormatHint(std::uint8_t unit, const char* key, const char* mmFormat, con
         return QString();
     const QByteArray caption = GetTranslatedText(key).toUtf8();
     if (unit == 1)
-        return QString::asprintf(inchFormat, caption.constData(), MmToInch(a), MmToInch(b));
-    return QString::asprintf(mmFormat, caption.constData(), a, b);
+        return WithUnit(QString::asprintf(inchFormat, caption.constData(), MmToInch(a), MmToInch(b)), UnitInch());
+    return WithUnit(QString::asprintf(mmFormat, caption.constData(), a, b), UnitMm());
 }
 
 }  // namespace
@@ -397,18 +400,18 @@ void TEtikette::HideSnapCursor()
 
 QString TEtikette::FormatPositionText(double xMm, double yMm) const
 {
-    return FormatHint(GetLabelUnit(), "IDT_POSITION", "%s:%6.2f/%6.2f mm", "%s:%6.3f/%6.3f inch", xMm, yMm);
+    return FormatHint(GetLabelUnit(), "IDT_POSITION", "%s:%6.2f/%6.2f", "%s:%6.3f/%6.3f", xMm, yMm);
 }
 
 QString TEtikette::FormatSizeText(double widthMm, double heightMm) const
 {
-    return FormatHint(GetLabelUnit(), "IDT_GROESSE", "%s:%6.2f/%6.2f mm", "%s:%6.3f/%6.3f inch", widthMm,
+    return FormatHint(GetLabelUnit(), "IDT_GROESSE", "%s:%6.2f/%6.2f", "%s:%6.3f/%6.3f", widthMm,
                       heightMm);
 }
 
 QString TEtikette::FormatRadiusText(double radiusMm) const
 {
-    return FormatHint(GetLabelUnit(), "IDT_RADIUS", "%s:%6.2f mm", "%s:%6.3f inch", radiusMm);
+    return FormatHint(GetLabelUnit(), "IDT_RADIUS", "%s:%6.2f", "%s:%6.3f", radiusMm);
 }
 
 // ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/FontStyles.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "core/ZwEinstellungen.h"
 #include "model/DataField.h"
 #include "model/GraphText.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString MmText(double mm) { return QString::asprintf("%6.2f mm", mm).trimmed(); }
+QString MmText(double mm) { return WithUnit(QString::asprintf("%6.2f", mm).trimmed(), UnitMm()); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "model/GraphAtom.h"
 
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
@@ -307,7 +308,7 @@ void TGraphAtom::InvalidateMainView()
         m_pEtikette->InvalidateMain();
 }
 
-QString TGraphAtom::MmText(double mm) { return QString::asprintf("%6.2f mm", mm).trimmed(); }
+QString TGraphAtom::MmText(double mm) { return WithUnit(QString::asprintf("%6.2f", mm).trimmed(), UnitMm()); }
 
 QString TGraphAtom::MmPairText(double first, double second)
 {

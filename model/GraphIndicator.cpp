@@ -1,6 +1,7 @@
 #include "model/GraphIndicator.h"
 
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "core/Units.h"
 #include "model/DrawHelpers.h"
 #include "model/LabelContext.h"
@@ -216,8 +217,8 @@ QString TGraphIndicator::GetHintText() const
     const QString caption = GetTranslatedText(key);
     const double value = GetValue();
     if (unit == 0)
-        return caption + QString::asprintf(":%6.2f mm", value);
+        return caption + WithUnit(QString::asprintf(":%6.2f", value), UnitMm());
     if (unit == 1)
-        return caption + QString::asprintf(":%6.3f inch", MmToInch(value));
+        return caption + WithUnit(QString::asprintf(":%6.3f", MmToInch(value)), UnitInch());
     return QString();
 }

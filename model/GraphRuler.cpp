@@ -41,6 +41,13 @@ void PrepareRuler(TCanvas* canvas, int w, int h, bool horizontal)
     canvas->Brush.Style = bsClear;
 }
 
+// Pixels kept clear between two numbers along a ruler.
+constexpr int kNumberGap = 4;
+// The ruler's ticks start here across the ruler; the numbers stay on the other side.
+constexpr int kTickStart = 16;
+
+int TickStep(double zoom) { return zoom < 0.5 ? 2 : 1; }
+
 // The first tick (a multiple of step, in millimetres) whose distance from the origin
 // may reach pixels: all ticks before it lie at least pixels away, a step and a pixel to
 // spare. 0 when pixels is not positive.
@@ -72,13 +79,17 @@ void TGraphRuler::DrawHorizontal(TBitmap* bitmap, TRect& dirty, int scrollX, dou
     const double L = GetEtikette() ? GetEtikette()->GetLabelLeft() : 0.0;
     const int origin = MmToDesignPixels(L, zoom, scrollX);
     const int n = TruncToCoordinate(DesignPixelsToMm(w - origin, zoom, 0));
-    const int step = zoom < 0.5 ? 2 : 1;
+    const int step = TickStep(zoom);
+    // The longest numbers are those furthest from the label's edge on either side.
+    const int longest = std::max(canvas->TextWidth(QString::number(std::max(n, 0))),
+                                 canvas->TextWidth(QString::number(-TruncToCoordinate(std::max(L, 0.0)))));
+    const int interval = NumberInterval(zoom, longest);
     auto tick = [&](int p, int mm, int shown) {
         if (p <= 0)
             return;
         const bool major = mm % 5 == 0;
         Line(canvas, clBlack, p, major ? 16 : 18, p, 22);
-        if (major) {
+        if (mm % interval == 0) {
             const QString text = QString::number(shown);
             const TSize size = canvas->TextExtent(text);
             // A negative number at the ruler's left end moves right rather than lose its
@@ -106,6 +117,46 @@ void TGraphRuler::DrawHorizontal(TBitmap* bitmap, TRect& dirty, int scrollX, dou
     UniteRect(dirty, TRect(0, 0, w, h));
 }
 
+int TGraphRuler::NumberInterval(double zoom, int longestNumber)
+{
+    const int first = TickStep(zoom) * 5;
+    // 5, 10, 20, 50, 100, 200, 500, ... from the first one on.
+    for (int base = 5; base <= 5000000; base *= 10)
+        for (const int factor : {1, 2, 4}) {
+            const int interval = base * factor;
+            if (interval >= first && MmToDesignPixels(interval, zoom, 0) >= longestNumber + kNumberGap)
+                return interval;
+        }
+    return 20000000;
+}
+
+std::vector<TRulerNumber> TGraphRuler::VerticalNumbers(const TCanvas& canvas, int w, int h, int scrollY, double zoom)
+{
+    std::vector<TRulerNumber> numbers;
+    const int origin = 10 - scrollY;
+    const int n = TruncToCoordinate(DesignPixelsToMm(h - origin, zoom, 0));
+    if (n <= 0 || w <= 0)
+        return numbers;
+    const int interval = NumberInterval(zoom, canvas.TextWidth(QString::number(n)));
+    // Numbers above the ruler's top are skipped by calculation, not one by one.
+    for (int i = FirstTick(-origin, zoom, interval); i < n; i += interval) {
+        const int p = MmToDesignPixels(i, zoom, 0) + origin;
+        if (p <= 0)
+            continue;
+        TRulerNumber number;
+        number.mm = i;
+        number.text = QString::number(i);
+        const TSize size = canvas.TextExtent(number.text);
+        // Turned to read upwards: the cell's length runs along the ruler, centred on the
+        // tick, and its height across it, ending where the ticks begin.
+        const int right = std::min(kTickStart - 1, w);
+        const int left = std::max(1, right - size.cy);
+        number.cell = TRect(left, p - size.cx / 2, left + size.cy, p - size.cx / 2 + size.cx);
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
 void TGraphRuler::DrawVertical(TBitmap* bitmap, TRect& dirty, int scrollY, double zoom)
 {
     TV_ASSERT(bitmap, "bitmap");
@@ -115,25 +166,17 @@ void TGraphRuler::DrawVertical(TBitmap* bitmap, TRect& dirty, int scrollY, doubl
     PrepareRuler(canvas, w, h, false);
     const int origin = 10 - scrollY;
     const int n = TruncToCoordinate(DesignPixelsToMm(h - origin, zoom, 0));
-    const int step = zoom < 0.5 ? 2 : 1;
+    const int step = TickStep(zoom);
     // Ticks above the ruler's top are skipped by calculation, not one by one.
     for (int i = FirstTick(-origin, zoom, step); i < n; i += step) {
         const int p = MmToDesignPixels(i, zoom, 0) + origin;
-        if (p <= 0)
-            continue;
-        const bool major = i % 5 == 0;
-        Line(canvas, clBlack, major ? 16 : 18, p, 22, p);
-        if (!major)
-            continue;
-        const int r = i % 100;
-        const QString low = (i >= 100 && r < 10) ? QStringLiteral("0%1").arg(r) : QString::number(r);
-        const TSize lowSize = canvas->TextExtent(low);
-        canvas->TextOut(15 - lowSize.cx, p - lowSize.cy / 2, low);
-        if (i >= 100) {
-            const QString high = QString::number(i / 100);
-            const TSize highSize = canvas->TextExtent(high);
-            canvas->TextOut(15 - highSize.cx, p - highSize.cy / 2 - 12, high);
-        }
+        if (p > 0)
+            Line(canvas, clBlack, i % 5 == 0 ? 16 : 18, p, 22, p);
     }
+    canvas->Font.Orientation = 900;
+    // A text turned upwards has its cell's top left corner at the bottom left.
+    for (const TRulerNumber& number : VerticalNumbers(*canvas, w, h, scrollY, zoom))
+        canvas->TextOut(number.cell.left, number.cell.bottom, number.text);
+    canvas->Font.Orientation = 0;
     UniteRect(dirty, TRect(0, 0, w, h));
 }

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -192,14 +193,15 @@ void TfrmStartwerteDruckliste::BuildForm()
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sgData, 1);
     layout->addLayout(side);
-    resize(760, 420);
+    // A third of it holds the program's own long row names (the copies row) in every language.
+    resize(840, 420);
     // The column widths follow the grid's width, which the layout gives it now.
     layout->activate();
 }
 
 int TfrmStartwerteDruckliste::DataColumnWidth() const
 {
-    const int room = sgData->width() - kFirstColWidth - kScrollBarRoom;
+    const int room = sgData->width() - sgData->FirstColWidth() - kScrollBarRoom;
     return m_bPrintListMode ? room / 3 : room;
 }
 
@@ -214,7 +216,6 @@ void TfrmStartwerteDruckliste::FillGrid()
     sgData->SetCell(0, 0, GetTranslatedText("IDT_FELDNAME"));
     sgData->SetFirstColWidth(kFirstColWidth);
     sgData->SetRowHeight(0, kRowHeight);
-    sgData->SetDataColWidth(DataColumnWidth());
     if (m_bPrintListMode) {
         for (int c = 1; c < sgData->ColCount(); ++c)
             sgData->SetCell(c, 0, FormatTranslatedText(QStringLiteral("IDT_SERIE"), {QString::number(c)}));
@@ -247,8 +248,27 @@ void TfrmStartwerteDruckliste::FillGrid()
         if (countRowOfKind && *countRowOfKind < 0)
             *countRowOfKind = gridRow;
     }
+    FitRowNames();
+    sgData->SetDataColWidth(DataColumnWidth());
     sgData->SetCurrentCell(1, 1);
     UpdatePrintButtons(1);
+}
+
+void TfrmStartwerteDruckliste::FitRowNames()
+{
+    const int needed = std::max(kFirstColWidth, sgData->RowNamesWidth());
+    if (needed * 3 > width()) {
+        // The dialog grows so that a third of it holds the names, as far as the screen
+        // allows; a name cut beyond that shows whole as its tool tip.
+        int widest = needed * 3;
+        if (const QScreen* shown = screen())
+            widest = std::min(widest, shown->availableGeometry().width() * 9 / 10);
+        if (widest > width()) {
+            resize(widest, height());
+            layout()->activate();
+        }
+    }
+    sgData->SetFirstColWidth(std::min(needed, width() / 3));
 }
 
 // --- Editing

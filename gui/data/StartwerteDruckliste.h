@@ -66,6 +66,9 @@ private:
     bool ColumnHasText(int column) const;
     // The grid row of labels, copies or blank labels; true for row.
     bool IsCountGridRow(int row) const;
+    // Column 0 as wide as its longest row name needs, up to a third of the dialog, which
+    // grows for it as far as the screen allows.
+    void FitRowNames();
     // The series width: a third of what the grid leaves beside the names and the
     // scroll bar (all of it for the start-values column).
     int DataColumnWidth() const;

@@ -220,6 +220,10 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("sgDataEditor"));
         editor->setFrame(false);
+        // An open editor must not look like a selected cell of a grid without the focus
+        // (black on white in a thin black frame): typing there would seem to go into the
+        // cell while the focus is elsewhere.
+        editor->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid palette(highlight); padding: 0px; }"));
         m_pGrid->EditorOpened(editor);
         const int column = index.column() + 1;
         const int row = index.row() + 1;
@@ -333,6 +337,20 @@ TRowInfo* TStartwerteGrid::RowObject(int row) const { return m_pModel->RowObject
 void TStartwerteGrid::SetRowObject(int row, TRowInfo* info) { m_pModel->SetRowObject(row, info); }
 
 void TStartwerteGrid::SetFirstColWidth(int width) { verticalHeader()->setFixedWidth(width); }
+
+int TStartwerteGrid::FirstColWidth() const { return verticalHeader()->width(); }
+
+int TStartwerteGrid::RowNamesWidth() const
+{
+    const QHeaderView* header = verticalHeader();
+    const QFontMetrics metrics(header->font());
+    int widest = 0;
+    for (int row = 1; row < RowCount(); ++row)
+        for (const QString& line : Cell(0, row).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The margins the header leaves on both sides of its text.
+    return widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+}
 
 void TStartwerteGrid::SetDataColWidth(int width)
 {

@@ -38,6 +38,9 @@ public:
 
     // Width of column 0 and of every data column; height of one row.
     void SetFirstColWidth(int width);
+    int FirstColWidth() const;
+    // The width column 0 needs to show every row name whole, each line of it on one line.
+    int RowNamesWidth() const;
     void SetDataColWidth(int width);
     int DataColWidth() const;
     void SetRowHeight(int row, int height);

@@ -105,6 +105,9 @@ TfrmDruckerNeu::TfrmDruckerNeu(TZwPrinters* printers, QWidget* parent) : QDialog
     // Steps of creating the form, in order.
     ShowStep(stepWelcome);
     FillPortGrid();
+    if (sgAnschluss->rowCount() > 0)
+        sgAnschluss->selectRow(0);
+    lblKeinAnschluss->setVisible(sgAnschluss->rowCount() == 0);
     FillModelGrid();
     if (sgDrucker->rowCount() > 0) {
         sgDrucker->selectRow(0);
@@ -148,6 +151,9 @@ QWidget* TfrmDruckerNeu::BuildPortPage()
     sgAnschluss = NewPrinterGrid(page, "sgAnschluss", {GetTranslatedText("IDT_ANSCHLUSS"), GetTranslatedText("IDT_BESCHREIBUNG")});
     sgAnschluss->setColumnWidth(0, 120);
     layout->addWidget(sgAnschluss, 1);
+    lblKeinAnschluss = WrappedLabel(page, "lblKeinAnschluss");
+    lblKeinAnschluss->hide();
+    layout->addWidget(lblKeinAnschluss);
     return page;
 }
 
@@ -308,7 +314,9 @@ void TfrmDruckerNeu::ShowStep(int step)
 void TfrmDruckerNeu::UpdateNextEnabled()
 {
     bool enabled = true;
-    if (m_iStep == stepModel)
+    if (m_iStep == stepPort)
+        enabled = SelectedPrinterGridRow(sgAnschluss) >= 0;
+    else if (m_iStep == stepModel)
         enabled = SelectedPrinterGridRow(sgDrucker) >= 0;
     else if (m_iStep == stepName)
         enabled = !edtName->text().trimmed().isEmpty();

@@ -4,8 +4,11 @@
 // ports only), model (from "printerinfo.txt"), name and default choice, summary. Finish
 // adds the printer and saves the list; Cancel on any page changes nothing.
 //
-// A printer that the list would drop when it is next loaded cannot be finished: Next
-// stays disabled on the model page without a model and on the name page without a name.
+// The first connection and the first model are chosen when the wizard opens, as a grid's
+// current row is. A printer that the list would drop when it is next loaded cannot be
+// finished: Next stays disabled on the connection page without a connection (the page
+// then says that none was found), on the model page without a model and on the name
+// page without a name.
 // A name another printer has is refused when the name field is left and again when Next
 // is pressed, so no two printers share a name.
 
@@ -37,6 +40,7 @@ public:
 
     QStackedWidget* pnlSeiten = nullptr;
     QTableWidget* sgAnschluss = nullptr;
+    QLabel* lblKeinAnschluss = nullptr;
     QComboBox* cboBitsProSekunde = nullptr;
     QComboBox* cboDatenbits = nullptr;
     QComboBox* cboParitaet = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/printing/PrintProgress.h"
 
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 #include "gui/widgets/FormRows.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,12 +32,14 @@ QProgressBar* NewBar(QWidget* parent, const char* name)
     return bar;
 }
 
+QString KbText(int kb) { return WithUnit(QString::number(kb), UnitKb()); }
+
 QLabel* NewText(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000000 kb")));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(KbText(999999)));
     return label;
 }
 
@@ -46,8 +50,6 @@ QLabel* RedLabel(QWidget* parent, const char* name)
     label->hide();
     return label;
 }
-
-QString KbText(int kb) { return QString::asprintf("%d kb", kb); }
 
 // Labels relayout their window on every new text; the send loop sets the same sizes
 // on every pass.
@@ -179,6 +181,14 @@ void TfrmPrintProgress::ShowForRun()
 {
     if (m_bSilent)
         return;
+    // The window has no Qt parent: the main window is disabled while the run prints and
+    // would disable it too. The window manager still keeps it above the main window.
+    if (m_pMainWindow) {
+        winId();
+        QWindow* main = m_pMainWindow->window()->windowHandle();
+        if (windowHandle() && main)
+            windowHandle()->setTransientParent(main);
+    }
     show();
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 class TEtikette;
 class TGraphAtom;
 class TLabelContext;
@@ -35,11 +36,24 @@ TModalDialogRunner SetModalDialogRunner(TModalDialogRunner runner);
 
 // Shows dialog modally and returns the modal result: 1 (mrOk) when it was accepted
 // (QDialog::Accepted), 2 (mrCancel) for any other end. F1 in the dialog opens its help
-// (HelpKey.h). Uses the installed runner, else
+// (HelpKey.h). The dialog first gets its owner as Qt parent, so that the window
+// manager keeps it above the form that opened it, and that form above the main window:
+// the innermost open form (InnermostForm) when it has another parent or none, else
+// DialogOwner when it has none. Uses the installed runner, else
 // exec(); without a runner on a platform nobody sees ("offscreen", "minimal") it opens
 // nothing, writes a warning trace and returns 2, so an unattended program never waits
 // on a window.
 int RunModalDialog(QDialog& dialog);
+
+// The form a box or dialog opened now comes from: the innermost modal window that is
+// shown (a form run by RunModalDialog, a message box, the print progress window), also
+// when a test's runner shows the forms without a modal loop; null when none is open.
+QWidget* InnermostForm();
+
+// The window a message box, question or dialog opened now belongs to: InnermostForm,
+// else the active dialog or main window, else the program's main window; null only
+// while the program shows no window.
+QWidget* DialogOwner();
 
 // The quiet rule of the entries: while the program is quiet (command line,
 // automation) no dialog opens. True then, after a trace line naming the dialog; the

@@ -2,6 +2,7 @@
 
 #include "core/PrintDefaults.h"
 #include "core/TranslatedText.h"
+#include "core/UnitTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,11 +95,12 @@ int FactorySpeedIndex(TSpeedList list)
 
 QStringList SpeedItems(TSpeedList list)
 {
-    static const char* const speeds[kSpeedItemCount] = {"  51 mm/s", "  76 mm/s", "102 mm/s", "127 mm/s", "152 mm/s",
-                                                         "203 mm/s",  "221 mm/s",  "245 mm/s", "270 mm/s", "305 mm/s"};
+    static const char* const speeds[kSpeedItemCount] = {"  51", "  76", "102", "127", "152",
+                                                         "203", "221", "245", "270", "305"};
+    const QString unit = UnitMmPerSecond();
     QStringList items;
     for (const char* speed : speeds)
-        items << QString::fromLatin1(speed);
+        items << WithUnit(QString::fromLatin1(speed), unit);
     items[FactorySpeedIndex(list)] += QStringLiteral(" (*)");
     return items;
 }

@@ -198,7 +198,17 @@ TEST_P(WindowWalk, EveryFormShowsItsWholeTextsInTheLanguage)
         int shown = 0;
         tvtest::TScopedModalRunner runner([&](QDialog& dialog) {
             ++shown;
-            walk.Check(dialog, shown == 1 ? name : name + QLatin1Char('/') + dialog.objectName());
+            const QString shownName = shown == 1 ? name : name + QLatin1Char('/') + dialog.objectName();
+            // Opened from the main window, each form belongs to it, also one built
+            // without an owner: no window manager stacks it behind the main window. The
+            // job information belongs to the print progress window of its job.
+            const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+            const bool ownedRight = name == QLatin1String("job information")
+                                        ? owner && owner->objectName() == QLatin1String("TfrmPrintProgress")
+                                        : owner == &form;
+            EXPECT_TRUE(ownedRight) << qPrintable(shownName) << " is owned by "
+                                    << (owner ? qPrintable(owner->objectName()) : "nothing");
+            walk.Check(dialog, shownName);
         });
         row.open(context);
         EXPECT_GE(shown, 1) << row.name << " did not open";

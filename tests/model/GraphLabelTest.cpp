@@ -290,7 +290,9 @@ TEST_F(GraphLabelTest, FieldReferencesAndPrintModes)
     EXPECT_EQ(GetPrintModeText(4), QStringLiteral("applicator"));
     EXPECT_TRUE(GetPrintModeText(5).isEmpty());
     LanguageGuard russian(TTranslator::Russian);
-    EXPECT_EQ(GetPrintModeText(3), QString::fromUtf8("Режущий инструмент (cutter)"));
+    // The print modes' Russian names are those of the print-mode lists.
+    EXPECT_EQ(GetPrintModeText(3), QString::fromUtf8("Резак"));
+    EXPECT_EQ(GetPrintModeText(2), QString::fromUtf8("Отрыв"));
 }
 
 TEST_F(GraphLabelTest, PageDrawing)

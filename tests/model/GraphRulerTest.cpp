@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestLabelContext.h"
+#include "core/Units.h"
 #include "model/GraphIndicator.h"
 #include "model/GraphLabel.h"
 #include "model/GraphRuler.h"
@@ -9,7 +10,10 @@
 #include "platform/Canvas.h"
 #include "ShapesTestUtil.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace shapes;
 
@@ -145,7 +149,7 @@ TEST_F(GraphRulerTest, NegativeNumbersAtTheLeftEndAreWhole)
     }
 }
 
-TEST_F(GraphRulerTest, VerticalScaleWritesHundredsAbove)
+TEST_F(GraphRulerTest, VerticalScaleWritesEachNumberOnOneLineReadingUpwards)
 {
     auto ruler = Ruler(TGraphAtomType::eYRuler);
     TBitmap bitmap(24, 1100);
@@ -160,12 +164,27 @@ TEST_F(GraphRulerTest, VerticalScaleWritesHundredsAbove)
     EXPECT_EQ(bitmap.GetPixel(17, 20), clSilver);
     EXPECT_EQ(bitmap.GetPixel(18, 20), clBlack);
     EXPECT_EQ(bitmap.GetPixel(16, 60), clBlack);
-    // 95 mm: one line of digits; 100 mm: "1" above "00".
-    const int p95 = 960, p100 = 1010;
-    EXPECT_TRUE(HasTextInk(bitmap, 1, p95 - 6, 15, p95 + 6));
-    EXPECT_FALSE(HasTextInk(bitmap, 1, p95 - 16, 15, p95 - 9));
-    EXPECT_TRUE(HasTextInk(bitmap, 1, p100 - 6, 15, p100 + 6));
-    EXPECT_TRUE(HasTextInk(bitmap, 1, p100 - 16, 15, p100 - 9));
+
+    // 95 and 100 mm alike: one cell each, centred on the tick, left of the ticks; the
+    // ink stays in the cells.
+    const std::vector<TRulerNumber> numbers = TGraphRuler::VerticalNumbers(*bitmap.Canvas(), 24, 1100, 0, 1.0);
+    ASSERT_GE(numbers.size(), 21u);
+    for (const int mm : {95, 100}) {
+        SCOPED_TRACE(mm);
+        const TRulerNumber& number = numbers[mm / 5];
+        EXPECT_EQ(number.text, QString::number(mm));
+        const int tick = 10 + mm * 10;
+        EXPECT_LE(std::abs((number.cell.top + number.cell.bottom) / 2 - tick), 1);
+        EXPECT_GE(number.cell.left, 1);
+        EXPECT_LE(number.cell.right, 16);
+        const TSize extent = bitmap.Canvas()->TextExtent(number.text);
+        EXPECT_EQ(number.cell.Height(), extent.cx) << "turned: its length runs along the ruler";
+        EXPECT_EQ(number.cell.Width(), extent.cy);
+        EXPECT_TRUE(HasTextInk(bitmap, number.cell.left, number.cell.top, number.cell.right, number.cell.bottom));
+    }
+    const TRulerNumber& n95 = numbers[19];
+    const TRulerNumber& n100 = numbers[20];
+    EXPECT_FALSE(HasTextInk(bitmap, 1, n95.cell.bottom + 1, 15, n100.cell.top - 1)) << "nothing between them";
 
     // Other types draw nothing.
     auto odd = Ruler(TGraphAtomType::eXOfs);
@@ -174,6 +193,77 @@ TEST_F(GraphRulerTest, VerticalScaleWritesHundredsAbove)
     odd->Draw(&untouched, dirty, 0, 0, 1.0, 2);
     EXPECT_TRUE(dirty.IsZero());
     EXPECT_EQ(CountColor(untouched, clWhite), 2400);
+}
+
+// At every zoom step a number fits the ruler's width beside the ticks, stands whole on
+// one line and keeps clear of the next; where long numbers would meet, fewer are written.
+TEST_F(GraphRulerTest, VerticalNumbersFitTheRulerAtEveryZoomStep)
+{
+    const struct {
+        double zoom;
+        int firstInterval;  // mm between the first numbers written
+    } steps[] = {{0.25, 10}, {0.375, 10}, {0.5, 5}, {0.75, 5}, {1.0, 5}, {1.5, 5}, {2.0, 5}, {5.0, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.zoom);
+        // A ruler as tall as 1,200 mm of label at this zoom.
+        const int h = MmToDesignPixels(1200, step.zoom, 0) + 10;
+        auto ruler = Ruler(TGraphAtomType::eYRuler);
+        TBitmap bitmap(24, std::min(h, 20000));
+        TRect dirty;
+        ruler->Draw(&bitmap, dirty, 0, 0, step.zoom, 2);
+        const std::vector<TRulerNumber> numbers =
+            TGraphRuler::VerticalNumbers(*bitmap.Canvas(), 24, bitmap.Height(), 0, step.zoom);
+        ASSERT_GE(numbers.size(), 2u);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const TRulerNumber& number = numbers[i];
+            SCOPED_TRACE(number.mm);
+            EXPECT_EQ(number.text, QString::number(number.mm)) << "the whole number, on one line";
+            EXPECT_GE(number.cell.left, 1);
+            EXPECT_LE(number.cell.right, 16) << "no wider than the ruler beside its ticks";
+            if (i > 0)
+                EXPECT_GT(number.cell.top, numbers[i - 1].cell.bottom) << "clear of the number above";
+        }
+        if (step.zoom == 0.25) {
+            EXPECT_EQ(numbers[1].mm - numbers[0].mm, 20) << "four digits need more room than 10 mm at 25 %";
+        }
+        // The shorter numbers of a shorter label come at the designed distance.
+        const std::vector<TRulerNumber> shorter = TGraphRuler::VerticalNumbers(
+            *bitmap.Canvas(), 24, MmToDesignPixels(500, step.zoom, 0) + 10, 0, step.zoom);
+        ASSERT_GE(shorter.size(), 2u);
+        EXPECT_EQ(shorter[1].mm - shorter[0].mm, step.firstInterval);
+    }
+}
+
+TEST_F(GraphRulerTest, NumbersAreThinnedOutWhereTheyWouldMeet)
+{
+    const struct {
+        double zoom;
+        int longest;  // pixels of the longest number
+        int interval;
+        const char* why;
+    } cases[] = {
+        {1.0, 14, 5, "every 5 mm from 50 % on"},
+        {0.5, 20, 5, "25 pixels hold a three-digit number"},
+        {0.375, 14, 10, "a tick every 2 mm: every 10 mm"},
+        {0.25, 18, 10, "25 pixels hold \"100\" with a gap"},
+        {0.25, 25, 20, "\"1000\" would touch the next"},
+        {0.25, 60, 50, "a long number skips to the next round distance"},
+        {0.5, 23, 10, "\"-100\" at 50 %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TGraphRuler::NumberInterval(c.zoom, c.longest), c.interval) << c.why;
+
+    // A label a metre and a half wide at 25 %: the horizontal ruler writes every 20 mm.
+    doc.GetGraphLabel()->SetWidth(1500);
+    auto ruler = Ruler(TGraphAtomType::eXRuler);
+    TBitmap bitmap(4000, 24);
+    TRect dirty;
+    ruler->Draw(&bitmap, dirty, 0, 0, 0.25, 2);
+    const int origin = MmToDesignPixels(10, 0.25, 0) + 2;  // the label's edge
+    const auto column = [&](int mm) { return origin + MmToDesignPixels(mm, 0.25, 0); };
+    EXPECT_TRUE(HasTextInk(bitmap, column(1000) - 2, 1, column(1000) + 3, 15));
+    EXPECT_FALSE(HasTextInk(bitmap, column(1010) - 2, 1, column(1010) + 3, 15));
+    EXPECT_EQ(bitmap.GetPixel(column(1010), 16), clBlack) << "its long tick stays";
 }
 
 TEST_F(GraphRulerTest, IndicatorPositionsAndMouseAreas)

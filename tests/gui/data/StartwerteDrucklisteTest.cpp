@@ -165,12 +165,13 @@ TEST_F(StartwerteDruckliste, StartValuesOpenWithOneValueColumn)
     EXPECT_EQ(normalRow, 20);
 }
 
-// A row name wider than its column is cut line by line with an ellipsis and shows
-// whole as the row's tool tip; a short one is shown as it is, without a tool tip.
+// A row name wider than a third of the dialog is cut line by line with an ellipsis and
+// shows whole as the row's tool tip; a short one is shown as it is, without a tool tip.
 TEST_F(StartwerteDruckliste, LongRowNamesEndInAnEllipsisAndShowWholeAsToolTip)
 {
     AddInputs(false);
-    const QString longName = QStringLiteral("Anzahl Etiketten mit dieser Laufnummer\nin Druckrichtung");
+    const QString longName = QStringLiteral("Anzahl Etiketten mit dieser Laufnummer, gezählt in Druckrichtung, "
+                                            "für jede Seriennummer einzeln und ohne Leeretiketten\nin Druckrichtung");
     AddTextField(fixture.doc, longName, dftDialogeingabe, QStringLiteral("y"));
     TStartwert table;
     fixture.doc.BuildStartwerte(table, false);
@@ -191,9 +192,41 @@ TEST_F(StartwerteDruckliste, LongRowNamesEndInAnEllipsisAndShowWholeAsToolTip)
             EXPECT_TRUE(longName.startsWith(lines[0].chopped(1)));
             const QFontMetrics metrics(grid.verticalHeader()->font());
             EXPECT_LE(metrics.horizontalAdvance(lines[0]), grid.verticalHeader()->width());
-            EXPECT_EQ(tip, QStringLiteral("Anzahl Etiketten mit dieser Laufnummer in Druckrichtung"));
+            EXPECT_EQ(tip, QString(longName).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     });
+}
+
+// The print list's count rows carry the program's long names ("Number of labels using
+// this seq. nr. / in the printing direction"): their column is as wide as they need in
+// each interface language, within a third of the dialog.
+TEST_F(StartwerteDruckliste, TheCountRowNamesShowWholeInEveryLanguage)
+{
+    AddInputs(true);
+    TTranslator& translator = TTranslator::Instance();
+    const TTranslator::Language before = translator.GetLanguage();
+    for (const TTranslator::Language language : {TTranslator::German, TTranslator::Russian, TTranslator::English}) {
+        SCOPED_TRACE(int(language));
+        translator.SetLanguage(language);
+        TStartwert table;
+        table.SetDialogMode(true);
+        table.AddZeile(QStringLiteral("In"), 0, 0, false, fixture.doc.FindObjectByName(QStringLiteral("In")));
+        table.AddZeile(QStringLiteral("Nr"), 0, 0, false, fixture.doc.FindObjectByName(QStringLiteral("Nr")));
+        table.AddZeile(GetTranslatedText("IDT_ANZAHL"), 0, 1, true, nullptr);
+        table.AddZeile(GetTranslatedText("IDT_KOPIEN"), 0, 2, true, nullptr);
+        Run(table, [&](TfrmStartwerteDruckliste& form, TStartwerteGrid& grid) {
+            ASSERT_EQ(grid.RowCount(), 5);
+            const QHeaderView* header = grid.verticalHeader();
+            const QFontMetrics metrics(header->font());
+            EXPECT_LE(header->width(), form.width() / 3);
+            const QString copies = grid.Cell(0, 4);
+            EXPECT_EQ(copies, GetTranslatedText("IDT_KOPIEN"));
+            for (const QString& line : copies.split(QLatin1Char('\n')))
+                EXPECT_LE(metrics.horizontalAdvance(line), header->width()) << qPrintable(line);
+            EXPECT_EQ(grid.model()->headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), copies) << "not cut";
+        });
+    }
+    translator.SetLanguage(before);
 }
 
 TEST_F(StartwerteDruckliste, PrintListOpensWithASpareSeriesAndHidesTheProgramsCopiesRowWithoutCounters)
@@ -266,6 +299,32 @@ TEST_F(StartwerteDruckliste, TypingStartsASeriesWithCountsOfOneAndEscapeTakesItB
         QTest::keyClick(grid.Editor(), Qt::Key_Escape);
         EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("z"));
     });
+}
+
+// Escape in the open editor takes back what was typed and leaves the dialog open; the
+// next Escape, outside the editor, cancels the dialog and with it the table's changes.
+TEST_F(StartwerteDruckliste, EscapeInTheEditorTakesBackTheTextAndTheNextCancels)
+{
+    AddInputs(true);
+    TStartwert table;
+    fixture.doc.BuildStartwerte(table, false);
+    bool openAfterFirst = false;
+    QString cellAfterFirst;
+    const int result = Run(table, [&](TfrmStartwerteDruckliste& form, TStartwerteGrid& grid) {
+        Type(grid, 1, 1, "typed");
+        ASSERT_TRUE(grid.Editor());
+        // As the keyboard delivers it: to the widget with the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        openAfterFirst = form.isVisible();
+        cellAfterFirst = grid.Cell(1, 1);
+        EXPECT_EQ(grid.Editor(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(cellAfterFirst, QStringLiteral("x"));
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(RowValues(table, QStringLiteral("In")), QStringList({"x"}));
 }
 
 TEST_F(StartwerteDruckliste, ALeftCountMustBeAWholeNumberAndACounterGetsItsLeadingZeros)

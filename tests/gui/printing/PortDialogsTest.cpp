@@ -175,7 +175,7 @@ TEST_F(NetworkPortDialog, OpensFromTheParameterAndOkWritesParameterAndDescriptio
         ClickButton(dialog, QStringLiteral("cmdOk"));
     });
     EXPECT_EQ(ShowNetSchnittstelleDialog(&port), 1);
-    EXPECT_EQ(runner.Titles(), QStringList{QStringLiteral("TPC/IP Port NET001")});
+    EXPECT_EQ(runner.Titles(), QStringList{QStringLiteral("TCP/IP Port NET001")});
     EXPECT_EQ(port.GetParameter(), QStringLiteral("10.1.0.0,ps1,\"Office Floor 2\",TRUE"));
     EXPECT_EQ(port.GetDescription(), QStringLiteral("Office, \"North\""));
 }
@@ -205,7 +205,7 @@ TEST_F(IpAddressDialog, OkEmptiesThePrintServer)
     });
     EXPECT_EQ(ShowNetSchnittstelleIpDialog(&port), 1);
     EXPECT_FALSE(ipEnabled);
-    EXPECT_EQ(runner.Titles(), QStringList{QStringLiteral("TPC/IP Port NET003")});
+    EXPECT_EQ(runner.Titles(), QStringList{QStringLiteral("TCP/IP Port NET003")});
     EXPECT_EQ(port.GetParameter(), QStringLiteral("10.0.0.5,ps1,,FALSE"));
     EXPECT_EQ(port.GetDescription(), QStringLiteral("Office"));
 

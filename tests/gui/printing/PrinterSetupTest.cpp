@@ -465,6 +465,47 @@ TEST_F(PrinterSetup, WizardWalksAddWhatTheyShow)
 }
 
 // A printer without a model would vanish at the next loading of the list.
+// The connection grid has a current row from the start, as a grid's current cell is:
+// Next goes on with the first connection without a click. Without any connection the
+// page says so and Next stays.
+TEST_F(PrinterSetup, WizardGoesOnWithTheFirstConnectionAndSaysWhenThereIsNone)
+{
+    const struct {
+        const char* why;
+        std::vector<TPortListEntry> ports;
+        int step;  // the page after Next on the connection page
+        bool noneLine;
+    } cases[] = {
+        {"a serial port first: its settings",
+         {{QStringLiteral("LPT1"), QString()}, {QStringLiteral("COM1"), QString()}},
+         TfrmDruckerNeu::stepSerial,
+         false},
+        {"a parallel port first: the models",
+         {{QStringLiteral("USB001"), QString()}, {QStringLiteral("LPT1"), QString()}},
+         TfrmDruckerNeu::stepModel,
+         false},
+        {"no port at all: the page stays", {}, TfrmDruckerNeu::stepPort, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<TPortListEntry> ports = c.ports;
+        const TPrinterPortSource previous = SetPrinterPortSource([ports] { return ports; });
+        {
+            TfrmDruckerNeu form(m_printers.get());
+            form.show();
+            Next(form);
+            ASSERT_EQ(form.CurrentStep(), TfrmDruckerNeu::stepPort);
+            EXPECT_EQ(form.lblKeinAnschluss->isVisible(), c.noneLine);
+            EXPECT_EQ(form.cmdWeiter->isEnabled(), !c.noneLine);
+            Next(form);
+            if (c.noneLine)
+                form.cmdWeiterClick();  // also when the disabled button is bypassed
+            EXPECT_EQ(form.CurrentStep(), c.step);
+        }
+        SetPrinterPortSource(previous);
+    }
+}
+
 TEST_F(PrinterSetup, WizardWithoutModelsCannotPassTheModelPage)
 {
     WriteModels("");

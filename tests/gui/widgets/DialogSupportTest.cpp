@@ -288,3 +288,43 @@ TEST(HelpKey, F1InADialogOpensNothingOnlyWhileTheProgramRunsQuiet)
     }
     EXPECT_EQ(services.GetHelpContexts(), std::vector<int>({131400, 131400, 131400}));
 }
+
+// A dialog run while a form is open belongs to that form, whatever it was built with,
+// unless it was built inside the form; the form is known as the owner only while it
+// is shown.
+TEST(DialogSupport, ADialogRunFromAFormGetsTheFormAsParent)
+{
+    QWidget other;  // a window that is not the form, as the main window is
+    const struct {
+        const char* why;
+        std::function<QWidget*(QDialog& form)> parent;  // the parent the dialog is built with
+        bool keeps;
+    } cases[] = {
+        {"built without a parent", [](QDialog&) -> QWidget* { return nullptr; }, false},
+        {"built over another window", [&](QDialog&) -> QWidget* { return &other; }, false},
+        {"built over the form itself", [](QDialog& form) -> QWidget* { return &form; }, true},
+        {"built over a control of the form",
+         [](QDialog& form) -> QWidget* { return form.findChild<QLineEdit*>(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSampleForm form;
+        QWidget* built = nullptr;
+        QWidget* given = nullptr;
+        QWidget* ownerWhileOpen = nullptr;
+        tvtest::TScopedModalRunner runner([&](QDialog& shown) {
+            if (&shown != &form) {
+                given = shown.parentWidget();
+                return;
+            }
+            ownerWhileOpen = DialogOwner();
+            built = c.parent(form);
+            QDialog sub(built);
+            RunModalDialog(sub);
+        });
+        RunModalDialog(form);
+        EXPECT_EQ(ownerWhileOpen, &form);
+        EXPECT_EQ(InnermostForm(), nullptr) << "the form is closed";
+        EXPECT_EQ(given, c.keeps ? built : &form);
+    }
+}
