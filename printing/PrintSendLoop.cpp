@@ -390,10 +390,10 @@ void TPrintSendLoop::ReleaseBatch()
     m_status.SetHsReceived(false);
     const unsigned replies = m_status.GetHsReplyCount();
     m_replyNeeded = replies + unsigned(Unanswered(replies)) + 1;
-    if (!m_pacing.GetJob().readBack)
-        return;  // a file port: nothing answers
+    // A printer without read-back (and a file port) gets the request as a printer
+    // would; nothing answers it, so nothing holds it back.
     m_bRequestDue = true;
-    if (!RequestHeldBack(replies, ReadCounters()))
+    if (!m_pacing.GetJob().readBack || !RequestHeldBack(replies, ReadCounters()))
         RequestStatus();
 }
 

@@ -12,7 +12,10 @@
 //    simulator logs them: a label takes the same time each); the printer's busy share
 //    from its first label's start to its last label's end; and of the "~HS" requests
 //    as the simulator got them, the shortest time between two and the most it had
-//    to answer at once (goals: at least 20 ms, at most one).
+//    to answer at once (goals: at least 20 ms, at most one). A third case has a
+//    counter on the label: each row's job is built once the last row's labels are
+//    reported printed (the counter moves with them), so the printer waits for the host
+//    between rows.
 
 #include "BenchSim.h"
 
@@ -216,6 +219,7 @@ void BM_MergeToSimulator(benchmark::State& state)
     TRunWorld& w = World();
     const int rows = int(state.range(0));
     const int msPerLabel = int(state.range(1));
+    const bool counter = state.range(2) != 0;
     const QString table = QStringLiteral("merge%1").arg(rows);
     static std::optional<int> made;
     if (made != rows) {
@@ -243,6 +247,13 @@ void BM_MergeToSimulator(benchmark::State& state)
     fromColumn(*AddText(doc, QStringLiteral("Artikel"), 4, QString()), "artikel");
     fromColumn(*AddText(doc, QStringLiteral("Charge"), 12, QString()), "charge");
     fromColumn(*AddBarcode(doc, QString()), "nummer");
+    if (counter) {
+        // A counter moves with the labels printed: each row waits for the last one's.
+        TGraphText* count = AddText(doc, QStringLiteral("Zaehler"), 30, QString());
+        count->SetDataFieldTyp(dftSerienummer);
+        count->SetSerialNumberStart(QStringLiteral("1"));
+        count->SetSerialNumberInc(1);
+    }
 
     double msPerRow = 0;
     TMergeFigures figures;
@@ -267,11 +278,13 @@ void BM_MergeToSimulator(benchmark::State& state)
     state.counters["busy_share"] = figures.busyShare;
     state.counters["min_request_gap_ms"] = figures.minRequestGapMs;
     state.counters["max_outstanding"] = figures.maxOutstanding;
-    state.SetLabel(std::to_string(rows) + " rows over TCP, " + std::to_string(msPerLabel) + " ms per label");
+    state.SetLabel(std::to_string(rows) + " rows over TCP, " + std::to_string(msPerLabel) + " ms per label" +
+                   (counter ? ", a counter" : ""));
 }
 BENCHMARK(BM_MergeToSimulator)
-    ->Args({100, 20})
-    ->Args({200, 150})
+    ->Args({100, 20, 0})
+    ->Args({200, 150, 0})
+    ->Args({100, 20, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
