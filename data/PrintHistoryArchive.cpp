@@ -99,7 +99,9 @@ bool TPrintHistoryArchive::Append(const QString& path, const TSource& source, TA
         created = raw >= 0;
     }
     if (raw < 0) {
-        error = errno == ELOOP ? GetTranslatedText("IDT_PRINTHISTARCHIVE_LINK") : ErrnoText(errno);
+        error = errno == ELOOP    ? GetTranslatedText("IDT_PRINTHISTARCHIVE_LINK")
+                : errno == EISDIR ? GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE")
+                                  : ErrnoText(errno);
         return false;
     }
     const TFd fd(raw);

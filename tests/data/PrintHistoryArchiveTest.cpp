@@ -5,6 +5,7 @@
 #include "LabelDataTestUtil.h"
 
 #include "common/TestUtil.h"
+#include "core/TranslatedText.h"
 #include "data/Druckgeschichte.h"
 #include "data/PrintHistoryArchive.h"
 #include "labelfile/LabelFile.h"
@@ -149,11 +150,15 @@ TEST_F(PrintHistoryBound, AnArchiveThatCannotBeWrittenLeavesEveryEntryInTheLabel
     struct TCase {
         const char* why;
         std::function<void(const QString&)> spoil;
+        QString reason;
     };
     const TCase cases[] = {
-        {"a folder in its place", [](const QString& path) { QDir().mkpath(path); }},
-        {"a file that does not end as an archive", [](const QString& path) { WriteFileBytes(path, "<printhist>\n"); }},
-        {"a symbolic link", [](const QString& path) { QFile::link(QStringLiteral("/dev/null"), path); }},
+        {"a folder in its place", [](const QString& path) { QDir().mkpath(path); },
+         GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE")},
+        {"a file that does not end as an archive", [](const QString& path) { WriteFileBytes(path, "<printhist>\n"); },
+         FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"), {QStringLiteral("</printhist>")})},
+        {"a symbolic link", [](const QString& path) { QFile::link(QStringLiteral("/dev/null"), path); },
+         GetTranslatedText("IDT_PRINTHISTARCHIVE_LINK")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,7 +173,7 @@ TEST_F(PrintHistoryBound, AnArchiveThatCannotBeWrittenLeavesEveryEntryInTheLabel
         QString error;
         const bool archived = h.ArchiveBeyondBound(label, error);
         EXPECT_FALSE(archived);
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(c.reason, error);
         IXMLDocument document = NewLabelDocument();
         h.SaveToXml(document);
         h.EndSave(true);
