@@ -23,7 +23,8 @@ bool WriteAt(int fd, const QByteArray& bytes, qint64& offset, int& error)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(offset + done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -124,7 +125,8 @@ bool TPrintHistoryArchive::Append(const QString& path, const TSource& source, TA
     if (sizeBefore == 0) {
         ok = WriteAt(fd.Get(), kHeader, offset, writeError);
     } else if (!EndsWithTail(fd.Get(), sizeBefore)) {
-        error = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"), {QString::fromLatin1(kTail).trimmed()});
+        error = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
+                                     {QString::fromLatin1(kTail).trimmed()});
         return false;
     } else {
         offset = sizeBefore - kTailSize;

@@ -519,7 +519,8 @@ void TPrintSendLoop::EndPass()
     if (AwaitsReplies()) {
         const unsigned replies = m_status.GetHsReplyCount();
         if (Unanswered(replies) > 0)
-            deadline = std::min(deadline, m_job.m_portSend.lastRequest + std::chrono::milliseconds(kRequestRetryMs + 1));
+            deadline =
+                std::min(deadline, m_job.m_portSend.lastRequest + std::chrono::milliseconds(kRequestRetryMs + 1));
         else if (m_bRequestDue || ReadCounters().pendingNormal <= 0)
             deadline = std::min(deadline, std::max(NextRequestAt(), TClock::now()));
     }

@@ -9,7 +9,8 @@ QString NameOf(const TStoredEntry& entry) { return entry.isEmpty() ? QString() :
 
 const TIdentifiedEntry* FindId(const std::vector<TIdentifiedEntry>& entries, quint64 id)
 {
-    const auto it = std::find_if(entries.begin(), entries.end(), [id](const TIdentifiedEntry& e) { return e.id == id; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [id](const TIdentifiedEntry& e) { return e.id == id; });
     return it == entries.end() ? nullptr : &*it;
 }
 

@@ -34,7 +34,8 @@ struct TIdentifiedEntry {
 
 std::vector<TStoredEntry> MergeStoredList(const std::vector<TStoredEntry>& stored,
                                           const std::vector<TIdentifiedEntry>& base,
-                                          const std::vector<TIdentifiedEntry>& now, const QString& flagName = QString());
+                                          const std::vector<TIdentifiedEntry>& now,
+                                          const QString& flagName = QString());
 
 // The changes that make the key hold exactly the entry's values (the key made anew).
 QList<TRegistryChange> StoredEntryChanges(const QString& key, const TStoredEntry& entry);

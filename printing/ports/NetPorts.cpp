@@ -142,7 +142,8 @@ namespace {
 
 TStoredEntry EntryValues(const QString& name, const QString& description, const QString& parameter)
 {
-    return {TRegistryChange::String(QString(), kName, name), TRegistryChange::String(QString(), kDescription, description),
+    return {TRegistryChange::String(QString(), kName, name),
+            TRegistryChange::String(QString(), kDescription, description),
             TRegistryChange::String(QString(), kParameter, parameter)};
 }
 

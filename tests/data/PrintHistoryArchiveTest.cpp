@@ -59,7 +59,8 @@ std::vector<int> Archived(const QString& path)
     std::vector<TDruckgeschichteZeile> entries;
     const qsizetype from = bytes.indexOf("<printhist>\n") + 12;
     ParsePrintHistoryLines(bytes.mid(from, bytes.lastIndexOf("</printhist>") - from), entries);
-    EXPECT_EQ(qsizetype(entries.size()), std::distance(root.children("printhistitem").begin(), root.children("printhistitem").end()));
+    const auto elements = root.children("printhistitem");
+    EXPECT_EQ(qsizetype(entries.size()), std::distance(elements.begin(), elements.end()));
     for (const TDruckgeschichteZeile& z : entries)
         items.push_back(z.GetItemsPrinted());
     return items;

@@ -241,8 +241,9 @@ TEST(PrintMergePacing, CountsStayExactWhenThePrinterPausesDropsOrIsCancelled)
                 // Paused until the host has asked three times in vain.
                 const int requests = int(sim.Snapshot().requests.count(QStringLiteral("~HS")));
                 sim.SetStatus([](printersim::TStatus& st) { st.pause = true; });
-                sim.WaitFor([requests](const TState& s) { return s.requests.count(QStringLiteral("~HS")) >= requests + 3; },
-                            30000);
+                sim.WaitFor(
+                    [requests](const TState& s) { return s.requests.count(QStringLiteral("~HS")) >= requests + 3; },
+                    30000);
                 sim.SetStatus([](printersim::TStatus& st) { st.pause = false; });
             });
         }
