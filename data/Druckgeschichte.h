@@ -1,15 +1,20 @@
 #pragma once
 // The print history of a label: one entry per print pass with its time, user, count,
 // cancel flag and the values of the variable objects. The label keeps it in the label
-// file as the element "printhist"; it only grows.
+// file as the element "printhist"; it only grows, the oldest entries moving to an
+// archive beside the label (see TDruckgeschichte).
 
+#include "data/PrintHistoryArchive.h"
 #include "labelfile/XmlBinding.h"
 #include "platform/DateTime.h"
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
+class TPrintHistorySpill;
 class TStartwert;
 
 // The class name is spelled this way in the program's interfaces.
@@ -76,29 +81,82 @@ private:
     bool m_bStoredTimestamp = false;
 };
 
+// The label keeps its newest entries up to a bound (kDefaultMaxEntries, and entries of
+// kDefaultMaxBytes at most as the label file holds them), so that it stays saveable
+// however much it prints. During print runs the entries beyond the bound are written
+// out of memory (PrintHistorySpill.h) as the history passes the bound by an eighth;
+// when the label is saved, those and the oldest entries beyond the bound are appended
+// to the archive beside the label file (PrintHistoryArchive.h) before the label is
+// written without them. A label that is never saved drops them with itself, as it
+// drops its newer entries. An archive that cannot be written leaves every entry in the
+// label. A history that must not keep more than its bound (a label open read-only,
+// which is never saved over its file) drops the entries beyond it instead.
 class TDruckgeschichte {
 public:
-    TDruckgeschichte() = default;
-    virtual ~TDruckgeschichte() = default;
-    TDruckgeschichte(const TDruckgeschichte&) = default;
-    TDruckgeschichte& operator=(const TDruckgeschichte&) = default;
+    static constexpr int kDefaultMaxEntries = 10000;
+    static constexpr qint64 kDefaultMaxBytes = 4 * 1024 * 1024;
+
+    TDruckgeschichte();
+    virtual ~TDruckgeschichte();
+    // A copy holds the entries held in memory and the bound, not those written out.
+    TDruckgeschichte(const TDruckgeschichte& other);
+    TDruckgeschichte& operator=(const TDruckgeschichte& other);
 
     // Appends a copy as the newest entry.
-    void Add(const TDruckgeschichteZeile& zeile) { m_aZeilen.push_back(zeile); }
+    void Add(const TDruckgeschichteZeile& zeile);
+    // The entries held in memory: the label's own, newest last.
     int GetCount() const { return int(m_aZeilen.size()); }
     // Copies the entry; false outside the entries.
     bool GetZeile(int index, TDruckgeschichteZeile& zeile) const;
-    void Clear() { m_aZeilen.clear(); }
+    // Removes every entry, also those written out; the bound stays.
+    void Clear();
 
+    // The bound (at least 1 entry and 1 byte).
+    void SetBound(int maxEntries, qint64 maxBytes = kDefaultMaxBytes);
+    int GetMaxEntries() const { return m_maxEntries; }
+    // Whether entries beyond the bound are kept (written out, then archived) or dropped.
+    void SetKeepsOverflow(bool keep) { m_bKeepsOverflow = keep; }
+    // Entries written out of memory and not yet archived.
+    int GetWrittenOutCount() const;
+
+    // Saving a label: ArchiveBeyondBound before the label is written (false, with the
+    // reason, when the archive could not be written: the label then keeps every
+    // entry); SaveToXml writes what the label keeps; EndSave after the write: a label
+    // saved lets the archived entries go, one not saved puts the archive back.
+    bool ArchiveBeyondBound(const QString& labelFile, QString& error);
     // Appends "printhist" to the document's "labeldata" root; nothing without entries.
     void SaveToXml(const IXMLDocument& document);
+    void EndSave(bool saved);
+
     // Replaces the history by the entries of one "printhist" element; false when it has
     // no children or could not be read (the entries read before stay).
     bool LoadFromXml(const IXMLNode& node, const QString& fileVersion);
 
 private:
+    // The oldest entries to leave memory so that the rest is within the bound.
+    int CountBeyondBound() const;
+    // Past the bound by an eighth: the entries beyond it are written out (or dropped).
+    void TrimToBound();
+    void EraseOldest(int count);
+    static qint64 SizeOf(const TDruckgeschichteZeile& zeile);
+
     std::vector<TDruckgeschichteZeile> m_aZeilen;  // oldest first
+    qint64 m_bytes = 0;                            // SizeOf of the entries held
+    int m_maxEntries = kDefaultMaxEntries;
+    qint64 m_maxBytes = kDefaultMaxBytes;
+    bool m_bKeepsOverflow = true;
+    bool m_bOverflowTold = false;  // the trace line about entries not written out
+    std::unique_ptr<TPrintHistorySpill> m_pSpill;
+    // A save under way: the archive appended to and the held entries it took.
+    std::optional<TPrintHistoryArchive::TAppend> m_pendingArchive;
+    int m_pendingHeld = 0;
 };
+
+// One entry in the archive's form: its "printhistitem" element on one line (UTF-8,
+// with the line feed); ParsePrintHistoryLines reads such lines back (lines that are
+// not entries are skipped).
+QByteArray PrintHistoryLine(const TDruckgeschichteZeile& zeile);
+void ParsePrintHistoryLines(const QByteArray& lines, std::vector<TDruckgeschichteZeile>& entries);
 
 // The user name a print pass is recorded under: the login name, "---" when it cannot
 // be found or is longer than 99 characters.

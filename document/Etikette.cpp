@@ -77,7 +77,7 @@ void TEtikette::Init()
     m_SnapCursorPoint = TPoint();
     m_bSnapCursorShown = false;
     m_bRenderingForReport = false;
-    m_bReadOnly = false;
+    SetReadOnly(false);
     m_iSavedChangeCount = 0;
     m_iChangeCount = 0;
 }

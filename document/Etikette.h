@@ -425,7 +425,13 @@ public:
 
     // --- Document state: report rendering, read-only, quick input, scrolling.
     bool IsRenderingForReport() const override { return m_bRenderingForReport; }
-    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
+    // A label open read-only is never saved over its file: its print history keeps no
+    // more than its bound in memory.
+    void SetReadOnly(bool readOnly)
+    {
+        m_bReadOnly = readOnly;
+        m_Druckgeschichte.SetKeepsOverflow(!readOnly);
+    }
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsQuickInputMode() const { return m_pQuickInputObject != nullptr; }
     TGraphAtom* GetQuickInputObject() const override { return m_pQuickInputObject; }

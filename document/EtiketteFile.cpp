@@ -12,6 +12,7 @@
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "data/ParseNode.h"
+#include "data/PrintHistoryArchive.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
@@ -95,6 +96,10 @@ bool TEtikette::SaveToFile(const QString& fileName)
 {
     tvfile::TSaveStatus status = tvfile::TSaveStatus::Failed;
     QString reason;
+    // The print history beyond what the label keeps goes to the archive beside it
+    // first; the label is written without it only when that worked.
+    QString archiveError;
+    const bool archived = m_Druckgeschichte.ArchiveBeyondBound(fileName, archiveError);
     try {
         IXMLDocument document = NewXMLDocument(QStringLiteral("1.0"));
         document->SetEncoding(QStringLiteral("UTF-16"));
@@ -117,9 +122,15 @@ bool TEtikette::SaveToFile(const QString& fileName)
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }
+    m_Druckgeschichte.EndSave(status == tvfile::TSaveStatus::Saved);
     if (status == tvfile::TSaveStatus::Saved) {
         m_iSavedChangeCount = m_iChangeCount;
         UpdateCaption();
+        if (!archived) {
+            ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
+                                                    {PrintHistoryArchivePath(fileName), archiveError}),
+                               TMsgIcon::Warning, QStringLiteral("Save"));
+        }
         return true;
     }
     if (!reason.isEmpty())
@@ -292,7 +303,7 @@ void TEtikette::AfterFileLoad(const QString& fileName, bool formulaError, bool p
 void TEtikette::ResetLabelData()
 {
     m_Startwert = TStartwert();
-    m_Druckgeschichte = TDruckgeschichte();
+    m_Druckgeschichte.Clear();
     m_ZwDatabase = TZwDatabase();
 }
 

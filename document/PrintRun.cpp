@@ -158,6 +158,10 @@ bool TPrintRun::End(std::uint8_t status, bool forgetSavedStatus)
 void TPrintRun::Finish(bool forgetSavedStatus)
 {
     m_bFinished = true;
+    // A job the printer still prints (handed over to a next one that did not come)
+    // is confirmed, or cancelled with the run, before anything else ends.
+    if (m_pJob && m_bPortOpen)
+        m_pJob->FinishPrinting();
     // The values of the list stay only while the run lasts: a label saved afterwards
     // must not hold them (nor any database value).
     if (m_bSnapshot) {

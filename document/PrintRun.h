@@ -72,8 +72,12 @@ private:
     // A silent run shows no job information: the warnings that say its labels go out
     // without something they hold are told through the program, each once a run.
     void TellSilentRunWarnings();
-    bool SendJob(TDruckgeschichteZeile& history, int labels);
-    void FeedBlankLabels();
+    bool SendJob(const TDruckgeschichteZeile& history, int labels, int entry);
+    void FeedBlankLabels(int entry);
+    // Whether the job of this entry may be handed over to the next one while the
+    // printer still prints it (TPrintJob::SetNextJobFollows): another job follows (the
+    // entry's blank labels, or the next entry) and the label has no counters.
+    bool NextJobFollows(int entry, bool blankLabels) const;
     // Ends the run: label content, printer output, saved status.
     void Finish(bool forgetSavedStatus);
     bool End(std::uint8_t status, bool forgetSavedStatus = true);

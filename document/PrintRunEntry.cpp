@@ -77,9 +77,9 @@ bool TPrintRun::PrintEntry(int entry)
     if (!ConfirmJobInformation())
         return false;
     TellSilentRunWarnings();
-    if (!SendJob(history, labels))
+    if (!SendJob(history, labels, entry))
         return false;
-    FeedBlankLabels();
+    FeedBlankLabels(entry);
     return true;
 }
 
@@ -203,16 +203,21 @@ void TPrintRun::TellSilentRunWarnings()
     }
 }
 
-bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)
+bool TPrintRun::SendJob(const TDruckgeschichteZeile& history, int labels, int entry)
 {
     TPrintJob& job = *m_pJob;
-    const bool sent = job.Send();
+    job.SetNextJobFollows(NextJobFollows(entry, m_description.GetEmptyLabels() > 0));
+    // The entry is recorded once its labels are known: at once, or - when the next
+    // job went out while the printer still printed this one's - during a later send.
+    const bool sent = job.Send([this, history, labels](const TSendOutcome& outcome) {
+        TDruckgeschichteZeile entry = history;
+        entry.SetCanceled(!outcome.completed);
+        m_document.GetDruckgeschichte().Add(entry);
+        // A cancelled send counts the whole labels the printer reported printed.
+        m_result += outcome.completed ? labels : std::clamp(outcome.labelsPrinted, 0, labels);
+    });
     job.Clear();
     m_pItemSource.reset();
-    history.SetCanceled(!sent);
-    m_document.GetDruckgeschichte().Add(history);
-    // A cancelled send counts the whole labels the printer reported printed.
-    m_result += sent ? labels : std::clamp(job.GetLabelsPrinted(), 0, labels);
     if (sent)
         return true;
     // A cancelled send goes on without blank labels; a list run stops at its next
@@ -225,7 +230,17 @@ bool TPrintRun::SendJob(TDruckgeschichteZeile& history, int labels)
     return End(6);
 }
 
-void TPrintRun::FeedBlankLabels()
+bool TPrintRun::NextJobFollows(int entry, bool blankLabels) const
+{
+    // The label's counters move as the printer reports labels printed, and the next
+    // entry's job is built from them (and may set them itself): it waits until this
+    // job's labels are confirmed.
+    if (m_document.HasSerialNumbers())
+        return false;
+    return blankLabels || entry + 1 < EntryCount();
+}
+
+void TPrintRun::FeedBlankLabels(int entry)
 {
     TPrintJob& job = *m_pJob;
     int blankLabels = m_description.GetEmptyLabels();
@@ -248,6 +263,7 @@ void TPrintRun::FeedBlankLabels()
     bool sent = true;
     if (m_document.GetSyncMarkPrintable()) {
         TPrintJobBuilder(m_document, job, *m_pPrinter).BuildFixedElements();
+        job.SetNextJobFollows(NextJobFollows(entry, false));
         sent = job.Send();
         job.Clear();
     } else {
@@ -256,6 +272,7 @@ void TPrintRun::FeedBlankLabels()
         const bool silent = m_description.IsSilent();
         for (int i = 0; sent && i < blankLabels && !job.IsCancelled(); ++i) {
             job.AddLine("^PH");
+            job.SetNextJobFollows(NextJobFollows(entry, i + 1 < blankLabels));
             sent = job.Send();
             job.Clear();
             ProcessPrintRunEvents(silent);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,6 +67,7 @@ struct Store {
     tvfile::TFileStamp stamp;
     bool loaded = false;
     bool damaged = false;  // the file read was not a store
+    bool writeLockHeld = false;  // UpdateGroup holds the store's write lock for this process
 };
 
 std::mutex g_mutex;
@@ -308,7 +310,9 @@ bool Save(Store& s)
         return true;
     // The store holds scrambled passwords: its folders are for its owner alone.
     tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
-    const StoreWriteLock lock(s.path);
+    std::optional<StoreWriteLock> lock;
+    if (!s.writeLockHeld)
+        lock.emplace(s.path);
     if (!s.loaded || s.damaged || !(tvfile::FileStampOf(s.path) == s.stamp))
         ReadFile(s);
     // Changes that leave the content as the file holds it write nothing: a run that
@@ -643,6 +647,36 @@ bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
     s.keys = before;
     s.pending.resize(pendingBefore);
     return false;
+}
+
+bool TRegistry::UpdateGroup(TRootKey root, const std::function<QList<TRegistryChange>()>& makeChanges)
+{
+    QString path;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Store& s = Prepared(root);
+        if (s.readOnly)
+            return false;
+        path = s.path;
+        tvfile::MakePrivateFolders(QFileInfo(path).absolutePath());
+    }
+    // Taken outside the process's own lock: another program may hold it a moment.
+    const StoreWriteLock fileLock(path);
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Prepared(root).writeLockHeld = true;
+    }
+    bool ok = false;
+    try {
+        ok = WriteGroup(root, makeChanges());
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        StoreOf(root).writeLockHeld = false;
+        throw;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    StoreOf(root).writeLockHeld = false;
+    return ok;
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value)

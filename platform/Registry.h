@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 class ERegistryException : public std::runtime_error {
@@ -88,6 +89,11 @@ public:
     // When that write fails none of them remains, in the file or in memory, and the
     // result is false; a read-only root also gives false.
     static bool WriteGroup(TRootKey root, const QList<TRegistryChange>& changes);
+    // A read and the write that depends on it, with no other program's write between:
+    // makeChanges runs while this process holds the store's write lock (reading the
+    // store as the file holds it then) and its changes are written as by WriteGroup
+    // before the lock is let go. False when the write failed or the root is read-only.
+    static bool UpdateGroup(TRootKey root, const std::function<QList<TRegistryChange>()>& makeChanges);
 
     // The file behind a root key (for tests and diagnostics).
     static QString StorePath(TRootKey root);

@@ -519,13 +519,17 @@ bool TPrintJob::SendHostStatusRequest()
     return printer->Send("~HS");
 }
 
-bool TPrintJob::Send()
+bool TPrintJob::Send(const TSendSettled& settled)
 {
     TV_ASSERT(m_description.GetPrinter() != nullptr, "pPrinter");
     m_labelsPrinted = 0;
-    if (m_description.IsPrintToFile())
-        return SendToFile();
-    return SendToPort();
+    if (m_description.IsPrintToFile()) {
+        const bool ok = SendToFile();
+        if (settled)
+            settled({ok, m_labelsPrinted});
+        return ok;
+    }
+    return SendToPort(settled);
 }
 
 bool TPrintJob::SendToFile()
@@ -576,23 +580,49 @@ bool TPrintJob::WriteToFile()
     return ok;
 }
 
-bool TPrintJob::SendToPort()
+namespace {
+
+int StallSeconds()
+{
+    const TProgramServices* services = Services();
+    const TZwEinstellungen* settings = services ? services->GetEinstellungen() : nullptr;
+    return settings ? settings->GetDruckerTimeoutSeconds() : TZwEinstellungen::kDefaultDruckerTimeout;
+}
+
+}  // namespace
+
+bool TPrintJob::SendToPort(const TSendSettled& settled)
 {
     TV_ASSERT(!m_items.empty(), "m_items");
     TZwPrinter& printer = *m_description.GetPrinter();
     if (!printer.IsPortOpen()) {
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"),
                    QStringLiteral("Der Druckauftrag kann nicht gesendet werden: kein Druckeranschluss geöffnet"));
+        if (settled)
+            settled({false, 0});
         return false;
     }
-    const TProgramServices* services = Services();
-    const TZwEinstellungen* settings = services ? services->GetEinstellungen() : nullptr;
-    const int stallSeconds =
-        settings ? settings->GetDruckerTimeoutSeconds() : TZwEinstellungen::kDefaultDruckerTimeout;
-    TPrintSendLoop loop(*this, printer, stallSeconds);
-    const bool ok = loop.Run();
+    TPrintSendLoop loop(*this, printer, StallSeconds());
+    const bool ok = loop.Run(settled);
     m_labelsPrinted = loop.GetLabelsPrinted();
     return ok;
+}
+
+bool TPrintJob::FinishPrinting()
+{
+    if (!m_portSend.inPrint)
+        return true;
+    TZwPrinter* printer = m_description.GetPrinter();
+    if (!printer || !printer->IsPortOpen()) {
+        // Nothing can confirm the labels any more: what the printer last reported is all
+        // that is known.
+        TSendInPrint inPrint = std::move(*m_portSend.inPrint);
+        m_portSend.inPrint.reset();
+        if (inPrint.settled)
+            inPrint.settled({false, inPrint.pacing.GetLabelsPrinted()});
+        return false;
+    }
+    return TPrintSendLoop(*this, *printer, StallSeconds()).FinishInPrint();
 }
 
 namespace {

@@ -5,15 +5,19 @@
 // serial-number and user-input records. It writes the finished job through its printer.
 
 #include "core/PrintDefaults.h"
+#include "printing/SendPacing.h"
+#include "printing/StatusCadence.h"
 #include "printing/ZebraGraphic.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TEtikette;
@@ -248,6 +252,14 @@ public:
     virtual bool BuildMore(TPrintJob& job) = 0;
 };
 
+// What became of a send: whether all of its labels were printed, and the whole labels
+// (printed / copies) that were.
+struct TSendOutcome {
+    bool completed = false;
+    int labelsPrinted = 0;
+};
+using TSendSettled = std::function<void(const TSendOutcome&)>;
+
 class TPrintJob {
 public:
     // pEtikette: the label document of the run (not owned; may be null).
@@ -374,10 +386,29 @@ public:
     // out in batches paced by the printer's status replies (PrintSendLoop.h); false
     // when the run was cancelled (by the user, or because the printer stalled for the
     // settings' "DruckerTimeout").
-    bool Send();
+    //
+    // settled (may be empty) is told what became of the send once its labels are
+    // known: before Send returns, or - for a send handed over to the next one, see
+    // SetNextJobFollows - during a later Send or FinishPrinting. Sends are settled in
+    // the order they were made.
+    bool Send(const TSendSettled& settled = {});
     // Whole labels (printed / copies) the last Send counted; all its labels when it
-    // completed.
+    // completed (for a send handed over: those confirmed so far).
     int GetLabelsPrinted() const { return m_labelsPrinted; }
+    // Another send of this job follows at once (the next row of a merge, its blank
+    // labels): a send to a printer with status read-back then ends as soon as the
+    // printer has started on its last format, so that the next job is in the printer
+    // before it runs dry; the labels it still prints are confirmed by the next send's
+    // replies (or by FinishPrinting), and so is the send's outcome. The label's counters
+    // must not move in the meantime: a run sets this only for labels without counters.
+    void SetNextJobFollows(bool follows) { m_bNextJobFollows = follows; }
+    bool IsNextJobFollows() const { return m_bNextJobFollows; }
+    // Whether a send handed over still waits for the printer to confirm its labels.
+    bool HasSendInPrint() const { return m_portSend.inPrint.has_value(); }
+    // Waits until the printer has printed what a send handed over (true), or ends it as
+    // cancelled (the user's cancel, a printer that stalls or a closed port: false);
+    // true at once when nothing is in print. The port must still be open.
+    bool FinishPrinting();
 
 private:
     // The font file texts the assignment is made from, position by position.
@@ -388,7 +419,7 @@ private:
     bool HasMessageKind(int kind) const;
     bool SendToFile();
     bool WriteToFile();
-    bool SendToPort();
+    bool SendToPort(const TSendSettled& settled);
 
     TPrintJobDescription m_description;
     std::unique_ptr<TPrintProgress> m_pProgress;
@@ -412,6 +443,29 @@ private:
     TPrintJobDocument* m_pDocument = nullptr;  // not owned
     bool m_bCancelled = false;
     int m_labelsPrinted = 0;
+
+    // Between sends to a port (PrintSendLoop): the send handed over while the printer
+    // prints its last format, and the cadence of status requests, which keeps the
+    // printer's pace from one send to the next.
+    friend class TPrintSendLoop;
+    struct TSendInPrint {
+        TSendPacing pacing;
+        TSendSettled settled;
+        int labelsNoted = 0;  // its labels told to NoteLabelsCounted so far
+    };
+    struct TPortSendState {
+        std::optional<TSendInPrint> inPrint;
+        TStatusCadence cadence;
+        std::chrono::steady_clock::time_point lastRequest{};
+        // When the loop saw the last reply: the next request waits kMinGapMs from then
+        // too, so that the printer gets two requests at least that far apart however
+        // late the first left the port.
+        std::chrono::steady_clock::time_point lastReply{};
+        // The printer's "~HS" reply count once every request asked for is answered.
+        unsigned answeredAt = 0;
+    };
+    bool m_bNextJobFollows = false;
+    TPortSendState m_portSend;
 };
 
 // The speed code of "^PR" for a speed index 0..9 ("2" for any other index; the job

@@ -3,7 +3,6 @@
 #include "core/IntMinMax.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
-#include "printing/PrintJob.h"
 #include "printing/PrintJobDocument.h"
 #include "printing/PrintRunWait.h"
 #include "printing/ZwPrinter.h"
@@ -49,6 +48,11 @@ long long TPrintSendLoop::MsSince(TClock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t).count();
 }
 
+long long TPrintSendLoop::Ms(TClock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
 TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
 {
     TCounters c;
@@ -56,8 +60,18 @@ TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
     return c;
 }
 
-bool TPrintSendLoop::Run()
+void TPrintSendLoop::StartProgressWatch()
 {
+    m_lastProgress = TClock::now();
+    m_replySeen = m_status.GetHsReplyCount();
+    m_bestSent = ReadCounters().sent;
+    m_lastRemaining = m_status.GetRemainingLabels();
+    m_lastFormats = m_status.GetFormatsInReceiveBuffer();
+}
+
+bool TPrintSendLoop::Run(const TSendSettled& settled)
+{
+    m_settled = settled;
     // A file port writes the job's start and its first batch in one go: the file is
     // idle before the first batch, so nothing is gained by waking its writer earlier,
     // and a merge pays a write per wake for every row.
@@ -71,20 +85,15 @@ bool TPrintSendLoop::Run()
         m_job.DownloadJobGraphics();
     }
 
-    const TClock::time_point start = TClock::now();
-    m_lastRequest = start;
-    m_lastProgress = start;
-    // The first pass takes the reply the status wait left: any reply counts until the
-    // first batch is out.
-    m_replyBase = m_replySeen = m_status.GetHsReplyCount();
+    // The first pass takes the reply the status wait (or the send handed over) left:
+    // any reply counts until the first batch is out.
+    StartProgressWatch();
     m_replyNeeded = 0;
-    m_bestSent = ReadCounters().sent;
-    m_lastRemaining = m_status.GetRemainingLabels();
-    m_lastFormats = m_status.GetFormatsInReceiveBuffer();
+    m_bFirstAccount = true;
     Prepare();
     // A printer that has not reported yet is asked at once.
     if (m_pacing.GetJob().readBack && !m_status.IsHsReceived())
-        RequestStatus();
+        m_bRequestDue = true;
 
     for (;;) {
         KeepStatusComing();
@@ -96,8 +105,41 @@ bool TPrintSendLoop::Run()
         if (!ShowProgress(counters))
             return CancelAndDrain(QString());
         TurnEvents();
-        if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal())
+        if (counters.pendingNormal <= 0 && m_pacing.GetPrinted() >= m_pacing.GetTotal()) {
+            Settle(true);
             return true;
+        }
+        if (m_bHandOver && counters.pendingNormal <= 0) {
+            // The printer prints the last format, nothing waits behind it: the next send
+            // goes out now and its replies confirm these labels.
+            m_job.m_portSend.inPrint = TPrintJob::TSendInPrint{m_pacing, std::move(m_settled), m_labelsNoted};
+            m_settled = {};
+            return true;
+        }
+        const QString reason = StallReason(counters);
+        if (!reason.isEmpty())
+            return CancelAndDrain(reason);
+        EndPass();
+    }
+}
+
+bool TPrintSendLoop::FinishInPrint()
+{
+    if (!m_job.m_portSend.inPrint)
+        return true;
+    m_bFinishing = true;
+    StartProgressWatch();
+    // A reply to a request asked for after the last batch (also one still under way).
+    m_replyNeeded = m_replySeen + 1;
+    for (;;) {
+        if (m_job.IsCancelled())
+            return CancelAndDrain(QString());
+        KeepStatusComing();
+        AccountReply();
+        if (!m_job.m_portSend.inPrint)
+            return true;
+        const TCounters counters = ReadCounters();
+        TurnEvents();
         const QString reason = StallReason(counters);
         if (!reason.isEmpty())
             return CancelAndDrain(reason);
@@ -143,61 +185,97 @@ bool TPrintSendLoop::Prepare()
 
 void TPrintSendLoop::RequestStatus()
 {
+    TPrintJob::TPortSendState& state = m_job.m_portSend;
+    const unsigned replies = m_status.GetHsReplyCount();
+    if (Unanswered(replies) > 0) {
+        // Unanswered for kRequestRetryMs: lost. Only the new request is awaited, and
+        // after a batch its reply is the one that counts.
+        state.answeredAt = replies;
+        if (m_replyNeeded > replies)
+            m_replyNeeded = replies + 1;
+    }
     m_job.SendHostStatusRequest();
-    ++m_requests;
+    state.answeredAt = std::max(state.answeredAt, replies) + 1;
+    state.lastRequest = TClock::now();
     m_requestBytes += kHsRequestBytes;
-    m_lastRequest = TClock::now();
+    m_bRequestDue = false;
 }
 
 int TPrintSendLoop::Unanswered(unsigned replies) const
 {
-    return std::max(0, int(m_requests - (replies - m_replyBase)));
+    const unsigned answeredAt = m_job.m_portSend.answeredAt;
+    return answeredAt > replies ? int(answeredAt - replies) : 0;
+}
+
+bool TPrintSendLoop::AwaitsReplies() const
+{
+    return m_pacing.GetJob().readBack &&
+           (m_bRequestDue || m_pacing.IsWaiting() || m_job.m_portSend.inPrint.has_value());
+}
+
+TPrintSendLoop::TClock::time_point TPrintSendLoop::NextRequestAt() const
+{
+    const TPrintJob::TPortSendState& state = m_job.m_portSend;
+    const std::chrono::milliseconds minGap(TStatusCadence::kMinGapMs);
+    const TClock::time_point afterReply = state.lastReply + minGap;
+    if (m_bRequestDue)
+        return std::max(state.lastRequest + minGap, afterReply);
+    const long long wait = state.cadence.NextRequestAt(Ms(state.lastRequest)) - Ms(state.lastRequest);
+    return std::max(state.lastRequest + std::chrono::milliseconds(wait), afterReply);
+}
+
+bool TPrintSendLoop::RequestHeldBack(unsigned replies, const TCounters& counters) const
+{
+    // One request at a time: the next when the last is answered, or when it seems lost.
+    if (Unanswered(replies) > 0 && MsSince(m_job.m_portSend.lastRequest) <= kRequestRetryMs)
+        return true;
+    if (!m_bRequestDue) {
+        // A request while waiting: after the last answer was accounted, and never
+        // behind print data (a request behind a batch is there by design).
+        if (replies != m_replySeen || counters.pendingNormal > 0)
+            return true;
+    }
+    return TClock::now() < NextRequestAt();
 }
 
 void TPrintSendLoop::KeepStatusComing()
 {
     // A file port takes no more requests than the batches bring: nothing answers them.
-    if (m_pacing.GetJob().writtenIsPrinted)
+    if (!AwaitsReplies())
         return;
-    if (!m_pacing.IsWaiting() || MsSince(m_lastRequest) <= kRequestIntervalMs)
-        return;
-    // One request of the loop's own at a time: the next when the last is answered
-    // (and its answer accounted), or when it seems lost.
-    const unsigned replies = m_status.GetHsReplyCount();
-    const bool answered = Unanswered(replies) == 0 && replies == m_replySeen;
-    if (!answered && MsSince(m_lastRequest) <= kRequestRetryMs)
-        return;
-    if (ReadCounters().pendingNormal <= 0)
+    if (!RequestHeldBack(m_status.GetHsReplyCount(), ReadCounters()))
         RequestStatus();
-    else
-        m_lastRequest = TClock::now();
 }
 
 void TPrintSendLoop::Account()
 {
     if (m_pacing.GetJob().writtenIsPrinted) {
         const TCounters counters = ReadCounters();
+        long long queued = 0, written = 0;
+        m_printer.GetNormalByteTotals(queued, written);
+        // Only the formats not yet known written are kept.
+        while (!m_formatEnds.empty() && m_formatEnds.front() <= written) {
+            m_formatEnds.pop_front();
+            ++m_formatsWritten;
+        }
         if (!counters.open) {
             // The file stopped taking data (a full disk, a write error): what was
             // written is final, and only the formats written whole are printed.
-            long long queued = 0, written = 0;
-            m_printer.GetNormalByteTotals(queued, written);
-            const auto whole = std::upper_bound(m_formatEnds.begin(), m_formatEnds.end(), written) - m_formatEnds.begin();
-            m_pacing.OnWrittenUpTo(int(whole));
+            m_pacing.OnWrittenUpTo(m_formatsWritten);
             m_bRelease = false;
-            AdvanceCounters();
+            AdvanceCounters(m_pacing, m_labelsNoted);
             return;
         }
         // Before the first batch the file is idle; after it, once everything is written.
         if (m_pacing.GetReleased() == 0 || counters.pendingNormal <= 0) {
             m_bRelease = m_pacing.OnWritten() == TSendPacing::TAction::Release;
-            AdvanceCounters();
+            AdvanceCounters(m_pacing, m_labelsNoted);
         }
         return;
     }
     if (!m_pacing.GetJob().readBack) {
         m_bRelease = m_pacing.OnPassWithoutReadBack() == TSendPacing::TAction::Release;
-        AdvanceCounters();
+        AdvanceCounters(m_pacing, m_labelsNoted);
         return;
     }
     AccountReply();
@@ -205,39 +283,82 @@ void TPrintSendLoop::Account()
 
 void TPrintSendLoop::AccountReply()
 {
-    const bool received = m_status.IsHsReceived();
     const unsigned replies = m_status.GetHsReplyCount();
+    // Each reply is accounted once (the first pass also takes the one found waiting).
+    const bool fresh = replies != m_replySeen || m_bFirstAccount;
+    m_bFirstAccount = false;
     m_replySeen = replies;
-    if (!received || replies < m_replyNeeded)
-        return;  // no reply yet, or one that describes the printer before the last batch
-    const int remaining = m_status.GetRemainingLabels();
+    if (!fresh || !m_status.IsHsReceived())
+        return;
+    int remaining = m_status.GetRemainingLabels();
     const int formats = m_status.GetFormatsInReceiveBuffer();
-    TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
-    switch (m_pacing.OnReply(remaining, formats)) {
-    case TSendPacing::TAction::RequestStatus:
-        m_status.SetHsReceived(false);
-        if (Unanswered(replies) == 0)
-            RequestStatus();
-        break;
-    case TSendPacing::TAction::Release:
-        m_bRelease = true;
-        break;
-    case TSendPacing::TAction::Wait:
-        break;
+    if (replies != m_replyTimed) {
+        m_replyTimed = replies;
+        m_job.m_portSend.lastReply = TClock::now();
+        m_job.m_portSend.cadence.OnReply(Ms(m_job.m_portSend.lastReply), remaining, formats);
     }
-    AdvanceCounters();
+    if (replies < m_replyNeeded)
+        return;  // one that describes the printer before the last batch
+    TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
+    remaining = AccountInPrint(remaining, formats);
+    if (m_bFinishing)
+        return;
+    if (m_pacing.OnReply(remaining, formats) == TSendPacing::TAction::Release)
+        m_bRelease = true;
+    AdvanceCounters(m_pacing, m_labelsNoted);
+    // The last format in print and none waiting: the next send may follow.
+    if (m_job.IsNextJobFollows() && m_pacing.AllReleased() && remaining > 0 && formats == 0 &&
+        !m_job.m_portSend.inPrint)
+        m_bHandOver = true;
 }
 
-void TPrintSendLoop::AdvanceCounters()
+int TPrintSendLoop::AccountInPrint(int remaining, int formats)
 {
-    const int steps = m_pacing.TakeCounterSteps();
+    std::optional<TPrintJob::TSendInPrint>& inPrint = m_job.m_portSend.inPrint;
+    if (!inPrint)
+        return remaining;
+    // Labels remaining with at least this send's released formats still waiting: the
+    // format in print is the one handed over.
+    if (remaining > 0 && formats >= m_pacing.GetReleased()) {
+        inPrint->pacing.OnReply(remaining, 0);
+        AdvanceCounters(inPrint->pacing, inPrint->labelsNoted);
+        return 0;
+    }
+    SettleInPrint(true);
+    return remaining;
+}
+
+void TPrintSendLoop::SettleInPrint(bool completed)
+{
+    TPrintJob::TSendInPrint inPrint = std::move(*m_job.m_portSend.inPrint);
+    m_job.m_portSend.inPrint.reset();
+    if (completed) {
+        inPrint.pacing.OnReply(0, 0);
+        AdvanceCounters(inPrint.pacing, inPrint.labelsNoted);
+    }
+    if (inPrint.settled)
+        inPrint.settled({completed, inPrint.pacing.GetLabelsPrinted()});
+}
+
+void TPrintSendLoop::Settle(bool completed)
+{
+    if (!m_settled)
+        return;
+    const TSendSettled settled = std::move(m_settled);
+    m_settled = {};
+    settled({completed, m_pacing.GetLabelsPrinted()});
+}
+
+void TPrintSendLoop::AdvanceCounters(TSendPacing& pacing, int& labelsNoted)
+{
+    const int steps = pacing.TakeCounterSteps();
     if (steps != 0 && m_job.GetDocument())
         m_job.GetDocument()->IncrementSerialNumbers(steps, true);
     // Told as it moves: a run that cannot return still knows what was printed.
-    const int labels = m_pacing.GetJob().blankLabelJob ? 0 : m_pacing.GetLabelsPrinted();
-    if (labels != m_labelsNoted) {
-        TPrintJob::NoteLabelsCounted((long long)(labels) - m_labelsNoted);
-        m_labelsNoted = labels;
+    const int labels = pacing.GetJob().blankLabelJob ? 0 : pacing.GetLabelsPrinted();
+    if (labels != labelsNoted) {
+        TPrintJob::NoteLabelsCounted((long long)(labels) - labelsNoted);
+        labelsNoted = labels;
     }
 }
 
@@ -270,13 +391,16 @@ void TPrintSendLoop::ReleaseBatch()
             break;
     }
     m_pacing.OnReleased(released, all);
-    // Only the reply to this request (behind the batch) or a later one tells how the
+    // Only the reply to a request behind this batch or a later one tells how the
     // printer took the batch.
     m_status.SetHsReceived(false);
     const unsigned replies = m_status.GetHsReplyCount();
-    const int unanswered = Unanswered(replies);
-    RequestStatus();
-    m_replyNeeded = replies + unsigned(unanswered) + 1;
+    m_replyNeeded = replies + unsigned(Unanswered(replies)) + 1;
+    // A printer without read-back (and a file port) gets the request as a printer
+    // would; nothing answers it, so nothing holds it back.
+    m_bRequestDue = true;
+    if (!m_pacing.GetJob().readBack || !RequestHeldBack(replies, ReadCounters()))
+        RequestStatus();
 }
 
 bool TPrintSendLoop::ShowProgress(const TCounters& counters)
@@ -291,16 +415,21 @@ bool TPrintSendLoop::ShowProgress(const TCounters& counters)
 
 QString TPrintSendLoop::StallReason(const TCounters& counters)
 {
-    if (!counters.open && (counters.pendingNormal > 0 || m_pacing.GetPrinted() < m_pacing.GetTotal())) {
+    const bool workLeft =
+        m_bFinishing || counters.pendingNormal > 0 || m_pacing.GetPrinted() < m_pacing.GetTotal();
+    if (!counters.open && workLeft) {
         const QString closed = QStringLiteral("Der Druckeranschluss ist geschlossen, der Druckauftrag ist nicht "
                                               "vollständig; Druck abgebrochen");
         if (!m_pacing.GetJob().readBack)
             return closed;
         // The printer may have printed what it held after its last reply: the count
         // is what that reply confirmed, and no more is known.
+        const int confirmed = m_bFinishing && m_job.m_portSend.inPrint
+                                  ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted()
+                                  : m_pacing.GetLabelsPrinted();
         return closed + QStringLiteral(" (gedruckt: mindestens %1 Etikett(en), die der Drucker vor der Trennung "
                                        "gemeldet hat; weitere können gedruckt sein)")
-                            .arg(m_pacing.GetLabelsPrinted());
+                            .arg(confirmed);
     }
     // The loop's own status requests are no progress of the job.
     const int sent = int(unsigned(counters.sent) - m_requestBytes);
@@ -361,6 +490,10 @@ bool TPrintSendLoop::CancelAndDrain(const QString& reason)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPassMs));
     }
+    // The send handed over first: its labels came before this one's.
+    if (m_job.m_portSend.inPrint)
+        SettleInPrint(false);
+    Settle(false);
     return false;
 }
 
@@ -370,23 +503,33 @@ bool TPrintSendLoop::PassOutcomeKnown(unsigned seenReplies)
     const unsigned replies = readBack ? m_status.GetHsReplyCount() : 0;
     if (readBack && replies != seenReplies)
         return true;  // a reply to account
-    if (ReadCounters().pendingNormal > 0)
+    const TCounters counters = ReadCounters();
+    if (AwaitsReplies() && !RequestHeldBack(replies, counters))
+        return true;  // a request falls due
+    if (m_bFinishing || counters.pendingNormal > 0)
         return false;
     // Drained: for a file port that is its idle reply; for every printer the end once
-    // everything is printed - unless a reply to the loop's own request is still on its
-    // way, which may show labels remaining and so decide otherwise.
+    // everything is printed, or handed over - unless a reply to the loop's own request
+    // is still on its way, which may show labels remaining and so decide otherwise.
     if (m_pacing.GetJob().writtenIsPrinted)
         return true;
-    return m_pacing.GetPrinted() >= m_pacing.GetTotal() && (!readBack || Unanswered(replies) == 0);
+    return (m_bHandOver || m_pacing.GetPrinted() >= m_pacing.GetTotal()) && (!readBack || Unanswered(replies) == 0);
 }
 
 void TPrintSendLoop::EndPass()
 {
     TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(kPassMs);
-    // While waiting for a printer with read-back, the pass that is due to ask again
-    // comes when the request interval has passed, not at the next 100 ms.
-    if (m_pacing.GetJob().readBack && m_pacing.IsWaiting())
-        deadline = std::min(deadline, m_lastRequest + std::chrono::milliseconds(kRequestIntervalMs + 1));
+    // While replies are awaited, the pass ends when the next request falls due (a
+    // request held back by print data waits for the queue to drain, which ends the
+    // pass as well), or when an unanswered one counts as lost.
+    if (AwaitsReplies()) {
+        const unsigned replies = m_status.GetHsReplyCount();
+        if (Unanswered(replies) > 0)
+            deadline =
+                std::min(deadline, m_job.m_portSend.lastRequest + std::chrono::milliseconds(kRequestRetryMs + 1));
+        else if (m_bRequestDue || ReadCounters().pendingNormal <= 0)
+            deadline = std::min(deadline, std::max(NextRequestAt(), TClock::now()));
+    }
     // The pass ends early when the monitor parsed a "~HS" reply, or when the port's
     // normal queue drained and that decides the next pass (PassOutcomeKnown).
     const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();

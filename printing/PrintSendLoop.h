@@ -8,39 +8,50 @@
 // everything is printed; a file port counts as a printer that is always idle, so its
 // pass ends when what was released is written):
 //   1. prepare the first format's body;
-//   2. while waiting, ask for "~HS" every 0.5 s when the normal queue is empty and no
-//      request of the loop's own is unanswered (or the last is 2 s old);
+//   2. while waiting, ask for "~HS" as the status cadence says (TStatusCadence: at
+//      least 20 ms apart, sooner the sooner the printer's report may change, at the
+//      latest after 0.5 s), one request at a time (a request unanswered for 2 s counts
+//      as lost), and a waiting request never behind print data;
 //   3. account the printer's last reply (TSendPacing); after a batch only the reply to
-//      the "~HS" sent behind it, or a later one, counts, so that a reply describing the
-//      printer before the batch arrived never releases another;
-//   4. release a batch and ask for "~HS" behind it;
+//      the "~HS" asked for behind it, or a later one, counts, so that a reply describing
+//      the printer before the batch arrived never releases another;
+//   4. release a batch and ask for "~HS" behind it (as soon as the rules of 2 allow);
 //   5. show progress, take the user's cancel;
 //   6. process the application's events (a silent job into a file: at most every
 //      10 ms, and its passes wait for the file without the event loop);
 //   7. end when the normal queue is empty and everything is printed.
 //
+// A send the job says another follows (TPrintJob::SetNextJobFollows) to a printer with
+// read-back ends once all its formats are out and a reply shows the printer on the
+// last of them with none waiting: it is handed over, and the next send's replies
+// confirm its labels. While a send handed over still prints, a reply that shows labels
+// remaining with at least as many formats waiting as the next send has released is
+// about the send handed over; any other reply shows it printed. The next send's first
+// batch goes out once no format waits in the printer, so the printer holds at most the
+// format it prints and one more from the host.
+//
 // Cancel (the user's, or a printer that neither takes data nor reports progress for
 // the stall time - reported with the condition the printer names, paper out, ribbon
-// out, head open or pause, when it names one -, or a port that closed with work left): the port drops its queues and
-// sends "~DN" and "~JA"; the loop waits until both are written and the normal queue
-// drained, at most kDrainMs (after a stall: until nothing moved for kStalledDrainMs),
-// and the job counts as cancelled from then on.
+// out, head open or pause, when it names one -, or a port that closed with work left):
+// the port drops its queues and sends "~DN" and "~JA"; the loop waits until both are
+// written and the normal queue drained, at most kDrainMs (after a stall: until nothing
+// moved for kStalledDrainMs), and the job counts as cancelled from then on. A send
+// handed over and still in print is settled as cancelled first.
 
+#include "printing/PrintJob.h"
 #include "printing/SendPacing.h"
 
 #include <QString>
 
 #include <chrono>
-#include <vector>
+#include <deque>
 
-class TPrintJob;
 class TZwPrinter;
 class TZwPrinterStatus;
 
 class TPrintSendLoop {
 public:
     static constexpr int kPassMs = 100;
-    static constexpr int kRequestIntervalMs = 500;
     static constexpr int kRequestRetryMs = 2000;
     static constexpr int kDrainMs = 5000;
     static constexpr int kStalledDrainMs = 1000;
@@ -51,8 +62,11 @@ public:
     // cancelled.
     TPrintSendLoop(TPrintJob& job, TZwPrinter& printer, int stallSeconds);
 
-    // True when everything was sent and counted; false when cancelled.
-    bool Run();
+    // True when everything was sent and counted, or handed over to the next send;
+    // false when cancelled. settled is told the outcome (see TPrintJob::Send).
+    bool Run(const TSendSettled& settled);
+    // Waits for the labels of the send the job handed over (TPrintJob::FinishPrinting).
+    bool FinishInPrint();
     int GetLabelsPrinted() const { return m_pacing.GetLabelsPrinted(); }
 
 private:
@@ -63,6 +77,8 @@ private:
     };
 
     TCounters ReadCounters();
+    // From now on the printer's progress is watched for the stall time.
+    void StartProgressWatch();
     // Sends the current format's graphics and lines; false when it could not be built.
     bool Prepare();
     // A silent job into a file port: nothing to show, nothing to wait for but the file.
@@ -70,12 +86,23 @@ private:
     // The application's events of a pass (for a quiet file job at most every
     // kQuietEventMs).
     void TurnEvents();
+    // Replies are waited for: this send's, or the labels of a send handed over.
+    bool AwaitsReplies() const;
+    // Asks for "~HS" when the cadence says and nothing holds the request back.
     void KeepStatusComing();
+    // Why a request cannot go out now (see the header); a time when the next may.
+    bool RequestHeldBack(unsigned replies, const TCounters& counters) const;
+    TClock::time_point NextRequestAt() const;
     void Account();
     void AccountReply();
+    // The part of a reply that is about the send handed over: the reply as it concerns
+    // this send (labels remaining 0 while the one handed over prints).
+    int AccountInPrint(int remaining, int formats);
+    void SettleInPrint(bool completed);
     void ReleaseBatch();
-    // The counters of the label, moved by what the last accounting asked for.
-    void AdvanceCounters();
+    // Moves the label's counters and the process's count of labels by what the pacing
+    // confirmed since labelsNoted, which it then holds.
+    void AdvanceCounters(TSendPacing& pacing, int& labelsNoted);
     bool ShowProgress(const TCounters& counters);
     // Queues "~HS" on the normal queue.
     void RequestStatus();
@@ -85,34 +112,45 @@ private:
     QString StallReason(const TCounters& counters);
     bool CancelAndDrain(const QString& reason);
     // Waits out the pass: at most kPassMs, ending as soon as what the next pass does
-    // is known (PassOutcomeKnown) or, while a printer with read-back is waited for,
-    // when the next request falls due.
+    // is known (PassOutcomeKnown) or a request falls due.
     void EndPass();
     // A "~HS" reply past seenReplies arrived (read-back), or the normal queue drained
     // while that ends the wait: for a file port always (its idle reply), otherwise
     // once everything is printed (the loop's end) and no reply to the loop's own
     // request is under way. A drained queue alone never ends a pass of a printer that
-    // is still printing.
+    // is still printing. Also when a request the cadence asks for may go out.
     bool PassOutcomeKnown(unsigned seenReplies);
+    // The send's outcome to whoever waits for it.
+    void Settle(bool completed);
     static long long MsSince(TClock::time_point t);
+    static long long Ms(TClock::time_point t);
 
     TPrintJob& m_job;
     TZwPrinter& m_printer;
     TZwPrinterStatus& m_status;
     TSendPacing m_pacing;
+    TSendSettled m_settled;
     std::chrono::milliseconds m_stallTime;
     int m_current = 0;  // the format whose body went out last
     bool m_bRelease = false;
+    // A reply showed this send's last format in print with none waiting, and another
+    // send follows: the send ends once the port has written everything.
+    bool m_bHandOver = false;
     TClock::time_point m_lastRequest;
-    // File port: the print data queued in all at the end of each released format, so
-    // that a file that stopped taking data counts the formats written whole.
-    std::vector<long long> m_formatEnds;
+    // File port: the print data queued in all at the end of each released format not
+    // yet known to be written, and how many formats are known written whole, so that a
+    // file that stopped taking data counts the formats written whole.
+    std::deque<long long> m_formatEnds;
+    int m_formatsWritten = 0;
 
-    // The loop's own "~HS" requests against the replies the status record parsed.
-    unsigned m_replyBase = 0;
-    unsigned m_requests = 0;
+    // The "~HS" replies the status record parsed, against the loop's own requests
+    // (whose count is the job's, TPrintJob::TPortSendState, across its sends).
     unsigned m_replyNeeded = 0;  // the count a reply must reach to count after a batch
     unsigned m_replySeen = 0;    // the count at the last accounting
+    unsigned m_replyTimed = 0;   // the count the cadence has seen
+    bool m_bFirstAccount = false;  // the first accounting also takes the reply found
+    bool m_bRequestDue = false;  // a request behind a batch (or the first of a send)
+    bool m_bFinishing = false;   // FinishInPrint: only the send handed over is waited for
 
     // Progress of the printer: bytes written (without the loop's own requests) and the
     // printer's reported counts.

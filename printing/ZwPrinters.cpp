@@ -55,6 +55,7 @@ bool TZwPrinters::DeletePrinter(const QString& name)
     const bool wasDefault = found == GetDefaultPrinter();
     const auto it = std::find_if(m_printers.begin(), m_printers.end(),
                                  [found](const std::unique_ptr<TZwPrinter>& p) { return p.get() == found; });
+    m_ids.erase(m_ids.begin() + (it - m_printers.begin()));
     m_printers.erase(it);  // frees the printer, whose destructor closes its connection
     if (wasDefault)
         for (std::size_t i = 0; i < m_printers.size(); ++i)
@@ -64,12 +65,15 @@ bool TZwPrinters::DeletePrinter(const QString& name)
 
 void TZwPrinters::Add(TZwPrinter* printer)
 {
-    if (printer)
-        m_printers.emplace_back(printer);
+    if (!printer)
+        return;
+    m_printers.emplace_back(printer);
+    m_ids.push_back(++m_nextId);
 }
 
 void TZwPrinters::Clear()
 {
     m_printers.clear();
+    m_ids.clear();
     m_leftOut = 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The list of configured label printers. It owns its printers, loads itself from the
 // registry when created and saves itself there when destroyed; no other operation
-// saves by itself (the printer dialogs save after each change). A save writes only
-// when the list differs from what it last read from or wrote to the registry, so that
-// another program's list stored meanwhile (a configuration import) is not undone by
-// one that did not change its own.
+// saves by itself (the printer dialogs save after each change). A save writes only the
+// printers this program added, removed or changed since it last read or wrote the
+// list, onto the list as the store holds it at that moment (StoredListMerge.h), so
+// that another program's changes stored meanwhile (a configuration import, another
+// printer changed) stay. A store that holds no list yet gets the whole list, also an
+// empty one; after an import from an INI file the whole list replaces the stored one.
 //
 // Stored form, in the registry below "SOFTWARE\Zelvorn\TrivaNTA" and in INI files as
 // sections of the same names: "Printer" holds "Anzahl" (the count) and "Version";
@@ -13,6 +15,7 @@
 // date through the model table "printerinfo.txt" (MapOldModel).
 
 #include "platform/Registry.h"
+#include "printing/StoredListMerge.h"
 
 #include <QList>
 #include <QString>
@@ -63,9 +66,10 @@ public:
     // line says so too).
     void LoadFromRegistry();
     int GetLeftOut() const { return m_leftOut; }
-    // Replaces the stored list by this one in one write of the registry, removing
-    // every numbered printer key it does not write; an unchanged list writes nothing.
-    // A failed write keeps the stored list, is traced and gives false.
+    // Writes what this program changed onto the stored list (see above) in one write
+    // of the registry, removing every numbered printer key it does not write; an
+    // unchanged list writes nothing. A failed write keeps the stored list, is traced and
+    // gives false.
     bool SaveToRegistry() const;
     // Replaces the list by the one in an INI file; false (with the list emptied) when
     // the file does not exist.
@@ -85,14 +89,22 @@ public:
     static bool IsOldVersion(const QString& version);
 
 private:
-    // The list's keys and values as the registry gets them.
-    QList<TRegistryChange> RegistryContent() const;
+    // The printers as stored entries, with the ids that stay with them in memory.
+    std::vector<TIdentifiedEntry> Entries() const;
+    // The changes that make the store hold these entries as the list.
+    static QList<TRegistryChange> RegistryContent(const std::vector<TStoredEntry>& entries);
     // True (with the rest counted as left out) once the list is full.
     bool LeaveOutRest(const std::vector<int>& entries, std::size_t next, const QString& where);
 
     std::vector<std::unique_ptr<TZwPrinter>> m_printers;
+    std::vector<quint64> m_ids;  // one per printer, in the same order
+    quint64 m_nextId = 0;
     int m_leftOut = 0;
-    // The content as last read from or written to the registry; none when the list was
-    // not read from there whole (old data brought up to date, entries dropped, an INI file).
-    mutable std::optional<QList<TRegistryChange>> m_stored;
+    // The entries as last read from or written to the registry.
+    mutable std::vector<TIdentifiedEntry> m_base;
+    // The next save writes even when nothing changed here: the stored list was not read
+    // whole (old data brought up to date, entries dropped).
+    mutable bool m_bRewrite = false;
+    // The next save replaces the stored list by this one (an INI file was read).
+    mutable bool m_bReplaceStored = false;
 };

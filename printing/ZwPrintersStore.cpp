@@ -155,7 +155,7 @@ TZwPrinter* ToPrinter(const TStoredPrinter& s)
 bool IsStoredDpi(int dpi) { return dpi == 150 || dpi == 203 || dpi == 300 || dpi == 600; }
 
 // Whether the stored entry becomes a printer; entries of old data have their model
-// mapped first. where names the entry for the trace.
+// mapped first. where names the entry for the trace (none when empty: the load told).
 bool AcceptEntry(TStoredPrinter& s, bool oldData, const QString& where)
 {
     const bool complete = !s.name.isEmpty() && !s.model.isEmpty() && !s.port.isEmpty();
@@ -164,11 +164,12 @@ bool AcceptEntry(TStoredPrinter& s, bool oldData, const QString& where)
         // trimmed table) keeps the entry as stored when it describes a printer.
         if (!complete || !IsStoredDpi(s.dpi) || s.width <= 0)
             return false;
-        WriteTrace(2, QStringLiteral("W"), kTraceSource,
-                   QStringLiteral("%1: model \"%2\" is not in printerinfo.txt; kept with %3 dpi and %4 mm")
-                       .arg(where, s.model)
-                       .arg(s.dpi)
-                       .arg(s.width));
+        if (!where.isEmpty())
+            WriteTrace(2, QStringLiteral("W"), kTraceSource,
+                       QStringLiteral("%1: model \"%2\" is not in printerinfo.txt; kept with %3 dpi and %4 mm")
+                           .arg(where, s.model)
+                           .arg(s.dpi)
+                           .arg(s.width));
     }
     return complete && s.dpi > 0 && s.width > 0;
 }
@@ -237,20 +238,20 @@ private:
     QString m_where;
 };
 
-// The changes that give the entry's key exactly the printer's values.
-void AddRegistryContent(QList<TRegistryChange>& changes, const QString& name, const TStoredPrinter& s)
+// The printer's values as the registry stores them, in the stored order.
+TStoredEntry EntryValues(const TStoredPrinter& s)
 {
-    const QString key = RegistryKey(name);
-    changes << TRegistryChange::DeleteKey(key);
+    TStoredEntry values;
     TStoredPrinter::ForEachValue(s, [&](QLatin1String value, const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, QString>)
-            changes << TRegistryChange::String(key, value, v);
+            values << TRegistryChange::String(QString(), value, v);
         else if constexpr (std::is_same_v<T, TFlag>)
-            changes << TRegistryChange::Integer(key, value, v.on ? 1 : 0);
+            values << TRegistryChange::Integer(QString(), value, v.on ? 1 : 0);
         else
-            changes << TRegistryChange::Integer(key, value, v);
+            values << TRegistryChange::Integer(QString(), value, v);
     });
+    return values;
 }
 
 // The names of the keys below the product key.
@@ -341,14 +342,53 @@ bool TZwPrinters::LeaveOutRest(const std::vector<int>& entries, std::size_t next
     return true;
 }
 
+namespace {
+
+// The list as the store holds it, its entries brought up to date as a load does (those
+// a load drops left out); none read beyond kMaxPrinters is left out here.
+struct TStoredList {
+    bool exists = false;
+    std::vector<TStoredEntry> entries;
+};
+
+TStoredList ReadStoredList()
+{
+    TStoredList list;
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+        return list;
+    list.exists = true;
+    int count = 0;
+    QString version;
+    TRegistryEntryReader reader(reg, kListName);
+    reader(kCountName, count);
+    reader(kVersionName, version);
+    reg.CloseKey();
+    const bool oldData = TZwPrinters::IsOldVersion(version);
+    for (int n : EntryNumbers(ProductSubkeys(), count)) {
+        const QString name = EntryName(n);
+        if (!reg.OpenKeyReadOnly(RegistryKey(name)))
+            break;
+        TStoredPrinter stored;
+        TStoredPrinter::ForEachValue(stored, TRegistryEntryReader(reg, name));
+        reg.CloseKey();
+        if (AcceptEntry(stored, oldData, QString()))
+            list.entries.push_back(EntryValues(stored));
+    }
+    return list;
+}
+
+}  // namespace
+
 void TZwPrinters::LoadFromRegistry()
 {
     Clear();
+    m_base.clear();
+    m_bReplaceStored = false;
+    m_bRewrite = false;
     TRegistry reg;
-    if (!reg.OpenKeyReadOnly(RegistryKey(kListName))) {
-        m_stored = RegistryContent();  // no list stored: the empty list
-        return;
-    }
+    if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+        return;  // no list stored: the first save writes it
     int count = 0;
     QString version;
     TRegistryEntryReader list(reg, kListName);
@@ -361,8 +401,8 @@ void TZwPrinters::LoadFromRegistry()
     // dropped, and a damaged count cannot make the loop run for ever.
     const std::vector<int> entries = EntryNumbers(ProductSubkeys(), count);
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        // The entries beyond the bound stay in the store until the list is changed:
-        // an unchanged list is not written back.
+        // The entries beyond the bound stay in the store: a save writes only what this
+        // program changed.
         if (LeaveOutRest(entries, e, QStringLiteral("Registry")))
             break;
         const QString name = EntryName(entries[e]);
@@ -378,35 +418,59 @@ void TZwPrinters::LoadFromRegistry()
         else
             whole = false;
     }
-    // A list that differs from what is stored is written at the next save, as before.
-    if (whole)
-        m_stored = RegistryContent();
+    m_base = Entries();
+    // What a load brought up to date or dropped is stored so at the next save, as before.
+    m_bRewrite = !whole;
 }
 
-QList<TRegistryChange> TZwPrinters::RegistryContent() const
+std::vector<TIdentifiedEntry> TZwPrinters::Entries() const
+{
+    std::vector<TIdentifiedEntry> entries;
+    entries.reserve(m_printers.size());
+    for (std::size_t i = 0; i < m_printers.size(); ++i)
+        entries.push_back({m_ids[i], EntryValues(FromPrinter(*m_printers[i]))});
+    return entries;
+}
+
+QList<TRegistryChange> TZwPrinters::RegistryContent(const std::vector<TStoredEntry>& entries)
 {
     const QString listKey = RegistryKey(kListName);
     QList<TRegistryChange> content;
-    content << TRegistryChange::DeleteKey(listKey) << TRegistryChange::Integer(listKey, kCountName, GetCount())
+    // Every numbered entry goes; the list's own key and the entries written are made
+    // anew.
+    for (int n : EntryNumbers(ProductSubkeys(), std::numeric_limits<int>::max()))
+        content << TRegistryChange::DeleteKey(RegistryKey(EntryName(n)));
+    content << TRegistryChange::DeleteKey(listKey) << TRegistryChange::Integer(listKey, kCountName, int(entries.size()))
             << TRegistryChange::String(listKey, kVersionName, QString::fromLatin1(kVersion));
-    for (int i = 0; i < GetCount(); ++i)
-        AddRegistryContent(content, EntryName(i + 1), FromPrinter(*GetPrinter(i)));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        content << StoredEntryChanges(RegistryKey(EntryName(int(i) + 1)), entries[i]);
     return content;
 }
 
 bool TZwPrinters::SaveToRegistry() const
 {
-    QList<TRegistryChange> content = RegistryContent();
-    if (m_stored && *m_stored == content)
-        return true;
-    // One atomic write: every numbered entry goes, the list's own key and the entries
-    // written are made anew.
-    QList<TRegistryChange> changes;
-    for (int n : EntryNumbers(ProductSubkeys(), std::numeric_limits<int>::max()))
-        changes << TRegistryChange::DeleteKey(RegistryKey(EntryName(n)));
-    changes << content;
-    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes)) {
-        m_stored = std::move(content);
+    std::vector<TIdentifiedEntry> now = Entries();
+    if (!m_bReplaceStored && !m_bRewrite && now == m_base) {
+        TRegistry reg;
+        if (reg.OpenKeyReadOnly(RegistryKey(kListName)))
+            return true;  // nothing changed, and the store has the list
+    }
+    // One atomic write onto the list as the store holds it now.
+    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+        const TStoredList stored = ReadStoredList();
+        std::vector<TStoredEntry> entries;
+        if (m_bReplaceStored || !stored.exists) {
+            for (const TIdentifiedEntry& e : now)
+                entries.push_back(e.values);
+        } else {
+            entries = MergeStoredList(stored.entries, m_base, now, QStringLiteral("Default"));
+        }
+        return RegistryContent(entries);
+    });
+    if (written) {
+        m_base = std::move(now);
+        m_bReplaceStored = false;
+        m_bRewrite = false;
         return true;
     }
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
@@ -418,7 +482,7 @@ bool TZwPrinters::SaveToRegistry() const
 bool TZwPrinters::LoadFromIni(const QString& path)
 {
     Clear();
-    m_stored.reset();  // an import replaces the stored list
+    m_bReplaceStored = true;  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     const TIniFile ini(path);

@@ -15,9 +15,10 @@
 #             alone on 10,000 rows: BM_MergePrint of BUILD/bench/document/bench_document
 #             (a print list, no command line, no ODBC, no port and no send loop), so
 #             that the two figures are never taken for one another
-#   many N    the single-format label for N = 1,000,000 labels, one run only (not in
-#             the default cases): the formats are built while they are sent, so the
-#             peak RSS stays flat (goal: at most 60 MiB)
+#   many N    the single-format label for N = 100,000 and 1,000,000 labels, one run
+#             each (not in the default cases): the formats are built while they are
+#             sent and the send keeps no record per label, so the peak RSS stays flat
+#             (goals: at most 60 MiB, and 1,000,000 within 2 MiB of 100,000)
 #   bigmerge  the merge on a table of 100,000 rows, one run only (not in the default
 #             cases): one job per row keeps the peak RSS flat (goal: at most 60 MiB)
 #   long N    the merge label on a table of one row whose first column holds a text of
@@ -145,7 +146,12 @@ for c in $cases; do
       run_in_process
       ;;
     bigmerge) saved_runs=$runs; runs=1; run "merge100000" "$work/merge100000.tv" 1; runs=$saved_runs ;;
-    many) saved_runs=$runs; runs=1; run "single1000000" "$work/single.tv" 1000000; runs=$saved_runs ;;
+    many)
+      saved_runs=$runs; runs=1
+      run "single100000" "$work/single.tv" 100000
+      run "single1000000" "$work/single.tv" 1000000
+      runs=$saved_runs
+      ;;
     long) for n in 1000000 6400000 50000000; do run "long$n" "$work/long$n.tv" 1; done ;;
     *) echo "unknown case $c" >&2; exit 2 ;;
   esac
@@ -170,6 +176,7 @@ if [[ -n "${rss[merge100000]:-}" ]]; then
 fi
 if [[ -n "${rss[single1000000]:-}" ]]; then
   check "${rss[single1000000]} <= 61440" "1,000,000 single formats within 60 MiB of peak RSS"
+  check "${rss[single1000000]} - ${rss[single100000]} <= 2048" "1,000,000 single formats within 2 MiB of the peak RSS of 100,000"
 fi
 if [[ -n "${wall[long1000000]:-}" ]]; then
   check "${wall[long6400000]} <= 2.2" "6.4 M characters within 2.2 s"

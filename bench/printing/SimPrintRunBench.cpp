@@ -5,11 +5,17 @@
 //    the first request that arrives) and from the start of the run to
 //    the simulator holding the label's format (goals: 0.3 s over TCP, 0.5 s over the
 //    pseudo-terminal, after the connection);
-//  - a database merge over TCP at 20 ms per label: one job per row, so the printer
-//    is asked again 0.5 s after it reported a label still in print. Counters: ms per
-//    row, the printer's idle share, and the idle share the pacing alone leaves it
-//    (a label of 20 ms against the 0.5 s between its release and the request that
-//    finds the printer idle).
+//  - a database merge over TCP, one job per row, at 20 ms per label (100 rows; goal:
+//    at most 0.10 s between label starts) and at 150 ms per label, a 50 mm label at
+//    14 ips (200 rows; goal: the printer busy at least 90 % of the run). Counters: ms
+//    per row; the longest and the mean time between label starts (label ends, as the
+//    simulator logs them: a label takes the same time each); the printer's busy share
+//    from its first label's start to its last label's end; and of the "~HS" requests
+//    as the simulator got them, the shortest time between two and the most it had
+//    to answer at once (goals: at least 20 ms, at most one). A third case has a
+//    counter on the label: each row's job is built once the last row's labels are
+//    reported printed (the counter moves with them), so the printer waits for the host
+//    between rows.
 
 #include "BenchSim.h"
 
@@ -31,15 +37,13 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 using printersim::TEvent;
 using printersim::TState;
-
-constexpr int kMsPerLabel = 20;
-constexpr double kRequestIntervalMs = 500.0;
 
 struct TRunWorld : TBenchSim {
     TZwPrinters printers;
@@ -162,10 +166,60 @@ void BM_FirstLabel(benchmark::State& state)
 }
 BENCHMARK(BM_FirstLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// What the simulator's events say about a merge: the labels' ends and the status
+// requests and replies from index from on.
+struct TMergeFigures {
+    double maxLabelGapMs = 0;
+    double meanLabelGapMs = 0;
+    double busyShare = 0;
+    double minRequestGapMs = 0;
+    int maxOutstanding = 0;
+};
+
+TMergeFigures MergeFigures(const TState& s, qsizetype from, int msPerLabel)
+{
+    TMergeFigures f;
+    std::vector<qint64> ends;
+    qint64 lastRequest = -1;
+    double minGap = 1e9;
+    int outstanding = 0;
+    int replyLines = 0;
+    for (qsizetype i = from; i < s.events.size(); ++i) {
+        const TEvent& e = s.events[i];
+        if (e.kind == QLatin1String("label")) {
+            ends.push_back(e.ms);
+        } else if (e.kind == QLatin1String("request") && e.detail == QLatin1String("~HS")) {
+            if (lastRequest >= 0)
+                minGap = std::min(minGap, double(e.ms - lastRequest));
+            lastRequest = e.ms;
+            f.maxOutstanding = std::max(f.maxOutstanding, ++outstanding);
+        } else if (e.kind == QLatin1String("reply") && e.detail == QLatin1String("~HS")) {
+            // A reply is three lines.
+            if (++replyLines % 3 == 0)
+                --outstanding;
+        }
+    }
+    f.minRequestGapMs = lastRequest >= 0 && minGap < 1e9 ? minGap : 0;
+    if (ends.size() >= 2) {
+        double sum = 0;
+        for (std::size_t i = 1; i < ends.size(); ++i) {
+            const double gap = double(ends[i] - ends[i - 1]);
+            f.maxLabelGapMs = std::max(f.maxLabelGapMs, gap);
+            sum += gap;
+        }
+        f.meanLabelGapMs = sum / double(ends.size() - 1);
+        const double span = double(ends.back() - ends.front() + msPerLabel);
+        f.busyShare = double(ends.size()) * msPerLabel / span;
+    }
+    return f;
+}
+
 void BM_MergeToSimulator(benchmark::State& state)
 {
     TRunWorld& w = World();
     const int rows = int(state.range(0));
+    const int msPerLabel = int(state.range(1));
+    const bool counter = state.range(2) != 0;
     const QString table = QStringLiteral("merge%1").arg(rows);
     static std::optional<int> made;
     if (made != rows) {
@@ -193,31 +247,46 @@ void BM_MergeToSimulator(benchmark::State& state)
     fromColumn(*AddText(doc, QStringLiteral("Artikel"), 4, QString()), "artikel");
     fromColumn(*AddText(doc, QStringLiteral("Charge"), 12, QString()), "charge");
     fromColumn(*AddBarcode(doc, QString()), "nummer");
+    if (counter) {
+        // A counter moves with the labels printed: each row waits for the last one's.
+        TGraphText* count = AddText(doc, QStringLiteral("Zaehler"), 30, QString());
+        count->SetDataFieldTyp(dftSerienummer);
+        count->SetSerialNumberStart(QStringLiteral("1"));
+        count->SetSerialNumberInc(1);
+    }
 
-    double msPerRow = 0, idle = 0;
+    double msPerRow = 0;
+    TMergeFigures figures;
     for (auto _ : state) {
-        w.sim->SetModes([](printersim::TModes& m) { m.msPerLabel = kMsPerLabel; });
-        const int before = w.sim->Snapshot().labelsPrinted;
+        w.sim->SetModes([msPerLabel](printersim::TModes& m) { m.msPerLabel = msPerLabel; });
+        const TState before = w.sim->Snapshot();
         const TClock::time_point start = TClock::now();
         std::uint8_t status = 0;
         const int printed = doc.Print(nullptr, true, w.net->GetName(), 1, 1, 0, &status);
         const double wall = Ms(TClock::now() - start);
         if (printed != rows || status != 0 ||
-            !w.sim->WaitFor([&](const TState& s) { return s.labelsPrinted >= before + rows; }, 10000)) {
+            !w.sim->WaitFor([&](const TState& s) { return s.labelsPrinted >= before.labelsPrinted + rows; }, 10000)) {
             state.SkipWithError("the merge did not print every row");
             break;
         }
         msPerRow = wall / rows;
-        idle = 1.0 - double(rows) * kMsPerLabel / wall;
+        figures = MergeFigures(w.sim->Snapshot(), before.events.size(), msPerLabel);
     }
     state.counters["ms_per_row"] = msPerRow;
-    state.counters["printer_idle_share"] = idle;
-    // A row's label is done 20 ms after its release; the next row goes out only after
-    // the request 0.5 s after the one behind the batch found the printer idle.
-    state.counters["idle_share_of_pacing"] = 1.0 - kMsPerLabel / kRequestIntervalMs;
-    state.SetLabel(std::to_string(rows) + " rows over TCP, 20 ms per label");
+    state.counters["max_label_gap_ms"] = figures.maxLabelGapMs;
+    state.counters["mean_label_gap_ms"] = figures.meanLabelGapMs;
+    state.counters["busy_share"] = figures.busyShare;
+    state.counters["min_request_gap_ms"] = figures.minRequestGapMs;
+    state.counters["max_outstanding"] = figures.maxOutstanding;
+    state.SetLabel(std::to_string(rows) + " rows over TCP, " + std::to_string(msPerLabel) + " ms per label" +
+                   (counter ? ", a counter" : ""));
 }
-// 1,000 rows take about 10 minutes: --benchmark_filter=BM_MergeToSimulator/100 runs the short one.
-BENCHMARK(BM_MergeToSimulator)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MergeToSimulator)
+    ->Args({100, 20, 0})
+    ->Args({200, 150, 0})
+    ->Args({100, 20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

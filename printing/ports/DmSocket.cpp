@@ -9,6 +9,8 @@
 #include <cerrno>
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -86,6 +88,11 @@ bool TdmSocket::Connect(const QString& host, const TPortThread& caller)
             error = errno;
         }
         if (result == 0) {
+            // Every write leaves at once: a status request must not wait for the
+            // acknowledgement of the print data before it (Nagle's rule), and two
+            // requests must not reach the printer as one.
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             m_socket = fd;
             m_bPeerClosed = false;
             m_bBroken = false;

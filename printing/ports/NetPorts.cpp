@@ -98,8 +98,10 @@ TNetPort* TNetPorts::FindByAddress(const QString& ipAddress) const
 
 void TNetPorts::Add(TNetPort* port)
 {
-    if (port)
-        m_ports.push_back(port);
+    if (!port)
+        return;
+    m_ports.push_back(port);
+    m_ids.push_back(++m_nextId);
 }
 
 bool TNetPorts::DeleteByName(const QString& name)
@@ -107,7 +109,9 @@ bool TNetPorts::DeleteByName(const QString& name)
     TNetPort* port = FindByName(name);
     if (!port)
         return false;
-    m_ports.erase(std::find(m_ports.begin(), m_ports.end(), port));
+    const auto it = std::find(m_ports.begin(), m_ports.end(), port);
+    m_ids.erase(m_ids.begin() + (it - m_ports.begin()));
+    m_ports.erase(it);
     delete port;
     return true;
 }
@@ -130,19 +134,68 @@ void TNetPorts::Clear()
     for (TNetPort* p : m_ports)
         delete p;
     m_ports.clear();
+    m_ids.clear();
     m_leftOut = 0;
 }
+
+namespace {
+
+TStoredEntry EntryValues(const QString& name, const QString& description, const QString& parameter)
+{
+    return {TRegistryChange::String(QString(), kName, name),
+            TRegistryChange::String(QString(), kDescription, description),
+            TRegistryChange::String(QString(), kParameter, parameter)};
+}
+
+// The list as the store holds it (entries without a name left out, as a load leaves
+// them out); none read beyond kMaxPorts is left out here.
+struct TStoredList {
+    bool exists = false;
+    std::vector<TStoredEntry> entries;
+};
+
+TStoredList ReadStoredList()
+{
+    TStoredList list;
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+        return list;
+    list.exists = true;
+    try {
+        const int count = ReadRegistryInteger(reg, kCount, 0);
+        reg.CloseKey();
+        if (!reg.OpenKeyReadOnly(kProgramKey))
+            return list;
+        const std::vector<int> entries = EntriesToRead(count, EntryNumbers(reg.GetKeyNames()));
+        reg.CloseKey();
+        for (int n : entries) {
+            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(n))))
+                break;
+            const QString name = ReadRegistryString(reg, kName, QString());
+            const QString description = ReadRegistryString(reg, kDescription, QString());
+            const QString parameter = ReadRegistryString(reg, kParameter, QString());
+            reg.CloseKey();
+            if (!name.isEmpty())
+                list.entries.push_back(EntryValues(name, description, parameter));
+        }
+    } catch (const ERegistryException&) {
+        // An entry that cannot be read ends the list, as it ends a load.
+    }
+    return list;
+}
+
+}  // namespace
 
 void TNetPorts::LoadFromRegistry()
 {
     Clear();
-    m_stored.reset();
+    m_base.clear();
+    m_bReplaceStored = false;
+    m_bRewrite = false;
     try {
         TRegistry reg;
-        if (!reg.OpenKeyReadOnly(RegistryKey(kListName))) {
-            m_stored = RegistryContent();  // no list stored: the empty list
-            return;
-        }
+        if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
+            return;  // no list stored: the first save writes it
         const int count = ReadRegistryInteger(reg, kCount, 0);
         reg.CloseKey();
         if (!reg.OpenKeyReadOnly(kProgramKey))
@@ -154,13 +207,14 @@ void TNetPorts::LoadFromRegistry()
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (GetCount() >= kMaxPorts) {
                 m_leftOut = int(entries.size() - e);
-                // Those stay in the store until the list is changed: an unchanged
-                // list is not written back.
+                // Those stay in the store: a save writes only what this program changed.
                 TraceLeftOut(m_leftOut, QStringLiteral("Registry"));
                 break;
             }
-            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(entries[e]))))
-                return;
+            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(entries[e])))) {
+                whole = false;
+                break;
+            }
             const QString name = ReadRegistryString(reg, kName, QString());
             const QString description = ReadRegistryString(reg, kDescription, QString());
             const QString parameter = ReadRegistryString(reg, kParameter, QString());
@@ -170,44 +224,61 @@ void TNetPorts::LoadFromRegistry()
             else
                 whole = false;
         }
-        // A list that differs from what is stored is written at the next save, as before.
-        if (whole)
-            m_stored = RegistryContent();
+        // A list not read whole is stored as read at the next save, as before.
+        m_bRewrite = !whole;
     } catch (const ERegistryException& e) {
         // An entry that cannot be read ends the loading; what was read stays.
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
                    QStringLiteral("Netzwerkports nicht vollständig gelesen: %1").arg(QString::fromStdString(e.what())));
+        m_bRewrite = true;
     }
+    m_base = Entries();
 }
 
-QList<TRegistryChange> TNetPorts::RegistryContent() const
+std::vector<TIdentifiedEntry> TNetPorts::Entries() const
 {
-    QList<TRegistryChange> content;
-    content.append(TRegistryChange::Integer(RegistryKey(kListName), kCount, GetCount()));
-    for (int i = 0; i < GetCount(); ++i) {
-        const QString key = RegistryKey(EntryName(i + 1));
-        content.append(TRegistryChange::String(key, kName, m_ports[std::size_t(i)]->GetName()));
-        content.append(TRegistryChange::String(key, kDescription, m_ports[std::size_t(i)]->GetDescription()));
-        content.append(TRegistryChange::String(key, kParameter, m_ports[std::size_t(i)]->GetParameter()));
-    }
-    return content;
+    std::vector<TIdentifiedEntry> entries;
+    entries.reserve(m_ports.size());
+    for (std::size_t i = 0; i < m_ports.size(); ++i)
+        entries.push_back(
+            {m_ids[i], EntryValues(m_ports[i]->GetName(), m_ports[i]->GetDescription(), m_ports[i]->GetParameter())});
+    return entries;
 }
 
 bool TNetPorts::SaveToRegistry()
 {
-    QList<TRegistryChange> content = RegistryContent();
-    if (m_stored && *m_stored == content)
-        return true;
-    QList<TRegistryChange> changes;
-    {
+    std::vector<TIdentifiedEntry> now = Entries();
+    if (!m_bReplaceStored && !m_bRewrite && now == m_base) {
         TRegistry reg;
-        if (reg.OpenKeyReadOnly(kProgramKey))
-            for (int n : EntryNumbers(reg.GetKeyNames()))
-                changes.append(TRegistryChange::DeleteKey(RegistryKey(EntryName(n))));
+        if (reg.OpenKeyReadOnly(RegistryKey(kListName)))
+            return true;  // nothing changed, and the store has the list
     }
-    changes.append(content);
-    if (TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER, changes)) {
-        m_stored = std::move(content);
+    // One atomic write onto the list as the store holds it now.
+    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+        const TStoredList stored = ReadStoredList();
+        std::vector<TStoredEntry> entries;
+        if (m_bReplaceStored || !stored.exists) {
+            for (const TIdentifiedEntry& e : now)
+                entries.push_back(e.values);
+        } else {
+            entries = MergeStoredList(stored.entries, m_base, now);
+        }
+        QList<TRegistryChange> changes;
+        {
+            TRegistry reg;
+            if (reg.OpenKeyReadOnly(kProgramKey))
+                for (int n : EntryNumbers(reg.GetKeyNames()))
+                    changes.append(TRegistryChange::DeleteKey(RegistryKey(EntryName(n))));
+        }
+        changes.append(TRegistryChange::Integer(RegistryKey(kListName), kCount, int(entries.size())));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            changes.append(StoredEntryChanges(RegistryKey(EntryName(int(i) + 1)), entries[i]));
+        return changes;
+    });
+    if (written) {
+        m_base = std::move(now);
+        m_bReplaceStored = false;
+        m_bRewrite = false;
         return true;
     }
     WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
@@ -219,7 +290,7 @@ bool TNetPorts::SaveToRegistry()
 bool TNetPorts::LoadFromIni(const QString& path)
 {
     Clear();
-    m_stored.reset();  // an import replaces the stored list
+    m_bReplaceStored = true;  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     TIniFile ini(path);

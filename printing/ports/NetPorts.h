@@ -5,18 +5,20 @@
 // Registry (current user, below SOFTWARE\Zelvorn\TrivaNTA): key "Netport" with the
 // integer "Anzahl"; beside it one key "Netport<i>" per port (i from 1) with the strings
 // "Name", "Beschreibung", "Parameter". The INI file has the same in sections of the
-// same names. A save replaces the stored list in one atomic write: a failed save keeps
-// the list stored before. A list that did not change since it was last read from or
-// written to the registry is not written, so that another program's list stored
-// meanwhile (a configuration import) stays.
+// same names. A save writes only the ports this program added, removed or changed since
+// it last read or wrote the list, onto the list as the store holds it at that moment
+// (StoredListMerge.h), in one atomic write: a failed save keeps the list stored before,
+// and another program's changes stored meanwhile (a configuration import, another port)
+// stay. A store without the list gets the whole list, also an empty one; after an
+// import from an INI file the whole list replaces the stored one.
 
 #include "platform/Registry.h"
+#include "printing/StoredListMerge.h"
 #include "printing/ports/NetPort.h"
 
 #include <QList>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class TNetPorts {
@@ -58,12 +60,18 @@ public:
     bool SaveToIni(const QString& path);
 
 private:
-    // The list's values as the registry gets them.
-    QList<TRegistryChange> RegistryContent() const;
+    // The ports as stored entries, with the ids that stay with them in memory.
+    std::vector<TIdentifiedEntry> Entries() const;
 
     std::vector<TNetPort*> m_ports;
+    std::vector<quint64> m_ids;  // one per port, in the same order
+    quint64 m_nextId = 0;
     int m_leftOut = 0;
-    // The content as last read from or written to the registry; none when the list was
-    // not read from there whole.
-    std::optional<QList<TRegistryChange>> m_stored;
+    // The entries as last read from or written to the registry.
+    std::vector<TIdentifiedEntry> m_base;
+    // The next save writes even when nothing changed here: the stored list was not read
+    // whole.
+    bool m_bRewrite = false;
+    // The next save replaces the stored list by this one (an INI file was read).
+    bool m_bReplaceStored = false;
 };

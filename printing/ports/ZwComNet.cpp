@@ -10,11 +10,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 #include <poll.h>
 
 namespace {
 
 constexpr int kRetryMs = 500;
+// The most bytes written at once: small enough that a cancel waits for little.
+constexpr qsizetype kBlockBytes = 16 * 1024;
 constexpr int kCancelDeliveryMs = 500;
 
 }  // namespace
@@ -61,16 +65,27 @@ void TNetSenderThread::Execute()
 bool TNetSenderThread::SendLoop()
 {
     while (!Terminated() && m_pState->IsOpen()) {
-        QByteArray text;
-        bool isPriority = false;
-        if (m_pState->GetNextToSend(text, isPriority, 0)) {
+        // What is queued goes out joined into blocks: the socket sends each write at
+        // once (no delay for small writes, so that a status request is not held back
+        // behind the print data before it), and the print lines of a format would
+        // otherwise each make a packet of their own.
+        QByteArray block;
+        int normalBytes = 0, priorityBytes = 0;
+        if (m_pState->GetQueuedBlock(block, normalBytes, priorityBytes, kBlockBytes, 0)) {
             qsizetype offset = 0;
             // A connection the printer reset or ended takes nothing more: the port
             // closes, and the run reports the lost connection instead of waiting it out.
-            while (!m_pSocket->Send(text, offset, *this))
-                if (m_pSocket->IsBroken() || Terminated() || !Pause(kRetryMs))
-                    return false;
-            m_pState->AccountSent(int(text.size()), isPriority);
+            bool ok = true;
+            while (ok && !m_pSocket->Send(block, offset, *this))
+                ok = !m_pSocket->IsBroken() && !Terminated() && Pause(kRetryMs);
+            // Priority first: the normal queue's drain is told last.
+            const int prioritySent = int(std::min<qsizetype>(offset, priorityBytes));
+            if (prioritySent > 0)
+                m_pState->AccountSent(prioritySent, true);
+            if (offset > prioritySent || (ok && priorityBytes == 0))
+                m_pState->AccountSent(int(offset - prioritySent), false);
+            if (!ok)
+                return false;
             continue;
         }
         pollfd fds[2] = {{m_pState->SendEventFd(), POLLIN, 0}, {m_pSocket->ReadableFd(), POLLIN, 0}};

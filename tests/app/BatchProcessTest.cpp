@@ -658,7 +658,8 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
             Start({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=%1").arg(kLabels),
                    QStringLiteral("copies=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
                    QStringLiteral("-quit")});
-        // Printing, and the run has seen labels go (it asks every 0.5 s).
+        // Printing, and the run has seen labels go (it asks as soon as a label may have
+        // ended, at the latest every 0.5 s).
         ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 15; }, 30000));
         EXPECT_FALSE(QFile::exists(lock)) << "a quitting run takes no lock";
         ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);

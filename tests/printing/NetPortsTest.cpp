@@ -296,3 +296,54 @@ TEST(NetPorts, AFailedRegistrySaveKeepsTheOldListAndTellsTheTrace)
     EXPECT_EQ(code, 0);
     QDir(dir).removeRecursively();
 }
+
+// Two programs that read the same ports and change different ones: both changes are
+// stored, whichever saves first.
+TEST(NetPorts, TwoProgramsKeepEachOthersChangesInEitherOrder)
+{
+    tvtest::TTestServices services;
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A saves first" : "B saves first");
+        {
+            TNetPorts stored;
+            stored.Clear();
+            stored.Add(Port("NET001", "eins", "10.0.0.1,,,TRUE"));
+            stored.Add(Port("NET002", "zwei", "10.0.0.2,,,TRUE"));
+            stored.Add(Port("NET003", "drei", "10.0.0.3,,,TRUE"));
+        }
+        TNetPorts a;
+        TNetPorts b;
+        ASSERT_EQ(a.GetCount(), 3);
+        a.FindByName(QStringLiteral("NET001"))->SetDescription(QStringLiteral("eins von A"));
+        a.Add(Port("NET004", "vier", "10.0.0.4,,,TRUE"));
+        b.FindByName(QStringLiteral("NET003"))->SetParameter(QStringLiteral("10.0.0.33,,,TRUE"));
+        b.DeleteByName(QStringLiteral("NET002"));
+        ASSERT_TRUE((aFirst ? a : b).SaveToRegistry());
+        ASSERT_TRUE((aFirst ? b : a).SaveToRegistry());
+        EXPECT_EQ(RegistryDump(), QStringLiteral("Anzahl=3\n"
+                                                 "Netport1.Name=NET001\n"
+                                                 "Netport1.Beschreibung=eins von A\n"
+                                                 "Netport1.Parameter=10.0.0.1,,,TRUE\n"
+                                                 "Netport2.Name=NET003\n"
+                                                 "Netport2.Beschreibung=drei\n"
+                                                 "Netport2.Parameter=10.0.0.33,,,TRUE\n"
+                                                 "Netport3.Name=NET004\n"
+                                                 "Netport3.Beschreibung=vier\n"
+                                                 "Netport3.Parameter=10.0.0.4,,,TRUE"));
+    }
+}
+
+// A store without the ports gets the list (here empty) from the first program that
+// ends; the next, unchanged, writes nothing.
+TEST(NetPorts, TheFirstSaveWritesTheListAndTheNextUnchangedNothing)
+{
+    tvtest::TTestServices services;
+    TRegistry::ResetCache();
+    QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+    { TNetPorts first; }
+    EXPECT_EQ(RegistryDump(), QStringLiteral("Anzahl=0"));
+    const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    const tvtest::TFileIdentity identity = tvtest::FileIdentityOf(store);
+    { TNetPorts second; }
+    EXPECT_TRUE(tvtest::FileIdentityOf(store) == identity) << "not written again";
+}

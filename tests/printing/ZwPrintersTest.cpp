@@ -699,4 +699,81 @@ TEST_F(PrinterListTest, FailedRegistrySaveKeepsTheStoredList)
     QDir(dir).removeRecursively();
 }
 
+// Two programs that read the same list and each change their own printers: whichever
+// saves first, both changes are in the store afterwards, and a printer neither touched
+// keeps what the store holds.
+TEST_F(PrinterListTest, TwoProgramsKeepEachOthersChangesInEitherOrder)
+{
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A saves first" : "B saves first");
+        TRegistry::ResetCache();
+        QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+        {
+            TZwPrinters stored;
+            for (const char* name : {"P1", "P2", "P3", "P4"})
+                stored.Add(MakePrinter(QLatin1String(name)));
+            stored.GetPrinter(0)->SetDefault(true);
+        }
+        TZwPrinters a;
+        TZwPrinters b;
+        ASSERT_EQ(a.GetCount(), 4);
+        a.FindPrinter(QStringLiteral("P1"))->SetDarkness(25);
+        a.DeletePrinter(QStringLiteral("P2"));
+        a.Add(MakePrinter(QStringLiteral("A new")));
+        b.FindPrinter(QStringLiteral("P3"))->SetCutterCount(7);
+        b.FindPrinter(QStringLiteral("P3"))->SetName(QStringLiteral("P3 renamed"));
+        b.SetDefaultPrinter(QStringLiteral("P4"));
+        ASSERT_TRUE((aFirst ? a : b).SaveToRegistry());
+        ASSERT_TRUE((aFirst ? b : a).SaveToRegistry());
+
+        TZwPrinters check;
+        EXPECT_EQ(Names(check), QStringList({"P1", "P3 renamed", "P4", "A new"}));
+        EXPECT_EQ(check.FindPrinter(QStringLiteral("P1"))->GetDarkness(), 25);
+        EXPECT_EQ(check.FindPrinter(QStringLiteral("P3 renamed"))->GetCutterCount(), 7);
+        EXPECT_EQ(check.FindPrinter(QStringLiteral("P3 renamed"))->GetDarkness(), 20) << "A's change is A's alone";
+        EXPECT_EQ(check.GetDefaultPrinter(), check.FindPrinter(QStringLiteral("P4")));
+        EXPECT_FALSE(check.FindPrinter(QStringLiteral("P1"))->IsDefault()) << "one default, the one B chose";
+    }
+}
+
+// A program that changed one printer no longer writes its whole list back: a list
+// another program imported meanwhile stays, with that one printer added.
+TEST_F(PrinterListTest, AChangedPrinterDoesNotUndoAnImportOfAnotherProgram)
+{
+    {
+        TZwPrinters stored;
+        stored.Add(MakePrinter(QStringLiteral("Old 1")));
+        stored.Add(MakePrinter(QStringLiteral("Old 2")));
+    }
+    TZwPrinters running;
+    {
+        const QString ini = Path(QStringLiteral("import.ini"));
+        tvtest::WriteFileBytes(ini, "[Printer]\nAnzahl=2\nVersion=1.9\n"
+                                    "[Printer1]\nName=Imported 1\nModell=Beta 300\nPort=LPT1\nDPI=300\nBreite=56\n"
+                                    "[Printer2]\nName=Imported 2\nModell=Beta 300\nPort=LPT2\nDPI=300\nBreite=56\n");
+        TZwPrinters importer;
+        ASSERT_TRUE(importer.LoadFromIni(ini));
+        ASSERT_TRUE(importer.SaveToRegistry());
+    }
+    running.FindPrinter(QStringLiteral("Old 1"))->SetDarkness(12);
+    ASSERT_TRUE(running.SaveToRegistry());
+    TZwPrinters check;
+    EXPECT_EQ(Names(check), QStringList({"Imported 1", "Imported 2", "Old 1"}));
+    EXPECT_EQ(check.FindPrinter(QStringLiteral("Old 1"))->GetDarkness(), 12);
+}
+
+// A store without a printer list gets one from the first program that ends, also an
+// empty one; a second program that changes nothing writes nothing.
+TEST_F(PrinterListTest, TheFirstSaveWritesTheListAndTheNextUnchangedNothing)
+{
+    { TZwPrinters first; }
+    EXPECT_EQ(DumpRegistryKey(QStringLiteral("Printer")), QStringLiteral("Anzahl=d:0\nVersion=s:1.9"));
+    const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    const QByteArray bytes = tvtest::ReadFileBytes(store);
+    const tvtest::TFileIdentity identity = tvtest::FileIdentityOf(store);
+    { TZwPrinters second; }
+    EXPECT_EQ(tvtest::ReadFileBytes(store), bytes);
+    EXPECT_TRUE(tvtest::FileIdentityOf(store) == identity) << "not written again";
+}
+
 }  // namespace

@@ -1,0 +1,102 @@
+#include "data/PrintHistorySpill.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// An unnamed file in the temporary folder; where the file system cannot make one, a
+// named one removed at once.
+int OpenUnnamed(QString& error)
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+#endif
+    QByteArray name = folder + "/trivanta-printhist-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    ::unlink(name.constData());
+    return named;
+}
+
+}  // namespace
+
+TPrintHistorySpill::~TPrintHistorySpill()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TPrintHistorySpill::Append(const QByteArray& lines, int count, QString& error)
+{
+    if (m_fd < 0 && (m_fd = OpenUnnamed(error)) < 0)
+        return false;
+    qint64 done = 0;
+    while (done < lines.size()) {
+        const ssize_t n =
+            ::pwrite(m_fd, lines.constData() + done, std::size_t(lines.size() - done), off_t(m_size + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            // What was written of these lines is not counted: the next append writes
+            // over it.
+            return false;
+        }
+        done += n;
+    }
+    m_size += done;
+    m_count += count;
+    return true;
+}
+
+bool TPrintHistorySpill::ReadLines(qint64& offset, qint64 maxBytes, QByteArray& lines) const
+{
+    lines.clear();
+    if (m_fd < 0 || offset >= m_size)
+        return false;
+    // Whole lines only: a line longer than maxBytes is read with a larger piece.
+    for (qint64 want = std::max<qint64>(1, maxBytes);; want *= 2) {
+        QByteArray chunk(qsizetype(std::min(want, m_size - offset)), '\0');
+        qint64 done = 0;
+        while (done < chunk.size()) {
+            const ssize_t n =
+                ::pread(m_fd, chunk.data() + done, std::size_t(chunk.size() - done), off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        const qsizetype end = chunk.lastIndexOf('\n') + 1;
+        if (end > 0 || offset + chunk.size() >= m_size) {
+            chunk.truncate(end > 0 ? end : chunk.size());
+            offset += chunk.size();
+            lines = std::move(chunk);
+            return true;
+        }
+    }
+}
+
+void TPrintHistorySpill::Clear()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+    m_count = 0;
+}
