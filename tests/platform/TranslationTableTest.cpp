@@ -167,7 +167,8 @@ TEST(TranslationTableTest, SpellingAndCapitalisationAreConsistent)
     for (const auto& row : rows)
         EXPECT_EQ(text(row.key, row.language), QString::fromUtf8(row.expected)) << row.key << ": " << row.why;
 
-    const QStringList keepSharpS = {QStringLiteral("IDT_MAINFORM_FILECLOSE"), QStringLiteral("IDT_MAINFORM_FILECLOSE_HINT")};
+    const QStringList keepSharpS = {QStringLiteral("IDT_MAINFORM_FILECLOSE"),
+                                    QStringLiteral("IDT_MAINFORM_FILECLOSE_HINT")};
     for (auto it = table.begin(); it != table.end(); ++it) {
         const QString german = it.value().toObject().value(QLatin1String("de")).toString();
         EXPECT_FALSE(german.contains(QStringLiteral("Serienummer"))) << qPrintable(it.key());

@@ -234,8 +234,9 @@ TEST(SpinFields, TheAlarmPaintsTheTextRedAndBack)
 TEST(SpinFields, ATypedNumberOutsideTheRangeIsRefusedWithTheRangeShown)
 {
     const auto refusal = [](const char* value, const char* minimum, const char* maximum) {
-        return FormatTranslatedText(QStringLiteral("IDT_VALUEOUTOFRANGE"),
-                                    {QString::fromLatin1(value), QString::fromLatin1(minimum), QString::fromLatin1(maximum)});
+        return FormatTranslatedText(
+            QStringLiteral("IDT_VALUEOUTOFRANGE"),
+            {QString::fromLatin1(value), QString::fromLatin1(minimum), QString::fromLatin1(maximum)});
     };
     struct Row {
         const char* why;
