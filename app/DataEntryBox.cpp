@@ -20,6 +20,8 @@ namespace {
 constexpr int kBoxWidth = 308;
 constexpr int kMinBoxWidth = 60;
 constexpr int kPosLabelWidth = 30;
+// The key code the document's quick input takes for Tab.
+constexpr int kKeyTab = 9;
 
 bool IsControlChar(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 
@@ -260,6 +262,19 @@ bool TDataEntryBar::edtDataKeyDown(QKeyEvent* event)
     if (key == Qt::Key_Escape) {
         if (TEtikette* doc = m_activeDocument())
             doc->CancelEdit();
+        return true;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // Tab leaves the box for the label window it edits, never for another window:
+        // the edit ends and keeps the text, as with Enter; in quick input the next
+        // input object (Shift+Tab: the one before) becomes current at once.
+        if (TEtikette* doc = m_activeDocument()) {
+            const bool quickInput = doc->IsQuickInputMode();
+            doc->EndEdit();
+            if (quickInput)
+                doc->QuickInputNext(kKeyTab,
+                                    key == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier));
+        }
         return true;
     }
     return false;

@@ -3,7 +3,8 @@
 // text line high (a label text's lines are its line breaks, so nothing wraps), with the
 // caret's line position beside it. Every change goes to the active document at once;
 // Enter ends the edit, Esc cancels it, Ctrl+Enter breaks the line (a counter has no
-// lines: there it ends the edit too).
+// lines: there it ends the edit too). Tab ends it as Enter does and, in quick input,
+// moves on to the next input object; the focus goes back to the edited label's window.
 //
 // Whatever enters the box passes one filter: a typed character is checked against the
 // counter's character set (letters take the set's case); pasted, dropped or composed

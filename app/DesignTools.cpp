@@ -3,6 +3,7 @@
 
 #include "app/MainActions.h"
 #include "app/MainForm.h"
+#include "core/TranslatedText.h"
 #include "document/ObjectClipboard.h"
 #include "gui/document/MDIChild.h"
 #include "gui/widgets/WidgetHelpers.h"
@@ -95,6 +96,7 @@ void TMainForm::CreateZoomBox()
 {
     m_pZoomBox = new QComboBox(this);
     m_pZoomBox->setObjectName(QStringLiteral("cbxZoom"));
+    m_pZoomBox->setToolTip(GetTranslatedText("IDT_MAINFORM_CBXZOOM_HINT"));
     m_pZoomBox->setEditable(true);
     m_pZoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (const char* item : kZoomItems)

@@ -38,6 +38,32 @@ QString CanonicalLabelName(const QString& fileName)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+// The caption of a new label: "Etikette" and the lowest number no other open label
+// window shows, so that no two open labels carry one name (a changed label's caption
+// ends in "*").
+QString NewLabelCaption(const QList<TMDIChild*>& others)
+{
+    const QString prefix = GetTranslatedText("IDT_ETIKETTE");
+    QList<int> used;
+    for (const TMDIChild* child : others) {
+        QString caption = child->GetCaption();
+        if (caption.endsWith(QLatin1Char('*')))
+            caption.chop(1);
+        if (!caption.startsWith(prefix))
+            continue;
+        const QString digits = caption.mid(prefix.size());
+        bool ok = false;
+        const int number = digits.toInt(&ok);
+        // Only the form the program writes: no sign, no leading zero.
+        if (ok && number > 0 && digits == QString::number(number))
+            used << number;
+    }
+    int number = 1;
+    while (used.contains(number))
+        ++number;
+    return prefix + QString::number(number);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -88,12 +114,13 @@ void TMainForm::ActivateLabelWindow(TMDIChild* child)
 
 TMDIChild* TMainForm::CreateLabelWindow(const QString& fileName, bool readOnly, std::uint8_t& result, bool force)
 {
+    const QString caption = NewLabelCaption(GetLabelWindows());
     auto* child = new TMDIChild();
     QMdiSubWindow* subWindow = m_pMdiArea->addSubWindow(child);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
     subWindow->show();
     ActivateLabelWindow(child);
-    child->SetCaption(GetTranslatedText("IDT_ETIKETTE") + QString::number(GetLabelWindows().size()));
+    child->SetCaption(caption);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return child;
     if (!child->Load(fileName, force, readOnly, result)) {

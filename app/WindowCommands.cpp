@@ -8,6 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +26,41 @@ QList<QMdiSubWindow*> OpenSubWindows(const QMdiArea& area)
 
 }  // namespace
 
-void TMainForm::WindowCascade1Execute() { m_pMdiArea->cascadeSubWindows(); }
+void TMainForm::WindowCascade1Execute()
+{
+    QList<QMdiSubWindow*> windows = OpenSubWindows(*m_pMdiArea);
+    if (windows.isEmpty())
+        return;
+    // The active window goes last: on top of the others, one title bar further.
+    QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
+    if (active && windows.removeOne(active))
+        windows << active;
+    // Minimised, maximised and tiled windows alike come back to a normal frame first,
+    // so that each window's own size is known.
+    for (QMdiSubWindow* window : windows)
+        if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+            window->showNormal();
+    const QSize room = m_pMdiArea->viewport()->size();
+    const QSize half(room.width() / 2, room.height() / 2);
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    // The offsets start again at the top left before a window would have to be smaller
+    // than half the area.
+    const int fit = std::max(1, std::min(room.width() - half.width(), room.height() - half.height()) / step + 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        auto* child = qobject_cast<TMDIChild*>(window->widget());
+        const int offset = (i % fit) * step;
+        // The window's own size (the whole label at its zoom), no larger than what the
+        // area leaves beside the offset, and no smaller than half the area unless its own
+        // size is smaller.
+        const QSize own = child->NaturalFrameSize();
+        const QSize left = room - QSize(offset, offset);
+        QSize size = own.boundedTo(left).expandedTo(own.boundedTo(half));
+        window->setGeometry(QRect(QPoint(offset, offset), size));
+        window->raise();
+    }
+    m_pMdiArea->setActiveSubWindow(windows.last());
+}
 
 void TMainForm::WindowTileHorizontal1Execute() { TileSubWindows(true); }
 

@@ -95,8 +95,10 @@ int main(int argc, char** argv)
     // SIGTERM, SIGINT and SIGHUP end the program through its own orderly end.
     TTerminationSignals& terminationSignals = TTerminationSignals::Install();
     frmSplash = nullptr;
+    // No display name: Qt would append it to every title, and a maximised label
+    // window already puts the main window's caption before its own, so the program's
+    // name would stand twice ("Trivanta - [Etikette1] - Trivanta").
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     // Before the first window: the splash, the main window, the label windows and
     // every dialog show it. A run that ends by itself shows none and skips loading it.
     if (!unattended)

@@ -10,6 +10,7 @@
 #include "data/ParseNode.h"
 #include "labelfile/ObjectXml.h"
 #include "model/DrawHelpers.h"
+#include "model/LabelContext.h"
 #include "model/ObjectDialogs.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -149,6 +150,7 @@ void TGraphBild::FreeImages()
     m_pLoadedImage.reset();
     m_pDisplayImage.reset();
     m_pPrintImage.reset();
+    m_pViewImage.reset();
     m_pGreenBitmap.reset();
     m_pScaledBitmap.reset();
 }
@@ -177,6 +179,8 @@ void TGraphBild::ApplyTransforms()
         return;
     if (!m_pDisplayImage)
         m_pDisplayImage = std::make_unique<TDibGraphic>();
+    // The design view's dots are made anew with the transforms.
+    m_pViewImage.reset();
     QString reason;
     if (!TBitmapHelper::TransformGraphic(m_pLoadedImage.get(), m_pDisplayImage.get(), m_bStutzen, m_bInvertieren,
                                          m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither,
@@ -187,10 +191,10 @@ void TGraphBild::ApplyTransforms()
     }
 }
 
-void TGraphBild::PreparePrintImage(int dpi, bool rotated)
+std::unique_ptr<TDibGraphic> TGraphBild::MakeDotPicture(int dpi, bool rotated) const
 {
     if (!m_pLoadedImage)
-        return;
+        return nullptr;
     int w = MmToDots(GetWidth(), dpi);
     int h = MmToDots(GetHeight(), dpi);
     double angle = m_dDrehen;
@@ -207,29 +211,59 @@ void TGraphBild::PreparePrintImage(int dpi, bool rotated)
         std::swap(w, h);
         std::swap(mirrorHorizontal, mirrorVertical);
     }
-    if (w <= 0 || h <= 0) {
-        // A box below one printer dot has nothing to print; unresized, the whole
-        // picture would be printed instead.
-        m_pPrintImage.reset();
-        return;
-    }
-    if (!TBitmap::SizeAllowed(w, h)) {
-        m_pPrintImage.reset();
+    // A box below one printer dot has nothing to print; unresized, the whole picture
+    // would be printed instead.
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    if (!TBitmap::SizeAllowed(w, h))
         throw EOutOfResources(QStringLiteral("Print picture of %1 x %2 dots is too large").arg(w).arg(h));
-    }
-    if (!m_pPrintImage)
-        m_pPrintImage = std::make_unique<TDibGraphic>();
+    auto picture = std::make_unique<TDibGraphic>();
     QString reason;
-    if (!TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), m_pPrintImage.get(), m_bStutzen, m_bInvertieren,
+    if (!TBitmapHelper::TransformGraphicToSize(m_pLoadedImage.get(), picture.get(), m_bStutzen, m_bInvertieren,
                                                mirrorHorizontal, mirrorVertical, angle, m_bDither, m_bQuantisieren, w,
-                                               h, &reason)) {
-        m_pPrintImage.reset();
+                                               h, &reason))
         throw EOutOfResources(QStringLiteral("Print picture: %1").arg(reason));
-    }
+    return picture;
+}
+
+void TGraphBild::PreparePrintImage(int dpi, bool rotated)
+{
+    if (!m_pLoadedImage)
+        return;
+    m_pPrintImage.reset();
+    m_pPrintImage = MakeDotPicture(dpi, rotated);
 }
 
 // ---------------------------------------------------------------------------------
 // Design view
+
+const TDibGraphic* TGraphBild::ViewPicture(bool& dots)
+{
+    dots = false;
+    if (!m_pLoadedImage || !m_pDisplayImage)
+        return m_pDisplayImage.get();
+    const TLabelContext* label = GetEtikette();
+    const int code = label ? label->GetLabelDpiCode() : -1;
+    const int dpi = ResolutionIndexToDpi(std::uint8_t(code < 0 ? 2 : code));
+    const QSize size(MmToDots(GetWidth(), dpi), MmToDots(GetHeight(), dpi));
+    // Below one dot nothing prints, so nothing shows.
+    if (size.width() <= 0 || size.height() <= 0)
+        return nullptr;
+    if (m_pViewImage && m_iViewDpi == dpi && m_pViewImage->size() == size) {
+        dots = true;
+        return m_pViewImage.get();
+    }
+    m_pViewImage.reset();
+    try {
+        m_pViewImage = MakeDotPicture(dpi, false);
+    } catch (const EOutOfResources&) {
+        // Too large to print (the job says so): the picture as transformed stands in.
+        return m_pDisplayImage.get();
+    }
+    m_iViewDpi = dpi;
+    dots = m_pViewImage != nullptr;
+    return m_pViewImage.get();
+}
 
 void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, double zoom, std::uint8_t mode)
 {
@@ -237,6 +271,11 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
     // The picture is drawn into a box of positive size.
     TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     NormalizeRect(box);
+    // What the printer prints: the picture made in the label's dots, as the job makes
+    // it, scaled for the zoom dot by dot, so that a dithered picture keeps its pattern.
+    bool dots = false;
+    const TDibGraphic* picture = (mode == 0 || mode == 2) ? ViewPicture(dots) : nullptr;
+    const TStretchMode stretch = dots ? smColorOnColor : smBlackOnWhite;
     if ((mode == 0 || mode == 2) && m_pDisplayImage && !m_pDisplayImage->isNull()) {
         // Only the part of the box inside the bitmap is scaled: the work bitmaps never
         // grow beyond the design view, however large the box. Each of its pixels comes
@@ -244,7 +283,8 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         const TRect visible(std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, bitmap->Width()),
                             std::min(box.bottom, bitmap->Height()));
         const int w = visible.Width(), h = visible.Height();
-        if (box.Width() > 0 && box.Height() > 0 && w > 0 && h > 0) {
+        // A box below one dot has no picture: nothing prints there.
+        if (picture && box.Width() > 0 && box.Height() > 0 && w > 0 && h > 0) {
             const TRect area(0, 0, w, h);
             const TRect whole(box.left - visible.left, box.top - visible.top, box.right - visible.left,
                               box.bottom - visible.top);
@@ -253,14 +293,16 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
             if (GetPrintable()) {
                 m_pScaledBitmap->SetSize(w, h);
                 m_pScaledBitmap->Canvas()->CopyMode = SRCCOPY;
-                m_pScaledBitmap->Canvas()->StretchDraw(whole, *m_pDisplayImage);
+                m_pScaledBitmap->Canvas()->StretchMode = stretch;
+                m_pScaledBitmap->Canvas()->StretchDraw(whole, *picture);
             } else {
                 // Not printable: the picture's ink is shown green.
                 if (!m_pGreenBitmap)
                     m_pGreenBitmap = std::make_unique<TBitmap>();
                 m_pGreenBitmap->SetSize(w, h);
                 m_pGreenBitmap->Canvas()->CopyMode = SRCCOPY;
-                m_pGreenBitmap->Canvas()->StretchDraw(whole, *m_pDisplayImage);
+                m_pGreenBitmap->Canvas()->StretchMode = stretch;
+                m_pGreenBitmap->Canvas()->StretchDraw(whole, *picture);
                 m_pScaledBitmap->SetSize(w, h);
                 TCanvas* scaled = m_pScaledBitmap->Canvas();
                 scaled->Brush.Style = bsSolid;

@@ -76,7 +76,12 @@ public:
     // The display picture from the loaded one.
     void ApplyTransforms();
     // The print picture for a printer of dpi; rotated: the job prints the label turned.
+    // Throws EOutOfResources when the picture in dots is too large to be made.
     void PreparePrintImage(int dpi, bool rotated);
+    // The picture in dots as a print job makes it (above), the object's flags applied,
+    // resized to its box and then turned black and white; null without a loaded picture
+    // or in a box below one dot. The design view shows the same dots.
+    std::unique_ptr<TDibGraphic> MakeDotPicture(int dpi, bool rotated) const;
     void FreeImages();
 
 private:
@@ -84,6 +89,11 @@ private:
     void CopyOwn(const TGraphBild& other);
     // The warning of a job that prints the missing-picture image in the picture's place.
     void AddPictureFaultWarning(TPrintJob* job) const;
+    // The picture the design view scales into the box: the dots at the label's
+    // resolution (dots true), kept until the box's size in dots, the resolution or the
+    // transforms change; the display picture when the dots cannot be made; null in a
+    // box below one dot.
+    const TDibGraphic* ViewPicture(bool& dots);
 
     QString m_sFileName;
     QString m_sPrintGraphicName;
@@ -103,4 +113,6 @@ private:
     std::unique_ptr<TDibGraphic> m_pPrintImage;
     std::unique_ptr<TBitmap> m_pGreenBitmap;
     std::unique_ptr<TBitmap> m_pScaledBitmap;
+    std::unique_ptr<TDibGraphic> m_pViewImage;
+    int m_iViewDpi = 0;
 };

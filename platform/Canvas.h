@@ -133,6 +133,11 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// How a bitmap copy shrinks its source: smBlackOnWhite ANDs the pixels that fall
+// together, smColorOnColor keeps the one under each target pixel's centre (so a dot
+// pattern keeps its share of black at any scale).
+enum TStretchMode { smBlackOnWhite, smColorOnColor };
+
 class TCanvas {
 public:
     explicit TCanvas(TBitmap* bitmap);
@@ -143,6 +148,7 @@ public:
     TBrush Brush;
     TFont Font;
     TCopyMode CopyMode = cmSrcCopy;
+    TStretchMode StretchMode = smBlackOnWhite;
 
     TBitmap* Bitmap() const { return m_bitmap; }
 
@@ -191,9 +197,9 @@ public:
     QFont QtFont() const;
 
     // Bitmap copies combined by CopyMode. A source of another size is stretched: grown
-    // by repeating pixels, shrunk by ANDing the pixels that fall together (so thin black
-    // lines on white survive). A source pixel outside the source leaves its target pixel
-    // alone. Source and destination may be the same canvas.
+    // by repeating pixels, shrunk by StretchMode: by default ANDing the pixels that fall
+    // together (so thin black lines on white survive). A source pixel outside the source
+    // leaves its target pixel alone. Source and destination may be the same canvas.
     void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
     void Draw(int x, int y, const TBitmap* bitmap);
     void StretchDraw(const TRect& dest, const TBitmap* bitmap);
@@ -204,6 +210,8 @@ public:
     void BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& sourceRect, TColor color);
 
 private:
+    bool Sampled() const { return StretchMode == smColorOnColor; }
+
     TBitmap* m_bitmap;
     TPoint m_penPos;
     mutable TFont m_fontKey;  // the Font m_qtFont was made for

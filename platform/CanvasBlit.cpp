@@ -28,7 +28,8 @@ struct AxisMap {
     i64 To(i64 j) const { return to[size_t(j - first)]; }
 };
 
-AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1)
+// sample: each dest pixel takes the one source pixel under its centre instead.
+AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1, bool sample)
 {
     AxisMap m;
     m.first = j0;
@@ -39,7 +40,10 @@ AxisMap MapAxis(i64 destLen, i64 srcStart, i64 srcLen, i64 j0, i64 j1)
     const bool small = destLen <= kSmall && srcLen <= kSmall;
     for (i64 i = j0; i < j1; ++i) {
         i64 a = i, b = i + 1;
-        if (destLen != srcLen) {
+        if (sample && destLen != srcLen) {
+            a = i64((__int128(2 * i + 1) * srcLen) / (__int128(2) * destLen));
+            b = a + 1;
+        } else if (destLen != srcLen) {
             a = small ? i * srcLen / destLen : i64(__int128(i) * srcLen / destLen);
             b = small ? (i + 1) * srcLen / destLen : i64(__int128(i + 1) * srcLen / destLen);
             if (b <= a)
@@ -82,7 +86,7 @@ void CombineRow32(QRgb* px, const std::uint32_t* s, int n, TCopyMode mode, std::
 // combined into the dest row as a whole.
 template <class Transform>
 void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, const TRect& srcRect,
-          TCopyMode mode, TColor brushColor, Transform&& transform)
+          TCopyMode mode, TColor brushColor, bool sample, Transform&& transform)
 {
     const i64 dw = i64(dest.right) - dest.left;
     const i64 dh = i64(dest.bottom) - dest.top;
@@ -98,8 +102,8 @@ void Blit(TBitmap& bmp, QImage& dstImage, const TRect& dest, const QImage& src, 
     if (jx0 >= jx1 || jy0 >= jy1)
         return;
     const bool srcMono = src.format() == QImage::Format_Mono;
-    const AxisMap mx = MapAxis(dw, srcRect.left, sw, jx0, jx1);
-    const AxisMap my = MapAxis(dh, srcRect.top, sh, jy0, jy1);
+    const AxisMap mx = MapAxis(dw, srcRect.left, sw, jx0, jx1, sample);
+    const AxisMap my = MapAxis(dh, srcRect.top, sh, jy0, jy1, sample);
     const bool mono = bmp.PixelFormat() == pf1bit;
     std::uint32_t pat = ToRgb24(brushColor);
     if (mono)
@@ -184,7 +188,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
         return;
     // A copy of the picture, so that source and destination may overlap.
     const QImage src = source->m_bitmap->Image();
-    Blit(*m_bitmap, m_bitmap->m_image, dest, src, sourceRect, CopyMode, Brush.Color, kNoTransform);
+    Blit(*m_bitmap, m_bitmap->m_image, dest, src, sourceRect, CopyMode, Brush.Color, Sampled(), kNoTransform);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* bitmap)
@@ -199,7 +203,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap* bitmap)
         return;
     const QImage src = bitmap->Image();
     Blit(*m_bitmap, m_bitmap->m_image, dest, src, TRect(0, 0, bitmap->Width(), bitmap->Height()), CopyMode,
-         Brush.Color, kNoTransform);
+         Brush.Color, Sampled(), kNoTransform);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& image)
@@ -213,7 +217,7 @@ void TCanvas::StretchDraw(const TRect& dest, const QImage& image)
         return;
     const QImage src = SourceImage(image);
     Blit(*m_bitmap, m_bitmap->m_image, dest, src, TRect(0, 0, src.width(), src.height()), CopyMode, Brush.Color,
-         kNoTransform);
+         Sampled(), kNoTransform);
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& sourceRect, TColor color)
@@ -225,6 +229,6 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     if (bitmap->PixelFormat() == pf1bit)
         key = Nearest24(key);
     const std::uint32_t fill = ToRgb24(Brush.Color);
-    Blit(*m_bitmap, m_bitmap->m_image, dest, src, sourceRect, cmSrcCopy, Brush.Color,
+    Blit(*m_bitmap, m_bitmap->m_image, dest, src, sourceRect, cmSrcCopy, Brush.Color, Sampled(),
          [&](std::uint32_t s) { return s == key ? fill : s; });
 }

@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -50,6 +51,19 @@ void BuildAndShow(bool preview, const Args&... args)
 
 }  // namespace
 
+QList<QAction*> PageSetupActions(const QPrintPreviewDialog& dialog)
+{
+    // The preview's own texts, translated as the preview translates them.
+    const QStringList texts = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                               QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                               QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    QList<QAction*> actions;
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (texts.contains(action->text()))
+            actions << action;
+    return actions;
+}
+
 void ShowReport(TrptHochBase& report, bool preview, int helpContext)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -64,6 +78,10 @@ void ShowReport(TrptHochBase& report, bool preview, int helpContext)
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setObjectName(kPreviewName);
     dialog.setWindowTitle(report.GetReportTitle());
+    // The reports are laid out on A4 portrait and always print so: the orientation
+    // buttons and the page set-up would change nothing.
+    for (QAction* action : PageSetupActions(dialog))
+        action->setVisible(false);
     SetFormHelpContext(&dialog, helpContext);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { report.Print(*target); });

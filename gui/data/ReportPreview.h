@@ -8,10 +8,19 @@
 
 #include "data/ReportKurzuebersicht.h"
 
+#include <QList>
+
 class TBitmap;
 class TDruckgeschichte;
 class TEtikette;
 class TStartwert;
+
+class QAction;
+class QPrintPreviewDialog;
+
+// The preview's orientation buttons and its page set-up, which the reports do not
+// offer: they are laid out on A4 portrait and print so whatever the printer is set to.
+QList<QAction*> PageSetupActions(const QPrintPreviewDialog& dialog);
 
 // Shows a built report in the preview, or prints it on the default printer. F1 in the
 // preview opens helpContext (none for 0).

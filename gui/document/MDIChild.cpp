@@ -561,12 +561,12 @@ void TMDIChild::showEvent(QShowEvent* event)
     PaintWhenSeen();
 }
 
-void TMDIChild::PlaceAsNewWindow()
+QSize TMDIChild::NaturalFrameSize() const
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (!area)
-        return;
+        return QSize();
     // The label at its zoom (design pixels, a little room around it), the rulers, the
     // scroll bars and the status bar.
     const double zoom = m_Etikette.GetZoomFactor();
@@ -578,8 +578,17 @@ void TMDIChild::PlaceAsNewWindow()
                  std::max(kDesignedHeight, kTopRulerHeight + labelHeight + kScrollBarWidth + statusHeight));
     // Title bar and borders of the frame.
     const QSize decoration = (frame->size() - size()).expandedTo(QSize(0, 0));
+    return (client + decoration).boundedTo(area->viewport()->size());
+}
+
+void TMDIChild::PlaceAsNewWindow()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return;
     const QSize room = area->viewport()->size();
-    const QSize want = (client + decoration).boundedTo(room);
+    const QSize want = NaturalFrameSize();
     // Cascaded: one title bar further for every other window, from the top left again
     // when that would leave the area.
     int others = 0;

@@ -143,6 +143,9 @@ public:
     // height, large enough to show the whole label at its zoom (at least the designed
     // 792 x 574), within the MDI area. Nothing outside an MDI area.
     void PlaceAsNewWindow();
+    // The frame size of that placement: the whole label at its zoom (at least the
+    // designed size), within the MDI area; empty outside an MDI area.
+    QSize NaturalFrameSize() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -39,12 +39,13 @@ constexpr const char* kSetButtonNames[8] = {
     "rbAlphanumerischGross", "rbHexadezimalKlein",   "rbHexadezimalGross", "rbOktal",
 };
 
-// A radio button that shows its state but takes no input, as the check boxes do.
+// A radio button that shows its state but takes no input, as the check boxes do; its
+// group's Tab stop follows (KeepTabStopOnCheckedButton).
 void SetButtonReadOnly(QAbstractButton* button, bool readOnly)
 {
     button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
-    button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
     button->setProperty("readOnly", readOnly);
+    UpdateButtonTabStops(button->group());
 }
 
 TIntSpinField* MakeIntField(QWidget* parent, const char* name, int minimum, int maximum)
@@ -118,6 +119,7 @@ void TContentSourcePages::BuildDataPage(QWidget* dataEdit, QLineEdit* maskEdit)
         });
     }
     typeBox->addStretch(1);
+    KeepTabStopOnCheckedButton(m_typeGroup);
 
     lblDaten = Named(new QLabel(page), "lblDaten");
     edtDaten = dataEdit;
@@ -220,10 +222,11 @@ void TContentSourcePages::BuildDataPage(QWidget* dataEdit, QLineEdit* maskEdit)
         });
     }
 
+    KeepTabStopOnCheckedButton(m_setGroup);
+
     lblVorschau = Named(new QLabel(Caption("LBLVORSCHAU"), page), "lblVorschau");
     edtVorschau = Named(new QLineEdit(page), "edtVorschau");
-    edtVorschau->setReadOnly(true);
-    PaintEditReadOnly(edtVorschau, true);
+    SetEditReadOnly(edtVorschau, true);
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(edtVorschau->font().pointSizeF());

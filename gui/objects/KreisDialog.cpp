@@ -170,6 +170,8 @@ void TfrmKreis::cmdOkClick()
     circle->SetSolidFilled(chkSolid->isChecked());
     circle->SetBlackCovering(chkBlackCovering->isChecked());
     circle->SetPrintable(chkPrintable->isChecked());
+    // Said once the object holds the values, before the dialog closes.
+    ReportFixes();
     accept();
 }
 

@@ -165,6 +165,8 @@ void TfrmLinie::cmdOkClick()
     line->SetPrintable(chkPrintable->isChecked());
     // The line's box follows its vector.
     line->AdjustToSize(0);
+    // Said once the object holds the values, before the dialog closes.
+    ReportFixes();
     accept();
 }
 

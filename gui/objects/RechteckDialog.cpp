@@ -123,6 +123,8 @@ void TfrmRechteck::cmdOkClick()
     box->SetBlackCovering(chkBlackCovering->isChecked());
     box->SetPrintable(chkPrintable->isChecked());
     box->SetRoundedCorner(chkRoundedCorner->isChecked());
+    // Said once the object holds the values, before the dialog closes.
+    ReportFixes();
     accept();
 }
 

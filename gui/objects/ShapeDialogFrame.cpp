@@ -1,8 +1,10 @@
 #include "gui/objects/ShapeDialogFrame.h"
 
+#include "core/TranslatedText.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -124,10 +126,39 @@ void TShapeDialogFrame::ShowCheck(TFloatSpinField* field, bool allowed, double v
 {
     if (allowed)
         return;
-    if (fix)
-        field->setValue(value);
-    else
+    if (!fix) {
         field->SetAlarm(true);
+        return;
+    }
+    const QString before = field->text();
+    field->setValue(value);
+    if (field->text() == before)
+        return;
+    // The row's caption names the value.
+    QString caption = field->objectName();
+    for (const QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == field) {
+            caption = label->text();
+            break;
+        }
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    m_Fixes << FormatTranslatedText(QStringLiteral("IDT_VALUECHANGEDONOK"), {caption.trimmed(), before, field->text()});
+}
+
+void TShapeDialogFrame::ReportFixes()
+{
+    if (m_Fixes.isEmpty())
+        return;
+    const QString text = m_Fixes.join(QLatin1Char('\n'));
+    m_Fixes.clear();
+    ShowMessageBox(text, windowTitle(), TMsgIcon::Information);
+}
+
+void TShapeDialogFrame::showEvent(QShowEvent* event)
+{
+    KeepTitleVisible(this);
+    QDialog::showEvent(event);
 }
 
 void TShapeDialogFrame::cmdAbbrechenClick()

@@ -11,6 +11,7 @@
 #include "gui/widgets/FormRows.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -42,6 +43,9 @@ public slots:
     void cmdHelpClick();
 
 protected:
+    // Wide enough for the title before it is first shown.
+    void showEvent(QShowEvent* event) override;
+
     // form: the key part of the captions ("FRMKREIS"); name: the object name
     // ("TfrmKreis"). Builds the common controls and the rows of name and position.
     TShapeDialogFrame(const char* form, const char* name, int helpContext, QWidget* parent);
@@ -63,9 +67,12 @@ protected:
     // A field of whole degrees.
     static TFloatSpinField* NewDegreeField(QWidget* parent, const char* name, double minimum, double maximum);
     // Shows what an object's check said of a field's value: nothing when it is
-    // allowed; else with fix the field takes the limit the check put into value,
-    // without fix it turns red.
-    static void ShowCheck(TFloatSpinField* field, bool allowed, double value, bool fix);
+    // allowed; else with fix the field takes the limit the check put into value (and
+    // the change is noted for ReportFixes), without fix it turns red.
+    void ShowCheck(TFloatSpinField* field, bool allowed, double value, bool fix);
+    // After the checks of OK: says which values OK changed to what the object allows,
+    // in one message; nothing when it changed none.
+    void ReportFixes();
     // A help picture label named name showing the compiled-in picture file.
     static QLabel* NewHelpPicture(QWidget* parent, const char* name, const QString& file);
 
@@ -75,6 +82,8 @@ private:
     QGridLayout* m_pFields = nullptr;
     QGridLayout* m_pPictures = nullptr;
     TFieldRows m_Rows;
+    // The lines of ReportFixes: the values the checks of OK changed.
+    QStringList m_Fixes;
 };
 
 // The help picture (a compiled-in resource) of that file name, e.g. "circle.svg";

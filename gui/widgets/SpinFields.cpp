@@ -1,11 +1,16 @@
 #include "gui/widgets/SpinFields.h"
 
+#include "core/TranslatedText.h"
+#include "platform/MessageBox.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 template <class Spin>
 TSpinFieldBase<Spin>::TSpinFieldBase(QWidget* parent) : Spin(parent)
@@ -108,7 +113,50 @@ QValidator::State TSpinFieldBase<Spin>::validate(QString& input, int& pos) const
         if (number.trimmed().isEmpty())
             return QValidator::Acceptable;
     }
-    return Spin::validate(input, pos);
+    const QValidator::State state = Spin::validate(input, pos);
+    if (state == QValidator::Invalid && IsNumberOutOfRange(input))
+        m_refusedText = input;
+    return state;
+}
+
+template <class Spin>
+bool TSpinFieldBase<Spin>::IsNumberOutOfRange(const QString& input) const
+{
+    QString number = input;
+    if (number.startsWith(this->prefix()))
+        number.remove(0, this->prefix().size());
+    if (number.endsWith(this->suffix()))
+        number.chop(this->suffix().size());
+    number = number.trimmed();
+    // Digits with an optional sign and, in a decimal field, at most its decimals.
+    static const QRegularExpression kInteger(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]*(\\.([0-9]*))?$"));
+    double value = 0.0;
+    if constexpr (std::is_same_v<Spin, QDoubleSpinBox>) {
+        const QRegularExpressionMatch match = kDecimal.match(number);
+        if (!match.hasMatch() || match.capturedLength(2) > this->decimals())
+            return false;
+    } else if (!kInteger.match(number).hasMatch()) {
+        return false;
+    }
+    bool ok = false;
+    value = QLocale::c().toDouble(number, &ok);
+    return ok && (value < double(this->minimum()) || value > double(this->maximum()));
+}
+
+template <class Spin>
+void TSpinFieldBase<Spin>::ShowRangeRefusal(const QString& refused)
+{
+    QString number = refused;
+    if (number.startsWith(this->prefix()))
+        number.remove(0, this->prefix().size());
+    if (number.endsWith(this->suffix()))
+        number.chop(this->suffix().size());
+    const QString text =
+        FormatTranslatedText(QStringLiteral("IDT_VALUEOUTOFRANGE"),
+                             {number.trimmed(), Spin::textFromValue(this->minimum()),
+                              Spin::textFromValue(this->maximum())});
+    ShowMessageBox(text, this->window()->windowTitle(), TMsgIcon::Warning);
 }
 
 template <class Spin>
@@ -138,7 +186,13 @@ void TSpinFieldBase<Spin>::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    m_refusedText.clear();
     Spin::keyPressEvent(event);
+    if (!m_refusedText.isEmpty()) {
+        const QString refused = m_refusedText;
+        m_refusedText.clear();
+        ShowRangeRefusal(refused);
+    }
 }
 
 template <class Spin>

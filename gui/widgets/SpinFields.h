@@ -11,6 +11,9 @@
 // - entered() / left(): the focus came in / went out; a typed value has been taken
 //   (valueChanged) before left() is emitted.
 //
+// A typed number outside the field's range is refused (the key that would make it does
+// nothing) and a warning names the range, so that the digit is not lost without a word.
+//
 // Empty state (off unless SetAllowEmpty(true)): an empty field shows no text and its
 // value() is the minimum; the user empties it by deleting the text. Spinning an empty
 // field shows the minimum first. valueChanged is emitted whenever the field becomes
@@ -62,6 +65,11 @@ protected:
 
 private:
     void EditorTextChanged();
+    // Whether the text (prefix and suffix allowed) is a number of the field's form that
+    // lies outside its range.
+    bool IsNumberOutOfRange(const QString& input) const;
+    // Says that the typed text was refused and which range the field takes.
+    void ShowRangeRefusal(const QString& refused);
     void NoteValueReported() { m_bReportedEmpty = IsEmpty(); }
     // Emits valueChanged when the emptiness changed without a value change saying so.
     void ReportEmptinessChange();
@@ -72,6 +80,8 @@ private:
     enum class Show { AsIs, Empty, Value } m_show = Show::AsIs;  // forced by SetEmpty and stepBy
     Value m_pageStep = 0;
     QPalette m_normalPalette;
+    // The text a key would have made, refused by validate() as out of range.
+    mutable QString m_refusedText;
 };
 
 // A decimal spin field (QDoubleSpinBox).

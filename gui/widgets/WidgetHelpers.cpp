@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVariant>
+
+#include <algorithm>
 
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy)
 {
@@ -91,6 +95,53 @@ void SetEditReadOnly(QWidget* edit, bool readOnly)
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
         spin->setReadOnly(readOnly);
     PaintEditReadOnly(edit, readOnly);
+    // The field's own policy is kept aside while it is read-only.
+    static const char kTabPolicy[] = "tvTabFocusPolicy";
+    if (readOnly) {
+        if (edit->focusPolicy() & Qt::TabFocus) {
+            edit->setProperty(kTabPolicy, int(edit->focusPolicy()));
+            edit->setFocusPolicy(Qt::ClickFocus);
+        }
+    } else {
+        const QVariant policy = edit->property(kTabPolicy);
+        if (policy.isValid()) {
+            edit->setFocusPolicy(Qt::FocusPolicy(policy.toInt()));
+            edit->setProperty(kTabPolicy, QVariant());
+        }
+    }
+}
+
+void UpdateButtonTabStops(QButtonGroup* group)
+{
+    if (!group)
+        return;
+    const bool anyChecked = group->checkedButton() != nullptr;
+    for (QAbstractButton* button : group->buttons()) {
+        if (button->property("readOnly").toBool())
+            button->setFocusPolicy(Qt::NoFocus);
+        else if (anyChecked && !button->isChecked() && group->exclusive())
+            button->setFocusPolicy(Qt::ClickFocus);
+        else
+            button->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+void KeepTabStopOnCheckedButton(QButtonGroup* group)
+{
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { UpdateButtonTabStops(group); });
+    UpdateButtonTabStops(group);
+}
+
+void KeepTitleVisible(QWidget* window)
+{
+    // The window manager's icon, buttons and margins beside the title.
+    constexpr int kTitleBarRoom = 140;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int want = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    window->setMinimumWidth(std::max(window->minimumSizeHint().width(), want));
+    if (window->width() < want)
+        window->resize(want, window->height());
 }
 
 QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QTabWidget;
+class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
@@ -47,5 +48,18 @@ QDialogButtonBox* MakeOkCancelHelpButtons(QWidget* parent, QPushButton*& ok, QPu
 // window's, or in the normal one again; whether it takes input is left alone.
 void PaintEditReadOnly(QWidget* edit, bool readOnly);
 // Switches a line edit, memo or spin field between editable and read-only, painted
-// accordingly.
+// accordingly. A read-only field leaves the Tab order (a click still focuses it, so its
+// text can be selected and copied) and is back in it when editable again.
 void SetEditReadOnly(QWidget* edit, bool readOnly);
+
+// Makes Tab stop once in an exclusive group of buttons, on its checked button (the arrow
+// keys choose another, as in any such group), also when the focus comes from the
+// other side; a button whose property "readOnly" is true takes no focus at all.
+void KeepTabStopOnCheckedButton(QButtonGroup* group);
+// Sets the focus of the group's buttons by that rule again (after "readOnly" changed).
+void UpdateButtonTabStops(QButtonGroup* group);
+
+// Widens a window to what its title needs in a window manager's title bar (the title
+// in the bold form of the application's font, beside the window's icon and buttons),
+// and keeps it at least so wide.
+void KeepTitleVisible(QWidget* window);

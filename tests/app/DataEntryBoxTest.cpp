@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
@@ -238,4 +240,66 @@ TEST_F(TextBarsTest, CopyInTheBoxUsesTheDesktopClipboard)
     form->EditPasteExecute();
     EXPECT_EQ(text->GetData(), QStringLiteral("worldhello "));
     EXPECT_FALSE(HasClipboardObjects());
+}
+
+// Quick input with two label windows open: Tab while typing ends the edit, keeps the
+// text and makes the next input object current at once, and the keys stay in the
+// label window (never the other one); Enter ends the edit where it is, and only the
+// next Enter, in the label window, moves on.
+TEST_F(TextBarsTest, QuickInputTabMovesOnAndTheLabelWindowKeepsTheKeys)
+{
+    TGraphText* first = AddText("U1", 10, 10, QStringLiteral("a"), dftDialogeingabe);
+    AddText("U2", 10, 30, QStringLiteral("b"), dftDialogeingabe);
+    AddText("U3", 10, 50, QStringLiteral("c"), dftDialogeingabe);
+    TMDIChild* other = form->CreateLabelWindow(QString(), false);
+    ASSERT_NE(other, nullptr);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    child->setFocus();
+    ASSERT_EQ(form->GetActiveLabelWindow(), child);
+    doc->ToggleQuickInput();
+    ASSERT_EQ(doc->GetQuickInputObject(), first);
+    const auto current = [this] { return doc->GetQuickInputObject()->GetName().toStdString(); };
+    const auto focused = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return std::string(focus ? focus->objectName().isEmpty() ? focus->metaObject()->className()
+                                                                   : qPrintable(focus->objectName())
+                                 : "none");
+    };
+
+    // A typed character starts the edit in the box; Tab ends it and moves on.
+    QTest::keyClick(child, Qt::Key_X);
+    form->UpdateTextControls();
+    ASSERT_TRUE(doc->IsEditingText());
+    ASSERT_EQ(QApplication::focusWidget(), Box()) << focused();
+    QTest::keyClicks(Box(), QStringLiteral("yz"));
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    EXPECT_FALSE(doc->IsEditingText());
+    EXPECT_EQ(current(), "U2");
+    EXPECT_EQ(static_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("U1")))->GetData(), QStringLiteral("xyz"));
+    EXPECT_EQ(QApplication::focusWidget(), child) << focused();
+    EXPECT_EQ(form->GetActiveLabelWindow(), child);
+
+    // Tab in the label window moves on and stays there; Shift+Tab goes back.
+    QTest::keyClick(child, Qt::Key_Tab);
+    EXPECT_EQ(current(), "U3");
+    QTest::keyClick(child, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), "U2");
+    EXPECT_EQ(QApplication::focusWidget(), child) << focused();
+    EXPECT_EQ(form->GetActiveLabelWindow(), child);
+
+    // Enter ends the edit on the object it edits; the next Enter moves on.
+    QTest::keyClick(child, Qt::Key_Q);
+    form->UpdateTextControls();
+    ASSERT_TRUE(doc->IsEditingText());
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_FALSE(doc->IsEditingText());
+    EXPECT_EQ(current(), "U2");
+    EXPECT_EQ(QApplication::focusWidget(), child) << focused();
+    QTest::keyClick(child, Qt::Key_Return);
+    EXPECT_EQ(current(), "U3");
+    EXPECT_EQ(static_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("U2")))->GetData(), QStringLiteral("q"));
+    EXPECT_EQ(form->GetActiveLabelWindow(), child);
 }

@@ -408,3 +408,46 @@ TEST_F(LabelWindowsTest, PrinterSetupAdaptsOpenLabelsAfterwards)
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfrmDruckerEinrichten")});
     EXPECT_EQ(form.GetDpiCode(false), 1);
 }
+
+// A new label takes the lowest number no open label window shows, so that two open
+// labels never carry one name; a changed label's "*" does not hide its number, and a
+// label opened from a file takes none.
+TEST_F(LabelWindowsTest, NewLabelsTakeTheLowestFreeNumber)
+{
+    TMainForm form;
+    const QString prefix = GetTranslatedText("IDT_ETIKETTE");
+    const auto close = [&form](int index) {
+        TMDIChild* child = form.GetLabelWindows().at(index);
+        form.GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+        form.GetMdiArea()->currentSubWindow()->close();
+    };
+    const auto sorted = [&form] {
+        QStringList captions = Captions(form);
+        captions.sort();
+        return captions.join(QLatin1Char(' ')).toStdString();
+    };
+    form.FileNewExecute();
+    form.FileNewExecute();
+    EXPECT_EQ(sorted(), "Etikette1 Etikette2");
+    // Closing the first frees its number for the next new label.
+    close(Captions(form).indexOf(prefix + QStringLiteral("1")));
+    form.FileNewExecute();
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetCaption(), prefix + QStringLiteral("1"));
+    EXPECT_EQ(sorted(), "Etikette1 Etikette2");
+    form.FileNewExecute();
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetCaption(), prefix + QStringLiteral("3"));
+
+    // A changed label keeps its number taken.
+    TMDIChild* second = form.GetLabelWindows().at(Captions(form).indexOf(prefix + QStringLiteral("2")));
+    second->SetCaption(prefix + QStringLiteral("2*"));
+    close(Captions(form).indexOf(prefix + QStringLiteral("3")));
+    form.FileNewExecute();
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetCaption(), prefix + QStringLiteral("3"));
+
+    // A label from a file has its file's name; its window number counts for nothing.
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("Etikette4.tv"))));
+    form.OpenLabelFile(Path(QStringLiteral("Etikette4.tv")), false);
+    form.FileNewExecute();
+    EXPECT_EQ(form.GetActiveLabelWindow()->GetCaption(), prefix + QStringLiteral("4"));
+    EXPECT_EQ(sorted(), "Etikette1 Etikette2* Etikette3 Etikette4 Etikette4.tv");
+}

@@ -23,10 +23,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 #include <QWidgetAction>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -195,6 +199,72 @@ TEST_F(MainWindowBars, WindowCommandsArrangeTheLabelWindows)
     EXPECT_EQ(frames[0]->x(), 0);
     EXPECT_EQ(frames[1]->x(), frames[0]->geometry().right() + 1);
     EXPECT_EQ(frames[2]->geometry().bottom(), area.bottom());
+}
+
+// Cascade lays the label windows over each other from any state: each as large as its
+// own label wants, within the area, and never below half the area (unless its own size
+// is smaller), one title bar further than the one before, the active one last and on top.
+TEST_F(MainWindowBars, CascadeOverlapsTheWindowsAtAUsableSize)
+{
+    TMainForm& form = Form();
+    form.resize(1000, 800);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QMdiArea* mdi = form.GetMdiArea();
+    const auto check = [&](const std::vector<QMdiSubWindow*>& frames, QMdiSubWindow* active) {
+        const QRect area = mdi->viewport()->rect();
+        const int step = frames.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.front());
+        QList<QPoint> places;
+        for (QMdiSubWindow* frame : frames) {
+            const auto* child = qobject_cast<TMDIChild*>(frame->widget());
+            const QSize own = child->NaturalFrameSize();
+            EXPECT_FALSE(frame->isMinimized() || frame->isMaximized());
+            EXPECT_GE(frame->width(), std::min(own.width(), area.width() / 2));
+            EXPECT_GE(frame->height(), std::min(own.height(), area.height() / 2));
+            EXPECT_GE(frame->width(), area.width() / 2) << "the box label's own size is larger";
+            EXPECT_TRUE(area.contains(frame->geometry())) << frame->x() << "," << frame->y();
+            EXPECT_GE(child->GetImageHeight(), 200) << "not a title-bar stub";
+            EXPECT_EQ(frame->x(), frame->y());
+            EXPECT_EQ(frame->x() % step, 0);
+            places << frame->pos();
+        }
+        // Every title bar shows: no two windows at one place.
+        for (int i = 0; i < places.size(); ++i)
+            EXPECT_EQ(places.count(places[i]), 1) << "window " << i;
+        EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).last(), active);
+        EXPECT_EQ(mdi->activeSubWindow(), active);
+        for (QMdiSubWindow* frame : frames)
+            EXPECT_LE(frame->x(), active->x()) << "the active window is the furthest";
+    };
+
+    // One window on a fresh start.
+    std::vector<QMdiSubWindow*> frames{qobject_cast<QMdiSubWindow*>(OpenBox()->parentWidget())};
+    Action(actWindowCascade1)->trigger();
+    check(frames, frames[0]);
+    EXPECT_EQ(frames[0]->pos(), QPoint(0, 0));
+
+    for (int i = 0; i < 2; ++i)
+        frames.push_back(qobject_cast<QMdiSubWindow*>(OpenBox()->parentWidget()));
+    const struct {
+        const char* state;
+        TMainActionId before;  // a window command that makes the state first
+        bool maximise;
+    } cases[] = {
+        {"normal", actWindowCascade1, false},
+        {"tiled", actWindowTileHorizontal1, false},
+        {"tiled side by side", actWindowTileVertical1, false},
+        {"minimised", actWindowMinimizeAll1, false},
+        {"maximised", actWindowCascade1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Action(c.before)->trigger();
+        mdi->setActiveSubWindow(frames[1]);
+        if (c.maximise)
+            frames[1]->showMaximized();
+        Action(actWindowCascade1)->trigger();
+        check(frames, frames[1]);
+    }
 }
 
 // The window menu lists the label windows in opening order, the active one checked;

@@ -3,6 +3,7 @@
 #include "common/TestLabelContext.h"
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/ZplGraphicRows.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
@@ -14,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "printing/PrintJob.h"
+#include "printing/ZebraGraphic.h"
 #include "printing/ZwPrinter.h"
 
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <memory>
 
 using imgfix::Art;
@@ -654,6 +657,73 @@ TEST_F(GraphBildTest, DrawAndsThePictureIntoItsBox)
     TRect dirty;
     image->Draw(&zoomed, dirty, 50, 5, 2.0, 2);
     EXPECT_EQ(dirty, TRect(150, 5, 350, 105));
+}
+
+// A picture with more pixels than its box, dithered: the view shows the dots the job
+// prints (made in the label's dots, then scaled dot by dot), not the picture's own
+// pixels shrunk into the box, which turned a dot pattern solid black. The share of
+// black in the box is that of the job's graphic within a few per cent.
+TEST_F(GraphBildTest, TheViewShowsADitheredPictureAsTheJobPrintsIt)
+{
+    // A grey ramp from middle grey to white: dithered about a quarter black.
+    QImage ramp(800, 600, QImage::Format_RGB32);
+    for (int x = 0; x < ramp.width(); ++x) {
+        const int grey = 128 + x * 127 / (ramp.width() - 1);
+        for (int y = 0; y < ramp.height(); ++y)
+            ramp.setPixel(x, y, qRgb(grey, grey, grey));
+    }
+    const QString path = Write(QStringLiteral("ramp.png"), imgfix::QtBytes(ramp, "png"));
+    const struct {
+        const char* why;
+        double width, height;  // mm
+        bool invert;
+        double zoom;
+    } rows[] = {
+        {"a picture of many pixels in a small box", 6.98, 9.30, false, 1.0},
+        {"inverted, so mostly black", 6.98, 9.30, true, 1.0},
+        {"a smaller box still", 3.0, 2.0, false, 1.0},
+        {"zoomed in, the dots grow", 6.98, 9.30, true, 2.5},
+        {"a large box, of fewer dots than the picture has pixels", 30.0, 40.0, false, 1.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        auto image = Image(0, 0, row.width, row.height, path);
+        image->SetInvertieren(row.invert, false);
+        image->SetDither(true, true);
+
+        TBitmap design(1000, 1000);
+        TRect box;
+        image->Draw(&design, box, 0, 0, row.zoom, 0);
+        ASSERT_FALSE(box.IsZero());
+        const QImage view = design.Image().copy(QRect(box.left, box.top, box.Width(), box.Height()));
+        qint64 viewBlack = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                viewBlack += qGray(view.pixel(x, y)) < 128;
+        const double viewShare = double(viewBlack) / (double(view.width()) * view.height());
+
+        // The graphic the job downloads, at the label's own resolution.
+        Job job(&doc, 1, doc.GetLabelDpiCode());
+        job.job->BeginItem();
+        image->WriteZpl(job.job.get(), &job.printer, 1);
+        ASSERT_EQ(job.job->GetJobGraphicCount(), 1);
+        const TZebraGraphic& graphic = job.job->GetJobGraphic(0);
+        const int dpi = ResolutionIndexToDpi(std::uint8_t(doc.GetLabelDpiCode()));
+        const int dotsWide = MmToDots(row.width, dpi);
+        ASSERT_EQ(graphic.GetRowCount(), MmToDots(row.height, dpi));
+        qint64 printBlack = 0;
+        for (int r = 0; r < graphic.GetRowCount(); ++r) {
+            QByteArray hex;
+            ASSERT_TRUE(tvtest::DecodeZplGraphicRow(graphic.GetRow(r), hex));
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            for (unsigned char byte : bytes)
+                printBlack += std::popcount(byte);
+        }
+        const double printShare = double(printBlack) / (double(dotsWide) * graphic.GetRowCount());
+        EXPECT_GT(printShare, 0.1) << "a dot pattern, not white";
+        EXPECT_LT(printShare, 0.9) << "a dot pattern, not solid black";
+        EXPECT_NEAR(viewShare, printShare, 0.04) << "view " << viewShare << ", print " << printShare;
+    }
 }
 
 TEST_F(GraphBildTest, BoxesLargerThanTheViewScaleOnlyTheirVisiblePart)

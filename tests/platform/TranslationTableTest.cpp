@@ -131,3 +131,50 @@ TEST(TranslationTableTest, ADamagedBinaryTableIsRefusedAndChangesNothing)
         EXPECT_EQ(target, kept);
     }
 }
+
+// Spelling and capitalisation hold throughout each language: German writes "ss" as most
+// of its texts do ("Grösse", "Vergrössern"), save the File menu's long-standing
+// "S&chließen" and the printer dialogs, whose texts are reworded on their own;
+// "Seriennummer" has two n; English menu items are capitalised like their neighbours.
+TEST(TranslationTableTest, SpellingAndCapitalisationAreConsistent)
+{
+    const QJsonObject table = ShippedTable();
+    const auto text = [&table](const char* key, const char* language) {
+        return table.value(QLatin1String(key)).toObject().value(QLatin1String(language)).toString();
+    };
+    const struct {
+        const char* key;
+        const char* language;
+        const char* expected;
+        const char* why;
+    } rows[] = {
+        {"IDT_FRMTEXT_RBSERIENUMMER", "de", "Seriennummer", "two n"},
+        {"IDT_MAINFORM_TOOLSERIALNUMBER", "de", "Seriennummerwerkzeug", "two n"},
+        {"IDT_FRMDRUCKEN_LBLANZAHLKOPIEN", "de", "Anz. pro Seriennummer in Druckricht.:", "two n"},
+        {"IDT_FRMSEITENEIGENSCHAFTEN_LBLKOPIEN", "de", "Anz. pro Seriennummer in Druckricht.:", "two n"},
+        {"IDT_MAINFORM_CBSCHRIFTGROESSE_HINT", "de", "Schriftgrösse in Millimetern", "ss beside \"Grösse\""},
+        {"IDT_MAINFORM_ZOOMIN_HINT", "de", "Vergrössern|Zeigt die Etikette eine Zoomstufe grösser", "ss"},
+        {"IDT_MAINFORM_ALIGNLABELCENTER", "de", "Auf Etikette zentrieren", "a menu item begins in capitals"},
+        {"IDT_MAINFORM_WINDOWTILEVERTICAL1", "en", "Arrange &Vertically", "beside \"Arrange Hori&zontally\""},
+        {"IDT_MAINFORM_WINDOWARRANGEALL1", "en", "Arrange All", "beside \"Minimize &All\""},
+        {"IDT_MAINFORM_FILESAVEAS", "en", "Save &As", "beside \"Page Set&up\""},
+        {"IDT_MAINFORM_ZOOMIN", "en", "Enlarge", "a caption begins in capitals"},
+        {"IDT_MAINFORM_ZOOMOUT", "en", "Reduce", "a caption begins in capitals"},
+        {"IDT_MAINFORM_TEXTLEFT_HINT", "en", "Align left|Aligns the edited text and new texts to the left",
+         "short hints are in sentence case"},
+        {"IDT_MAINFORM_CBXZOOM_HINT", "en", "Zoom factor of the active label", "the zoom box has a tooltip"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text(row.key, row.language), QString::fromUtf8(row.expected)) << row.key << ": " << row.why;
+
+    const QStringList keepSharpS = {QStringLiteral("IDT_MAINFORM_FILECLOSE"),
+                                    QStringLiteral("IDT_MAINFORM_FILECLOSE_HINT")};
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const QString german = it.value().toObject().value(QLatin1String("de")).toString();
+        EXPECT_FALSE(german.contains(QStringLiteral("Serienummer"))) << qPrintable(it.key());
+        if (keepSharpS.contains(it.key()) || it.key().startsWith(QLatin1String("IDT_FRMDRUCKEREIGENSCHAFTEN_")) ||
+            it.key().startsWith(QLatin1String("IDT_FRMDRUCKERNEU_")))
+            continue;
+        EXPECT_FALSE(german.contains(QChar(0xDF))) << qPrintable(it.key()) << ": " << qPrintable(german);
+    }
+}

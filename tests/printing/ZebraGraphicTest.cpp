@@ -1,3 +1,4 @@
+#include "common/ZplGraphicRows.h"
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 #include "printing/ZebraGraphic.h"
@@ -10,26 +11,7 @@
 
 namespace {
 
-// An independent reader of the compressed rows: G..Y add 1..19 and g..z add 20..400
-// to the repeat count of the next hexadecimal digit.
-bool DecodeRow(const QByteArray& row, QByteArray& hex)
-{
-    hex.clear();
-    int count = 0;
-    for (char c : row) {
-        if (c >= 'G' && c <= 'Y') {
-            count += c - 'F';
-        } else if (c >= 'g' && c <= 'z') {
-            count += (c - 'f') * 20;
-        } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
-            hex.append(QByteArray(count > 0 ? count : 1, c));
-            count = 0;
-        } else {
-            return false;
-        }
-    }
-    return count == 0;
-}
+bool DecodeRow(const QByteArray& row, QByteArray& hex) { return tvtest::DecodeZplGraphicRow(row, hex); }
 
 QByteArray Compress(const QByteArray& hex)
 {

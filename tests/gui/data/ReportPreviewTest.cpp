@@ -14,12 +14,16 @@
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -165,4 +169,61 @@ TEST_F(ReportPreviewTest, NoPreviewWhileTheProgramRunsQuiet)
     ShowDruckgeschichteReport(QStringLiteral("lager"), TDruckgeschichte(), true);
     EXPECT_EQ(m_seen.runs, 0);
     EXPECT_EQ(m_services.GetBusyShown(), 0) << "nothing is built for a preview that cannot open";
+}
+
+// The reports are laid out on A4 portrait: the preview offers no orientation switch and
+// no page set-up (they would change nothing), a switch made anyway leaves the pages
+// portrait, and a device set to landscape still gets A4 portrait pages in the PDF.
+TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
+{
+    TStartwert table;
+    for (int row = 0; row < 3; ++row) {
+        const QString name = QStringLiteral("Feld%1").arg(row);
+        table.AddZeile(name, row, 0, false, nullptr);
+        for (int entry = 0; entry < 60; ++entry)
+            table.AddValue(name, QString::number(entry), entry);
+    }
+    int hidden = -1;
+    int shown = -1;
+    QPageLayout::Orientation after = QPageLayout::Landscape;
+    const TModalDialogRunner fixtureRunner = SetModalDialogRunner([&](QDialog& modal) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(&modal);
+        if (!dialog) {
+            ADD_FAILURE() << "not the preview";
+            return int(QDialog::Rejected);
+        }
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QList<QAction*> actions = PageSetupActions(*dialog);
+        hidden = int(std::count_if(actions.begin(), actions.end(), [](QAction* a) { return !a->isVisible(); }));
+        shown = int(actions.size()) - hidden;
+        for (QAction* action : actions)
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))
+                action->trigger();
+        QCoreApplication::processEvents();
+        if (auto* pages = dialog->findChild<QPrintPreviewWidget*>())
+            after = pages->orientation();
+        dialog->close();
+        return dialog->result();
+    });
+    ShowDrucklisteReport(QStringLiteral("lager"), table, true);
+    SetModalDialogRunner(fixtureRunner);
+    EXPECT_EQ(hidden, 3) << "portrait, landscape and page set-up";
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(after, QPageLayout::Portrait);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("landscape.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        TrptDruckliste report(&table, QStringLiteral("lager"));
+        ASSERT_GT(report.Print(writer), 0);
+    }
+    const QList<QSizeF> sizes = tvtest::PdfPageSizes(pdf);
+    ASSERT_FALSE(sizes.isEmpty());
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), 595.0, 1.0);
+        EXPECT_NEAR(size.height(), 842.0, 1.0);
+    }
 }

@@ -8,7 +8,9 @@
 #include "gui/widgets/SpinFields.h"
 
 #include "ObjectDialogFixture.h"
+#include "common/MessageCapture.h"
 #include "common/ModalRunner.h"
+#include "core/TranslatedText.h"
 #include "model/GraphKreis.h"
 #include "model/GraphLinie.h"
 #include "model/GraphRechteck.h"
@@ -301,6 +303,46 @@ TEST_F(ShapeDialogsTest, ShowTheGeometryAndOkWritesWhatTheFieldsSayWithinTheObje
                       QString::fromLatin1(v.value))
                 << v.element << " " << v.attribute;
         }
+    }
+}
+
+// A value OK changes to what the object allows is said, in one message naming each
+// value with its caption, the typed value and the stored one; OK without such a change
+// says nothing.
+TEST_F(ShapeDialogsTest, OkSaysWhichValuesItChanged)
+{
+    const auto changed = [](const char* caption, const char* from, const char* to) {
+        return FormatTranslatedText(QStringLiteral("IDT_VALUECHANGEDONOK"),
+                                    {QString::fromUtf8(caption), QString::fromLatin1(from), QString::fromLatin1(to)});
+    };
+    const struct {
+        const char* reason;
+        std::function<TGraphAtom*(TEtikette&)> make;
+        QStringList lines;
+    } cases[] = {
+        {"line width and corner radius of a box",
+         [](TEtikette& doc) { return Box(doc, 20, 10, 6, true, 1, false); },
+         {changed("Liniendicke", "6.00", "5.00"), changed("Eckenradius", "1.00", "2.50")}},
+        {"a circle's line width", [](TEtikette& doc) { return Circle(doc, 5, 5, 10, 10, true, 6.0); },
+         {changed("Liniendicke", "6.00", "5.00")}},
+        {"a line's width", [](TEtikette& doc) { return Line(doc, 2, 3, 32, 43, 60); },
+         {changed("Liniendicke", "60.00", "50.00")}},
+        {"nothing to change", [](TEtikette& doc) { return Box(doc, 20, 10, 2, true, 3, false); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TEtikette doc;
+        TGraphAtom* object = c.make(doc);
+        tvtest::TMessageCapture messages;
+        tvtest::TScopedModalRunner runner([&](QDialog& dialog) { ClickButton(dialog, QStringLiteral("cmdOk")); });
+        EXPECT_TRUE(object->ShowPropertiesDialog());
+        if (c.lines.isEmpty()) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0], c.lines.join(QLatin1Char('\n')));
+        EXPECT_EQ(messages.icons[0], TMsgIcon::Information);
     }
 }
 

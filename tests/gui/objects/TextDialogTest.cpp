@@ -20,6 +20,7 @@
 #include "platform/Translator.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -414,4 +415,69 @@ TEST_F(TextDialog, EveryCaptionIsTranslatedInThreeLanguages)
     for (const char* name : {"window", "shDarstellung", "chkPrintable", "lblSchriftart", "rbFesterWert",
                              "cmdAuswerten", "chkNullUnterdruecken", "lblDaten", "cmdAbbrechen"})
         EXPECT_NE(german.at(QString::fromLatin1(name)), english.at(QString::fromLatin1(name))) << name;
+}
+
+// Tab on the Data page stops only where input goes: it passes over the greyed,
+// read-only fields of the other content kinds and the preview, and each group of radio
+// buttons is one stop, on its checked button (the arrow keys choose another), from
+// either side.
+TEST_F(TextDialog, TabOnTheDataPageFollowsWhatTakesInput)
+{
+    // The stops from the checked type button on, Tab after Tab (or Shift+Tab), until the
+    // focus comes round again.
+    const auto stops = [this](TGraphText* object, bool backwards) {
+        QStringList names;
+        Show(
+            [&](TfrmText& form) {
+                tvtest::ShowPage(form, 1);
+                form.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+                for (QRadioButton* type : Control<QWidget>(form, QStringLiteral("gbDatenherkunft"))
+                                              ->findChildren<QRadioButton*>())
+                    if (type->isChecked())
+                        type->setFocus(Qt::TabFocusReason);
+                for (int i = 0; i < 30; ++i) {
+                    QWidget* focus = QApplication::focusWidget();
+                    const QString name = focus ? focus->objectName() : QStringLiteral("none");
+                    if (!names.isEmpty() && name == names.first())
+                        break;
+                    names << name;
+                    QTest::keyClick(focus, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+                }
+                ClickButton(form, QStringLiteral("cmdAbbrechen"));
+            },
+            1, object);
+        return names;
+    };
+    const QStringList buttons = {"cmdOk", "cmdAbbrechen", "cmdHelp", "qt_tabwidget_tabbar"};
+    TGraphText* counter = AddText(QStringLiteral("COUNTER"), QStringLiteral("42"), dftSerienummer, 30.0, 20.0);
+    TGraphText* hexCounter = AddText(QStringLiteral("HEX"), QStringLiteral("2A"), dftSerienummer, 30.0, 40.0);
+    hexCounter->SetCharacterSetTyp(cstHexUpper);
+    const struct {
+        const char* why;
+        TGraphText* object;
+        QStringList expected;
+    } rows[] = {
+        {"a fixed text: its data and line spacing; the counter's fields are read-only", text,
+         QStringList{"rbFesterWert", "edtDaten", "edtZeilenabstand"} + buttons},
+        {"a counter: the order, mask, increment, start, zero suppression and the set; its data is read-only",
+         counter,
+         QStringList{"rbSerienummer", "edtReihenfolge", "edtMaske", "edtAditionskonstante", "edtStartwert",
+                     "chkNullUnterdruecken", "rbNumerisch"} +
+             buttons},
+        {"the set group stops at its checked set, not at its first", hexCounter,
+         QStringList{"rbSerienummer", "edtReihenfolge", "edtMaske", "edtAditionskonstante", "edtStartwert",
+                     "chkNullUnterdruecken", "rbHexadezimalGross"} +
+             buttons},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(stops(row.object, false).join(QLatin1Char(' ')).toStdString(),
+                  row.expected.join(QLatin1Char(' ')).toStdString());
+        // Backwards the same stops in the other order.
+        QStringList reversed(row.expected.rbegin(), row.expected.rend());
+        reversed.prepend(reversed.takeLast());
+        EXPECT_EQ(stops(row.object, true).join(QLatin1Char(' ')).toStdString(),
+                  reversed.join(QLatin1Char(' ')).toStdString());
+    }
 }

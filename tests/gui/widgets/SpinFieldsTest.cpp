@@ -2,6 +2,8 @@
 // and out; the empty state; "." in every locale; the red alarm text.
 
 #include "gui/widgets/SpinFields.h"
+#include "core/TranslatedText.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -224,4 +226,60 @@ TEST(SpinFields, TheAlarmPaintsTheTextRedAndBack)
     field.SetAlarm(true);  // twice on, once off: back to normal
     field.SetAlarm(false);
     EXPECT_EQ(Editor(field)->palette().color(QPalette::Active, QPalette::Text), normal);
+}
+
+// A typed number outside the field's range is refused: the key that would make it does
+// nothing, and a warning names the typed value and the range. Numbers within the
+// range, and keys that make no number, are taken or refused as before, silently.
+TEST(SpinFields, ATypedNumberOutsideTheRangeIsRefusedWithTheRangeShown)
+{
+    const auto refusal = [](const char* value, const char* minimum, const char* maximum) {
+        return FormatTranslatedText(
+            QStringLiteral("IDT_VALUEOUTOFRANGE"),
+            {QString::fromLatin1(value), QString::fromLatin1(minimum), QString::fromLatin1(maximum)});
+    };
+    struct Row {
+        const char* why;
+        double minimum, maximum;
+        int decimals;
+        const char* typed;
+        const char* shown;  // the field's text afterwards
+        QString message;    // the warning, empty when there is none
+    };
+    const Row rows[] = {
+        {"a width one digit too long", 0, 989, 2, "5000", "500", refusal("5000", "0.00", "989.00")},
+        {"a position below the minimum", -989, 989, 2, "-2000", "-200", refusal("-2000", "-989.00", "989.00")},
+        {"a radius", 0, 999, 2, "9999", "999", refusal("9999", "0.00", "999.00")},
+        {"a negative number where none may be", 0, 989, 2, "-5", "-", refusal("-5", "0.00", "989.00")},
+        {"within the range", 0, 989, 2, "988.5", "988.5", QString()},
+        {"a third decimal is no number of the field", 0, 989, 2, "1.234", "1.23", QString()},
+        {"letters", 0, 989, 2, "ab", "", QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        QStringList messages;
+        SetMessageBoxHandler([&messages](const QString& text, const QString&, TMsgIcon icon, int) {
+            EXPECT_EQ(icon, TMsgIcon::Warning);
+            messages << text;
+            return int(mrOk);
+        });
+        TFloatSpinField field(row.minimum, row.maximum, row.decimals, 0.1);
+        field.findChild<QLineEdit*>()->clear();
+        QTest::keyClicks(&field, QString::fromLatin1(row.typed));
+        EXPECT_EQ(field.findChild<QLineEdit*>()->text(), QString::fromLatin1(row.shown));
+        EXPECT_EQ(messages, row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        SetMessageBoxHandler(nullptr);
+    }
+    // An integer field alike.
+    QStringList messages;
+    SetMessageBoxHandler([&messages](const QString& text, const QString&, TMsgIcon, int) {
+        messages << text;
+        return int(mrOk);
+    });
+    TIntSpinField degrees(0, 359);
+    degrees.findChild<QLineEdit*>()->clear();
+    QTest::keyClicks(&degrees, QStringLiteral("360"));
+    EXPECT_EQ(degrees.findChild<QLineEdit*>()->text(), QStringLiteral("36"));
+    EXPECT_EQ(messages, QStringList{refusal("360", "0", "359")});
+    SetMessageBoxHandler(nullptr);
 }
