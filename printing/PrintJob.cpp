@@ -449,7 +449,7 @@ std::vector<QString> TPrintJob::FontFileTexts() const
 {
     const TFontinfo& fontinfo = m_pFontinfo ? *m_pFontinfo : GetProgramFontinfo();
     const TZwPrinter* printer = m_description.GetPrinter();
-    std::vector<QString> texts(std::size_t(TFontinfo::kCount));
+    std::vector<QString> texts(static_cast<std::size_t>(TFontinfo::kCount));
     for (int pos = 0; pos < TFontinfo::kCount; ++pos) {
         QString& text = texts[std::size_t(pos)];
         if (!printer || !printer->GetFontFile(pos, text) || text.isEmpty())
