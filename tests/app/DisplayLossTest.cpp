@@ -9,6 +9,7 @@
 #include "common/TestUtil.h"
 #include "common/WaitUntil.h"
 #include "document/LockFile.h"
+#include "common/MissingPackage.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -47,7 +48,7 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed: no X server of the test's own can be started";
+        TV_SKIP_MISSING("Xvfb (package xvfb) is not installed: no X server of the test's own can be started");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString label = dir.filePath(QStringLiteral("box.tv"));
