@@ -1,6 +1,6 @@
 #pragma once
 // The user's program settings: default folders, page and print values of new labels,
-// grid, duplicate offset, standard font, installed printer font kits, print
+// grid, duplicate offset, standard font, installed printer font kits, job
 // information level, window placement, print-module lock and the information-field
 // captions. Loaded from the registry at construction, saved at destruction, exported
 // to and imported from section "Allgemein" of an INI file.
