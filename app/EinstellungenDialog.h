@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: editor grid, offset of duplicates, default folders, picture
 // preview, standard font with its size in millimetres and points, installed printer
-// fonts, information-field captions, print information level, data-entry dialog and the
+// fonts, information-field captions, job information level, data-entry dialog and the
 // print-module mode with its password. OK stores every field into the settings, saves
 // them to the registry at once and asks every open label window to redraw; Cancel
 // stores nothing, also not a password defined or a mode switched meanwhile.

@@ -72,9 +72,22 @@ void TRecentList::LoadFromRegistry()
     m_Stored = m_Files;
 }
 
+// The key holds all four entries as texts.
+bool TRecentList::IsStoreWhole()
+{
+    TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey)))
+        return false;
+    bool whole = true;
+    for (int i = 0; i < kCount && whole; ++i)
+        whole = reg.GetDataType(ValueName(i)) == TRegDataType::rdString;
+    reg.CloseKey();
+    return whole;
+}
+
 void TRecentList::SaveToRegistry()
 {
-    if (m_Files == m_Stored)
+    if (m_Files == m_Stored && IsStoreWhole())
         return;
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKey(QString::fromLatin1(kRegistryKey), true))

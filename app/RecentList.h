@@ -2,8 +2,9 @@
 // The four label files used last, most recent first, for the menu entries of recent
 // labels. Loaded from the registry when made, saved when destroyed, so a program that
 // ends abnormally keeps the previous list. A list that did not change since it was
-// loaded or saved is not written. An empty entry is free; as long as only
-// Add and Remove change the list, the filled entries come first.
+// loaded or saved is not written, unless the key lacks one of its four values (the
+// first run stores all four, empty ones as empty texts). An empty entry is free; as
+// long as only Add and Remove change the list, the filled entries come first.
 
 #include <QString>
 
@@ -35,6 +36,8 @@ public:
     void SaveToRegistry();
 
 private:
+    static bool IsStoreWhole();
+
     std::array<QString, kCount> m_Files;
     // The entries as last read or written; a missing key holds free entries.
     std::array<QString, kCount> m_Stored;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -69,6 +70,24 @@ void ToRegistry(TRegistry& reg, const QString& name, Kind, std::uint8_t v) { reg
 void ToRegistry(TRegistry& reg, const QString& name, Kind, int v) { reg.WriteInteger(name, v); }
 void ToRegistry(TRegistry& reg, const QString& name, Kind, TColor v) { reg.WriteInteger(name, int(v)); }
 void ToRegistry(TRegistry& reg, const QString& name, Kind, double v) { reg.WriteFloat(name, v); }
+
+// The key holds the value with the type its kind is stored as.
+bool Holds(const TRegistry& reg, const QString& name, Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Password:
+    case Kind::Caption:
+        return reg.GetDataType(name) == TRegDataType::rdString;
+    case Kind::Bool:
+    case Kind::Byte:
+    case Kind::Int:
+        return reg.GetDataType(name) == TRegDataType::rdInteger;
+    case Kind::Double:
+        return reg.GetDataType(name) == TRegDataType::rdBinary;
+    }
+    return false;
+}
 
 const QString kSection = QString::fromLatin1(TZwEinstellungen::kIniSection);
 
@@ -176,18 +195,35 @@ void TZwEinstellungen::LoadFromRegistry()
 
 void TZwEinstellungen::SaveToRegistry()
 {
-    bool changed = false;
-#define TV_SETTING_CHANGED(name, type, kind, def) changed = changed || m_Stored.name != m_##name;
-    TV_SETTINGS_LIST(TV_SETTING_CHANGED)
-#undef TV_SETTING_CHANGED
-    if (!changed)
+    // What the key holds now, looked at without creating it: a value it lacks (a first
+    // run, a value removed by hand) or holds with another type is written as well.
+    std::array<bool, kValueCount> held{};
+    {
+        TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+        if (reg.OpenKeyReadOnly(QString::fromLatin1(kRegistryKey))) {
+            std::size_t index = 0;
+#define TV_SETTING_HELD(name, type, kind, def) held[index++] = Holds(reg, QStringLiteral(#name), Kind::kind);
+            TV_SETTINGS_LIST(TV_SETTING_HELD)
+#undef TV_SETTING_HELD
+            reg.CloseKey();
+        }
+    }
+    bool due = false;
+    {
+        std::size_t index = 0;
+#define TV_SETTING_DUE(name, type, kind, def) due = (!held[index++] || m_Stored.name != m_##name) || due;
+        TV_SETTINGS_LIST(TV_SETTING_DUE)
+#undef TV_SETTING_DUE
+    }
+    if (!due)
         return;
     TRegistry reg(TRootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKey(QString::fromLatin1(kRegistryKey), true))
         return;
     try {
+        std::size_t index = 0;
 #define TV_SETTING_SAVE(name, type, kind, def)                              \
-    if (m_Stored.name != m_##name) {                                        \
+    if (!held[index++] || m_Stored.name != m_##name) {                      \
         ToRegistry(reg, QStringLiteral(#name), Kind::kind, m_##name);       \
         m_Stored.name = m_##name;                                           \
     }

@@ -1,14 +1,16 @@
 #pragma once
 // The user's program settings: default folders, page and print values of new labels,
-// grid, duplicate offset, standard font, installed printer font kits, print
+// grid, duplicate offset, standard font, installed printer font kits, job
 // information level, window placement, print-module lock and the information-field
 // captions. Loaded from the registry at construction, saved at destruction, exported
 // to and imported from section "Allgemein" of an INI file.
 //
-// A save writes only the values that differ from what this object last read from or
-// wrote to the registry (a value missing there counts as its default), so that a run
-// that changed nothing writes nothing, and another program's changes made meanwhile
-// (a configuration import) are not undone. Values loaded from an INI file are all
+// A save writes every value the key lacks or holds with another type than its own, so
+// the first run stores the whole key with each value's type, where an administrator
+// or a script finds it. Beyond that it writes only the values that differ from what
+// this object last read from or wrote to the registry, so that a run that changed
+// nothing writes nothing, and another program's changes made meanwhile (a
+// configuration import) are not undone. Values loaded from an INI file are all
 // written by the next save.
 
 #include "core/PrintDefaults.h"
@@ -16,6 +18,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -81,6 +84,10 @@ public:
 
     static constexpr const char* kRegistryKey = "SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein";
     static constexpr const char* kIniSection = "Allgemein";
+    // How many values the key holds.
+#define TV_SETTING_COUNT(name, type, kind, def) +1
+    static constexpr std::size_t kValueCount = 0 TV_SETTINGS_LIST(TV_SETTING_COUNT);
+#undef TV_SETTING_COUNT
 
     void LoadFromRegistry();
     void SaveToRegistry();

@@ -4,10 +4,22 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
-EInternalError::EInternalError(const char* member, const char* file, int line)
-    : std::logic_error(std::string("Assertion failed: ") + member + " (" + file + ", " + std::to_string(line) + ")"),
-      m_member(member)
+namespace {
+
+std::string InternalErrorText(const std::string& member, const std::string& condition, const char* file, int line)
+{
+    std::string text = "Assertion failed: " + member;
+    if (condition != member)
+        text += " [" + condition + "]";
+    return text + " (" + file + ", " + std::to_string(line) + ")";
+}
+
+}  // namespace
+
+EInternalError::EInternalError(const char* member, const char* condition, const char* file, int line)
+    : std::logic_error(InternalErrorText(member, condition, file, line)), m_member(member), m_condition(condition)
 {
 }
 

@@ -66,20 +66,25 @@ public:
     QString Message() const { return QString::fromStdString(what()); }
 };
 
-// A broken internal consistency rule: names the member that must be given, the file and the line.
+// A broken internal consistency rule: names the member that must be given, the
+// condition that did not hold (as written in the source), the file and the line.
 class EInternalError : public std::logic_error {
 public:
-    EInternalError(const char* member, const char* file, int line);
+    EInternalError(const char* member, const char* condition, const char* file, int line);
     const std::string& Member() const { return m_member; }
+    const std::string& Condition() const { return m_condition; }
 private:
     std::string m_member;
+    std::string m_condition;
 };
 
-// Consistency check that never aborts the program: it throws EInternalError.
-#define TV_ASSERT(cond, member)                                  \
-    do {                                                         \
-        if (!(cond))                                             \
-            throw EInternalError((member), __FILE__, __LINE__); \
+// Consistency check that never aborts the program: it throws EInternalError. member is
+// the name callers and logs know the check by; the message always adds the condition's
+// own text, so it cannot drift from the code it describes.
+#define TV_ASSERT(cond, member)                                          \
+    do {                                                                 \
+        if (!(cond))                                                     \
+            throw EInternalError((member), #cond, __FILE__, __LINE__);  \
     } while (0)
 
 // Rounds to 10^digit (digit -2 gives hundredths), ties to even.

@@ -6,7 +6,8 @@
 #                                        to a port) or picture; seconds: default 60
 #   tools/fuzz.sh [seconds]              the label-file target
 # New inputs go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-*.
-# TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz.
+# TRIVANTA_FUZZ_BUILD names another build folder than build-fuzz; TRIVANTA_FUZZ_JOBS
+# the parallel jobs of its build (default: ninja's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -76,7 +77,7 @@ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIVANTA_FUZZ=ON -DTRIVANTA_BUILD_BENCH=OFF
-ninja -C "$build" "$(basename "$exe")"
+ninja -C "$build" ${TRIVANTA_FUZZ_JOBS:+-j "$TRIVANTA_FUZZ_JOBS"} "$(basename "$exe")"
 
 mkdir -p "$build/corpus-$target"
 if [[ "$target" == "document" ]]; then

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
+#include "common/MissingPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,6 +244,68 @@ TEST_F(BatchProcessTest, ARunThatChangesNoSettingLeavesTheStoreFileAlone)
     const TRun second = Run(arguments);
     EXPECT_EQ(second.exitCode, 1) << second.stdErr.toStdString();
     EXPECT_TRUE(tvtest::FileIdentityOf(store) == afterFirst);
+}
+
+// A fresh account: the first run, though it changes nothing, stores every setting with
+// its type and the four recent-file entries, where an administrator or a script finds
+// them to edit; the next run finds all of them and writes nothing.
+TEST_F(BatchProcessTest, AFreshAccountGetsTheWholeSettingsKeyOnceWithTheirTypes)
+{
+    const QString store = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(QFile::remove(store));
+    TRegistry::ResetCache();
+    // Texts are strings; integers, 8-bit values and booleans DWORDs; doubles 8 bytes.
+    const QStringList texts = {"Etikettenpfad", "Grafikpfad", "StandardFontName", "DruckModulUnlockPwd",
+                               "EtiInfo1Beschreib", "EtiInfo2Beschreib", "EtiInfo3Beschreib", "EtiInfo4Beschreib",
+                               "EtiInfo5Beschreib"};
+    const QStringList dwords = {"GraphVoransicht", "Druckverfahren", "Druckmodus", "Etikettenmaterial",
+                                "Schwaerzung", "Druckgeschwindigkeit", "Vorschubgeschwindigkeit",
+                                "Rueckzuggeschwindigkeit", "NutzenAnzahl", "RasterEin", "RasterSichtbar",
+                                "RasterDarstellung", "RasterFarbe", "SchriftTriumvirateInstalliert",
+                                "SchriftUniversInstalliert", "SchriftCyrillicInstalliert", "DruckInfoLevel",
+                                "DialogVorDruck", "SchneidwerkPause", "SchneidwerkAnzahl", "DruckerTimeout",
+                                "FensterXPos", "FensterYPos", "FensterBreite", "FensterHoehe", "FensterStatus",
+                                "DruckModul"};
+    const QStringList doubles = {"EtikettenBreite", "EtikettenHoehe", "EtikettenRand", "EtikettenAbstand",
+                                 "NutzenVersatz", "RasterX", "RasterY", "DuplikatX", "DuplikatY", "StandardFontSize"};
+    ASSERT_EQ(texts.size() + dwords.size() + doubles.size(), 46);
+
+    const TRun first = Run({QStringLiteral("-quit")});
+    EXPECT_EQ(first.exitCode, 0) << first.stdErr.toStdString();
+    TRegistry::ResetCache();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Allgemein")));
+        QStringList names = reg.GetValueNames();
+        QStringList expected = texts + dwords + doubles;
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        for (const QString& name : texts)
+            EXPECT_EQ(reg.GetDataType(name), TRegDataType::rdString) << name.toStdString();
+        for (const QString& name : dwords)
+            EXPECT_EQ(reg.GetDataType(name), TRegDataType::rdInteger) << name.toStdString();
+        for (const QString& name : doubles) {
+            EXPECT_EQ(reg.GetDataType(name), TRegDataType::rdBinary) << name.toStdString();
+            EXPECT_EQ(reg.ReadBinaryData(name).size(), 8) << name.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(reg.ReadFloat(QStringLiteral("EtikettenBreite")), 60.0);
+        EXPECT_EQ(reg.ReadInteger(QStringLiteral("RasterFarbe")), 0xFF0000);
+        EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo1Beschreib")), QStringLiteral("Folie"));
+        reg.CloseKey();
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\Zelvorn\\TrivaNTA\\Recent")));
+        for (const char* name : {"File1", "File2", "File3", "File4"}) {
+            EXPECT_EQ(reg.GetDataType(QString::fromLatin1(name)), TRegDataType::rdString) << name;
+            EXPECT_EQ(reg.ReadString(QString::fromLatin1(name)), QString()) << name;
+        }
+    }
+
+    const QByteArray bytes = tvtest::ReadFileBytes(store);
+    const tvtest::TFileIdentity identity = tvtest::FileIdentityOf(store);
+    const TRun second = Run({QStringLiteral("-quit")});
+    EXPECT_EQ(second.exitCode, 0) << second.stdErr.toStdString();
+    EXPECT_TRUE(tvtest::FileIdentityOf(store) == identity) << "the second run wrote the store";
+    EXPECT_EQ(tvtest::ReadFileBytes(store), bytes);
 }
 
 // Printing on the example printer: the exit code is the number of labels (at most
@@ -612,7 +675,7 @@ TEST_F(BatchProcessTest, NoPrinterIsReported)
 TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
 {
     if (!odbctest::SqliteMissing().isEmpty())
-        GTEST_SKIP() << odbctest::SqliteMissing().toStdString();
+        TV_SKIP_MISSING(odbctest::SqliteMissing().toStdString());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("odbc")));
     odbctest::SetUpDataSources(Path(QStringLiteral("odbc")));
     ASSERT_TRUE(odbctest::ExecSql(

@@ -177,7 +177,7 @@ TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
          "[Netport]\nAnzahl=1\n[Netport1]\nName=NET007\nParameter=10.0.0.7,,,TRUE\n", false, 2, 1, false},
         {"only the printers: settings and ports stay", "[Printer]\nAnzahl=0\n", false, 0, 2, false},
         {"random bytes after the settings leave the rest",
-         QByteArray("[Allgemein]\nRasterX=2.5\n") + QByteArray("\x8f\x01[\xff=\x00\x7fzz\n]]\x13", 16), true, 2, 2, false},
+         QByteArray("[Allgemein]\nRasterX=2.5\n") + QByteArrayLiteral("\x8f\x01[\xff=\x00\x7fzz\n]]\x13"), true, 2, 2, false},
         {"all three sections", "[Allgemein]\nRasterX=2.5\n[Printer]\nAnzahl=0\n[Netport]\nAnzahl=0\n", true, 0, 0, false},
         {"a missing file changes nothing", QByteArray(), false, 2, 2, false},
         {"an unrelated INI is refused", "[Desktop Entry]\nName=x\n", false, 2, 2, true},

@@ -14,6 +14,7 @@
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "document/LockFile.h"
+#include "common/MissingPackage.h"
 #include "platform/Registry.h"
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
@@ -54,15 +55,10 @@ QString StartXServer(QProcess& server, const QString& program)
     return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
 }
 
-// Xvfb's path; empty (the test then skips) where it is missing. The test command
-// installs it, so a CI run that lacks it fails instead of skipping.
+// Xvfb's path; empty where it is missing (TV_SKIP_MISSING then decides).
 QString FindXvfb()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const char* ci = std::getenv("CI");
-    if (xvfb.isEmpty() && ci && QByteArray(ci) == "true")
-        ADD_FAILURE() << "Xvfb is missing under CI, where the test command installs it";
-    return xvfb;
+    return QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
 }
 
 // The program on the display: the X11 platform, started in folder.
@@ -83,7 +79,7 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
 {
     const QString xvfb = FindXvfb();
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed: no X server of the test's own can be started";
+        TV_SKIP_MISSING("Xvfb (package xvfb) is not installed: no X server of the test's own can be started");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString label = dir.filePath(QStringLiteral("box.tv"));
@@ -133,7 +129,7 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     constexpr int kLabels = 200;
     const QString xvfb = FindXvfb();
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed: no X server of the test's own can be started";
+        TV_SKIP_MISSING("Xvfb (package xvfb) is not installed: no X server of the test's own can be started");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString label = dir.filePath(QStringLiteral("box.tv"));

@@ -138,7 +138,7 @@ TEST_F(EinstellungenDialogTest, OpeningFillsEveryFieldFromTheSettings)
     EXPECT_GE(form.cboSchriftart->findText(ZebraFontTypeToName(zfUnivers)), 0);
 }
 
-TEST_F(EinstellungenDialogTest, GridStyleAndPrintInformationLevelRoundTrip)
+TEST_F(EinstellungenDialogTest, GridStyleAndJobInformationLevelRoundTrip)
 {
     struct Case {
         int style;

@@ -135,8 +135,8 @@ TEST_F(LanguageSettingTest, ReadmeCommandSetsTheUsersLanguage)
     EXPECT_EQ(reg.ReadString(QStringLiteral("Etikettenpfad")), QStringLiteral("/srv/labels"));
 }
 
-// The language is chosen before the settings fill their captions. Captions nobody
-// changed are not stored: they follow the language.
+// The language is chosen before the settings fill their captions, and the first run
+// stores them in that language.
 TEST_F(LanguageSettingTest, FreshEnglishAccountGetsEnglishCaptions)
 {
     StoreUser({Stored::Integer, 3});
@@ -148,7 +148,9 @@ TEST_F(LanguageSettingTest, FreshEnglishAccountGetsEnglishCaptions)
     }
     TRegistry::ResetCache();
     TRegistry reg;
-    EXPECT_FALSE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo1Beschreib")), QStringLiteral("Film"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Note"));
 }
 
 TEST_F(LanguageSettingTest, ValueOfAnotherTypeIsTracedOnceTheTraceRuns)

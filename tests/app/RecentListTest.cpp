@@ -2,6 +2,8 @@
 
 #include "platform/Registry.h"
 
+#include "common/TestUtil.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,40 @@ TEST_F(RecentListTest, SavedWhenDestroyedAndLoadedUnchanged)
     reg.CloseKey();
     TRecentList loaded;
     EXPECT_EQ(Entries(loaded), QStringList({"", "/x/b.tv", "/x/c.tv", ""}));
+}
+
+// The first save stores all four entries, free ones as empty texts, though nothing
+// was added; a key that lacks one is made whole again; a whole key that did not
+// change is not written.
+TEST_F(RecentListTest, FirstSaveStoresAllFourEntriesOnce)
+{
+    const QString key = QString::fromLatin1(TRecentList::kRegistryKey);
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    { TRecentList fresh; }
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.GetValueNames(), QStringList({"File1", "File2", "File3", "File4"}));
+    for (int i = 1; i <= TRecentList::kCount; ++i) {
+        const QString name = QStringLiteral("File%1").arg(i);
+        EXPECT_EQ(reg.GetDataType(name), TRegDataType::rdString) << i;
+        EXPECT_EQ(reg.ReadString(name), QString()) << i;
+    }
+    reg.CloseKey();
+
+    const tvtest::TFileIdentity whole = tvtest::FileIdentityOf(path);
+    { TRecentList unchanged; }
+    EXPECT_TRUE(tvtest::FileIdentityOf(path) == whole);
+
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    reg.WriteString("File1", "/x/one.tv");
+    reg.DeleteValue("File3");
+    reg.CloseKey();
+    { TRecentList lacking; }
+    TRegistry::ResetCache();
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.GetDataType("File3"), TRegDataType::rdString);
+    EXPECT_EQ(reg.ReadString("File1"), QStringLiteral("/x/one.tv"));
 }
 
 TEST_F(RecentListTest, GapInStoredListStopsTheMenu)

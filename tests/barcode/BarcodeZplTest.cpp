@@ -7,6 +7,7 @@
 #include "document/Etikette.h"
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
+#include "common/MissingPackage.h"
 
 #include <QDir>
 #include <QLocale>
@@ -225,7 +226,7 @@ TEST(BarcodeZpl, RatioKeepsItsPointUnderAGermanLocale)
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const QLocale savedDefault;
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+        TV_SKIP_MISSING("locale de_DE.UTF-8 is not installed");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QByteArray line = FieldOf(*b);
     b->SetPrintRatio(2.75);

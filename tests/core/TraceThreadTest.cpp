@@ -183,9 +183,11 @@ protected:
 class Obedient : public TThread {
 public:
     TAutoResetEvent event;
+    std::atomic<bool> started{false};
 protected:
     void Execute() override
     {
+        started.store(true);
         while (!Terminated())
             event.WaitFor(10000);
     }
@@ -197,7 +199,7 @@ TEST(StopThread, WakesAnObedientThreadAndNeverKills)
 {
     auto obedient = std::make_shared<Obedient>();
     obedient->Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(tvtest::WaitUntil([&] { return obedient->started.load(); }, "the thread to run"));
     // The bound only limits a failing stop; a woken thread ends at once.
     EXPECT_TRUE(StopThreadWithTimeout(obedient, 30000));
     EXPECT_TRUE(obedient->Finished());

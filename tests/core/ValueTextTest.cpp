@@ -1,5 +1,6 @@
 #include "core/ValueText.h"
 #include "platform/Types.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(ValueText, NumbersIgnoreTheProcessLocale)
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+        TV_SKIP_MISSING("locale de_DE.UTF-8 is not installed");
     EXPECT_EQ(DoubleToText(2.5), QStringLiteral("2.500"));
     EXPECT_DOUBLE_EQ(TextToDouble("2.500"), 2.5);
     std::setlocale(LC_NUMERIC, saved.c_str());

@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingsTest, FreshAccountGetsDefaultsAndStoresOnlyWhatChanged)
+TEST_F(SettingsTest, FreshAccountGetsDefaultsAndTheFirstSaveStoresEveryValue)
 {
     {
         TZwEinstellungen s;
@@ -85,9 +85,16 @@ TEST_F(SettingsTest, FreshAccountGetsDefaultsAndStoresOnlyWhatChanged)
     }
     TRegistry::ResetCache();
     TRegistry reg;
-    EXPECT_FALSE(reg.OpenKeyReadOnly(kKey)) << "nothing changed, nothing stored";
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey)) << "nothing changed, yet the first save stores the whole key";
+    EXPECT_EQ(std::size_t(reg.GetValueNames().size()), TZwEinstellungen::kValueCount);
+    EXPECT_EQ(reg.GetDataType("GraphVoransicht"), TRegDataType::rdInteger);
+    EXPECT_EQ(reg.GetDataType("RasterDarstellung"), TRegDataType::rdInteger);
+    EXPECT_EQ(reg.GetDataType("StandardFontSize"), TRegDataType::rdBinary);
+    EXPECT_EQ(reg.GetDataType("EtiInfo5Beschreib"), TRegDataType::rdString);
+    EXPECT_EQ(reg.ReadString("EtiInfo5Beschreib"), QStringLiteral("Bemerkung"));
+    reg.CloseKey();
 
-    // What changed is stored, with its type; a value set back to what was read is not.
+    // What changed is stored, with its type.
     {
         TZwEinstellungen s;
         s.SetEtikettenBreite(80.5);
@@ -99,11 +106,11 @@ TEST_F(SettingsTest, FreshAccountGetsDefaultsAndStoresOnlyWhatChanged)
     }
     TRegistry::ResetCache();
     ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
-    EXPECT_EQ(reg.GetValueNames().size(), 4) << reg.GetValueNames().join(' ').toStdString();
+    EXPECT_EQ(std::size_t(reg.GetValueNames().size()), TZwEinstellungen::kValueCount);
     EXPECT_EQ(reg.GetDataType("EtikettenBreite"), TRegDataType::rdBinary);
     EXPECT_EQ(reg.GetDataType("RasterEin"), TRegDataType::rdInteger);
     EXPECT_EQ(reg.GetDataType("Grafikpfad"), TRegDataType::rdString);
-    EXPECT_FALSE(reg.ValueExists("Schwaerzung"));
+    EXPECT_EQ(reg.ReadInteger("Schwaerzung"), 20);
     EXPECT_FALSE(reg.ReadString("DruckModulUnlockPwd").contains(QStringLiteral("verifier")));  // stored encoded
     reg.CloseKey();
     TZwEinstellungen back;
@@ -145,6 +152,43 @@ TEST_F(SettingsTest, SaveWritesOnlyOwnChangesAndNothingWhenNothingChanged)
     EXPECT_EQ(back.GetEtikettenpfad(), QStringLiteral("/mine"));
     EXPECT_DOUBLE_EQ(back.GetRasterX(), 9.5);
     EXPECT_EQ(Differences(mine, back), QStringList({QStringLiteral("Schwaerzung")}));
+}
+
+// A value the key lacks (removed by hand) or holds with another type is written back
+// by the next save, though nothing changed; values another program stored meanwhile
+// stay, and once the key is whole again a save writes nothing.
+TEST_F(SettingsTest, ValuesTheKeyLacksAreWrittenBackOnce)
+{
+    { TZwEinstellungen first; }
+    TRegistry::ResetCache();
+    TZwEinstellungen mine;
+    {
+        TRegistry other;
+        ASSERT_TRUE(other.OpenKey(kKey, false));
+        other.DeleteValue("RasterY");
+        other.DeleteValue("DruckModulUnlockPwd");
+        other.WriteString("NutzenAnzahl", QStringLiteral("three"));
+        other.WriteInteger("Schwaerzung", 11);
+        other.CloseKey();
+    }
+    mine.SaveToRegistry();
+    TRegistry::ResetCache();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+        EXPECT_EQ(std::size_t(reg.GetValueNames().size()), TZwEinstellungen::kValueCount);
+        EXPECT_EQ(reg.GetDataType("RasterY"), TRegDataType::rdBinary);
+        EXPECT_DOUBLE_EQ(reg.ReadFloat("RasterY"), 1.0);
+        EXPECT_EQ(reg.GetDataType("NutzenAnzahl"), TRegDataType::rdInteger);
+        EXPECT_EQ(reg.ReadInteger("NutzenAnzahl"), 1);
+        EXPECT_EQ(reg.GetDataType("DruckModulUnlockPwd"), TRegDataType::rdString);
+        EXPECT_EQ(reg.ReadInteger("Schwaerzung"), 11) << "another program's value stays";
+    }
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    const tvtest::TFileIdentity whole = tvtest::FileIdentityOf(path);
+    mine.SaveToRegistry();
+    { TZwEinstellungen next; }
+    EXPECT_TRUE(tvtest::FileIdentityOf(path) == whole);
 }
 
 TEST_F(SettingsTest, RegistryRoundTripOfEveryValue)

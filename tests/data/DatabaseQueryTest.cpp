@@ -14,6 +14,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ protected:
         if (source.postgres) {
             const QString missing = odbctest::PostgresMissing();
             if (!missing.isEmpty())
-                GTEST_SKIP() << missing.toStdString();
+                TV_SKIP_MISSING(missing.toStdString());
         } else if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty()) {
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         }
         odbctest::SetUpDataSources(tvtest::TestHome(), source.postgres);
         QString error;
@@ -196,7 +197,7 @@ protected:
     void UseSqlite()
     {
         if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         odbctest::SetUpDataSources(tvtest::TestHome());
     }
     bool UsePostgres()
@@ -230,7 +231,7 @@ protected:
 TEST_F(ColumnTexts, PostgresTypes)
 {
     if (!UsePostgres())
-        GTEST_SKIP() << odbctest::PostgresMissing().toStdString();
+        TV_SKIP_MISSING(odbctest::PostgresMissing().toStdString());
     QString error;
     ASSERT_TRUE(odbctest::ExecSql(
         odbctest::kPostgres,
@@ -253,7 +254,7 @@ TEST_F(ColumnTexts, PostgresTypes)
 TEST_F(ColumnTexts, SqliteTypes)
 {
     UseSqlite();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     QString error;
     ASSERT_TRUE(odbctest::ExecSql(
@@ -277,7 +278,7 @@ TEST_F(ColumnTexts, SqliteTypes)
 TEST_F(ColumnTexts, LongTextsAreReadUpToTheLabelFileValueLimit)
 {
     UseSqlite();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     const qsizetype limit = qsizetype(TXMLDocument::kMaxValueBytes);
     QString error;
@@ -319,7 +320,7 @@ TEST_F(ColumnTexts, LongTextsAreReadUpToTheLabelFileValueLimit)
 TEST_F(ColumnTexts, AUserNameIsOnlyAUserName)
 {
     if (!UsePostgres())
-        GTEST_SKIP() << odbctest::PostgresMissing().toStdString();
+        TV_SKIP_MISSING(odbctest::PostgresMissing().toStdString());
     // The server knows a role of exactly this name; the connection goes to the data
     // source's own database, not to "other".
     const QString database = ScalarText(odbctest::kPostgres, "SELECT current_database()");

@@ -10,6 +10,7 @@
 #include "data/DatabaseDialogs.h"
 #include "model/GraphText.h"
 #include "platform/odbc/OdbcError.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     {
         const QString missing = odbctest::PostgresMissing();
         if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         odbctest::SetUpDataSources(tvtest::TestHome(), true);
         QString error;
         ASSERT_TRUE(odbctest::PreparePostgresDatabase(&error)) << error.toStdString();

@@ -14,6 +14,7 @@
 #include "model/GraphLabel.h"
 #include "model/GraphText.h"
 #include "platform/MessageBox.h"
+#include "common/MissingPackage.h"
 
 #include <QFile>
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         odbctest::SetUpDataSources(tvtest::TestHome());
         QString error;
         ASSERT_TRUE(odbctest::ExecSql(odbctest::kSqlite,

@@ -9,6 +9,7 @@
 #include "common/OdbcTestSetup.h"
 #include "common/TestUtil.h"
 #include "model/GraphText.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace tvtest;
 TEST(PrintDatabaseRun, EveryRecordIsAnEntryAndTheLabelForgetsThem)
 {
     if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+        TV_SKIP_MISSING(missing.toStdString());
     odbctest::SetUpDataSources(TestHome());
     QString error;
     ASSERT_TRUE(odbctest::ExecSql(odbctest::kSqlite,

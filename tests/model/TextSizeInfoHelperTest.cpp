@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(TextSizeInfoHelperTest, OtherPlaceholdersAreMeasuredLikeScreenFonts)
 TEST(TextSizeInfoHelperTest, ScreenFontIsMeasuredOnceAndKept)
 {
     if (QFontDatabase::families().isEmpty())
-        GTEST_SKIP() << "no fonts installed";
+        TV_SKIP_MISSING("no fonts installed (fonts-liberation2, fonts-dejavu-core)");
     const QString font = QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))
                              ? QStringLiteral("DejaVu Sans")
                              : QFontDatabase::families().first();

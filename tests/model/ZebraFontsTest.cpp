@@ -2,6 +2,7 @@
 
 #include "common/TestServices.h"
 #include "core/ZwEinstellungen.h"
+#include "common/MissingPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -321,14 +322,14 @@ TEST(ZebraFontsTest, SystemScreenFontsResolveThroughFontconfig)
     // The general fallback is no substitute.
     EXPECT_TRUE(ScreenFonts()->Substitute(QStringLiteral("No Such Font 8f3a")).isEmpty());
     if (ScreenFonts()->Fonts().isEmpty())
-        GTEST_SKIP() << "no fonts installed";
+        TV_SKIP_MISSING("no fonts installed (fonts-liberation2, fonts-dejavu-core)");
     for (const QString& found : {GetPreviewFontTriumvirateCondensed(), GetPreviewFontTriumvirate(),
                                  GetPreviewFontUnivers(), GetPreviewFontTimes(), GetPreviewFontFixedsys(),
                                  GetPreviewFontCourier()})
         EXPECT_TRUE(ScreenFonts()->Fonts().contains(found)) << found.toStdString();
     if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")) ||
         ScreenFonts()->Substitute(QStringLiteral("Arial")) != QStringLiteral("Liberation Sans"))
-        GTEST_SKIP() << "fontconfig does not map Arial to Liberation Sans here";
+        TV_SKIP_MISSING("fontconfig does not map Arial to Liberation Sans (fonts-liberation2)");
     EXPECT_EQ(GetPreviewFontTriumvirate(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(GetPreviewFontUnivers(), QStringLiteral("Liberation Sans"));
 }

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "common/TestUtil.h"
+#include "common/MissingPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ TEST(IniFile, FloatsAreWrittenInCForm)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale";
+        TV_SKIP_MISSING("locale de_DE.UTF-8 is not installed");
     const QString path = tvtest::TestHome() + "/float.ini";
     QFile::remove(path);
     TIniFile ini(path);

@@ -9,6 +9,7 @@
 #include "platform/odbc/OdbcEnvironment.h"
 #include "platform/odbc/OdbcError.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "common/MissingPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         odbctest::SetUpDataSources(tvtest::TestHome());
         connection.Connect(odbctest::kSqlite, QString(), QString());
     }
@@ -194,7 +195,7 @@ TEST_F(OdbcLayer, ConnectsByDataSourceNameOnly)
 TEST_F(OdbcLayer, TheLoginTimeOutEndsAConnectToAServerThatNeverAnswers)
 {
     if (odbctest::PostgresDriver().isEmpty())
-        GTEST_SKIP() << "the PostgreSQL ODBC driver (package odbc-postgresql) not installed";
+        TV_SKIP_MISSING("the PostgreSQL ODBC driver (package odbc-postgresql) not installed");
     // A socket that takes connections (the kernel's backlog) but never answers one.
     const QString folder = tvtest::TestHome() + QStringLiteral("/silent");
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -31,14 +31,27 @@ TEST(Types, SameValueAndStrToInt)
     EXPECT_EQ(StrToIntDef("x", 5), 5);
 }
 
-TEST(Types, AssertionNamesTheMember)
+// The message names the member the check is known by and the condition as written, so
+// a name kept for callers cannot hide what was really checked.
+TEST(Types, AssertionNamesTheMemberAndItsCondition)
 {
+    const int* pEtikette = nullptr;
+    const std::size_t iSize = 2;
     try {
-        TV_ASSERT(false, "pEtikette");
+        TV_ASSERT(pEtikette != nullptr, "pEtikette");
         FAIL();
     } catch (const EInternalError& e) {
         EXPECT_EQ(e.Member(), "pEtikette");
-        EXPECT_NE(std::string(e.what()).find("TypesTest.cpp"), std::string::npos);
+        EXPECT_EQ(e.Condition(), "pEtikette != nullptr");
+        const std::string what = e.what();
+        EXPECT_NE(what.find("pEtikette [pEtikette != nullptr]"), std::string::npos) << what;
+        EXPECT_NE(what.find("TypesTest.cpp"), std::string::npos) << what;
+    }
+    try {
+        TV_ASSERT(iSize == 3, "iSize == 3");  // the name is the condition: said once
+        FAIL();
+    } catch (const EInternalError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Assertion failed: iSize == 3 (", 0), 0u) << e.what();
     }
 }
 

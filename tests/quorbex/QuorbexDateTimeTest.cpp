@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "QuorbexTestUtil.h"
+#include "common/MissingPackage.h"
 
 using quorbextest::ExpectCalcTable;
 using quorbextest::TScopedLocale;
@@ -126,7 +127,7 @@ TEST(QuorbexDateTimeGerman, ShortDateOfTheLocale)
 {
     TScopedLocale time(LC_TIME, "de_DE.UTF-8");
     if (!time.Ok())
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+        TV_SKIP_MISSING("locale de_DE.UTF-8 is not installed");
     ExpectCalcTable({
         {"DATEADD", {"15.01.2008", "0", "1", "0"}, true, "15.02.2008"},
         {"DATEADD", {"15.01.2008", "0", "-1", "0"}, true, "15.12.2007"},
@@ -146,7 +147,7 @@ TEST(QuorbexDateTimeUs, TwelveHourTimeAndFourDigitYear)
 {
     TScopedLocale time(LC_TIME, "en_US.UTF-8");
     if (!time.Ok())
-        GTEST_SKIP() << "locale en_US.UTF-8 is not installed";
+        TV_SKIP_MISSING("locale en_US.UTF-8 is not installed");
     EXPECT_TRUE(std::regex_match(Call("DATENOW"), std::regex(R"(\d\d/\d\d/\d{4})")));
     EXPECT_TRUE(std::regex_match(Call("TIMENOW"), std::regex(R"(\d\d:\d\d:\d\d [AP]M)")));
     EXPECT_TRUE(std::regex_match(Call("TIMEADD", {"1.30"}), std::regex(R"(\d\d\.\d\d\.\d\d [AP]M)")));

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "QuorbexTestUtil.h"
+#include "common/MissingPackage.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST(QuorbexNumber, UserLocaleChangesNothing)
     // A comma locale for numbers, and for times, where one is installed.
     quorbextest::TScopedLocale numeric(LC_NUMERIC, "de_DE.UTF-8");
     if (!numeric.Ok())
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+        TV_SKIP_MISSING("locale de_DE.UTF-8 is not installed");
     // Long mantissas and large exponents go through the library's slow paths.
     EXPECT_EQ(Number("1.2345678901234567890123"), 1.2345678901234567890123L);
     EXPECT_EQ(Number("1.5e-300"), 1.5e-300L);

@@ -6,6 +6,7 @@
 
 #include "core/TranslatedText.h"
 #include "gui/data/QueryResultModel.h"
+#include "common/MissingPackage.h"
 
 using namespace setuptest;
 
@@ -18,10 +19,10 @@ protected:
     void SetUp() override
     {
         TSetupDialogTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         if (const QString missing = odbctest::PostgresMissing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         QString error;
         ASSERT_TRUE(odbctest::PreparePostgresDatabase(&error)) << error.toStdString();
         Sql({R"(DROP TABLE IF EXISTS "Kunden Liste", "we""ird")",

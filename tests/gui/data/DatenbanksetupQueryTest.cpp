@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         TSetupDialogTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         Sql({"DROP TABLE IF EXISTS A", "CREATE TABLE A(id INTEGER, name TEXT, price REAL)",
              "INSERT INTO A VALUES (1, 'O''Neil', 5)", "INSERT INTO A VALUES (2, 'x', 20)",

@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         TSetupDialogTest::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped() && !HasFatalFailure())
             Sql(kTables);
     }
 };

@@ -12,6 +12,7 @@
 #include "data/DatabaseDialogs.h"
 #include "gui/data/Datenbanksetup.h"
 #include "platform/odbc/OdbcError.h"
+#include "common/MissingPackage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -115,7 +116,7 @@ protected:
     void SetUp() override
     {
         if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+            TV_SKIP_MISSING(missing.toStdString());
         odbctest::SetUpDataSources(tvtest::TestHome(), WithPostgres());
         TDatabaseDialogTable dialogs;
         dialogs.ShowDatenbankabfrageDialog = [this](const QStringList& names, QStringList& values) {

@@ -141,12 +141,18 @@ TEST_F(LabelWindowFile, QuietOpenOfAHeldLabelFollowsForce)
     {
         TMDIChild window;
         std::uint8_t result = 0;
+        // A load across midnight stamps either day.
+        const QDate before = QDate::currentDate();
         EXPECT_TRUE(window.Load(label, true, false, result));
+        const QDate after = QDate::currentDate();
         EXPECT_EQ(result, 0);
         // The lock now holds this program's time and user.
         const QByteArray now = tvtest::ReadFileBytes(lock);
         EXPECT_TRUE(now.endsWith(OwnLockTextPrefix())) << now.toStdString();
-        EXPECT_TRUE(now.startsWith(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+        const auto stamped = [&](const QDate& day) {
+            return now.startsWith(day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
+        };
+        EXPECT_TRUE(stamped(before) || stamped(after)) << now.toStdString();
     }
     EXPECT_TRUE(answers.texts.isEmpty());
     EXPECT_FALSE(QFile::exists(lock));
