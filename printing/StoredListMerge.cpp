@@ -114,3 +114,33 @@ QList<TRegistryChange> StoredEntryChanges(const QString& key, const TStoredEntry
     }
     return changes;
 }
+
+bool SaveStoredList(TStoredListState& state, std::vector<TIdentifiedEntry> now, const QString& listKey,
+                    const std::function<TStoredList()>& readStored,
+                    const std::function<QList<TRegistryChange>(const std::vector<TStoredEntry>&)>& content,
+                    const QString& flagName)
+{
+    if (!state.replaceStored && !state.rewrite && now == state.base) {
+        TRegistry reg;
+        if (reg.OpenKeyReadOnly(listKey))
+            return true;  // nothing changed, and the store has the list
+    }
+    // One atomic write onto the list as the store holds it now.
+    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+        const TStoredList stored = readStored();
+        std::vector<TStoredEntry> entries;
+        if (state.replaceStored || !stored.exists) {
+            for (const TIdentifiedEntry& e : now)
+                entries.push_back(e.values);
+        } else {
+            entries = MergeStoredList(stored.entries, state.base, now, flagName);
+        }
+        return content(entries);
+    });
+    if (!written)
+        return false;
+    state.base = std::move(now);
+    state.replaceStored = false;
+    state.rewrite = false;
+    return true;
+}

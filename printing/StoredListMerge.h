@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 using TStoredEntry = QList<TRegistryChange>;
@@ -39,3 +40,31 @@ std::vector<TStoredEntry> MergeStoredList(const std::vector<TStoredEntry>& store
 
 // The changes that make the key hold exactly the entry's values (the key made anew).
 QList<TRegistryChange> StoredEntryChanges(const QString& key, const TStoredEntry& entry);
+
+// What a list keeps between its load and its save.
+struct TStoredListState {
+    // The entries as last read from or written to the registry.
+    std::vector<TIdentifiedEntry> base;
+    // The next save writes even when nothing changed here: the stored list was not read
+    // whole (old data brought up to date, entries dropped).
+    bool rewrite = false;
+    // The next save replaces the stored list by this one (an INI file was read).
+    bool replaceStored = false;
+};
+
+// The list as the store holds it; exists is false where the store has no list yet.
+struct TStoredList {
+    bool exists = false;
+    std::vector<TStoredEntry> entries;
+};
+
+// The save of such a list. Nothing is written when nothing changed since base and the
+// store holds the list (its key listKey). Otherwise one atomic write
+// (TRegistry::UpdateGroup) of content(entries): the entries are now's when the list
+// replaces the stored one or the store holds none yet (the first save writes it whole),
+// else now merged onto the list readStored gives at that moment. After a write, base is
+// now and the flags are cleared. False when the store could not be written.
+bool SaveStoredList(TStoredListState& state, std::vector<TIdentifiedEntry> now, const QString& listKey,
+                    const std::function<TStoredList()>& readStored,
+                    const std::function<QList<TRegistryChange>(const std::vector<TStoredEntry>&)>& content,
+                    const QString& flagName = QString());

@@ -100,11 +100,5 @@ private:
     std::vector<quint64> m_ids;  // one per printer, in the same order
     quint64 m_nextId = 0;
     int m_leftOut = 0;
-    // The entries as last read from or written to the registry.
-    mutable std::vector<TIdentifiedEntry> m_base;
-    // The next save writes even when nothing changed here: the stored list was not read
-    // whole (old data brought up to date, entries dropped).
-    mutable bool m_bRewrite = false;
-    // The next save replaces the stored list by this one (an INI file was read).
-    mutable bool m_bReplaceStored = false;
+    mutable TStoredListState m_stored;
 };

@@ -346,11 +346,6 @@ namespace {
 
 // The list as the store holds it, its entries brought up to date as a load does (those
 // a load drops left out); none read beyond kMaxPrinters is left out here.
-struct TStoredList {
-    bool exists = false;
-    std::vector<TStoredEntry> entries;
-};
-
 TStoredList ReadStoredList()
 {
     TStoredList list;
@@ -383,9 +378,7 @@ TStoredList ReadStoredList()
 void TZwPrinters::LoadFromRegistry()
 {
     Clear();
-    m_base.clear();
-    m_bReplaceStored = false;
-    m_bRewrite = false;
+    m_stored = {};
     TRegistry reg;
     if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
         return;  // no list stored: the first save writes it
@@ -418,9 +411,9 @@ void TZwPrinters::LoadFromRegistry()
         else
             whole = false;
     }
-    m_base = Entries();
+    m_stored.base = Entries();
     // What a load brought up to date or dropped is stored so at the next save, as before.
-    m_bRewrite = !whole;
+    m_stored.rewrite = !whole;
 }
 
 std::vector<TIdentifiedEntry> TZwPrinters::Entries() const
@@ -449,30 +442,9 @@ QList<TRegistryChange> TZwPrinters::RegistryContent(const std::vector<TStoredEnt
 
 bool TZwPrinters::SaveToRegistry() const
 {
-    std::vector<TIdentifiedEntry> now = Entries();
-    if (!m_bReplaceStored && !m_bRewrite && now == m_base) {
-        TRegistry reg;
-        if (reg.OpenKeyReadOnly(RegistryKey(kListName)))
-            return true;  // nothing changed, and the store has the list
-    }
-    // One atomic write onto the list as the store holds it now.
-    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
-        const TStoredList stored = ReadStoredList();
-        std::vector<TStoredEntry> entries;
-        if (m_bReplaceStored || !stored.exists) {
-            for (const TIdentifiedEntry& e : now)
-                entries.push_back(e.values);
-        } else {
-            entries = MergeStoredList(stored.entries, m_base, now, QStringLiteral("Default"));
-        }
-        return RegistryContent(entries);
-    });
-    if (written) {
-        m_base = std::move(now);
-        m_bReplaceStored = false;
-        m_bRewrite = false;
+    if (SaveStoredList(m_stored, Entries(), RegistryKey(kListName), ReadStoredList, RegistryContent,
+                       QStringLiteral("Default")))
         return true;
-    }
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
                QStringLiteral("The printer list could not be written to %1; the stored list is unchanged")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
@@ -482,7 +454,7 @@ bool TZwPrinters::SaveToRegistry() const
 bool TZwPrinters::LoadFromIni(const QString& path)
 {
     Clear();
-    m_bReplaceStored = true;  // an import replaces the stored list
+    m_stored.replaceStored = true;  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     const TIniFile ini(path);

@@ -149,11 +149,6 @@ TStoredEntry EntryValues(const QString& name, const QString& description, const 
 
 // The list as the store holds it (entries without a name left out, as a load leaves
 // them out); none read beyond kMaxPorts is left out here.
-struct TStoredList {
-    bool exists = false;
-    std::vector<TStoredEntry> entries;
-};
-
 TStoredList ReadStoredList()
 {
     TStoredList list;
@@ -189,9 +184,7 @@ TStoredList ReadStoredList()
 void TNetPorts::LoadFromRegistry()
 {
     Clear();
-    m_base.clear();
-    m_bReplaceStored = false;
-    m_bRewrite = false;
+    m_stored = {};
     try {
         TRegistry reg;
         if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
@@ -225,14 +218,14 @@ void TNetPorts::LoadFromRegistry()
                 whole = false;
         }
         // A list not read whole is stored as read at the next save, as before.
-        m_bRewrite = !whole;
+        m_stored.rewrite = !whole;
     } catch (const ERegistryException& e) {
         // An entry that cannot be read ends the loading; what was read stays.
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
                    QStringLiteral("Netzwerkports nicht vollständig gelesen: %1").arg(QString::fromStdString(e.what())));
-        m_bRewrite = true;
+        m_stored.rewrite = true;
     }
-    m_base = Entries();
+    m_stored.base = Entries();
 }
 
 std::vector<TIdentifiedEntry> TNetPorts::Entries() const
@@ -247,22 +240,7 @@ std::vector<TIdentifiedEntry> TNetPorts::Entries() const
 
 bool TNetPorts::SaveToRegistry()
 {
-    std::vector<TIdentifiedEntry> now = Entries();
-    if (!m_bReplaceStored && !m_bRewrite && now == m_base) {
-        TRegistry reg;
-        if (reg.OpenKeyReadOnly(RegistryKey(kListName)))
-            return true;  // nothing changed, and the store has the list
-    }
-    // One atomic write onto the list as the store holds it now.
-    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
-        const TStoredList stored = ReadStoredList();
-        std::vector<TStoredEntry> entries;
-        if (m_bReplaceStored || !stored.exists) {
-            for (const TIdentifiedEntry& e : now)
-                entries.push_back(e.values);
-        } else {
-            entries = MergeStoredList(stored.entries, m_base, now);
-        }
+    const auto content = [](const std::vector<TStoredEntry>& entries) {
         QList<TRegistryChange> changes;
         {
             TRegistry reg;
@@ -274,13 +252,9 @@ bool TNetPorts::SaveToRegistry()
         for (std::size_t i = 0; i < entries.size(); ++i)
             changes.append(StoredEntryChanges(RegistryKey(EntryName(int(i) + 1)), entries[i]));
         return changes;
-    });
-    if (written) {
-        m_base = std::move(now);
-        m_bReplaceStored = false;
-        m_bRewrite = false;
+    };
+    if (SaveStoredList(m_stored, Entries(), RegistryKey(kListName), ReadStoredList, content))
         return true;
-    }
     WriteTrace(1, QStringLiteral("E"), QStringLiteral("Netport"),
                QStringLiteral("Netzwerkports konnten nicht gespeichert werden: %1")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
@@ -290,7 +264,7 @@ bool TNetPorts::SaveToRegistry()
 bool TNetPorts::LoadFromIni(const QString& path)
 {
     Clear();
-    m_bReplaceStored = true;  // an import replaces the stored list
+    m_stored.replaceStored = true;  // an import replaces the stored list
     if (!QFileInfo::exists(path))
         return false;
     TIniFile ini(path);

@@ -67,11 +67,5 @@ private:
     std::vector<quint64> m_ids;  // one per port, in the same order
     quint64 m_nextId = 0;
     int m_leftOut = 0;
-    // The entries as last read from or written to the registry.
-    std::vector<TIdentifiedEntry> m_base;
-    // The next save writes even when nothing changed here: the stored list was not read
-    // whole.
-    bool m_bRewrite = false;
-    // The next save replaces the stored list by this one (an INI file was read).
-    bool m_bReplaceStored = false;
+    TStoredListState m_stored;
 };
