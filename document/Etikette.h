@@ -14,6 +14,7 @@
 #include "document/DocumentWindow.h"
 #include "document/Interaction.h"
 #include "document/LabelModification.h"
+#include "document/LoadAdjustments.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
 #include "labelfile/XmlBinding.h"
@@ -432,6 +433,8 @@ public:
     // Reports a formula that does not parse ("IDT_FORMULAERRORFIELD" with the object's
     // name and the parser's text); raises nothing.
     void ReportFormulaError(const QString& objectName, const QString& error) const override;
+    // Kept while a file loads and told once it has loaded (TLoadAdjustments).
+    void NoteAdjustedValue(const TAdjustedValue& value) override;
     // Store the scroll offset and repaint everything.
     void SetScrollX(int scrollX);
     void SetScrollY(int scrollY);
@@ -808,6 +811,8 @@ private:
     TDruckgeschichte m_Druckgeschichte;
     TZwDatabase m_ZwDatabase;
     TDocumentWindow* m_pMDIChild = nullptr;
+    // What the load under way moved into range.
+    TLoadAdjustments m_LoadAdjustments;
     // Set while the formulas are calculated: upper-cased name -> first object of that
     // name, which FindObjectByName answers from (nothing renames or removes objects
     // meanwhile).

@@ -169,6 +169,7 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
     const bool textMode = fileName.isEmpty();
     TSystemInfo info;
     bool formulaError = false;
+    m_LoadAdjustments.Clear();
     try {
         m_aSelObjectVect.clear();
         m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
@@ -197,14 +198,20 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
                 m_pMDIChild->SetPlacement(placement);
     } catch (...) {
         result = C_LoadErrorResult;
+        m_LoadAdjustments.Clear();
         // A new empty label keeps nothing of the file, its database password included.
         ResetLabelData();
         Init();
         ReportLoadError(textMode);
         return false;
     }
-    if (!textMode)
-        AfterFileLoad(fileName, formulaError, info.psConverted, info.zoom);
+    // A preview (text mode) shows the label as loaded and tells nothing.
+    if (textMode) {
+        m_LoadAdjustments.Clear();
+        return true;
+    }
+    AfterFileLoad(fileName, formulaError, info.psConverted, info.zoom);
+    m_LoadAdjustments.Report(fileName);
     return true;
 }
 

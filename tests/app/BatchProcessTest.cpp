@@ -11,6 +11,7 @@
 #include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "platform/Registry.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -189,6 +191,33 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
     const QString log = QString::fromUtf8(
         tvtest::ReadFileBytes(QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log")));
     EXPECT_TRUE(log.contains(QStringLiteral(">box.tv<"))) << log.toStdString();
+}
+
+// A label file with a value beyond the dialogs' ranges prints with the value at its
+// limit; the run says so on standard error (one line per value, naming object and
+// attribute) but keeps the result file's message line for the run's own message.
+TEST_F(BatchProcessTest, ValuesLoadedAtTheirLimitAreToldOnStandardError)
+{
+    ConfigurePrinter();
+    QString xml = QStringDecoder(QStringDecoder::Utf16)(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))));
+    const int size = xml.indexOf(QStringLiteral(" fontsize=\"")) + 11;
+    ASSERT_GE(size, 11) << xml.toStdString();
+    xml.replace(size, xml.indexOf(QLatin1Char('"'), size) - size, QStringLiteral("1e300"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("tall.tv")), xml.toUtf8()));
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("tall.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
+    const QString err = QString::fromLocal8Bit(run.stdErr);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("tall.tv: "))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("\"T1\"")) && err.contains(QStringLiteral("\"fontsize\"")))
+        << err.toStdString();
+    EXPECT_EQ(Result(), QByteArray("1 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    // Font 0 at 989 mm, 82 % of it in dots.
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(zpl.contains("^CF0," + QByteArray::number(MmToDots(989 * 0.82, 203)) + ","))
+        << zpl.toStdString();
 }
 
 TEST_F(BatchProcessTest, PrintingWithoutALabelPrintsNothing)
