@@ -691,7 +691,13 @@ private:
     // counts as a change.
     void AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom);
     void ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const;
-    void ReportLoadError(bool textMode) const;
+    // The load error with its reason (in the interface language; empty when there is
+    // none to tell).
+    void ReportLoadError(bool textMode, const QString& reason) const;
+    // A failed load: result 6, a new empty label, the English reason in the log and the
+    // load error told; false.
+    bool FailLoad(const QString& fileName, bool textMode, const QString& reason, const QString& english,
+                  std::uint8_t& result);
     // Empties the print list, print history and database definition.
     void ResetLabelData();
     // The undo and redo steps' common part: nothing selected, current or edited, the

@@ -168,8 +168,14 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
          {QStringLiteral("-load"), QStringLiteral("notes.txt"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
           QStringLiteral("-quit")},
          kNothingPrinted, GetTranslatedText("IDT_LOADERROR")},
+        {"a label file cut short says so",
+         {QStringLiteral("-load"), QStringLiteral("cut.tv"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
+         kNothingPrinted, GetTranslatedText("IDT_LOADREASON_XMLEND").section(QLatin1Char('('), 0, 0)},
     };
     ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("notes.txt")), "notes"));
+    const QByteArray box = tvtest::ReadFileBytes(Path(QStringLiteral("box.tv")));
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("cut.tv")), box.left(box.size() / 2 & ~1)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(Path(QStringLiteral("r.txt")));
