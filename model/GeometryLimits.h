@@ -43,6 +43,8 @@ constexpr double kMaxBorderMm = 100.0;
 constexpr TValueRange kPageLengthRange{0.0, kMaxPageLengthMm};
 constexpr TValueRange kLabelTopRange{-kMaxLabelTopMm, kMaxLabelTopMm};
 constexpr TValueRange kBorderRange{0.0, kMaxBorderMm};
+// Labels side by side: the page dialog offers 1..9. Every one widens the print width.
+constexpr int kMaxLabelsAcross = 9;
 
 // The range of an object's x and y and that of its width and height, by its kind: the
 // sync mark's are the page's; every other object's size is 0 or more (a line's box

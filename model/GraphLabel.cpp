@@ -484,7 +484,10 @@ bool TGraphLabel::LoadFromXml(IXMLNode label)
         m_PrintSpeed = byte("printspeed");
         m_SlewSpeed = byte("slewspeed");
         m_BackfeedSpeed = byte("backfeedspeed");
-        m_iMultiLabels = integer("multilabels");
+        // A file without the attribute holds 0, which prints as 1; more than the dialog
+        // offers would widen the print line past any printer.
+        m_iMultiLabels = int(LoadedInRange(double(integer("multilabels")), "multilabels",
+                                           TValueRange{0.0, double(kMaxLabelsAcross)}));
         m_iEmptyLabels = integer("emptylabels");
         m_iNumCopies = integer("numcopies");
         m_dXOffset = length("xoffset", kPageLengthRange);

@@ -198,7 +198,7 @@ QWidget* TfrmSeiteneigenschaften::BuildEtikettePage()
 
     QGroupBox* layout = NewGroup(page, "gbNutzen");
     grid = NewGroupGrid(layout, false);
-    edtNutzen = NewCountField(layout, "edtNutzen", 1, 9);
+    edtNutzen = NewCountField(layout, "edtNutzen", 1, kMaxLabelsAcross);
     edtXVersatz = NewLengthField(layout, "edtXVersatz", 0.0, kMaxLength);
     edtKopien = NewCountField(layout, "edtKopien", 1, 9999);
     edtLeeretiketten = NewCountField(layout, "edtLeeretiketten", 0, 9999);

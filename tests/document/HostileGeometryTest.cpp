@@ -29,7 +29,7 @@ constexpr int kDpi = 300;  // the fixture's printer
 const char* const kLabel =
     "<labeldata>"
     "<label width=\"{width}\" height=\"{height}\" left=\"{left}\" space=\"{space}\" labeltop=\"{labeltop}\" "
-    "defaultdpi=\"300\" multilabels=\"2\" numcopies=\"1\" xoffset=\"{xoffset}\" orientation=\"{orientation}\" "
+    "defaultdpi=\"300\" multilabels=\"{multilabels}\" numcopies=\"1\" xoffset=\"{xoffset}\" orientation=\"{orientation}\" "
     "showborder=\"TRUE\" borderwidthmm=\"{borderwidthmm}\" borderradiusmm=\"{borderradiusmm}\"/>"
     "<object type=\"syncmarker\"><graphbase xposmm=\"{syncx}\" yposmm=\"0\" xsizemm=\"4\" ysizemm=\"4\" "
     "name=\"Sync\" printable=\"TRUE\"/><graphsync/></object>"
@@ -57,7 +57,7 @@ const QMap<QString, QString> kDefaults = {
     {"borderradiusmm", "2"}, {"syncx", "0"}, {"boxx", "5"},      {"boxy", "5"},
     {"boxw", "10"},     {"boxh", "6"},    {"boxline", "0.3"},    {"radius", "1"},
     {"circleline", "0.5"}, {"linew", "10"}, {"lineend", "40"},   {"fontsize", "3"},
-    {"fontsizex", "3"},
+    {"fontsizex", "3"}, {"multilabels", "2"},
 };
 
 QString LabelXml(const QMap<QString, QString>& values)
@@ -95,6 +95,7 @@ struct TRow {
     QStringList moved;
     // A piece the printer code holds (empty: the range check alone).
     QString zpl;
+    int printed = 2;  // one row of labels side by side
 };
 
 }  // namespace
@@ -138,6 +139,8 @@ TEST(HostileGeometry, ValuesBeyondTheDialogsAreLoadedAtTheLimitAndNeverReachTheP
         {"a negative line box", {{"linew", "-1e300"}}, {"Line|xsizemm"}, QString()},
         {"a character height of 1e300 mm", {{"fontsize", "1e300"}, {"fontsizex", "-3"}},
          {"Text|fontsize", "Text|fontsizex"}, QString()},
+        {"a hundred thousand labels side by side", {{"multilabels", "100000"}}, {"|multilabels"},
+         QStringLiteral("^PW%1").arg(Dots(2 + 9 * 60 + 8 * 2) + 1), 9},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.why);
@@ -172,7 +175,7 @@ TEST(HostileGeometry, ValuesBeyondTheDialogsAreLoadedAtTheLimitAndNeverReachTheP
         EXPECT_EQ(message.count(QLatin1Char('\n')), 1 + row.moved.size()) << "one line per value moved";
         EXPECT_FALSE(run.doc.IsModified());
 
-        ASSERT_EQ(run.PrintThroughDialog(), 2) << "one row of two labels";
+        ASSERT_EQ(run.PrintThroughDialog(), row.printed);
         const QByteArray zpl = run.Output();
         EXPECT_EQ(OutOfRangeCommands(zpl).join(QLatin1Char(' ')).toStdString(), "");
         if (!row.zpl.isEmpty()) {
