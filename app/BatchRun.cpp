@@ -98,6 +98,11 @@ bool IsQuietMessageLine(int level, const QString& kind, const QString& source)
            (source == QLatin1String("Automation") || source == QLatin1String("Print"));
 }
 
+bool IsQuietWarningLine(int level, const QString& kind, const QString& source)
+{
+    return level == 1 && kind == QLatin1String("W") && source == QLatin1String("LoadLabel");
+}
+
 QByteArray FormatResultFile(int labelsPrinted, int copies, const QString& firstMessage)
 {
     QString text = QString::asprintf("%d Etikette(n) im Batchmodus gedruckt\n%d Kopie(n) pro Etikette gedruckt\n",

@@ -44,6 +44,10 @@ QString OneLine(const QString& text);
 // Whether a trace line is a message that would have been a message box: level 1, kind
 // "E", from the quiet-message sources "Automation" or "Print".
 bool IsQuietMessageLine(int level, const QString& kind, const QString& source);
+// Whether a trace line is a warning an unattended run also writes to standard error,
+// though it is not the run's message: level 1, kind "W", source "LoadLabel" (values of
+// the label file that were loaded at the nearest limit).
+bool IsQuietWarningLine(int level, const QString& kind, const QString& source);
 
 // The result file: "%d Etikette(n) im Batchmodus gedruckt", "%d Kopie(n) pro Etikette
 // gedruckt" and, when the start-up reported one, its first message on a third line;

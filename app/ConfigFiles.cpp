@@ -36,10 +36,14 @@ TConfigImport ImportConfiguration(const QString& fileName, TZwEinstellungen& set
         return TConfigImport::NotRead;
     // A section the file lacks leaves its part of the configuration as it is: reading
     // it would reset that part to its defaults.
-    const TIniFile ini(fileName);
-    const bool hasSettings = ini.SectionExists(QStringLiteral("Allgemein"));
-    const bool hasPrinters = ini.SectionExists(QStringLiteral("Printer"));
-    const bool hasPorts = ini.SectionExists(QStringLiteral("Netport"));
+    bool hasSettings = false, hasPrinters = false, hasPorts = false;
+    {
+        // Let go before the parts read the file themselves: a large file is held once.
+        const TIniFile ini(fileName);
+        hasSettings = ini.SectionExists(QStringLiteral("Allgemein"));
+        hasPrinters = ini.SectionExists(QStringLiteral("Printer"));
+        hasPorts = ini.SectionExists(QStringLiteral("Netport"));
+    }
     if (!hasSettings && !hasPrinters && !hasPorts)
         return TConfigImport::NoSections;
     if (hasSettings) {

@@ -412,9 +412,10 @@ void TMainForm::OnTraceLine(int level, const QString& kind, const QString& sourc
     if (!m_bUnattended)
         return;
     const bool settingsDamaged = level == 1 && kind == QLatin1String("E") && source == QLatin1String("Registry");
-    if (!settingsDamaged && (!GetQuiet() || !IsQuietMessageLine(level, kind, source)))
+    const bool warning = GetQuiet() && IsQuietWarningLine(level, kind, source);
+    if (!settingsDamaged && !warning && (!GetQuiet() || !IsQuietMessageLine(level, kind, source)))
         return;
-    if (!settingsDamaged)
+    if (!settingsDamaged && !warning)
         NoteStartupMessage(text);
     WriteStandardErrorLine(text);
 }

@@ -58,8 +58,12 @@ void TMainForm::RunStartupCommandLine()
             }
         }
         if (!failed && !GetActiveLabelWindow()) {
-            // The user has just declined the lock question, which named the holder.
-            if (loadResult != C_LoadLockRefusedResult)
+            // The user has just declined the lock question, which named the holder; a
+            // failed load has told its reason (a message box, or the log and standard
+            // error), which the result file's line already is when the run was quiet.
+            if (loadResult == C_LoadErrorResult)
+                NoteStartupMessage(GetTranslatedText("IDT_LOADERROR"));
+            else if (loadResult != C_LoadLockRefusedResult)
                 ReportStartupMessage(GetTranslatedText("IDT_LOADERROR"), TMsgIcon::Warning);
             failed = true;
         }

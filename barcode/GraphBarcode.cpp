@@ -1,14 +1,12 @@
 #include "barcode/GraphBarcode.h"
 
 #include "barcode/BarcodeFactory.h"
-#include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "model/ObjectDialogs.h"
 #include "platform/MessageBox.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -266,18 +264,9 @@ bool TGraphBarcode::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 void TGraphBarcode::ClampLoadedModuleWidth()
 {
     // Only an edited file holds such a width; the printer and the size fitting need one
-    // of the symbology's range.
+    // of the symbology's range (in dots).
     const int maxWidth = GetBarcodeInfo()->GetMaxModuleWidth();
-    if (m_iModuleWidth >= 1 && m_iModuleWidth <= maxWidth)
-        return;
-    const int clamped = std::clamp(m_iModuleWidth, 1, maxWidth);
-    WriteTrace(2, QStringLiteral("W"), QStringLiteral("LoadLabel"),
-               QStringLiteral("%1: module width %2 outside 1..%3, loaded as %4")
-                   .arg(GetName())
-                   .arg(m_iModuleWidth)
-                   .arg(maxWidth)
-                   .arg(clamped));
-    m_iModuleWidth = clamped;
+    m_iModuleWidth = int(LoadedInRange(m_iModuleWidth, "modulewidth", TValueRange{1.0, double(maxWidth)}));
 }
 
 void TGraphBarcode::OnMouseEnter(TBitmap*, TRect&, int, int, int, int, double) { InvalidateMainView(); }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <locale.h>
+
 QString DoubleToText(double value)
 {
     if (!std::isfinite(value))
@@ -206,6 +208,22 @@ double TextToDouble(const QString& text)
     const double value =
         ParseDecimalPrefix(intText) + ParseDecimalPrefix(fracText) / std::pow(10.0, double(fracText.size()));
     return std::isfinite(value) ? value : 0.0;
+}
+
+double TextToDoubleAsWritten(const QString& text)
+{
+    const double value = TextToDouble(text);
+    if (value != 0.0)
+        return value;
+    // TextToDouble reads what is not finite as 0: the C library tells those apart (in
+    // the "C" locale, whatever the process's).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (!cLocale)
+        return value;
+    const QByteArray latin = QStringView(text).trimmed().toLatin1();
+    char* end = nullptr;
+    const double raw = strtod_l(latin.constData(), &end, cLocale);
+    return std::isfinite(raw) ? value : raw;
 }
 
 bool TextToBool(const QString& text, bool def)

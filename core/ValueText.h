@@ -14,6 +14,10 @@ QString EscapeText(const QString& text);
 bool NeedsEscape(const QString& text);
 
 double TextToDouble(const QString& text);
+// TextToDouble, except that a value that is not finite stays so: "nan" gives NaN, "inf"
+// or "infinity" and a number beyond the double's range ("1e999") the infinity of its
+// sign. For readers that move such a value into a range of their own.
+double TextToDoubleAsWritten(const QString& text);
 bool TextToBool(const QString& text, bool def);
 int TextToInt(const QString& text);
 // Throw EConvertError when the fixed positions do not hold a valid date or time.

@@ -189,6 +189,8 @@ void TEtikette::ReportFormulaError(const QString& objectName, const QString& err
     }
 }
 
+void TEtikette::NoteAdjustedValue(const TAdjustedValue& value) { m_LoadAdjustments.Note(value); }
+
 // ---------------------------------------------------------------------------------
 // Fixed elements and forwarders
 

@@ -14,6 +14,7 @@
 #include "document/DocumentWindow.h"
 #include "document/Interaction.h"
 #include "document/LabelModification.h"
+#include "document/LoadAdjustments.h"
 #include "document/SnapGeometry.h"
 #include "document/UndoStack.h"
 #include "labelfile/XmlBinding.h"
@@ -438,6 +439,8 @@ public:
     // Reports a formula that does not parse ("IDT_FORMULAERRORFIELD" with the object's
     // name and the parser's text); raises nothing.
     void ReportFormulaError(const QString& objectName, const QString& error) const override;
+    // Kept while a file loads and told once it has loaded (TLoadAdjustments).
+    void NoteAdjustedValue(const TAdjustedValue& value) override;
     // Store the scroll offset and repaint everything.
     void SetScrollX(int scrollX);
     void SetScrollY(int scrollY);
@@ -694,7 +697,13 @@ private:
     // counts as a change.
     void AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom);
     void ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const;
-    void ReportLoadError(bool textMode) const;
+    // The load error with its reason (in the interface language; empty when there is
+    // none to tell).
+    void ReportLoadError(bool textMode, const QString& reason) const;
+    // A failed load: result 6, a new empty label, the English reason in the log and the
+    // load error told; false.
+    bool FailLoad(const QString& fileName, bool textMode, const QString& reason, const QString& english,
+                  std::uint8_t& result);
     // Empties the print list, print history and database definition.
     void ResetLabelData();
     // The undo and redo steps' common part: nothing selected, current or edited, the
@@ -814,6 +823,8 @@ private:
     TDruckgeschichte m_Druckgeschichte;
     TZwDatabase m_ZwDatabase;
     TDocumentWindow* m_pMDIChild = nullptr;
+    // What the load under way moved into range.
+    TLoadAdjustments m_LoadAdjustments;
     // Set while the formulas are calculated: upper-cased name -> first object of that
     // name, which FindObjectByName answers from (nothing renames or removes objects
     // meanwhile).

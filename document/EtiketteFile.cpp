@@ -30,6 +30,20 @@ namespace {
 // The version every saved label file carries.
 const QString kFileVersion = QStringLiteral("1.8");
 
+// A load that cannot go on: why, in the interface language for the message and in
+// English for the log.
+class ELoadFailure : public std::runtime_error {
+public:
+    ELoadFailure(const QString& reason, const QString& english)
+        : std::runtime_error(english.toStdString()), m_reason(reason)
+    {
+    }
+    const QString& Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 // What the "system" elements of a file say; a later element overrides an earlier one.
 struct TSystemInfo {
     QString version;
@@ -180,6 +194,7 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
     const bool textMode = fileName.isEmpty();
     TSystemInfo info;
     bool formulaError = false;
+    m_LoadAdjustments.Clear();
     try {
         m_aSelObjectVect.clear();
         m_pQuickInputObject = m_pCurrentObject = m_pPinnedObject = m_pEditObject = nullptr;
@@ -190,44 +205,67 @@ bool TEtikette::LoadDocument(const QString& fileName, const QString& xmlText, st
         ResetLabelData();
 
         IXMLDocument document;
+        TXmlLoadError why;
         if (!textMode)
-            document = LoadLabelFileFromPath(fileName);
+            document = LoadLabelFileFromPath(fileName, why);
         else if (!xmlText.isEmpty())
-            document = LoadLabelXmlText(xmlText);
+            document = LoadLabelXmlText(xmlText, why);
+        else
+            why.Set(TXmlLoadError::xeEmpty, QStringLiteral("no text"));
         IXMLNode root = document ? document->DocumentElement() : IXMLNode();
         if (!root)
-            throw std::runtime_error("label file not readable");
+            throw ELoadFailure(XmlLoadReason(why), why.text);
 
         info = ReadSystemElements(root->Node());
         formulaError = ReadLabelElements(document, info.version, textMode);
         if (!HasValidFixedElements())
-            throw std::runtime_error("fixed elements missing");
+            throw ELoadFailure(GetTranslatedText("IDT_LOADREASON_FIXED"),
+                               QStringLiteral("no label page and sync mark, or one of them twice"));
         // Only now: a new placement resizes the window, which paints the whole label.
         if (m_pMDIChild)
             for (const TWindowPlacement& placement : info.placements)
                 m_pMDIChild->SetPlacement(placement);
+    } catch (const std::exception& e) {
+        const auto* failure = dynamic_cast<const ELoadFailure*>(&e);
+        return FailLoad(fileName, textMode, failure ? failure->Reason() : QString(), QString::fromStdString(e.what()),
+                        result);
     } catch (...) {
-        result = C_LoadErrorResult;
-        // A new empty label keeps nothing of the file, its database password included.
-        ResetLabelData();
-        Init();
-        ReportLoadError(textMode);
-        return false;
+        return FailLoad(fileName, textMode, QString(), QStringLiteral("unknown failure"), result);
     }
-    if (!textMode)
-        AfterFileLoad(fileName, formulaError, info.psConverted, info.zoom);
+    // A preview (text mode) shows the label as loaded and tells nothing.
+    if (textMode) {
+        m_LoadAdjustments.Clear();
+        return true;
+    }
+    AfterFileLoad(fileName, formulaError, info.psConverted, info.zoom);
+    m_LoadAdjustments.Report(fileName);
     return true;
+}
+
+bool TEtikette::FailLoad(const QString& fileName, bool textMode, const QString& reason, const QString& english,
+                         std::uint8_t& result)
+{
+    result = C_LoadErrorResult;
+    m_LoadAdjustments.Clear();
+    // A new empty label keeps nothing of the file, its database password included.
+    ResetLabelData();
+    Init();
+    WriteTrace(1, QStringLiteral("E"), QStringLiteral("LoadLabel"),
+               (textMode ? QStringLiteral("XML text") : fileName) + QStringLiteral(": ") + english);
+    ReportLoadError(textMode, reason);
+    return false;
 }
 
 bool TEtikette::ReadLabelElements(const IXMLDocument& document, const QString& version, bool textMode)
 {
     bool formulaError = false;
+    int objects = 0;
     const pugi::xml_node root = document->DocumentElement()->Node();
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (IsElement(child, "label")) {
             std::unique_ptr<TGraphLabel> page(TGraphLabel::CreateFromXml(document->NodeFor(child), this));
             if (!page)
-                throw std::runtime_error("label page not readable");
+                throw ELoadFailure(GetTranslatedText("IDT_LOADREASON_PAGE"), QStringLiteral("label page not readable"));
             page->SetName(QStringLiteral("Aktuelle Etikette"));
             std::unique_ptr<TGraphLabel> next(MakeNextLabelOutline());
             m_aMainObjectVect.reserve(m_aMainObjectVect.size() + 2);
@@ -239,9 +277,14 @@ bool TEtikette::ReadLabelElements(const IXMLDocument& document, const QString& v
                 m_aMainObjectVect.insert(m_aMainObjectVect.begin(), page.release());
             }
         } else if (IsElement(child, "object")) {
+            ++objects;
             std::unique_ptr<TGraphAtom> atom(CreateObjectFromXml(document->NodeFor(child), this, version));
-            if (!atom)
-                throw std::runtime_error("object not readable");
+            if (!atom) {
+                const QString type = ReadXmlAttribute(child, QStringLiteral("type")).left(64);
+                throw ELoadFailure(FormatTranslatedText(QStringLiteral("IDT_LOADREASON_OBJECT"),
+                                                        {QString::number(objects), type}),
+                                   QStringLiteral("object %1 (type \"%2\") not readable").arg(objects).arg(type));
+            }
             if (atom->GetType() == TGraphAtomType::eSync) {
                 // Without the page and the outline before it the sync mark is dropped.
                 if (m_aMainObjectVect.size() == 2)
@@ -307,9 +350,11 @@ void TEtikette::ResetLabelData()
     m_ZwDatabase = TZwDatabase();
 }
 
-void TEtikette::ReportLoadError(bool textMode) const
+void TEtikette::ReportLoadError(bool textMode, const QString& reason) const
 {
-    const QString text = GetTranslatedText("IDT_LOADERROR");
+    QString text = GetTranslatedText("IDT_LOADERROR");
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
     // Text mode serves previews, which never open a message box.
     if (textMode)
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Automation"), text);

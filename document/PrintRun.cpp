@@ -20,6 +20,7 @@
 #include "printing/PrintRunWait.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
+#include "printing/ports/OutputFileFailure.h"
 
 #include <algorithm>
 #include <climits>
@@ -314,7 +315,11 @@ void TPrintRun::TakeListSnapshot()
 bool TPrintRun::OpenPrinter()
 {
     if (!m_pPrinter->OpenPort(m_description.GetFileName(), true)) {
-        Report(GetTranslatedText("IDT_ERRCOMOPENPRINTER"), QStringLiteral("Automation"));
+        // A file that would not open is told with its name and why, not with the
+        // printer's cable and power.
+        const TOutputFileFailure& failure = m_pPrinter->GetOpenFailure();
+        Report(failure.IsSet() ? OutputFileFailureText(failure) : GetTranslatedText("IDT_ERRCOMOPENPRINTER"),
+               QStringLiteral("Automation"));
         return End(6);
     }
     m_bPortOpen = true;

@@ -55,6 +55,22 @@ IXMLDocument LoadLabelFileFromPath(const QString& path, QString* error)
     return Bound(doc);
 }
 
+IXMLDocument LoadLabelFileFromPath(const QString& path, TXmlLoadError& error)
+{
+    auto doc = std::make_shared<TXMLDocument>();
+    if (!doc->LoadFromFile(path, error))
+        return nullptr;
+    return Bound(doc);
+}
+
+IXMLDocument LoadLabelXmlText(const QString& text, TXmlLoadError& error)
+{
+    auto doc = std::make_shared<TXMLDocument>();
+    if (!doc->LoadFromXmlText(text, error))
+        return nullptr;
+    return Bound(doc);
+}
+
 IXMLDocument LoadLabelXmlText(const QString& text, QString* error)
 {
     auto doc = std::make_shared<TXMLDocument>();

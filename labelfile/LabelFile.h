@@ -164,6 +164,9 @@ IXMLDocument LoadLabelFile(const QByteArray& bytes, QString* error = nullptr);
 IXMLDocument LoadLabelFileFromPath(const QString& path, QString* error = nullptr);
 // The same for XML text that is already a string.
 IXMLDocument LoadLabelXmlText(const QString& text, QString* error = nullptr);
+// The same two, telling why as a TXmlLoadError.
+IXMLDocument LoadLabelFileFromPath(const QString& path, TXmlLoadError& error);
+IXMLDocument LoadLabelXmlText(const QString& text, TXmlLoadError& error);
 
 // The bytes of the document as the program stores label files: declaration and elements
 // without indentation, UTF-16 little-endian with byte-order mark (when its encoding is

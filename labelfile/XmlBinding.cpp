@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -119,25 +120,26 @@ bool WalkTree(pugi::xml_node root, Visit visit)
 
 // The bounds a loaded file must keep at one node: its nesting and the length of each
 // of its values.
-bool WithinLoadBounds(pugi::xml_node node, int depth, QString* error)
+bool WithinLoadBounds(pugi::xml_node node, int depth, TXmlLoadError& error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
+    constexpr qint64 kValue = qint64(TXMLDocument::kMaxValueBytes);
     if (node.type() != pugi::node_element) {
         if (std::strlen(node.value()) > TXMLDocument::kMaxValueBytes)
-            return fail(QStringLiteral("text longer than %1 bytes").arg(TXMLDocument::kMaxValueBytes));
+            return error.Set(TXmlLoadError::xeValueTooLong, QStringLiteral("text longer than %1 bytes").arg(kValue),
+                             kValue);
         return true;
     }
     if (depth > TXMLDocument::kMaxDepth)
-        return fail(QStringLiteral("elements nested more than %1 deep").arg(TXMLDocument::kMaxDepth));
+        return error.Set(TXmlLoadError::xeTooDeep,
+                         QStringLiteral("elements nested more than %1 deep").arg(TXMLDocument::kMaxDepth),
+                         TXMLDocument::kMaxDepth);
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         if (std::strlen(a.value()) > TXMLDocument::kMaxValueBytes)
-            return fail(QStringLiteral("attribute \"%1\" longer than %2 bytes")
-                            .arg(QString::fromUtf8(a.name()).left(64))
-                            .arg(TXMLDocument::kMaxValueBytes));
+            return error.Set(TXmlLoadError::xeValueTooLong,
+                             QStringLiteral("attribute \"%1\" longer than %2 bytes")
+                                 .arg(QString::fromUtf8(a.name()).left(64))
+                                 .arg(kValue),
+                             kValue);
     }
     return true;
 }
@@ -148,13 +150,9 @@ bool WithinLoadBounds(pugi::xml_node node, int depth, QString* error)
 // element, and values beyond the length limit. Also drops blank texts beside other
 // nodes, as the parser does for those written as plain blanks, so that a blank written
 // as a character reference does not come back as a text node after the next save.
-bool CheckTree(pugi::xml_document& dom, QString* error)
+bool CheckTree(pugi::xml_document& dom, TXmlLoadError& error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
+    auto fail = [&error](const QString& text) { return error.Set(TXmlLoadError::xeNotLabelForm, text); };
     int elements = 0;
     for (pugi::xml_node n = dom.first_child(); n; n = n.next_sibling()) {
         switch (n.type()) {
@@ -171,9 +169,10 @@ bool CheckTree(pugi::xml_document& dom, QString* error)
             return fail(QStringLiteral("text outside the document element"));
         }
     }
+    if (elements == 0)
+        return error.Set(TXmlLoadError::xeEmpty, QStringLiteral("no document element"));
     if (elements != 1)
-        return fail(elements == 0 ? QStringLiteral("no document element")
-                                  : QStringLiteral("more than one document element"));
+        return fail(QStringLiteral("more than one document element"));
 
     std::unordered_set<std::string_view> names;
     std::vector<pugi::xml_node> blanks;
@@ -230,28 +229,24 @@ qint64 CountCharacter(const QByteArray& bytes, char c)
 
 // The bounds on the number of elements and attributes, checked on the text before
 // parsing (and on the bytes before saving).
-bool WithinCountBounds(const QByteArray& bytes, QString* error)
+bool WithinCountBounds(const QByteArray& bytes, TXmlLoadError& error)
 {
-    QString why;
     if (CountCharacter(bytes, '<') > TXMLDocument::kMaxElements)
-        why = QStringLiteral("more than %1 elements").arg(TXMLDocument::kMaxElements);
-    else if (CountCharacter(bytes, '=') > TXMLDocument::kMaxAttributes)
-        why = QStringLiteral("more than %1 attributes").arg(TXMLDocument::kMaxAttributes);
-    else
-        return true;
-    if (error)
-        *error = why;
-    return false;
+        return error.Set(TXmlLoadError::xeTooManyElements,
+                         QStringLiteral("more than %1 elements").arg(TXMLDocument::kMaxElements),
+                         TXMLDocument::kMaxElements);
+    if (CountCharacter(bytes, '=') > TXMLDocument::kMaxAttributes)
+        return error.Set(TXmlLoadError::xeTooManyAttributes,
+                         QStringLiteral("more than %1 attributes").arg(TXMLDocument::kMaxAttributes),
+                         TXMLDocument::kMaxAttributes);
+    return true;
 }
 
 // UTF-16 code units to UTF-8, refusing unpaired surrogates.
-bool Utf16ToUtf8(const char* data, qsizetype bytes, bool bigEndian, QByteArray& utf8, QString* error)
+bool Utf16ToUtf8(const char* data, qsizetype bytes, bool bigEndian, QByteArray& utf8, TXmlLoadError& error)
 {
-    if (bytes % 2 != 0) {
-        if (error)
-            *error = QStringLiteral("UTF-16 text with an odd number of bytes");
-        return false;
-    }
+    if (bytes % 2 != 0)
+        return error.Set(TXmlLoadError::xeEncoding, QStringLiteral("UTF-16 text with an odd number of bytes"));
     QString text(bytes / 2, Qt::Uninitialized);
     QChar* out = text.data();
     const qsizetype units = bytes / 2;
@@ -264,13 +259,50 @@ bool Utf16ToUtf8(const char* data, qsizetype bytes, bool bigEndian, QByteArray& 
         if (c.isHighSurrogate() && i + 1 < units && out[i + 1].isLowSurrogate()) {
             ++i;
         } else if (c.isSurrogate()) {
-            if (error)
-                *error = QStringLiteral("invalid UTF-16 text at byte %1").arg(2 * i + 2);
-            return false;
+            return error.Set(TXmlLoadError::xeEncoding, QStringLiteral("invalid UTF-16 text at byte %1").arg(2 * i + 2));
         }
     }
     utf8 = text.toUtf8();
     return true;
+}
+
+// The text of bytes as UTF-8, as a document is parsed from them: UTF-16 with a
+// byte-order mark, else UTF-8 without its own. Empty for bytes of neither form.
+bool BytesToUtf8(const QByteArray& bytes, QByteArray& utf8, QString& byteEncoding, TXmlLoadError& error)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        byteEncoding = QStringLiteral("UTF-16");
+        return Utf16ToUtf8(bytes.constData() + 2, n - 2, b[0] == 0xFE, utf8, error);
+    }
+    utf8 = (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? bytes.mid(3) : bytes;
+    if (!QByteArrayView(utf8).isValidUtf8())
+        return error.Set(TXmlLoadError::xeEncoding,
+                         QStringLiteral("neither UTF-16 with a byte-order mark nor valid UTF-8"));
+    byteEncoding = QStringLiteral("UTF-8");
+    return true;
+}
+
+// Line and column (from 1, in characters) of a byte offset of UTF-8 text: where the
+// parser stopped. atEnd when no markup is closed after it, as in a file cut short.
+void Locate(const QByteArray& utf8, qint64 offset, TXmlLoadError& error)
+{
+    const qint64 end = std::min<qint64>(std::max<qint64>(offset, 0), utf8.size());
+    const char* p = utf8.constData();
+    qint64 line = 1, column = 1;
+    for (qint64 i = 0; i < end; ++i) {
+        if (p[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) {
+            ++column;  // a continuation byte belongs to the character before it
+        }
+    }
+    error.line = line;
+    error.column = column;
+    error.atEnd = !QByteArrayView(utf8).sliced(end).contains('>');
+    error.text = QStringLiteral("XML error at line %1, column %2: %3").arg(line).arg(column).arg(error.text);
 }
 
 }  // namespace
@@ -654,64 +686,94 @@ void TXMLDocument::Clear()
 
 bool TXMLDocument::LoadFromBytes(const QByteArray& bytes, QString* error)
 {
-    if (bytes.size() > kMaxFileBytes) {
-        if (error)
-            *error = QStringLiteral("file larger than %1 bytes").arg(kMaxFileBytes);
-        return false;
-    }
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
+    TXmlLoadError why;
+    const bool loaded = LoadFromBytes(bytes, why);
+    if (!loaded && error)
+        *error = why.text;
+    return loaded;
+}
+
+bool TXMLDocument::LoadFromBytes(const QByteArray& bytes, TXmlLoadError& error)
+{
+    error = TXmlLoadError();
+    if (bytes.size() > kMaxFileBytes)
+        return error.Set(TXmlLoadError::xeTooLarge, QStringLiteral("file larger than %1 bytes").arg(kMaxFileBytes),
+                         kMaxFileBytes);
     QByteArray utf8;
     QString byteEncoding;
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-        if (!Utf16ToUtf8(bytes.constData() + 2, n - 2, false, utf8, error))
-            return false;
-        byteEncoding = QStringLiteral("UTF-16");
-    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        if (!Utf16ToUtf8(bytes.constData() + 2, n - 2, true, utf8, error))
-            return false;
-        byteEncoding = QStringLiteral("UTF-16");
-    } else {
-        utf8 = (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? bytes.mid(3) : bytes;
-        if (!QByteArrayView(utf8).isValidUtf8()) {
-            if (error)
-                *error = QStringLiteral("neither UTF-16 with a byte-order mark nor valid UTF-8");
-            return false;
-        }
-        byteEncoding = QStringLiteral("UTF-8");
-    }
-    return LoadUtf8(std::move(utf8), byteEncoding, error);
+    if (!BytesToUtf8(bytes, utf8, byteEncoding, error))
+        return false;
+    qint64 offset = -1;
+    if (LoadUtf8(std::move(utf8), byteEncoding, error, offset))
+        return true;
+    // The parser wrote into its copy of the text: the position is found in a fresh one.
+    if (offset >= 0 && BytesToUtf8(bytes, utf8, byteEncoding, error))
+        Locate(utf8, offset, error);
+    return false;
 }
 
 bool TXMLDocument::LoadFromXmlText(const QString& text, QString* error)
 {
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        utf8.remove(0, 3);
-    if (utf8.size() > kMaxFileBytes) {
-        if (error)
-            *error = QStringLiteral("text longer than %1 bytes").arg(kMaxFileBytes);
-        return false;
-    }
-    return LoadUtf8(std::move(utf8), QString(), error);
+    TXmlLoadError why;
+    const bool loaded = LoadFromXmlText(text, why);
+    if (!loaded && error)
+        *error = why.text;
+    return loaded;
+}
+
+bool TXMLDocument::LoadFromXmlText(const QString& text, TXmlLoadError& error)
+{
+    error = TXmlLoadError();
+    auto toUtf8 = [&text] {
+        QByteArray utf8 = text.toUtf8();
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8.remove(0, 3);
+        return utf8;
+    };
+    QByteArray utf8 = toUtf8();
+    if (utf8.size() > kMaxFileBytes)
+        return error.Set(TXmlLoadError::xeTooLarge, QStringLiteral("text longer than %1 bytes").arg(kMaxFileBytes),
+                         kMaxFileBytes);
+    qint64 offset = -1;
+    if (LoadUtf8(std::move(utf8), QString(), error, offset))
+        return true;
+    if (offset >= 0)
+        Locate(toUtf8(), offset, error);
+    return false;
 }
 
 bool TXMLDocument::LoadFromFile(const QString& path, QString* error)
 {
-    QByteArray bytes;
-    if (!tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, error))
-        return false;
-    return LoadFromBytes(bytes, error);
+    TXmlLoadError why;
+    const bool loaded = LoadFromFile(path, why);
+    if (!loaded && error)
+        *error = why.text;
+    return loaded;
 }
 
-bool TXMLDocument::LoadUtf8(QByteArray utf8, const QString& byteEncoding, QString* error)
+bool TXMLDocument::LoadFromFile(const QString& path, TXmlLoadError& error)
+{
+    error = TXmlLoadError();
+    QByteArray bytes;
+    tvfile::TReadFailure failure;
+    if (tvfile::ReadRegularFile(path, bytes, kMaxFileBytes, failure))
+        return LoadFromBytes(bytes, error);
+    switch (failure.kind) {
+    case tvfile::TReadFailure::rfNotRegular: error.Set(TXmlLoadError::xeNotRegularFile, failure.Text()); break;
+    case tvfile::TReadFailure::rfTooLarge: error.Set(TXmlLoadError::xeTooLarge, failure.Text(), kMaxFileBytes); break;
+    default:
+        error.Set(TXmlLoadError::xeCannotRead, failure.Text());
+        error.systemError = failure.systemError;
+        break;
+    }
+    return false;
+}
+
+bool TXMLDocument::LoadUtf8(QByteArray utf8, const QString& byteEncoding, TXmlLoadError& error, qint64& offset)
 {
     // XML has no NUL character; UTF-16 or UTF-32 without byte-order mark ends up here.
-    if (utf8.contains('\0')) {
-        if (error)
-            *error = QStringLiteral("NUL character in the text (wrong encoding?)");
-        return false;
-    }
+    if (utf8.contains('\0'))
+        return error.Set(TXmlLoadError::xeEncoding, QStringLiteral("NUL character in the text (wrong encoding?)"));
     // Counted before parsing, so that a file of tiny elements or attributes is refused
     // before its tree takes the memory.
     if (!WithinCountBounds(utf8, error))
@@ -726,9 +788,10 @@ bool TXMLDocument::LoadUtf8(QByteArray utf8, const QString& byteEncoding, QStrin
     const pugi::xml_parse_result result
         = dom->load_buffer_inplace(utf8.data(), size_t(utf8.size()), options, pugi::encoding_utf8);
     if (!result) {
-        if (error)
-            *error = QStringLiteral("XML error at byte %1: %2").arg(result.offset).arg(QString::fromUtf8(result.description()));
-        return false;
+        offset = qint64(result.offset);
+        if (result.status == pugi::status_no_document_element)
+            return error.Set(TXmlLoadError::xeEmpty, QString::fromUtf8(result.description()));
+        return error.Set(TXmlLoadError::xeSyntax, QString::fromUtf8(result.description()));
     }
     if (!CheckTree(*dom, error))
         return false;
@@ -800,10 +863,14 @@ bool TXMLDocument::WithinLoadLimits(const QByteArray& bytes, QString* error) con
             *error = QStringLiteral("file larger than %1 bytes").arg(kMaxFileBytes);
         return false;
     }
-    if (!WithinCountBounds(bytes, error))
-        return false;
+    TXmlLoadError why;
     const pugi::xml_node root = m_dom->document_element();
-    return !root || WalkTree(root, [error](pugi::xml_node node, int depth) { return WithinLoadBounds(node, depth, error); });
+    if (WithinCountBounds(bytes, why) &&
+        (!root || WalkTree(root, [&why](pugi::xml_node node, int depth) { return WithinLoadBounds(node, depth, why); })))
+        return true;
+    if (error)
+        *error = why.text;
+    return false;
 }
 
 tvfile::TSaveStatus TXMLDocument::SaveToFile(const QString& path, QString* error, unsigned newFileMode) const

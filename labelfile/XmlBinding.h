@@ -12,6 +12,7 @@
 // read as empty and ignore writes; operations that must return a node throw EXMLDocError.
 // Everything here is for one thread at a time (the user-interface thread).
 
+#include "labelfile/XmlLoadError.h"
 #include "platform/FileUtil.h"
 
 #include <pugixml.hpp>
@@ -274,12 +275,16 @@ public:
     const pugi::xml_document& Dom() const { return *m_dom; }
 
     // Replace the content with parsed bytes (UTF-16 with byte-order mark, UTF-8 with or
-    // without one) or text. On failure the document is unchanged and error says why.
+    // without one) or text. On failure the document is unchanged and error says why (in
+    // English, or as a TXmlLoadError that the interface can tell in its language).
     // Version() becomes the declared version; Encoding() what the bytes were ("UTF-16"
     // or "UTF-8"), for text the declared encoding.
     bool LoadFromBytes(const QByteArray& bytes, QString* error = nullptr);
     bool LoadFromXmlText(const QString& text, QString* error = nullptr);
     bool LoadFromFile(const QString& path, QString* error = nullptr);
+    bool LoadFromBytes(const QByteArray& bytes, TXmlLoadError& error);
+    bool LoadFromXmlText(const QString& text, TXmlLoadError& error);
+    bool LoadFromFile(const QString& path, TXmlLoadError& error);
 
     // Declaration and elements without indentation, encoded as Encoding() says.
     bool SaveToBytes(QByteArray& bytes, QString* error = nullptr) const;
@@ -294,7 +299,8 @@ private:
     bool WithinLoadLimits(const QByteArray& bytes, QString* error) const;
     IXMLNode DocumentElementCreate(const char* tag);
     TXMLNodeFactory ClassFor(const IXMLNode& parent, pugi::xml_node node) const;
-    bool LoadUtf8(QByteArray utf8, const QString& byteEncoding, QString* error);
+    // offset: where the parser stopped, when it did (left as it is otherwise).
+    bool LoadUtf8(QByteArray utf8, const QString& byteEncoding, TXmlLoadError& error, qint64& offset);
     void DetachAll();
 
     std::unique_ptr<pugi::xml_document> m_dom;

@@ -382,6 +382,21 @@ pugi::xml_node TGraphAtom::GetOwnElement(const IXMLNode& object, const char* nam
     return object->Node().child(name);
 }
 
+double TGraphAtom::LoadedInRange(double value, const char* attribute, TValueRange range) const
+{
+    if (range.Contains(value))
+        return value;
+    const double loaded = range.Clamp(value);
+    if (m_pEtikette)
+        m_pEtikette->NoteAdjustedValue({m_sName, QString::fromLatin1(attribute), value, loaded});
+    return loaded;
+}
+
+double TGraphAtom::LoadedInRange(const QString& text, const char* attribute, TValueRange range) const
+{
+    return LoadedInRange(TextToDoubleAsWritten(text), attribute, range);
+}
+
 QString TGraphAtom::TOwnElement::Text(const char* name) const
 {
     return ReadXmlAttribute(m_node, QString::fromLatin1(name));
@@ -519,11 +534,14 @@ bool TGraphAtom::LoadFromXml(IXMLNode object, const QString& fileVersion)
         // The height has no fallback: an element without it is unreadable.
         if (!base.attribute("ysizemm"))
             return false;
-        m_dXPos = TextToDouble(attr("xposmm"));
-        m_dYPos = TextToDouble(attr("yposmm"));
-        m_dWidth = TextToDouble(attr("xsizemm"));
-        m_dHeight = TextToDouble(attr("ysizemm"));
+        // The name first: a value moved into its range is reported under it.
         m_sName = UnescapeText(attr("name"));
+        const TValueRange position = PositionRangeOf(m_Type);
+        const TValueRange size = SizeRangeOf(m_Type);
+        m_dXPos = LoadedInRange(attr("xposmm"), "xposmm", position);
+        m_dYPos = LoadedInRange(attr("yposmm"), "yposmm", position);
+        m_dWidth = LoadedInRange(attr("xsizemm"), "xsizemm", size);
+        m_dHeight = LoadedInRange(attr("ysizemm"), "ysizemm", size);
         m_bPrintable = TextToBool(attr("printable"), false);
         m_bBlackCovering = TextToBool(attr("blackcovering"), false);
         m_bLocked = TextToBool(attr("locked"), false);

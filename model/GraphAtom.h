@@ -4,6 +4,7 @@
 // state and the back pointer to the label document. The document acts on every
 // object through the virtual operations declared here.
 
+#include "model/GeometryLimits.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -258,6 +259,15 @@ protected:
     // The kind's own child element of the "object" element; null when it is missing or
     // the element has left its document.
     static pugi::xml_node GetOwnElement(const IXMLNode& object, const char* name);
+
+    // A value read from the label file, moved into its range (TValueRange::Clamp): only an
+    // edited file holds one outside, and nothing beyond what the dialogs accept may
+    // reach the view or the printer. A value moved is noted with the label context
+    // under this object's name and the attribute's.
+    double LoadedInRange(double value, const char* attribute, TValueRange range) const;
+    // The same for an attribute's text, read as TextToDoubleAsWritten reads it (so that
+    // "inf" gives the upper limit, not 0).
+    double LoadedInRange(const QString& text, const char* attribute, TValueRange range) const;
 
     // The attributes of a kind's own element as the label file's values.
     class TOwnElement {

@@ -168,7 +168,7 @@ bool TGraphKreis::LoadOwnXml(IXMLNode object, const QString& fileVersion)
 {
     return LoadOwnElement(object, "graphcircle", [this, &fileVersion](const TOwnElement& circle) {
         m_bSolidFilled = circle.Bool("solidfilled");
-        m_dLineWidthMm = circle.Double("linewidthmm");
+        m_dLineWidthMm = LoadedInRange(circle.Text("linewidthmm"), "linewidthmm", kLineWidthRange);
         // Compared as text: files before 1.2 did not store the flag.
         if (fileVersion >= QLatin1String("1.2"))
             m_bFixedRelation = circle.Bool("fixedrelation");

@@ -460,18 +460,21 @@ bool TGraphLabel::LoadFromXml(IXMLNode label)
             return false;
         const pugi::xml_node node = label->Node();
         auto text = [&node](const char* name) { return ReadXmlAttribute(node, QString::fromLatin1(name)); };
-        auto number = [&text](const char* name) { return TextToDouble(text(name)); };
+        // Lengths beyond what the page dialog accepts are moved into its ranges. The
+        // label top only has to be a number of the page's scale: its printer command is
+        // held within the printer's range when it is written.
+        auto length = [&](const char* name, TValueRange range) { return LoadedInRange(text(name), name, range); };
         auto integer = [&text](const char* name) { return TextToInt(text(name)); };
         // A byte keeps the low 8 bits.
         auto byte = [&text](const char* name) { return std::uint8_t(TextToInt(text(name))); };
         auto flag = [&text](const char* name) { return TextToBool(text(name), false); };
         auto escaped = [&text](const char* name) { return UnescapeText(text(name)); };
 
-        m_dWidth = number("width");
-        m_dHeight = number("height");
-        m_dLeft = number("left");
-        m_dSpace = number("space");
-        m_dLabelTop = number("labeltop");
+        m_dWidth = length("width", kPageLengthRange);
+        m_dHeight = length("height", kPageLengthRange);
+        m_dLeft = length("left", kPageLengthRange);
+        m_dSpace = length("space", kPageLengthRange);
+        m_dLabelTop = length("labeltop", TValueRange{-kMaxPageLengthMm, kMaxPageLengthMm});
         m_LabelUnit = byte("labelunit");
         m_iDefaultDpi = integer("defaultdpi");
         m_PrintType = byte("printtype");
@@ -481,17 +484,20 @@ bool TGraphLabel::LoadFromXml(IXMLNode label)
         m_PrintSpeed = byte("printspeed");
         m_SlewSpeed = byte("slewspeed");
         m_BackfeedSpeed = byte("backfeedspeed");
-        m_iMultiLabels = integer("multilabels");
+        // A file without the attribute holds 0, which prints as 1; more than the dialog
+        // offers would widen the print line past any printer.
+        m_iMultiLabels = int(LoadedInRange(double(integer("multilabels")), "multilabels",
+                                           TValueRange{0.0, double(kMaxLabelsAcross)}));
         m_iEmptyLabels = integer("emptylabels");
         m_iNumCopies = integer("numcopies");
-        m_dXOffset = number("xoffset");
+        m_dXOffset = length("xoffset", kPageLengthRange);
         m_Orientation = byte("orientation");
         m_bHorizMirror = flag("horizmirror");
         m_bCutterPause = flag("cutterpause");
         m_iCutterCount = integer("cuttercount");
         m_bShowBorder = flag("showborder");
-        m_dBorderWidthMm = number("borderwidthmm");
-        m_dBorderRadiusMm = number("borderradiusmm");
+        m_dBorderWidthMm = length("borderwidthmm", kBorderRange);
+        m_dBorderRadiusMm = length("borderradiusmm", kBorderRange);
         m_bShowTextBorder = TextToBool(text("showtextborder"), true);
         m_sFolie = escaped("folie");
         m_sLaminat = escaped("laminat");

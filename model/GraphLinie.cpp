@@ -355,11 +355,11 @@ void TGraphLinie::SaveOwnXml(IXMLobjectType object)
 bool TGraphLinie::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
     return LoadOwnElement(object, "graphline", [this](const TOwnElement& line) {
-        m_dLineWidthMm = line.Double("linewidthmm");
-        m_dVectorBeginX = line.Double("vectorbeginxposmm");
-        m_dVectorBeginY = line.Double("vectorbeginyposmm");
-        m_dVectorEndX = line.Double("vectorendxposmm");
-        m_dVectorEndY = line.Double("vectorendyposmm");
+        m_dLineWidthMm = LoadedInRange(line.Text("linewidthmm"), "linewidthmm", kLineWidthRange);
+        m_dVectorBeginX = LoadedInRange(line.Text("vectorbeginxposmm"), "vectorbeginxposmm", kLineEndRange);
+        m_dVectorBeginY = LoadedInRange(line.Text("vectorbeginyposmm"), "vectorbeginyposmm", kLineEndRange);
+        m_dVectorEndX = LoadedInRange(line.Text("vectorendxposmm"), "vectorendxposmm", kLineEndRange);
+        m_dVectorEndY = LoadedInRange(line.Text("vectorendyposmm"), "vectorendyposmm", kLineEndRange);
     });
 }
 

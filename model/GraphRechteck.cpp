@@ -194,9 +194,9 @@ bool TGraphRechteck::LoadOwnXml(IXMLNode object, const QString& /*fileVersion*/)
 {
     return LoadOwnElement(object, "graphbox", [this](const TOwnElement& box) {
         m_bSolidFilled = box.Bool("solidfilled");
-        m_dLineWidthMm = box.Double("linewidthmm");
+        m_dLineWidthMm = LoadedInRange(box.Text("linewidthmm"), "linewidthmm", kLineWidthRange);
         m_bRoundedCorner = box.Bool("roundedcorner");
-        m_dCornerRadiusMm = box.Double("cornerradiusmm");
+        m_dCornerRadiusMm = LoadedInRange(box.Text("cornerradiusmm"), "cornerradiusmm", kLineWidthRange);
     });
 }
 

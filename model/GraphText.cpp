@@ -425,8 +425,8 @@ bool TGraphText::LoadOwnXml(IXMLNode object, const QString& fileVersion)
             return false;
         auto attr = [&textNode](const char* name) { return ReadXmlAttribute(textNode, QString::fromLatin1(name)); };
         m_sFontName = attr("font");
-        m_dFontSize = TextToDouble(attr("fontsize"));
-        m_dFontSizeX = TextToDouble(attr("fontsizex"));
+        m_dFontSize = LoadedInRange(attr("fontsize"), "fontsize", kCharSizeRange);
+        m_dFontSizeX = LoadedInRange(attr("fontsizex"), "fontsizex", kCharSizeRange);
         m_bFixedXY = TextToBool(attr("fixedxy"), false);
         m_Align = std::uint8_t(TextToInt(attr("align")));
         m_Orientation = std::uint8_t(TextToInt(attr("orientation")));

@@ -1,9 +1,10 @@
 #pragma once
 // What a label object uses of the label document that owns it: the page's geometry,
 // the undo snapshot before a change, the repaint marks and paint record of the design
-// view, quick input, the lookup of objects by name (also for formulas) and the report
-// of a formula that does not parse. The document implements it; objects hold it as
-// their owner, so that objects and their tests need no document.
+// view, quick input, the lookup of objects by name (also for formulas), the report of
+// a formula that does not parse and the note of a file's value outside its range. The
+// document implements it; objects hold it as their owner, so that objects and their
+// tests need no document.
 
 #include "data/FieldReader.h"
 #include "model/GraphAtom.h"
@@ -14,6 +15,15 @@
 
 class TGraphLabel;
 class TPaintInterface;
+
+// A value of a label file that lay outside its range and was loaded at the nearest
+// limit (TGraphAtom::LoadedInRange).
+struct TAdjustedValue {
+    QString object;     // the object's name; empty for the label page
+    QString attribute;  // the attribute of the file that held it
+    double read = 0.0;
+    double loaded = 0.0;
+};
 
 class TLabelContext : public TFieldReader {
 public:
@@ -63,6 +73,9 @@ public:
     virtual QString MakeDefaultName(TGraphAtomType type) const = 0;
     // Reports a formula that does not parse; raises nothing.
     virtual void ReportFormulaError(const QString& objectName, const QString& error) const = 0;
+    // Notes a value of the file being loaded that was moved into its range; the
+    // document tells what a load moved once the load is done. Raises nothing.
+    virtual void NoteAdjustedValue(const TAdjustedValue& value) = 0;
 
     // After the page dialog of the label page or the sync mark: lays the label out for a
     // printer resolution (dpi -1: its standard printer's) and refreshes the sync-mark

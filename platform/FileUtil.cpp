@@ -352,40 +352,60 @@ bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* e
     return ReplaceThroughTempFile(target, bytes, false, st, kDocumentFileMode, status, error) == TTempOutcome::Saved;
 }
 
+QString TReadFailure::Text() const
+{
+    switch (kind) {
+    case rfNone: break;
+    case rfCannotOpen: return QStringLiteral("cannot open");
+    case rfNotRegular: return QStringLiteral("not a regular file");
+    case rfTooLarge: return QStringLiteral("file too large");
+    case rfReadError: return QStringLiteral("read error");
+    }
+    return QString();
+}
+
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error)
 {
+    TReadFailure failure;
+    if (ReadRegularFile(path, bytes, maxBytes, failure))
+        return true;
+    if (error)
+        *error = failure.Text();
+    return false;
+}
+
+bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, TReadFailure& failure)
+{
     bytes.clear();
+    failure = TReadFailure();
+    auto fail = [&failure](TReadFailure::EKind kind, int systemError) {
+        failure.kind = kind;
+        failure.systemError = systemError;
+        return false;
+    };
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK keeps a FIFO from blocking the open; the type check then refuses it.
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("cannot open");
-        return false;
-    }
+    if (fd < 0)
+        return fail(TReadFailure::rfCannotOpen, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error)
-            *error = QStringLiteral("not a regular file");
-        return false;
+        return fail(TReadFailure::rfNotRegular, 0);
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        if (error)
-            *error = QStringLiteral("file too large");
-        return false;
+        return fail(TReadFailure::rfTooLarge, 0);
     }
     bytes.resize(qsizetype(st.st_size));
     qint64 done = 0;
     while (done < st.st_size) {
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(st.st_size - done));
         if (n < 0) {
+            const int why = errno;
             ::close(fd);
             bytes.clear();
-            if (error)
-                *error = QStringLiteral("read error");
-            return false;
+            return fail(TReadFailure::rfReadError, why);
         }
         if (n == 0)
             break;

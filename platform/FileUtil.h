@@ -71,6 +71,17 @@ TFileStamp FileStampOf(const QString& path);
 
 // Reads a regular file of at most maxBytes; false for a missing, special or too large file.
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, QString* error = nullptr);
+// Why a read of a regular file failed: it could not be opened or read (systemError the
+// system's error number), or it is no regular file (a folder, a FIFO, a device), or it
+// is larger than the bound.
+struct TReadFailure {
+    enum EKind { rfNone, rfCannotOpen, rfNotRegular, rfTooLarge, rfReadError };
+    EKind kind = rfNone;
+    int systemError = 0;
+    // The reason in English, for logs: "cannot open", "not a regular file", ...
+    QString Text() const;
+};
+bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, TReadFailure& failure);
 
 // A stored file name as this platform sees it: every "\" read as "/".
 QString NormalizeStoredPath(const QString& path);

@@ -12,7 +12,7 @@
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
-size_t TIniFile::Name::Hash(const QString& text, size_t seed) noexcept
+size_t TIniFile::Name::Hash(QStringView text, size_t seed) noexcept
 {
     // Code point by code point, folded as QString::compare(Qt::CaseInsensitive) folds
     // them, so that names equal there hash alike.
@@ -27,20 +27,50 @@ size_t TIniFile::Name::Hash(const QString& text, size_t seed) noexcept
     return qHash(h, seed);
 }
 
+qsizetype TIniFile::Section::Find(QStringView key) const
+{
+    if (!keyIndex.isEmpty()) {
+        const auto it = keyIndex.constFind(Name{key});
+        return it == keyIndex.cend() ? -1 : *it;
+    }
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        if (entries[k].key.compare(key, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
 
-TIniFile::Section* TIniFile::Content::Find(const QString& name)
+void TIniFile::Section::Append(const Entry& entry)
+{
+    entries.append(entry);
+    if (!keyIndex.isEmpty())
+        keyIndex.insert(Name{entry.key}, entries.size() - 1);
+    else if (entries.size() > kIndexedKeys)
+        Reindex();
+}
+
+void TIniFile::Section::Reindex()
+{
+    keyIndex.clear();
+    if (entries.size() <= kIndexedKeys)
+        return;
+    keyIndex.reserve(entries.size());
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        keyIndex.insert(Name{entries[k].key}, k);
+}
+
+TIniFile::Section* TIniFile::Content::Find(QStringView name)
 {
     const auto it = sectionIndex.constFind(Name{name});
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
-const TIniFile::Section* TIniFile::Content::Find(const QString& name) const
+const TIniFile::Section* TIniFile::Content::Find(QStringView name) const
 {
     const auto it = sectionIndex.constFind(Name{name});
     return it == sectionIndex.cend() ? nullptr : &sections[*it];
 }
 
-TIniFile::Section& TIniFile::Content::Add(const QString& name)
+TIniFile::Section& TIniFile::Content::Add(QStringView name)
 {
     sectionIndex.insert(Name{name}, sections.size());
     sections.append(Section{name, {}, {}});
@@ -49,23 +79,30 @@ TIniFile::Section& TIniFile::Content::Add(const QString& name)
 
 void TIniFile::Content::Reindex()
 {
+    // A section's own key index counts positions within the section: it stays valid
+    // wherever the section moves.
     sectionIndex.clear();
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        Section& section = sections[i];
-        sectionIndex.insert(Name{section.name}, i);
-        section.keyIndex.clear();
-        for (qsizetype k = 0; k < section.entries.size(); ++k)
-            section.keyIndex.insert(Name{section.entries[k].key}, k);
-    }
+    sectionIndex.reserve(sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        sectionIndex.insert(Name{sections[i].name}, i);
 }
 
-TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
+QStringView TIniFile::Content::Keep(const QString& text)
+{
+    // A view of the kept copy's characters: moving the copy within the list, or copying
+    // the list, leaves them where they are.
+    texts.append(text);
+    return QStringView(texts.last());
+}
+
+TIniFile::Content TIniFile::Parse(QByteArray fileBytes)
 {
     Content content;
     QByteArrayView bytes(fileBytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    const QString text = QString::fromUtf8(bytes);
+    const QStringView text = content.Keep(QString::fromUtf8(bytes));
+    fileBytes = QByteArray();  // only the text is needed from here on
     Section* current = nullptr;
     for (const QStringView rawLine : QStringTokenizer(text, QLatin1Char('\n'))) {
         QStringView line = rawLine;
@@ -76,7 +113,7 @@ TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
             continue;
         if (trimmed.startsWith(QLatin1Char('['))) {
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-            const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toString();
+            const QStringView name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             current = content.Find(name);
             if (!current)
                 current = &content.Add(name);
@@ -87,16 +124,13 @@ TIniFile::Content TIniFile::Parse(const QByteArray& fileBytes)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        Entry e{line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()};
+        Entry e{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
         // A value enclosed in one pair of double quotes is read without them.
         if (e.value.size() >= 2 && e.value.startsWith(QLatin1Char('"')) && e.value.endsWith(QLatin1Char('"')))
             e.value = e.value.mid(1, e.value.size() - 2);
         // The first occurrence of a key counts.
-        const Name folded{e.key};
-        if (current->keyIndex.contains(folded))
-            continue;
-        current->keyIndex.insert(folded, current->entries.size());
-        current->entries.append(std::move(e));
+        if (current->Find(e.key) < 0)
+            current->Append(e);
     }
     return content;
 }
@@ -107,7 +141,7 @@ const TIniFile::Content& TIniFile::Load() const
     if (m_loaded && stamp == m_stamp)
         return m_content;
     QByteArray bytes;
-    m_content = tvfile::ReadRegularFile(m_fileName, bytes, 16 * 1024 * 1024) ? Parse(bytes) : Content();
+    m_content = tvfile::ReadRegularFile(m_fileName, bytes, 16 * 1024 * 1024) ? Parse(std::move(bytes)) : Content();
     m_stamp = stamp;
     m_loaded = true;
     return m_content;
@@ -136,10 +170,10 @@ bool TIniFile::Lookup(const QString& section, const QString& ident, QString& val
     const Section* s = Load().Find(section);
     if (!s)
         return false;
-    const auto it = s->keyIndex.constFind(Name{ident});
-    if (it == s->keyIndex.cend())
+    const qsizetype k = s->Find(ident);
+    if (k < 0)
         return false;
-    value = s->entries[*it].value;
+    value = s->entries[k].value.toString();
     return true;
 }
 
@@ -187,21 +221,18 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     Content content = Load();
     Section* s = content.Find(section);
     if (!s)
-        s = &content.Add(section);
-    SetEntry(*s, ident, value);
+        s = &content.Add(content.Keep(section));
+    SetEntry(content, *s, ident, value);
     Store(content);
 }
 
-void TIniFile::SetEntry(Section& s, const QString& ident, const QString& value)
+void TIniFile::SetEntry(Content& content, Section& s, const QString& ident, const QString& value)
 {
-    const Name folded{ident};
-    const auto it = s.keyIndex.constFind(folded);
-    if (it != s.keyIndex.cend()) {
-        s.entries[*it].value = value;
-    } else {
-        s.keyIndex.insert(folded, s.entries.size());
-        s.entries.append(Entry{ident, value});
-    }
+    const qsizetype k = s.Find(ident);
+    if (k >= 0)
+        s.entries[k].value = content.Keep(value);
+    else
+        s.Append(Entry{content.Keep(ident), content.Keep(value)});
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
@@ -232,15 +263,17 @@ QStringList TIniFile::ReadSection(const QString& section) const
     QStringList keys;
     if (const Section* s = Load().Find(section))
         for (const Entry& e : s->entries)
-            keys << e.key;
+            keys << e.key.toString();
     return keys;
 }
 
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
-    for (const Section& s : Load().sections)
-        names << s.name;
+    const Content& content = Load();
+    names.reserve(content.sections.size());
+    for (const Section& s : content.sections)
+        names << s.name.toString();
     return names;
 }
 
@@ -261,11 +294,11 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident)
     Section* s = content.Find(section);
     if (!s)
         return;
-    const auto it = s->keyIndex.constFind(Name{ident});
-    if (it == s->keyIndex.cend())
+    const qsizetype k = s->Find(ident);
+    if (k < 0)
         return;
-    s->entries.removeAt(*it);
-    content.Reindex();
+    s->entries.removeAt(k);
+    s->Reindex();
     Store(content);
 }
 
@@ -283,13 +316,13 @@ void TIniFile::WriteGroup(const QList<TIniChange>& changes)
         }
         Section* s = content.Find(c.section);
         if (!s)
-            s = &content.Add(c.section);
+            s = &content.Add(content.Keep(c.section));
         if (c.kind == TIniChange::icClearSection) {
             s->entries.clear();
             s->keyIndex.clear();
             continue;
         }
-        SetEntry(*s, c.ident, c.value);
+        SetEntry(content, *s, c.ident, c.value);
     }
     Store(content);
 }

@@ -4,13 +4,15 @@
 // Every write goes straight to the file (read, change, write back atomically), so a
 // failure leaves what was written before it in the file. The file is parsed once into
 // an index and parsed again only when it changed on disk, so a lookup takes constant
-// time however large the file is.
+// time however large the file is. The parsed file keeps its text once and its names and
+// values as views into it, so it takes a few times the file's size in memory.
 
 #include "platform/FileUtil.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 #include <stdexcept>
@@ -70,38 +72,54 @@ private:
     // A section or key name as an index key: compared and hashed without regard to
     // case, as Windows does, without a lower-case copy of every name.
     struct Name {
-        QString text;
+        QStringView text;
         friend bool operator==(const Name& a, const Name& b)
         {
             return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
         }
         friend size_t qHash(const Name& name, size_t seed) noexcept { return Hash(name.text, seed); }
-        static size_t Hash(const QString& text, size_t seed) noexcept;
+        static size_t Hash(QStringView text, size_t seed) noexcept;
     };
+    // Names and values are views into the texts their content keeps (Content::texts).
     struct Entry {
-        QString key;
-        QString value;
+        QStringView key;
+        QStringView value;
     };
     struct Section {
-        QString name;
+        QStringView name;
         QList<Entry> entries;
-        QHash<Name, qsizetype> keyIndex;  // key -> position in entries
+        // key -> position in entries, made only once a section holds more than
+        // kIndexedKeys keys: a hash costs about 1.5 KiB even for one key, and files of
+        // many small sections (a list of ports) are common, so small sections are
+        // searched key by key.
+        QHash<Name, qsizetype> keyIndex;
+        qsizetype Find(QStringView key) const;  // -1 when the section lacks it
+        void Append(const Entry& entry);
+        void Reindex();
     };
+    static constexpr qsizetype kIndexedKeys = 16;
     // The parsed file: sections in the order written, and an index of their names.
     struct Content {
         QList<Section> sections;
         QHash<Name, qsizetype> sectionIndex;  // name -> position in sections
-        Section* Find(const QString& name);
-        const Section* Find(const QString& name) const;
-        Section& Add(const QString& name);
+        // What the names and values point into: the file's text as read, and each name
+        // and value written since. Copies of the content share them.
+        QList<QString> texts;
+        Section* Find(QStringView name);
+        const Section* Find(QStringView name) const;
+        Section& Add(QStringView name);
+        // Makes the name index anew after sections were removed.
         void Reindex();
+        // A view of text that lives as long as this content or a copy of it.
+        QStringView Keep(const QString& text);
     };
     // The file's content, parsed once and kept while the file stays unchanged.
     const Content& Load() const;
-    static Content Parse(const QByteArray& bytes);
+    // Takes the bytes to let them go as soon as they are text.
+    static Content Parse(QByteArray bytes);
     void Store(const Content& content);
     // Sets the key's value, appending the key when the section lacks it.
-    static void SetEntry(Section& s, const QString& ident, const QString& value);
+    static void SetEntry(Content& content, Section& s, const QString& ident, const QString& value);
     bool Lookup(const QString& section, const QString& ident, QString& value) const;
 
     QString m_fileName;

@@ -33,15 +33,20 @@ void TZwPrinter::SetDpi(int dpi) { m_dpiCode = DpiToResolutionIndex(dpi); }
 
 bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
 {
+    m_openFailure = TOutputFileFailure();
     if (!outputFileName.isEmpty()) {
         if (m_outputFile.IsPrepared())
             return false;
         // The file keeps what it holds until the job's first text: a run that ends
         // before it sent anything leaves the last output as it was.
         QString error;
-        if (!m_outputFile.Prepare(outputFileName, TDeferredOutputFile::TRules(), error)) {
+        // A FIFO that nobody reads is refused at once instead of stopping the program.
+        TDeferredOutputFile::TRules rules;
+        rules.nonBlocking = true;
+        if (!m_outputFile.Prepare(outputFileName, rules, error)) {
             WriteTrace(1, QStringLiteral("E"), QStringLiteral("Printer"),
                        QStringLiteral("Ausgabedatei kann nicht geöffnet werden: %1").arg(error));
+            m_openFailure = m_outputFile.Failure();
             return false;
         }
         m_bOutputError = false;
@@ -58,6 +63,7 @@ bool TZwPrinter::OpenPort(const QString& outputFileName, bool monitoring)
     if (!IsBidirectional())
         SynthesizeStatus();
     if (!m_pPort->Open()) {
+        m_openFailure = m_pPort->GetState()->GetOutputFileFailure();
         m_pPort.reset();
         return false;
     }

@@ -105,6 +105,10 @@ public:
     // started with the monitoring flag. False when a port is open already, for a port
     // name of no known kind, and when the port did not open; nothing is left then.
     bool OpenPort(const QString& outputFileName, bool monitoring);
+    // Why the last OpenPort failed when it was a file that would not open (the output
+    // file, or a file port's file); empty (ofNone) after a success and for a device or
+    // a TCP port, whose messages stay their own.
+    const TOutputFileFailure& GetOpenFailure() const { return m_openFailure; }
     // Stops the monitor (waking its receive wait; a monitor that does not end within
     // kMonitorStopMs is traced and left to end by itself), then closes and deletes the
     // port. True for a file; false when nothing was open; else the port's close result.
@@ -217,6 +221,7 @@ private:
     TDeferredOutputFile m_outputFile;
     std::FILE* m_pOutputFile = nullptr;
     bool m_bOutputError = false;
+    TOutputFileFailure m_openFailure;
     bool m_bOverridePrintType = false;
     bool m_bOverrideLabelMaterial = false;
     bool m_bOverridePrintMode = false;

@@ -133,7 +133,7 @@ bool IsInstalledScreenFont(const QString& name)
 
 EResult ApplyExtTextData(TGraphText& text, const TAutoTextData& v)
 {
-    if (!AreWithin({v.CharHeightMm, v.CharWidthMm}, 0.0, kMaxCharSizeMm) ||
+    if (!AreWithin({v.CharHeightMm, v.CharWidthMm}, kCharSizeRange) ||
         !AreStorable({&v.Data, &v.FontName, &v.SnMask}))
         return EResult::eInvalidData;
     if (IsForbiddenFieldTypeChange(text, v.FieldType))
@@ -167,7 +167,7 @@ EResult ApplyTextFont(TGraphText& text, std::int32_t fontType, const QString& fo
 EResult ApplyTextLayout(TGraphText& text, double charHeightMm, double charWidthMm, std::int32_t orientation,
                         std::int32_t alignment, std::int32_t lineSpacing)
 {
-    if (!AreWithin({charHeightMm, charWidthMm}, 0.0, kMaxCharSizeMm))
+    if (!AreWithin({charHeightMm, charWidthMm}, kCharSizeRange))
         return EResult::eInvalidData;
     ApplyLayout(text, charHeightMm, charWidthMm, orientation, alignment, lineSpacing);
     return EResult::eOk;
@@ -241,7 +241,7 @@ EResult ApplyImageData(TGraphBild& image, const TAutoImageData& v)
 
 EResult ApplyEllipseData(TGraphKreis& circle, const TAutoEllipseData& v)
 {
-    if (!AreWithin({v.LineWidthMm}, 0.0, kMaxLineWidthMm))
+    if (!AreWithin({v.LineWidthMm}, kLineWidthRange))
         return EResult::eInvalidData;
     if (IsGivenShort(v.SolidFilled))
         circle.SetSolidFilled(ShortToBool(v.SolidFilled));
@@ -252,9 +252,8 @@ EResult ApplyEllipseData(TGraphKreis& circle, const TAutoEllipseData& v)
 
 EResult ApplyLineData(TGraphLinie& line, const TAutoLineData& v)
 {
-    if (!AreWithin({v.LineWidthMm}, 0.0, kMaxLineWidthMm) ||
-        !AreWithin({v.VectorBeginXPosMm, v.VectorBeginYPosMm, v.VectorEndXPosMm, v.VectorEndYPosMm}, -kMaxLineEndMm,
-                   kMaxLineEndMm))
+    if (!AreWithin({v.LineWidthMm}, kLineWidthRange) ||
+        !AreWithin({v.VectorBeginXPosMm, v.VectorBeginYPosMm, v.VectorEndXPosMm, v.VectorEndYPosMm}, kLineEndRange))
         return EResult::eInvalidData;
     if (IsGivenDouble(v.LineWidthMm))
         line.SetLineWidthMm(v.LineWidthMm);
@@ -273,7 +272,7 @@ EResult ApplyLineData(TGraphLinie& line, const TAutoLineData& v)
 
 EResult ApplyBoxData(TGraphRechteck& box, const TAutoBoxData& v)
 {
-    if (!AreWithin({v.LineWidthMm, v.CornerRadiusMm}, 0.0, kMaxLineWidthMm))
+    if (!AreWithin({v.LineWidthMm, v.CornerRadiusMm}, kLineWidthRange))
         return EResult::eInvalidData;
     if (IsGivenShort(v.SolidFilled))
         box.SetSolidFilled(ShortToBool(v.SolidFilled));

@@ -36,10 +36,14 @@ bool TakesGivenSize(TGraphAtomType type)
            type == TGraphAtomType::eBox;
 }
 
-// Finite and within what the object dialogs accept.
-bool IsObjectGeometry(double xPos, double yPos, double xSize, double ySize)
+// Finite and within what the object dialogs accept for the kind. A line's given size is
+// the signed vector its end points follow, and a size the kind does not take from the
+// caller only has to be of the label's scale.
+bool IsObjectGeometry(TGraphAtomType type, double xPos, double yPos, double xSize, double ySize)
 {
-    return AreWithin({xPos, yPos, xSize, ySize}, -kMaxPositionMm, kMaxPositionMm);
+    const bool boxSize = TakesGivenSize(type) && type != TGraphAtomType::eLine;
+    return AreWithin({xPos, yPos}, PositionRangeOf(type)) &&
+           AreWithin({xSize, ySize}, boxSize ? SizeRangeOf(type) : kPositionRange);
 }
 
 }  // namespace
@@ -256,11 +260,11 @@ void TAutoInterface::SetBaseObjData(int Index, const QString& Name, double XPosM
     TEtikette* label = ActiveLabel(Result);
     if (!label || !CheckIndex(*label, Index, Result))
         return;
-    if (!IsObjectGeometry(XPosMm, YPosMm, XSizeMm, YSizeMm) || !IsStorableText(Name)) {
+    TGraphAtom* object = label->GetObject(Index);
+    if (!IsObjectGeometry(object->GetType(), XPosMm, YPosMm, XSizeMm, YSizeMm) || !IsStorableText(Name)) {
         Result = kResultInvalidData;
         return;
     }
-    TGraphAtom* object = label->GetObject(Index);
     if (IsGivenDouble(XPosMm))
         object->SetXPos(XPosMm);
     if (IsGivenDouble(YPosMm))
@@ -295,7 +299,8 @@ void TAutoInterface::AddObject(const QString& Name, int Type, double XPosMm, dou
         return;
     }
     // Checked before anything is made: a refused object must not stay behind.
-    if (!IsObjectGeometry(XPosMm, YPosMm, XSizeMm, YSizeMm) || !IsStorableText(Name)) {
+    if (!IsObjectGeometry(FromAutoObjectType(EObjectType(Type)), XPosMm, YPosMm, XSizeMm, YSizeMm) ||
+        !IsStorableText(Name)) {
         Result = kResultInvalidData;
         return;
     }

@@ -30,6 +30,19 @@ EObjectType ToAutoObjectType(TGraphAtomType type)
     }
 }
 
+TGraphAtomType FromAutoObjectType(EObjectType type)
+{
+    switch (type) {
+    case EObjectType::eBarcode: return TGraphAtomType::eBarcode;
+    case EObjectType::eImage: return TGraphAtomType::eGraphic;
+    case EObjectType::eEllipsis: return TGraphAtomType::eCircle;
+    case EObjectType::eLine: return TGraphAtomType::eLine;
+    case EObjectType::eBox: return TGraphAtomType::eBox;
+    case EObjectType::eText: break;
+    }
+    return TGraphAtomType::eText;
+}
+
 bool IsGivenLong(std::int32_t value) { return value != -1; }
 
 bool IsGivenShort(std::int16_t value) { return value != -1; }
@@ -52,6 +65,11 @@ bool AreWithin(std::initializer_list<double> values, double low, double high)
     return std::all_of(values.begin(), values.end(), [low, high](double value) {
         return std::isfinite(value) && (!IsGivenDouble(value) || (value >= low && value <= high));
     });
+}
+
+bool AreWithin(std::initializer_list<double> values, TValueRange range)
+{
+    return AreWithin(values, range.low, range.high);
 }
 
 bool ArePrintCounts(int labels, int copies, int blankLabels) { return labels >= 1 && copies >= 1 && blankLabels >= 0; }

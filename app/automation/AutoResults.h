@@ -4,6 +4,7 @@
 // property unchanged, and which outside values are refused as invalid data.
 
 #include "app/automation/AutomationTypes.h"
+#include "model/GeometryLimits.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ EResult ToAutoResult(std::uint8_t status);
 // An object kind as the interface's object type: image, barcode, line, circle and box
 // have their own; every other kind (text) is eText.
 EObjectType ToAutoObjectType(TGraphAtomType type);
+// The other way: the object kind an object type of AddObject makes.
+TGraphAtomType FromAutoObjectType(EObjectType type);
 
 // Whether an in-value of a Set method changes its property: a long or a short of -1, a
 // double within 0.001 of -1 and an empty text leave it unchanged.
@@ -37,16 +40,10 @@ std::int16_t BoolToShort(bool value);
 bool AreFinite(std::initializer_list<double> values);
 bool IsStorableText(const QString& text);
 
-// The largest geometry the object dialogs accept, in mm: positions and sizes within
-// +-989 (the dialogs' field bounds; a line's size is its signed vector, and a position
-// may be negative here, as a label origin makes it), so a line's end points within
-// twice that; line widths and corner radii 0..999, character heights and widths 0..989.
-constexpr double kMaxPositionMm = 989.0;
-constexpr double kMaxLineEndMm = 2 * kMaxPositionMm;
-constexpr double kMaxLineWidthMm = 999.0;
-constexpr double kMaxCharSizeMm = 989.0;
 // Whether every given value (one that is not "unchanged", IsGivenDouble) lies within
 // low..high; a value that is not finite never does.
 bool AreWithin(std::initializer_list<double> values, double low, double high);
+// The same against a range of the geometry the dialogs accept (model/GeometryLimits.h).
+bool AreWithin(std::initializer_list<double> values, TValueRange range);
 // Counts of a print: at least 1 label and 1 copy, at least 0 blank labels.
 bool ArePrintCounts(int labels, int copies, int blankLabels);

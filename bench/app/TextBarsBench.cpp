@@ -1,6 +1,6 @@
 // The font bar, the data entry box and the properties bar on a label of 1,000 objects
-// in a 1920 x 1200 view at zoom 1, and the configuration file with 50 printers and 20
-// network ports.
+// in a 1920 x 1200 view at zoom 1, the configuration file with 50 printers and 20
+// network ports, and the memory an import of a 16 MiB file takes.
 
 #include "../document/BenchLabel.h"
 
@@ -19,6 +19,7 @@
 #include "printing/ports/NetPorts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QProcess>
@@ -279,3 +280,69 @@ static void BM_ConfigurationImport(benchmark::State& state)
         state.SkipWithError("the import lost entries");
 }
 BENCHMARK(BM_ConfigurationImport)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A file of 16 MiB: the port list's own section and 302,984 small port sections (a
+// name and a parameter each, padded so that the file has that size), of which the
+// import keeps the first 1,000.
+QString LargeConfigFile(const QTemporaryDir& dir)
+{
+    constexpr qint64 kBytes = qint64(16) << 20;
+    constexpr int kSections = 302984;
+    const QByteArray head = "[Netport]\nAnzahl=" + QByteArray::number(kSections) + "\n";
+    auto section = [](int i, int padding) {
+        return "[Netport" + QByteArray::number(i) + "]\nName=NET" + QByteArray::number(i) + "\nParameter=10.0.0.1,,," +
+               QByteArray(padding, 'x') + "\n";
+    };
+    qint64 bare = head.size();
+    for (int i = 1; i <= kSections; ++i)
+        bare += section(i, 0).size();
+    const qint64 padding = (kBytes - bare) / kSections;
+    qint64 extra = (kBytes - bare) % kSections;
+    QByteArray text = head;
+    text.reserve(kBytes);
+    for (int i = 1; i <= kSections; ++i)
+        text += section(i, int(padding + (extra-- > 0 ? 1 : 0)));
+    const QString path = dir.filePath(QStringLiteral("large.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QString();
+    return path;
+}
+
+}  // namespace
+
+// The import of that file: how far it raises the resident memory of a fresh process
+// (bench_config_import_peak), as a figure and as a multiple of the file's size. The
+// time is the child's whole run.
+static void BM_ConfigurationImportPeak(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = LargeConfigFile(dir);
+    if (path.isEmpty()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    long long growth = 0;
+    QList<QByteArray> figures;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(TV_CONFIG_IMPORT_PEAK_PATH), {path});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            state.SkipWithError("bench_config_import_peak failed");
+            return;
+        }
+        figures = child.readAllStandardOutput().trimmed().split(' ');
+        growth = figures.value(0).toLongLong();
+    }
+    const double fileBytes = double(QFileInfo(path).size());
+    state.counters["peak_growth_MiB"] = double(growth) / (1 << 20);
+    state.counters["times_file_size"] = double(growth) / fileBytes;
+    state.counters["ports_kept"] = figures.value(2).toDouble();
+    state.counters["ports_left_out"] = figures.value(4).toDouble();
+}
+BENCHMARK(BM_ConfigurationImportPeak)->Iterations(1)->Unit(benchmark::kMillisecond);

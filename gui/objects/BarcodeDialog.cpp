@@ -13,6 +13,7 @@
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
 #include "model/DrawHelpers.h"
+#include "model/GeometryLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
 
@@ -235,8 +236,8 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     auto* page = Named(new QWidget(this), "shDarstellung");
 
     edtName = Named(new QLineEdit(page), "edtName");
-    edtPosX = NamedFloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
-    edtPosY = NamedFloatField(page, "edtPosY", 0.0, 989.0, 2, 0.1);
+    edtPosX = NamedFloatField(page, "edtPosX", -kMaxPositionMm, kMaxPositionMm, 2, 0.1);
+    edtPosY = NamedFloatField(page, "edtPosY", 0.0, kMaxPositionMm, 2, 0.1);
     edtWidthTotal = DisplayField(page, "edtWidthTotal");
     edtHeightTotal = DisplayField(page, "edtHeightTotal");
     cboTyp = Named(new QComboBox(page), "cboTyp");
@@ -246,7 +247,7 @@ QWidget* TfrmBarcode::BuildAppearancePage()
     edtModulverhaeltnis = NamedFloatField(page, "edtModulverhaeltnis", 2.0, 3.0, 1, 0.1);
     edtModulverhaeltnis->setValue(2.0);
     edModulverhaeltnisEff = DisplayField(page, "edModulverhaeltnisEff");
-    edtBarcodeHeight = NamedFloatField(page, "edtBarcodeHeight", 0.0, 989.0, 2, 0.1);
+    edtBarcodeHeight = NamedFloatField(page, "edtBarcodeHeight", 0.0, kMaxPositionMm, 2, 0.1);
     cmdRot0 = RotationButton(page, "cmdRot0", "CMDROT0", 0);
     cmdRot90 = RotationButton(page, "cmdRot90", "CMDROT90", 90);
     cmdRot180 = RotationButton(page, "cmdRot180", "CMDROT180", 180);

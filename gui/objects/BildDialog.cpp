@@ -9,6 +9,7 @@
 #include "gui/widgets/FormRows.h"
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphBild.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
@@ -106,10 +107,10 @@ void TfrmBild::BuildSourceGroup()
     grpHerkunft->setObjectName(QStringLiteral("grpHerkunft"));
     edtName = new QLineEdit(grpHerkunft);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtPosX = NewMmField(grpHerkunft, "edtPosX", -989.0, 989.0);
-    edtPosY = NewMmField(grpHerkunft, "edtPosY", 0.0, 989.0);
-    edtWidth = NewMmField(grpHerkunft, "edtWidth", 0.0, 989.0);
-    edtHeight = NewMmField(grpHerkunft, "edtHeight", 0.0, 989.0);
+    edtPosX = NewMmField(grpHerkunft, "edtPosX", -kMaxPositionMm, kMaxPositionMm);
+    edtPosY = NewMmField(grpHerkunft, "edtPosY", 0.0, kMaxPositionMm);
+    edtWidth = NewMmField(grpHerkunft, "edtWidth", 0.0, kMaxPositionMm);
+    edtHeight = NewMmField(grpHerkunft, "edtHeight", 0.0, kMaxPositionMm);
     edtFilename = new QLineEdit(grpHerkunft);
     edtFilename->setObjectName(QStringLiteral("edtFilename"));
     edtFilename->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "core/TranslatedText.h"
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/SpinFields.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphKreis.h"
 #include "platform/Types.h"
 
@@ -34,8 +35,8 @@ TfrmKreis::TfrmKreis(TGraphKreis* pGraphKreis, QWidget* parent)
     auto* types = new QVBoxLayout(grpTyp);
     types->addWidget(rbKreis);
     types->addWidget(rbEllipse);
-    edtRadius1 = NewMmField(this, "edtRadius1", 0.0, 989.0);
-    edtRadius2 = NewMmField(this, "edtRadius2", 0.0, 989.0);
+    edtRadius1 = NewMmField(this, "edtRadius1", 0.0, kMaxPositionMm);
+    edtRadius2 = NewMmField(this, "edtRadius2", 0.0, kMaxPositionMm);
     chkSolid = NewCheckBox(this, "chkSolid");
     imgHelpKreis = NewHelpPicture(this, "imgHelpKreis", QStringLiteral("circle.svg"));
     imgHelpEllipse = NewHelpPicture(this, "imgHelpEllipse", QStringLiteral("ellipse.svg"));

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/SpinFields.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphLinie.h"
 #include "platform/Translator.h"
 #include "platform/Types.h"
@@ -37,15 +38,15 @@ TfrmLinie::TfrmLinie(TGraphLinie* pGraphLinie, QWidget* parent)
     TV_ASSERT(pGraphLinie, "pGraphLinie");
 
     grpVektor = NewGroupBox("grpVektor");
-    edtWidth = NewMmField(grpVektor, "edtWidth", -989.0, 989.0);
-    edtHeight = NewMmField(grpVektor, "edtHeight", -989.0, 989.0);
+    edtWidth = NewMmField(grpVektor, "edtWidth", -kMaxPositionMm, kMaxPositionMm);
+    edtHeight = NewMmField(grpVektor, "edtHeight", -kMaxPositionMm, kMaxPositionMm);
     TFieldRows vector(new QGridLayout(grpVektor), kForm);
     vector.Add("lblWidth", edtWidth, "lblMm");
     vector.Add("lblHeight", edtHeight, "lblMm");
 
     grpLinie = NewGroupBox("grpLinie");
     edtDirection = NewDegreeField(grpLinie, "edtDirection", 0.0, 360.0);
-    edtLength = NewMmField(grpLinie, "edtLength", 0.0, 989.0);
+    edtLength = NewMmField(grpLinie, "edtLength", 0.0, kMaxPositionMm);
     TFieldRows line(new QGridLayout(grpLinie), kForm);
     line.Add("lblDirection", edtDirection, "lblGrad");
     line.Add("lblLength", edtLength, "lblMm");

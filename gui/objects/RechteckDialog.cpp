@@ -2,6 +2,7 @@
 
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/SpinFields.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphRechteck.h"
 #include "platform/Types.h"
 
@@ -20,9 +21,9 @@ TfrmRechteck::TfrmRechteck(TGraphRechteck* pGraphRechteck, QWidget* parent)
 {
     TV_ASSERT(pGraphRechteck, "pGraphRechteck");
 
-    edtWidth = NewMmField(this, "edtWidth", 0.0, 989.0);
-    edtHeight = NewMmField(this, "edtHeight", 0.0, 989.0);
-    edtCornerRadius = NewMmField(this, "edtCornerRadius", 0.0, 999.0);
+    edtWidth = NewMmField(this, "edtWidth", 0.0, kMaxPositionMm);
+    edtHeight = NewMmField(this, "edtHeight", 0.0, kMaxPositionMm);
+    edtCornerRadius = NewMmField(this, "edtCornerRadius", 0.0, kMaxLineWidthMm);
     chkSolid = NewCheckBox(this, "chkSolid");
     chkRoundedCorner = NewCheckBox(this, "chkRoundedCorner");
     Rows().Add("lblWidth", edtWidth, "lblMm");

@@ -11,6 +11,7 @@
 #include "gui/widgets/PagedDialogFrame.h"
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "model/GeometryLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
 
@@ -40,10 +41,10 @@ constexpr const char* kForm = "FRMSEITENEIGENSCHAFTEN";
 // The property that marks a field of millimetres.
 constexpr const char* kLengthField = "lengthField";
 
-// Page ranges of the lengths (mm).
-constexpr double kMaxLength = 999.0;
-constexpr double kMaxLabelTop = 5.3;
-constexpr double kMaxBorder = 100.0;
+// Page ranges of the lengths (mm), shared with the label file's loader.
+constexpr double kMaxLength = kMaxPageLengthMm;
+constexpr double kMaxLabelTop = kMaxLabelTopMm;
+constexpr double kMaxBorder = kMaxBorderMm;
 
 }  // namespace
 
@@ -197,7 +198,7 @@ QWidget* TfrmSeiteneigenschaften::BuildEtikettePage()
 
     QGroupBox* layout = NewGroup(page, "gbNutzen");
     grid = NewGroupGrid(layout, false);
-    edtNutzen = NewCountField(layout, "edtNutzen", 1, 9);
+    edtNutzen = NewCountField(layout, "edtNutzen", 1, kMaxLabelsAcross);
     edtXVersatz = NewLengthField(layout, "edtXVersatz", 0.0, kMaxLength);
     edtKopien = NewCountField(layout, "edtKopien", 1, 9999);
     edtLeeretiketten = NewCountField(layout, "edtLeeretiketten", 0, 9999);

@@ -4,6 +4,7 @@
 #include "gui/widgets/DialogSupport.h"
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "model/GeometryLimits.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -42,9 +43,9 @@ TShapeDialogFrame::TShapeDialogFrame(const char* form, const char* name, int hel
 
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtPosX = NewMmField(this, "edtPosX", -989.0, 989.0);
-    edtPosY = NewMmField(this, "edtPosY", 0.0, 989.0);
-    edtLineWidth = NewMmField(this, "edtLineWidth", 0.0, 999.0);
+    edtPosX = NewMmField(this, "edtPosX", -kMaxPositionMm, kMaxPositionMm);
+    edtPosY = NewMmField(this, "edtPosY", 0.0, kMaxPositionMm);
+    edtLineWidth = NewMmField(this, "edtLineWidth", 0.0, kMaxLineWidthMm);
     chkBlackCovering = NewCheckBox(this, "chkBlackCovering");
     chkPrintable = NewCheckBox(this, "chkPrintable");
 

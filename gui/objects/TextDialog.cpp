@@ -13,6 +13,7 @@
 #include "gui/widgets/SpinFields.h"
 #include "gui/objects/TextFontControls.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphText.h"
 #include "model/TextMeasure.h"
 #include "model/ZebraFonts.h"
@@ -176,8 +177,8 @@ QWidget* TfrmText::BuildAppearancePage()
     auto* page = Named(new QWidget(this), "shDarstellung");
 
     edtName = Named(new QLineEdit(page), "edtName");
-    edtPosX = NamedFloatField(page, "edtPosX", -989.0, 989.0, 2, 0.1);
-    edtPosY = NamedFloatField(page, "edtPosY", -989.0, 989.0, 2, 0.1);
+    edtPosX = NamedFloatField(page, "edtPosX", -kMaxPositionMm, kMaxPositionMm, 2, 0.1);
+    edtPosY = NamedFloatField(page, "edtPosY", -kMaxPositionMm, kMaxPositionMm, 2, 0.1);
     chkPrintable = Named(new QCheckBox(Caption("CHKPRINTABLE"), page), "chkPrintable");
     chkBlackCovering = Named(new QCheckBox(Caption("CHKBLACKCOVERING"), page), "chkBlackCovering");
 
@@ -186,8 +187,8 @@ QWidget* TfrmText::BuildAppearancePage()
     cboSchriftschnitt = Named(new QComboBox(page), "cboSchriftschnitt");
     for (const char* key : {"CBOSCHRIFTSCHNITT0", "CBOSCHRIFTSCHNITT1", "CBOSCHRIFTSCHNITT2", "CBOSCHRIFTSCHNITT3"})
         cboSchriftschnitt->addItem(Caption(key));
-    edtSchriftgroesse = NamedFloatField(page, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
-    edtSchriftbreite = NamedFloatField(page, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
+    edtSchriftgroesse = NamedFloatField(page, "edtSchriftgroesse", 1.0, kMaxCharSizeMm, 2, 0.1);
+    edtSchriftbreite = NamedFloatField(page, "edtSchriftbreite", 0.5, kMaxCharSizeMm, 2, 0.1);
     chkFestesVerhaeltnis = Named(new QCheckBox(Caption("CHKFESTESVERHAELTNIS"), page), "chkFestesVerhaeltnis");
     edtPoints = NamedFloatField(page, "edtPoints", 0.0, 999.0, 1, 1.0);
     edtZeichenhoeheE = NamedFloatField(page, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);

@@ -8,6 +8,7 @@
 #include "gui/widgets/FormRows.h"
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphText.h"
 #include "model/ZebraFonts.h"
 #include "platform/MessageBox.h"
@@ -176,10 +177,10 @@ void TfrmTextgruppe::BuildForm()
     cboSchriftschnitt->setObjectName(QStringLiteral("cboSchriftschnitt"));
     for (const char* key : {"CBOSCHRIFTSCHNITT0", "CBOSCHRIFTSCHNITT1", "CBOSCHRIFTSCHNITT2", "CBOSCHRIFTSCHNITT3"})
         cboSchriftschnitt->addItem(Caption(key));
-    edtSchriftgroesse = SizeField(box, "edtSchriftgroesse", 1.0, 989.0, 2, 0.1);
+    edtSchriftgroesse = SizeField(box, "edtSchriftgroesse", 1.0, kMaxCharSizeMm, 2, 0.1);
     edtPoints = SizeField(box, "edtPoints", 0.0, 999.0, 1, 1.0);
     edtZeichenhoeheE = SizeField(box, "edtZeichenhoeheE", 0.0, 100.0, 2, 0.1);
-    edtSchriftbreite = SizeField(box, "edtSchriftbreite", 0.5, 989.0, 2, 0.1);
+    edtSchriftbreite = SizeField(box, "edtSchriftbreite", 0.5, kMaxCharSizeMm, 2, 0.1);
     chkFestesVerhaeltnis = NewFormCheckBox(box, kForm, "chkFestesVerhaeltnis");
     cmdLeft = MakePictureButton(box, QStringLiteral("cmdLeft"), Caption("CMDLEFT"), TextAlignmentPicture(kTextAlignLeft));
     cmdCenter = MakePictureButton(box, QStringLiteral("cmdCenter"), Caption("CMDCENTER"),

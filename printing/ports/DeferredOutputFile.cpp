@@ -21,11 +21,17 @@ int OpenRetryingOnSignal(const QByteArray& path, int flags, mode_t mode)
 
 namespace {
 
+// The folder a missing file would be created in.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
 // The folder a missing file would be created in must exist and take new files.
 bool FolderTakesNewFile(const QByteArray& path, int& error)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray folder = FolderOf(path);
     struct stat st {};
     if (::stat(folder.constData(), &st) != 0) {
         error = errno;
@@ -56,14 +62,20 @@ bool TDeferredOutputFile::Prepare(const QString& path, const TRules& rules, QStr
 {
     Close();
     error.clear();
+    m_failure = TOutputFileFailure();
     m_path = path;
     m_rules = rules;
     const QByteArray name = QFile::encodeName(path);
     const int fd = OpenRetryingOnSignal(name, OpenFlags());
     if (fd < 0) {
-        int why = errno;
-        if (why != ENOENT || !FolderTakesNewFile(name, why)) {
-            error = QStringLiteral("%1: %2").arg(path, SystemErrorText(why));
+        const int why = errno;
+        if (why != ENOENT)
+            return OpenFailed(why, error);
+        int folderError = 0;
+        if (!FolderTakesNewFile(name, folderError)) {
+            OpenFailed(folderError, error);
+            if (folderError == ENOENT || folderError == ENOTDIR)
+                m_failure.kind = TOutputFileFailure::ofNoFolder;
             return false;
         }
         m_bPrepared = true;  // created by the first write
@@ -71,6 +83,21 @@ bool TDeferredOutputFile::Prepare(const QString& path, const TRules& rules, QStr
     }
     m_bPrepared = Keep(fd, error);
     return m_bPrepared;
+}
+
+bool TDeferredOutputFile::OpenFailed(int why, QString& error)
+{
+    error = QStringLiteral("%1: %2").arg(m_path, SystemErrorText(why));
+    m_failure.kind = TOutputFileFailure::ofSystem;
+    m_failure.systemError = why;
+    m_failure.path = m_path;
+    struct stat st {};
+    const bool named = ::lstat(QFile::encodeName(m_path).constData(), &st) == 0;
+    if (named && why == ELOOP && m_rules.noFollow && S_ISLNK(st.st_mode))
+        m_failure.kind = TOutputFileFailure::ofSymbolicLink;
+    else if (named && why == ENXIO && m_rules.nonBlocking && S_ISFIFO(st.st_mode))
+        m_failure.kind = TOutputFileFailure::ofFifoWithoutReader;
+    return false;
 }
 
 bool TDeferredOutputFile::Start(QString& error)
@@ -82,21 +109,18 @@ bool TDeferredOutputFile::Start(QString& error)
         error = QStringLiteral("%1: nicht geöffnet").arg(m_path);
         return false;
     }
+    m_failure = TOutputFileFailure();
     if (m_fd >= 0) {
         // Only a regular file has content to drop; a device or a FIFO takes the bytes.
         struct stat st {};
-        if (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(m_fd, 0) != 0) {
-            error = QStringLiteral("%1: %2").arg(m_path, SystemErrorText(errno));
-            return false;
-        }
+        if (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(m_fd, 0) != 0)
+            return OpenFailed(errno, error);
         m_bStarted = true;
         return true;
     }
     const int fd = OpenRetryingOnSignal(QFile::encodeName(m_path), OpenFlags() | O_CREAT | O_TRUNC, m_rules.mode);
-    if (fd < 0) {
-        error = QStringLiteral("%1: %2").arg(m_path, SystemErrorText(errno));
-        return false;
-    }
+    if (fd < 0)
+        return OpenFailed(errno, error);
     m_bStarted = Keep(fd, error);
     return m_bStarted;
 }
@@ -107,7 +131,14 @@ bool TDeferredOutputFile::Keep(int fd, QString& error)
     if (m_rules.regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         error = QStringLiteral("%1: keine gewöhnliche Datei").arg(m_path);
+        m_failure = {TOutputFileFailure::ofNotRegularFile, 0, m_path};
         return false;
+    }
+    // Not waiting applies to the open alone: writes wait as they would otherwise.
+    if (m_rules.nonBlocking) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     m_fd = fd;
     return true;

@@ -6,6 +6,8 @@
 // it wrote anything, or a look at a printer that cannot answer, therefore leaves the
 // last print's output as it was, its time stamp included.
 
+#include "printing/ports/OutputFileFailure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,7 @@ class TDeferredOutputFile {
 public:
     struct TRules {
         bool noFollow = false;     // never through a symbolic link
-        bool nonBlocking = false;  // a FIFO without a reader fails at once
+        bool nonBlocking = false;  // a FIFO without a reader fails at once (writes still wait)
         bool regularOnly = false;  // anything but a regular file is refused
         mode_t mode = 0666;        // of a file that is created (less the umask)
     };
@@ -28,12 +30,14 @@ public:
     TDeferredOutputFile(const TDeferredOutputFile&) = delete;
     TDeferredOutputFile& operator=(const TDeferredOutputFile&) = delete;
 
-    // Checks path as described above; false with an error text ("<path>: <why>").
-    // Closes whatever this object held before.
+    // Checks path as described above; false with an error text ("<path>: <why>") and
+    // Failure() saying why. Closes whatever this object held before.
     bool Prepare(const QString& path, const TRules& rules, QString& error);
     // Empties (a regular file) or creates the file, once; true at once when started
-    // already. False with an error text.
+    // already. False with an error text and Failure().
     bool Start(QString& error);
+    // Why the last Prepare or Start failed; kind ofNone after a success.
+    const TOutputFileFailure& Failure() const { return m_failure; }
 
     bool IsPrepared() const { return m_bPrepared; }
     bool IsStarted() const { return m_bStarted; }
@@ -51,10 +55,15 @@ private:
     // Keeps an opened descriptor when the rules accept what it leads to; otherwise
     // closes it with an error text.
     bool Keep(int fd, QString& error);
+    // Records a failure of the system's open of the file (errno why) in Failure(),
+    // telling apart what the rules made it (a link, a FIFO without a reader); false
+    // with the error text.
+    bool OpenFailed(int why, QString& error);
 
     QString m_path;
     TRules m_rules;
     int m_fd = -1;
     bool m_bPrepared = false;
     bool m_bStarted = false;
+    TOutputFileFailure m_failure;
 };

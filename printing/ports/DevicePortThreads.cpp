@@ -113,10 +113,13 @@ void TDeviceSenderThread::Execute()
 {
     BeginExecute();
     QString error;
-    m_pDevice = OpenPortDevice(m_portName, error);
+    TOutputFileFailure fileFailure;
+    m_pDevice = OpenPortDevice(m_portName, error, &fileFailure);
     bool ready = false;
     if (!m_pDevice) {
         Trace(1, "E", PortMessage(m_kind.openError, {error}));
+        if (fileFailure.IsSet())
+            m_pState->SetOutputFileFailure(fileFailure);
     } else {
         m_pState->SetUnidirectional(m_pDevice->IsFilePort());
         const bool hasLine = !m_pDevice->IsFilePort() && !m_pDevice->IsFifo();

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
+std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error, TOutputFileFailure* failure)
 {
     if (!path.startsWith(QLatin1Char('/'))) {
         error = QStringLiteral("%1: kein absoluter Pfad").arg(path);
@@ -29,8 +29,11 @@ std::shared_ptr<TDeviceHandle> OpenFilePort(const QString& path, QString& error)
     rules.regularOnly = true;
     rules.mode = 0644;
     auto file = std::make_unique<TDeferredOutputFile>();
-    if (!file->Prepare(path, rules, error))
+    if (!file->Prepare(path, rules, error)) {
+        if (failure)
+            *failure = file->Failure();
         return nullptr;
+    }
     return std::make_shared<TDeviceHandle>(std::move(file));
 }
 
@@ -85,7 +88,7 @@ bool ResolvePortDevice(const QString& portName, QString& path, bool& overridden,
     return true;
 }
 
-std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& error)
+std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& error, TOutputFileFailure* fileFailure)
 {
     QString path;
     bool overridden = false;
@@ -93,7 +96,7 @@ std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& 
     if (!ResolvePortDevice(portName, path, overridden, filePort, error))
         return nullptr;
     if (filePort)
-        return OpenFilePort(path, error);
+        return OpenFilePort(path, error, fileFailure);
 
     const int fd = OpenRetryingOnSignal(QFile::encodeName(path), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

@@ -58,6 +58,8 @@ private:
 bool ResolvePortDevice(const QString& portName, QString& path, bool& overridden, bool& filePort, QString& error);
 
 // Opens the device of a port name as described above; null with an error text (the
-// system's text where the system failed) otherwise. A terminal device is put into raw
-// mode at once, whatever the port's kind.
-std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& error);
+// system's text where the system failed) otherwise, and for a file port's file that
+// could not be opened, why in fileFailure. A terminal device is put into raw mode at
+// once, whatever the port's kind.
+std::shared_ptr<TDeviceHandle> OpenPortDevice(const QString& portName, QString& error,
+                                              TOutputFileFailure* fileFailure = nullptr);

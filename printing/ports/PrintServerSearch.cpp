@@ -283,7 +283,10 @@ private:
 
     void FollowRedirect()
     {
-        const QUrl target = m_reply->url().resolved(m_reply->header(QNetworkRequest::LocationHeader).toUrl());
+        // Read raw: Qt's parsed location header is empty for a target without a scheme
+        // ("/x", "index.html"), which is resolved against the page's own address.
+        const QUrl location = QUrl::fromEncoded(m_reply->rawHeader("Location").trimmed(), QUrl::StrictMode);
+        const QUrl target = location.isValid() ? m_reply->url().resolved(location) : QUrl();
         const bool sameOrigin = target.scheme() == m_origin.scheme() && target.host() == m_origin.host() &&
                                 target.port(80) == m_origin.port(80);
         if (!sameOrigin || ++m_redirects > kMaxPageRedirects || !target.isValid())

@@ -288,7 +288,20 @@ bool TZwComState::TakeCancelCommand(QByteArray& text)
 void TZwComState::BeginOpen()
 {
     m_bOpenFailed.store(false);
+    SetOutputFileFailure(TOutputFileFailure());
     m_readyEvent.Reset();
+}
+
+void TZwComState::SetOutputFileFailure(const TOutputFileFailure& failure)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_outputFileFailure = failure;
+}
+
+TOutputFileFailure TZwComState::GetOutputFileFailure()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_outputFileFailure;
 }
 
 void TZwComState::SignalOpenFailed()

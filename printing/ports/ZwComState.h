@@ -14,6 +14,7 @@
 // data (the send loop) learns of it at once instead of at its next look.
 
 #include "platform/PollEvent.h"
+#include "printing/ports/OutputFileFailure.h"
 
 #include <QByteArray>
 
@@ -85,6 +86,10 @@ public:
     bool WaitReady(int ms) { return m_readyEvent.WaitFor(ms); }
     void SignalOpenFailed();
     bool OpenFailed() const { return m_bOpenFailed.load(); }
+    // Why a file port's file could not be opened (set by its sender before it gives
+    // up; empty otherwise), for the message of the print that wanted it.
+    void SetOutputFileFailure(const TOutputFileFailure& failure);
+    TOutputFileFailure GetOutputFileFailure();
 
     // The sender waits on this beside its device.
     int SendEventFd() const { return m_sendEvent.Fd(); }
@@ -126,6 +131,7 @@ private:
     TPollEvent m_sendEvent;
     int m_sendEventHolds = 0;        // under m_lock
     bool m_bSendEventPending = false;  // under m_lock
+    TOutputFileFailure m_outputFileFailure;  // under m_lock
     TPollEvent m_receiveEvent;
     TPollEvent m_drainEvent;
     std::atomic<bool> m_bOpenFailed{false};

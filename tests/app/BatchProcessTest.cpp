@@ -11,6 +11,7 @@
 #include "common/WaitUntil.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "platform/Registry.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,8 +154,14 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
          {QStringLiteral("-load"), QStringLiteral("notes.txt"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
           QStringLiteral("-quit")},
          kNothingPrinted, GetTranslatedText("IDT_LOADERROR")},
+        {"a label file cut short says so",
+         {QStringLiteral("-load"), QStringLiteral("cut.tv"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
+         kNothingPrinted, GetTranslatedText("IDT_LOADREASON_XMLEND").section(QLatin1Char('('), 0, 0)},
     };
     ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("notes.txt")), "notes"));
+    const QByteArray box = tvtest::ReadFileBytes(Path(QStringLiteral("box.tv")));
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("cut.tv")), box.left(box.size() / 2 & ~1)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(Path(QStringLiteral("r.txt")));
@@ -175,6 +183,33 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
     const QString log = QString::fromUtf8(
         tvtest::ReadFileBytes(QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log")));
     EXPECT_TRUE(log.contains(QStringLiteral(">box.tv<"))) << log.toStdString();
+}
+
+// A label file with a value beyond the dialogs' ranges prints with the value at its
+// limit; the run says so on standard error (one line per value, naming object and
+// attribute) but keeps the result file's message line for the run's own message.
+TEST_F(BatchProcessTest, ValuesLoadedAtTheirLimitAreToldOnStandardError)
+{
+    ConfigurePrinter();
+    QString xml = QStringDecoder(QStringDecoder::Utf16)(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))));
+    const int size = xml.indexOf(QStringLiteral(" fontsize=\"")) + 11;
+    ASSERT_GE(size, 11) << xml.toStdString();
+    xml.replace(size, xml.indexOf(QLatin1Char('"'), size) - size, QStringLiteral("1e300"));
+    ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("tall.tv")), xml.toUtf8()));
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("tall.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
+    const QString err = QString::fromLocal8Bit(run.stdErr);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("tall.tv: "))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("\"T1\"")) && err.contains(QStringLiteral("\"fontsize\"")))
+        << err.toStdString();
+    EXPECT_EQ(Result(), QByteArray("1 Etikette(n) im Batchmodus gedruckt\n1 Kopie(n) pro Etikette gedruckt\n"));
+    // Font 0 at 989 mm, 82 % of it in dots.
+    const QByteArray zpl = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(zpl.contains("^CF0," + QByteArray::number(MmToDots(989 * 0.82, 203)) + ","))
+        << zpl.toStdString();
 }
 
 TEST_F(BatchProcessTest, PrintingWithoutALabelPrintsNothing)

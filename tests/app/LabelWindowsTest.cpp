@@ -203,7 +203,10 @@ TEST_F(LabelWindowsTest, ALabelThatFailsToLoadLeavesNoWindow)
     EXPECT_EQ(form.GetMdiArea()->subWindowList().size(), 0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("bad.lck"))));
     EXPECT_TRUE(form.GetRecentList().Get(0).isEmpty());
-    EXPECT_TRUE(capture.texts.contains(GetTranslatedText("IDT_LOADERROR"))) << capture.texts.join('|').toStdString();
+    // Once, with why: the file holds no element at all.
+    EXPECT_EQ(capture.texts, QStringList{GetTranslatedText("IDT_LOADERROR") + QLatin1Char('\n') +
+                                         GetTranslatedText("IDT_LOADREASON_EMPTY")})
+        << capture.texts.join('|').toStdString();
 }
 
 TEST_F(LabelWindowsTest, RecentFileThatIsGoneIsDroppedWithAMessage)

@@ -325,41 +325,32 @@ TEST(GraphBarcode, CloneCopiesBothBasesIndependently)
     delete copy;
 }
 
+// A module width outside the symbology's range is loaded at the nearest limit and noted
+// with the label (which tells the user once the file has loaded).
 TEST(GraphBarcode, ModuleWidthOutsideTheSymbologyIsClampedOnLoad)
 {
-    const QString log = TTraceThread::LogFilePath();
-    QFile::remove(log);
     struct Row {
         const char* type;
         const char* width;
         int loaded;
     } rows[] = {{"Code 39", "0", 1}, {"Code 39", "500", 50}, {"Aztec", "11", 10}, {"DataMatrix", "200", 200},
                 {"Code 39", "-4", 1},  {"Code 39", "50", 50}};
-    {
-        tvtest::TTestServices services;
-        services.FormCreate();
-        services.GetTraceThread()->SetLevel(2);
-        tvtest::TTestLabelContext doc;
-        int i = 0;
-        for (const Row& r : rows) {
-            const QString xml =
-                QStringLiteral("<object type=\"barcode\"><graphbase ysizemm=\"5\" name=\"BAR %1\"/><graphbarcode>"
-                               "<graphbarcodebase type=\"%2\" modulewidth=\"%3\"/>%4</graphbarcode></object>")
-                    .arg(++i)
-                    .arg(QString::fromLatin1(r.type), QString::fromLatin1(r.width), kDataField);
-            auto atom = LoadObjectText(xml, &doc);
-            ASSERT_TRUE(atom) << r.width;
-            EXPECT_EQ(dynamic_cast<TGraphBarcode*>(atom.get())->GetModuleWidth(), r.loaded) << r.type << r.width;
-        }
+    tvtest::TTestLabelContext doc;
+    int i = 0;
+    for (const Row& r : rows) {
+        const QString xml =
+            QStringLiteral("<object type=\"barcode\"><graphbase ysizemm=\"5\" name=\"BAR %1\"/><graphbarcode>"
+                           "<graphbarcodebase type=\"%2\" modulewidth=\"%3\"/>%4</graphbarcode></object>")
+                .arg(++i)
+                .arg(QString::fromLatin1(r.type), QString::fromLatin1(r.width), kDataField);
+        auto atom = LoadObjectText(xml, &doc);
+        ASSERT_TRUE(atom) << r.width;
+        EXPECT_EQ(dynamic_cast<TGraphBarcode*>(atom.get())->GetModuleWidth(), r.loaded) << r.type << r.width;
     }
-    const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
-    EXPECT_TRUE(text.contains(QStringLiteral("BAR 1: module width 0 outside 1..50, loaded as 1")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("BAR 2: module width 500 outside 1..50, loaded as 50")));
-    EXPECT_TRUE(text.contains(QStringLiteral("BAR 3: module width 11 outside 1..10, loaded as 10")));
-    EXPECT_FALSE(text.contains(QStringLiteral("BAR 4:")));  // within the range: no line
-    EXPECT_FALSE(text.contains(QStringLiteral("BAR 6:")));
-    QFile::remove(log);
+    // Rows 4 and 6 lie within the range: nothing noted.
+    EXPECT_EQ(doc.GetAdjustedValues(),
+              (QStringList{QStringLiteral("BAR 1 modulewidth 0 -> 1"), QStringLiteral("BAR 2 modulewidth 500 -> 50"),
+                           QStringLiteral("BAR 3 modulewidth 11 -> 10"), QStringLiteral("BAR 5 modulewidth -4 -> 1")}));
 }
 
 TEST(GraphBarcode, FormulaThatDoesNotParseStillLoads)

@@ -34,4 +34,9 @@ void TTestLabelContext::ReportFormulaError(const QString& objectName, const QStr
     m_formulaReports << objectName + QStringLiteral(": ") + error;
 }
 
+void TTestLabelContext::NoteAdjustedValue(const TAdjustedValue& value)
+{
+    m_adjustedValues << QStringLiteral("%1 %2 %3 -> %4").arg(value.object, value.attribute).arg(value.read).arg(value.loaded);
+}
+
 }  // namespace tvtest

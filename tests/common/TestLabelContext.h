@@ -55,6 +55,8 @@ public:
     TGraphAtom* FindObjectByName(const QString& name, const TGraphAtom* skip = nullptr) const override;
     QString MakeDefaultName(TGraphAtomType /*type*/) const override { return QString(); }
     void ReportFormulaError(const QString& objectName, const QString& error) const override;
+    // Recorded as "<object> <attribute> <read> -> <loaded>".
+    void NoteAdjustedValue(const TAdjustedValue& value) override;
     // Recorded as "RecalcForDpi <dpi>" and "SyncMarkChanged".
     void RecalcForDpi(int dpi) override { m_documentCalls << QStringLiteral("RecalcForDpi %1").arg(dpi); }
     void SyncMarkChanged() override { m_documentCalls << QStringLiteral("SyncMarkChanged"); }
@@ -65,6 +67,7 @@ public:
     bool RepaintLeft() const { return m_bRepaintLeft; }
     bool RepaintMain() const { return m_bRepaintMain; }
     QStringList GetFormulaReports() const { return m_formulaReports; }
+    const QStringList& GetAdjustedValues() const { return m_adjustedValues; }
     // The document's after-steps the objects asked for, in order.
     const QStringList& GetDocumentCalls() const { return m_documentCalls; }
     void SetRenderingForReport(bool on) { m_bRenderingForReport = on; }
@@ -75,6 +78,7 @@ private:
     std::vector<std::unique_ptr<TGraphAtom>> m_objects;
     TPaintInterface m_paint;
     int m_undoCount = 0;
+    QStringList m_adjustedValues;
     bool m_bRepaintTop = false;
     bool m_bRepaintLeft = false;
     bool m_bRepaintMain = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -55,6 +57,26 @@ TEST(ValueText, TextToDoubleAddsFractionToIntegerPart)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TextToDouble(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// The reading of values that are clamped afterwards: what is not finite stays so, so
+// that the reader can tell the upper limit (inf) from 0; everything else reads as
+// TextToDouble reads it.
+TEST(ValueText, TextToDoubleAsWrittenKeepsWhatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* text; double value; };
+    const std::vector<Case> cases = {
+        {"inf", inf}, {"-inf", -inf}, {"+Infinity", inf}, {" INF ", inf},
+        {"1e309", inf}, {"-1e999", -inf},  // beyond the double's range
+        {"1e-999", 0},                      // too small is 0, not infinite
+        {"1e300", 1e300}, {"-50", -50}, {"12.500", 12.5}, {"1,25", 1.25}, {"", 0}, {"abc", 0},
+        {"0x10", 0},  // hexadecimal is no label value
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToDoubleAsWritten(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::isnan(TextToDoubleAsWritten(QStringLiteral("nan"))));
+    EXPECT_TRUE(std::isnan(TextToDoubleAsWritten(QStringLiteral("-NaN"))));
 }
 
 TEST(ValueText, NumbersIgnoreTheProcessLocale)

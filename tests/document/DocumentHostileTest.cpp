@@ -5,8 +5,10 @@
 
 #include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "core/ValueText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
+#include "model/GeometryLimits.h"
 #include "model/GraphLabel.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -29,12 +31,18 @@ QByteArray Utf16(const QString& text)
     return enc(text);
 }
 
-// A label with one object of each kind whose attributes are replaced by the value.
-QString LabelWith(const QString& number, const QString& text = QStringLiteral("x"))
+// A label with one object of each kind whose attributes are replaced by the value; the
+// lengths (positions, sizes, line widths, radii, font sizes, the page's lengths) by
+// lengths when it is given.
+QString LabelWith(const QString& number, const QString& text = QStringLiteral("x"), QString lengths = QString())
 {
+    if (lengths.isEmpty())
+        lengths = number;
     const QString base = QStringLiteral(
         "<graphbase xposmm=\"%1\" yposmm=\"%1\" xsizemm=\"%1\" ysizemm=\"%1\" name=\"%2\" printable=\"TRUE\" "
         "blackcovering=\"FALSE\" locked=\"FALSE\" id=\"A0000%3\"/>");
+    const QString page = QStringLiteral("width=\"%1\" height=\"%1\" left=\"%1\" space=\"%1\" labeltop=\"%1\" "
+                                        "borderwidthmm=\"%1\" borderradiusmm=\"%1\"").arg(lengths);
     const QString datafield = QStringLiteral(
         "<datafield datafieldtyp=\"%1\" charactersettyp=\"%1\" data=\"%2\" mask=\"%2\" table=\"\" field=\"\" "
         "serialnumberstart=\"%1\" serialnumberinc=\"%1\" sequence=\"%1\" translate=\"FALSE\" linespacing=\"%1\" "
@@ -42,29 +50,28 @@ QString LabelWith(const QString& number, const QString& text = QStringLiteral("x
         "validchars=\"\" checknumeric=\"TRUE\" nummin=\"%1\" nummax=\"%1\" fillleading=\"TRUE\" leadingfillchar=\"0\" "
         "leadingfilllen=\"%1\"/>").arg(number, text);
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><labeldata>");
-    xml += QStringLiteral("<label width=\"%1\" height=\"%1\" left=\"%1\" space=\"%1\" labeltop=\"%1\" defaultdpi=\"%1\" "
-                          "multilabels=\"%1\" numcopies=\"%1\" orientation=\"%1\" showborder=\"TRUE\" "
-                          "borderwidthmm=\"%1\" borderradiusmm=\"%1\"/>").arg(number);
-    xml += QStringLiteral("<object type=\"syncmarker\">") + base.arg(number, "S", "1") + QStringLiteral("<graphsync/></object>");
-    xml += QStringLiteral("<object type=\"box\">") + base.arg(number, "B", "2") +
-           QStringLiteral("<graphbox solidfilled=\"FALSE\" linewidthmm=\"%1\" roundedcorner=\"TRUE\" cornerradiusmm=\"%1\"/></object>").arg(number);
-    xml += QStringLiteral("<object type=\"circle\">") + base.arg(number, "C", "3") +
-           QStringLiteral("<graphcircle solidfilled=\"FALSE\" linewidthmm=\"%1\" fixedrelation=\"FALSE\"/></object>").arg(number);
-    xml += QStringLiteral("<object type=\"line\">") + base.arg(number, "L", "4") +
-           QStringLiteral("<graphline linewidthmm=\"%1\"/></object>").arg(number);
-    xml += QStringLiteral("<object type=\"text\">") + base.arg(number, "T", "5") +
-           QStringLiteral("<graphtext font=\"Arial\" fontsize=\"%1\" fontsizex=\"%1\" fixedxy=\"FALSE\" align=\"%1\" "
-                          "orientation=\"%1\" bold=\"FALSE\" italic=\"FALSE\">").arg(number) + datafield +
+    xml += QStringLiteral("<label %1 defaultdpi=\"%2\" multilabels=\"%2\" numcopies=\"%2\" orientation=\"%2\" "
+                          "showborder=\"TRUE\"/>").arg(page, number);
+    xml += QStringLiteral("<object type=\"syncmarker\">") + base.arg(lengths, "S", "1") + QStringLiteral("<graphsync/></object>");
+    xml += QStringLiteral("<object type=\"box\">") + base.arg(lengths, "B", "2") +
+           QStringLiteral("<graphbox solidfilled=\"FALSE\" linewidthmm=\"%1\" roundedcorner=\"TRUE\" cornerradiusmm=\"%1\"/></object>").arg(lengths);
+    xml += QStringLiteral("<object type=\"circle\">") + base.arg(lengths, "C", "3") +
+           QStringLiteral("<graphcircle solidfilled=\"FALSE\" linewidthmm=\"%1\" fixedrelation=\"FALSE\"/></object>").arg(lengths);
+    xml += QStringLiteral("<object type=\"line\">") + base.arg(lengths, "L", "4") +
+           QStringLiteral("<graphline linewidthmm=\"%1\"/></object>").arg(lengths);
+    xml += QStringLiteral("<object type=\"text\">") + base.arg(lengths, "T", "5") +
+           QStringLiteral("<graphtext font=\"Arial\" fontsize=\"%1\" fontsizex=\"%1\" fixedxy=\"FALSE\" align=\"%2\" "
+                          "orientation=\"%2\" bold=\"FALSE\" italic=\"FALSE\">").arg(lengths, number) + datafield +
            QStringLiteral("</graphtext></object>");
-    xml += QStringLiteral("<object type=\"text\">") + base.arg(number, "T0", "6") +
-           QStringLiteral("<graphtext font=\"$ZebraFont0$\" fontsize=\"%1\" fontsizex=\"%1\" fixedxy=\"TRUE\" align=\"%1\" "
-                          "orientation=\"%1\" bold=\"FALSE\" italic=\"FALSE\">").arg(number) + datafield +
+    xml += QStringLiteral("<object type=\"text\">") + base.arg(lengths, "T0", "6") +
+           QStringLiteral("<graphtext font=\"$ZebraFont0$\" fontsize=\"%1\" fontsizex=\"%1\" fixedxy=\"TRUE\" align=\"%2\" "
+                          "orientation=\"%2\" bold=\"FALSE\" italic=\"FALSE\">").arg(lengths, number) + datafield +
            QStringLiteral("</graphtext></object>");
-    xml += QStringLiteral("<object type=\"graphic\">") + base.arg(number, "G", "7") +
+    xml += QStringLiteral("<object type=\"graphic\">") + base.arg(lengths, "G", "7") +
            QStringLiteral("<graphimage filename=\"/dev/zero\" fixedrelation=\"FALSE\" stutzen=\"TRUE\" drehen=\"%1\" "
                           "spiegelnhorizontal=\"TRUE\" spiegelnvertikal=\"FALSE\" invertieren=\"TRUE\" dither=\"TRUE\" "
                           "quantisieren=\"TRUE\"/></object>").arg(number);
-    xml += QStringLiteral("<object type=\"barcode\">") + base.arg(number, "BC", "8") +
+    xml += QStringLiteral("<object type=\"barcode\">") + base.arg(lengths, "BC", "8") +
            QStringLiteral("<graphbarcode><graphbarcodebase type=\"Code 128\" printratio=\"%1\" modulewidth=\"%1\" "
                           "orientation=\"%1\" checkdigit=\"FALSE\" checkdigitchar=\"\" interpretationline=\"%1\" "
                           "startchar=\"\" stopchar=\"\" addinfo1=\"\" addinfo2=\"\"/>").arg(number) + datafield +
@@ -128,11 +135,18 @@ TEST(DocumentHostile, AbsurdValuesNeverCrash)
         "0", "-1", "-1000000", "1e30", "-1e30", "1e308", "99999999999", "2147483647", "-2147483648",
         "nan", "inf", "0.0001", "65535", "4294967296", "", "abc", "12,5", "-0.000001",
     };
+    // A length beyond the dialogs' ranges loads at the nearest limit, and drawing and
+    // printing a label of the largest lengths takes seconds (pictures of 62 million
+    // dots): that label is walked once, and a number beyond the lengths' ranges stands
+    // in everything else, the lengths being 10 mm.
+    WalkDocument(Utf16(LabelWith(QStringLiteral("1e30"))));
     for (const QString& n : numbers) {
         SCOPED_TRACE(n.toStdString());
-        WalkDocument(Utf16(LabelWith(n)));
-        WalkDocument(Utf16(LabelWith(n, QString(5000, QLatin1Char('W')))));
-        WalkDocument(Utf16(LabelWith(n, QStringLiteral("^XA~JA\\0a\\0d\\09\\5c"))));
+        const double value = TextToDoubleAsWritten(n);
+        const QString lengths = std::isnan(value) || std::fabs(value) <= kMaxPositionMm ? n : QStringLiteral("10");
+        WalkDocument(Utf16(LabelWith(n, QStringLiteral("x"), lengths)));
+        WalkDocument(Utf16(LabelWith(n, QString(5000, QLatin1Char('W')), lengths)));
+        WalkDocument(Utf16(LabelWith(n, QStringLiteral("^XA~JA\\0a\\0d\\09\\5c"), lengths)));
     }
 }
 
@@ -166,16 +180,17 @@ TEST(DocumentHostile, PrintGraphicsBeyondTheBitmapLimitsAreJobErrors)
     };
     const QString rounded = QStringLiteral("<graphbox solidfilled=\"FALSE\" linewidthmm=\"1\" roundedcorner=\"TRUE\" "
                                            "cornerradiusmm=\"5\"/>");
+    // The largest sizes a label file may hold (989 mm) at 600 dpi: 23,362 dots a side.
     const std::vector<Case> cases = {
-        {"rounded box", Object("box", "Huge", 0, 0, 20000, 30, rounded)},
-        {"ellipse", Object("circle", "Huge", 0, 0, 30, 20000,
+        {"rounded box", Object("box", "Huge", 0, 0, 989, 989, rounded)},
+        {"ellipse", Object("circle", "Huge", 0, 0, 989, 989,
                            "<graphcircle solidfilled=\"TRUE\" linewidthmm=\"1\" fixedrelation=\"FALSE\"/>")},
-        {"diagonal line", Object("line", "Huge", 0, 0, 20000, 9000,
+        {"diagonal line", Object("line", "Huge", 0, 0, 989, 989,
                                  "<graphline linewidthmm=\"1\" vectorbeginxposmm=\"0\" vectorbeginyposmm=\"0\" "
-                                 "vectorendxposmm=\"20000\" vectorendyposmm=\"9000\"/>")},
-        {"giant font", Object("text", "Huge", 0, 0, 10, 10, TextElement("Arial", 5000, "A"))},
+                                 "vectorendxposmm=\"989\" vectorendyposmm=\"989\"/>")},
+        {"giant font", Object("text", "Huge", 0, 0, 10, 10, TextElement("Arial", 989, "WW"))},
         {"long line", Object("text", "Huge", 0, 0, 10, 10, TextElement("Arial", 40, QString(600, QLatin1Char('W'))))},
-        {"picture", Object("graphic", "Huge", 0, 0, 20000, 20000,
+        {"picture", Object("graphic", "Huge", 0, 0, 989, 989,
                            "<graphimage filename=\"" + picture +
                                "\" fixedrelation=\"FALSE\" stutzen=\"FALSE\" drehen=\"0\" "
                                "spiegelnhorizontal=\"FALSE\" spiegelnvertikal=\"FALSE\" invertieren=\"FALSE\" "
@@ -191,7 +206,7 @@ TEST(DocumentHostile, PrintGraphicsBeyondTheBitmapLimitsAreJobErrors)
             description.SetOrientation(orientation);
             TPrintJob job(&doc, description);
             TZwPrinter printer;
-            printer.SetDpi(203);
+            printer.SetDpi(600);
             job.BeginItem();
             EXPECT_NO_THROW(doc.GetObject(0)->WriteZpl(&job, &printer, 1));
             ASSERT_TRUE(job.HasErrorMessages());

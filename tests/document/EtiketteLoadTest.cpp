@@ -4,12 +4,17 @@
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "document/EtiketteTestAccess.h"
+#include "labelfile/XmlBinding.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -142,36 +147,57 @@ TEST(EtiketteLoad, DamagedFilesFailCleanly)
     const QString deep = QString(QStringLiteral("<a>")).repeated(5000) + QString(QStringLiteral("</a>")).repeated(5000);
     const QString huge = QString(2 * 1024 * 1024, QLatin1Char('x'));
     const QString valid = LabelData(kLabel + kSync + Barcode(QStringLiteral("B")));
+    // The reason told below the load error: the text of the key, with its numbers.
+    const QString object2 = FormatTranslatedText(QStringLiteral("IDT_LOADREASON_OBJECT"), {QStringLiteral("2"),
+                                                                                          QStringLiteral("%1")});
+    const QString fixed = GetTranslatedText("IDT_LOADREASON_FIXED");
     struct Case {
         const char* name;
         QString xml;
+        QString reason;
     };
     const Case cases[] = {
-        {"not xml", QStringLiteral("this is not a label")},
-        {"truncated", valid.left(valid.size() - 20)},
-        {"root only", QStringLiteral("<labeldata/>")},
-        {"no label page", LabelData(kSync + Barcode(QStringLiteral("B")))},
-        {"no sync mark", LabelData(kLabel + Barcode(QStringLiteral("B")))},
-        {"sync mark before the page", LabelData(kSync + kLabel)},
+        {"not xml", QStringLiteral("this is not a label"), GetTranslatedText("IDT_LOADREASON_EMPTY")},
+        // Cut after the "<" of "</object>": the parser stops there, behind the 39
+        // characters of the declaration.
+        {"truncated", valid.left(valid.size() - 20),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_XMLEND"),
+                              {QStringLiteral("1"), QString::number(39 + valid.size() - 20)})},
+        {"damaged in its second line", LabelData(kLabel + QStringLiteral("\n  <object type=\"box\" <graphbase/>")),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_XML"), {QStringLiteral("2"), QStringLiteral("22")})},
+        {"root only", QStringLiteral("<labeldata/>"), fixed},
+        {"no label page", LabelData(kSync + Barcode(QStringLiteral("B"))), fixed},
+        {"no sync mark", LabelData(kLabel + Barcode(QStringLiteral("B"))), fixed},
+        {"sync mark before the page", LabelData(kSync + kLabel), fixed},
         {"type in other case", LabelData(kLabel + kSync + QString(Barcode(QStringLiteral("B"))).replace(
-                                                              QLatin1String("\"barcode\""), QLatin1String("\"Barcode\"")))},
+                                                              QLatin1String("\"barcode\""), QLatin1String("\"Barcode\""))),
+         object2.arg(QStringLiteral("Barcode"))},
         {"fixed element as object", LabelData(kLabel + kSync + QString(Barcode(QStringLiteral("B"))).replace(
-                                                                   QLatin1String("\"barcode\""), QLatin1String("\"label\"")))},
+                                                                   QLatin1String("\"barcode\""), QLatin1String("\"label\""))),
+         object2.arg(QStringLiteral("label"))},
         {"kind without class yet", LabelData(kLabel + kSync + QString(Barcode(QStringLiteral("B"))).replace(
-                                                                  QLatin1String("\"barcode\""), QLatin1String("\"line\"")))},
-        {"missing ysizemm", LabelData(kLabel + kSync + Barcode(QStringLiteral("B"), QStringLiteral("<graphbase/>")))},
+                                                                  QLatin1String("\"barcode\""), QLatin1String("\"line\""))),
+         object2.arg(QStringLiteral("line"))},
+        {"missing ysizemm", LabelData(kLabel + kSync + Barcode(QStringLiteral("B"), QStringLiteral("<graphbase/>"))),
+         object2.arg(QStringLiteral("barcode"))},
         {"barcode without data field",
          LabelData(kLabel + kSync +
                    QString(Barcode(QStringLiteral("B"))).replace(QRegularExpression(QStringLiteral("<datafield[^>]*>")),
-                                                                 QString()))},
-        {"two sync marks", LabelData(kLabel + kSync + Barcode(QStringLiteral("B")) + kSync)},
-        {"two label pages", LabelData(kLabel + kSync + kLabel)},
-        {"huge attribute", LabelData(kLabel + kSync + Barcode(huge))},
-        {"deep nesting", LabelData(kLabel + kSync + deep)},
+                                                                 QString())),
+         object2.arg(QStringLiteral("barcode"))},
+        {"two sync marks", LabelData(kLabel + kSync + Barcode(QStringLiteral("B")) + kSync), fixed},
+        {"two label pages", LabelData(kLabel + kSync + kLabel), fixed},
+        {"huge attribute", LabelData(kLabel + kSync + Barcode(huge)),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_VALUE"), {QStringLiteral("1048576")})},
+        {"deep nesting", LabelData(kLabel + kSync + deep),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_DEPTH"), {QStringLiteral("256")})},
         {"wrong value types", LabelData(kLabel + kSync + Barcode(QStringLiteral("B"),
                                                                  QStringLiteral("<graphbase xposmm=\"x\" ysizemm=\"\" "
                                                                                 "printable=\"maybe\"/>")) +
-                                        QStringLiteral("<object type=\"syncmarker\"/>"))},
+                                        QStringLiteral("<object type=\"syncmarker\"/>")),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_OBJECT"), {QStringLiteral("3"), QStringLiteral("syncmarker")})},
+        {"a document type declaration", QStringLiteral("<!DOCTYPE labeldata>") + valid,
+         GetTranslatedText("IDT_LOADREASON_FORM")},
     };
     for (const auto& c : cases) {
         // Text mode: the error goes to the trace, never into a message box.
@@ -183,7 +209,7 @@ TEST(EtiketteLoad, DamagedFilesFailCleanly)
             ExpectNewEmptyLabel(doc, c.name);
             EXPECT_TRUE(capture.texts.isEmpty()) << c.name;
         }
-        // File mode: result 6 and one warning with the translated load error.
+        // File mode: result 6 and one warning with the translated load error and why.
         {
             MessageCapture capture;
             TEtikette doc;
@@ -196,7 +222,7 @@ TEST(EtiketteLoad, DamagedFilesFailCleanly)
             ExpectNewEmptyLabel(doc, c.name);
             EXPECT_EQ(TEtiketteTestAccess::UndoSlot(doc, 0), nullptr) << c.name;
             ASSERT_EQ(capture.texts.size(), 1) << c.name;
-            EXPECT_EQ(capture.texts[0], GetTranslatedText("IDT_LOADERROR")) << c.name;
+            EXPECT_EQ(capture.texts[0].toStdString(), (GetTranslatedText("IDT_LOADERROR") + QLatin1Char('\n') + c.reason).toStdString()) << c.name;
             EXPECT_EQ(capture.icons[0], TMsgIcon::Warning) << c.name;
         }
     }
@@ -209,16 +235,43 @@ TEST(EtiketteLoad, UnreadableSourcesFail)
     const QString fifo = tvtest::TestHome() + QStringLiteral("/fifo.tv");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     const QString empty = WriteUtf16File(QStringLiteral("empty.tv"), QString());
-    for (const QString& path :
-         {tvtest::TestHome() + QStringLiteral("/missing.tv"), folder, fifo, QStringLiteral("/dev/zero"), empty}) {
+    const QString latin1 = tvtest::TestHome() + QStringLiteral("/latin1.tv");
+    ASSERT_TRUE(tvtest::WriteFileBytes(latin1, "<labeldata><label bemerkung=\"K\xe4se\"/></labeldata>"));
+    // Beyond the size bound without taking the disk space: a file with a hole.
+    const QString large = tvtest::TestHome() + QStringLiteral("/large.tv");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(TXMLDocument::kMaxFileBytes + 1));
+    }
+    const QString notFile = GetTranslatedText("IDT_LOADREASON_NOTFILE");
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {tvtest::TestHome() + QStringLiteral("/missing.tv"),
+         FormatTranslatedText(QStringLiteral("IDT_LOADREASON_READ"), {QString::fromLocal8Bit(std::strerror(ENOENT))})},
+        {folder, notFile},
+        {fifo, notFile},
+        {QStringLiteral("/dev/zero"), notFile},
+        {empty, GetTranslatedText("IDT_LOADREASON_EMPTY")},
+        {latin1, GetTranslatedText("IDT_LOADREASON_ENCODING")},
+        {large, FormatTranslatedText(QStringLiteral("IDT_LOADREASON_TOOLARGE"),
+                                     {QString::number(TXMLDocument::kMaxFileBytes)})},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.path.toStdString();
         MessageCapture capture;
         TEtikette doc;
         std::uint8_t result = 0;
-        EXPECT_FALSE(doc.LoadFromFile(path, result)) << path.toStdString();
-        EXPECT_EQ(result, C_LoadErrorResult);
-        ExpectNewEmptyLabel(doc, path.toStdString());
-        EXPECT_EQ(capture.texts.size(), 1);
+        EXPECT_FALSE(doc.LoadFromFile(c.path, result)) << what;
+        EXPECT_EQ(result, C_LoadErrorResult) << what;
+        ExpectNewEmptyLabel(doc, what);
+        ASSERT_EQ(capture.texts.size(), 1) << what;
+        EXPECT_EQ(capture.texts[0].toStdString(), (GetTranslatedText("IDT_LOADERROR") + QLatin1Char('\n') + c.reason).toStdString()) << what;
     }
+    QFile::remove(large);
     TEtikette doc;
     EXPECT_FALSE(doc.LoadFromXmlText(QString()));
     ExpectNewEmptyLabel(doc, "empty text");

@@ -13,18 +13,23 @@
 #include "core/ZwEinstellungen.h"
 #include "model/GraphText.h"
 #include "model/ObjectDialogs.h"
+#include "printing/PortNames.h"
 #include "printing/ZwPrinter.h"
+#include "printing/ports/OutputFileFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tvtest;
@@ -329,25 +334,38 @@ TEST(PrintRun, DeclinedDialogsPrintNothing)
     }
 }
 
+// An output file that cannot be opened is told by its name and why; one that fails
+// while the job is sent ends the job with the save error.
 TEST(PrintRun, OutputFileThatFails)
 {
+    const QString fifo = TestFile("output-fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = TestFile("output-folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto openError = [](const QString& path, TOutputFileFailure::EKind kind, int error = 0) {
+        return OutputFileFailureText({kind, error, path});
+    };
     struct TCase {
         const char* why;
-        const char* file;
+        QString file;
         int labels;
-        const char* key;
+        QString message;  // empty: the save error, naming the file
         int history;
         bool cancelled;
     };
     const TCase cases[] = {
-        {"a folder that does not exist", "/nonexistent-folder/out.zpl", 1, "IDT_ERRCOMOPENPRINTER", 0, false},
-        {"a device that takes nothing: the job fails while sending", "/dev/full", 60, "IDT_SAVEERRORFN", 1, true},
+        {"a folder that does not exist", QStringLiteral("/nonexistent-folder/out.zpl"), 1,
+         openError(QStringLiteral("/nonexistent-folder/out.zpl"), TOutputFileFailure::ofNoFolder), 0, false},
+        {"a FIFO that nobody reads: refused at once, not waited for", fifo, 1,
+         openError(fifo, TOutputFileFailure::ofFifoWithoutReader), 0, false},
+        {"a folder", folder, 1, openError(folder, TOutputFileFailure::ofSystem, EISDIR), 0, false},
+        {"a device that takes nothing: the job fails while sending", QStringLiteral("/dev/full"), 60, QString(), 1, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
         TPrintRunFixture f;
         f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true);
-        f.outputFile = QString::fromLatin1(c.file);
+        f.outputFile = c.file;
         f.dialogLabels = c.labels;
         f.LoadEveryKind();
         const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
@@ -356,7 +374,11 @@ TEST(PrintRun, OutputFileThatFails)
         EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
         EXPECT_EQ(6, status);
         ASSERT_EQ(1, messages.texts.size());
-        EXPECT_TRUE(messages.texts[0].startsWith(GetTranslatedText(c.key).left(20))) << messages.texts[0].toStdString();
+        if (!c.message.isEmpty())
+            EXPECT_EQ(messages.texts[0], c.message);
+        else
+            EXPECT_TRUE(messages.texts[0].startsWith(GetTranslatedText("IDT_SAVEERRORFN").left(20)))
+                << messages.texts[0].toStdString();
         ASSERT_EQ(historyBefore + c.history, f.doc.GetDruckgeschichte().GetCount());
         if (c.history) {
             EXPECT_TRUE(messages.texts[0].contains(f.outputFile));
@@ -365,6 +387,50 @@ TEST(PrintRun, OutputFileThatFails)
             EXPECT_EQ(c.cancelled, entry.GetCanceled());
         }
     }
+}
+
+// A printer whose port writes into a file ("file:" in the port map) that cannot be
+// opened names the file and why; a device that cannot be opened keeps the printer's
+// own message (cable, power, definitions).
+TEST(PrintRun, FilePortThatDoesNotOpenSaysWhy)
+{
+    const QString target = TestFile("port-target.zpl");
+    ASSERT_TRUE(WriteFileBytes(target, "the last print"));
+    const QString link = TestFile("port-link.zpl");
+    QFile::remove(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    const QString fifo = TestFile("port-fifo.zpl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString missing = QStringLiteral("/nonexistent-folder/port.zpl");
+    struct TCase {
+        const char* why;
+        QString device;
+        QString message;
+    };
+    const TCase cases[] = {
+        {"a symbolic link", QStringLiteral("file:") + link,
+         OutputFileFailureText({TOutputFileFailure::ofSymbolicLink, ELOOP, link})},
+        {"a FIFO without a reader", QStringLiteral("file:") + fifo,
+         OutputFileFailureText({TOutputFileFailure::ofFifoWithoutReader, ENXIO, fifo})},
+        {"a missing folder", QStringLiteral("file:") + missing,
+         OutputFileFailureText({TOutputFileFailure::ofNoFolder, ENOENT, missing})},
+        {"a device that does not exist", QStringLiteral("/dev/nonexistent-printer"),
+         GetTranslatedText("IDT_ERRCOMOPENPRINTER")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture f;
+        f.dialogPrinter = f.AddPrinter(QStringLiteral("Office"), 300, true, QStringLiteral("LPT2"));
+        ASSERT_TRUE(SetPortDeviceOverride(QStringLiteral("LPT2"), c.device));
+        f.LoadEveryKind();
+        TMessageCapture messages;
+        std::uint8_t status = 9;
+        EXPECT_EQ(0, f.PrintThroughDialog(nullptr, &status));
+        ClearPortDeviceOverrides();
+        EXPECT_EQ(6, status);
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+    }
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("the last print"));
 }
 
 TEST(PrintRun, PrinterFontTextsGoOutInCodePage850)

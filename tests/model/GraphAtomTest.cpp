@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -394,4 +395,39 @@ TEST(GraphAtom, ZplFieldOrigin)
     TGraphAtom orphan(nullptr);
     orphan.SetXPos(10);
     EXPECT_EQ(orphan.GetZplFieldOrigin(203, 2, 1, false, 0, 0, false, 0, false, 0), QStringLiteral("^FO79,0"));
+}
+
+// The ranges the dialogs, the automation setters and the loader share: a value outside
+// goes to the nearest limit, NaN to 0; each kind's position and size ranges.
+TEST(GraphAtom, GeometryRangesClampToTheNearestLimit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        TValueRange range;
+        double value, clamped;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kPositionRange, 1e300, 989, "far beyond the upper limit"},
+        {kPositionRange, -inf, -989, "minus infinity: the lower limit"},
+        {kPositionRange, nan, 0, "NaN is 0"},
+        {kPositionRange, -12.5, -12.5, "inside: unchanged"},
+        {kLineWidthRange, -0.1, 0, "a line width is not negative"},
+        {kCharSizeRange, inf, 989, "infinity: the upper limit"},
+        {kLabelTopRange, 6, 5.3, "the label top's narrow range"},
+        {TValueRange{1, 10}, nan, 1, "NaN with 0 outside: the limit nearer to 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.range.Clamp(c.value), c.clamped) << c.why;
+        EXPECT_EQ(c.range.Contains(c.value), c.value == c.clamped) << c.why;
+    }
+    // The sync mark lives on the page's scale, every other object's size is 0 or more
+    // (a line's box too; its direction is in its end points).
+    EXPECT_EQ(SizeRangeOf(TGraphAtomType::eLine).low, 0.0);
+    EXPECT_EQ(SizeRangeOf(TGraphAtomType::eBox).low, 0.0);
+    EXPECT_EQ(SizeRangeOf(TGraphAtomType::eText).high, kMaxPositionMm);
+    EXPECT_EQ(PositionRangeOf(TGraphAtomType::eCircle).low, -kMaxPositionMm);
+    EXPECT_EQ(PositionRangeOf(TGraphAtomType::eSync).low, 0.0);
+    EXPECT_EQ(SizeRangeOf(TGraphAtomType::eSync).high, kMaxPageLengthMm);
 }

@@ -92,6 +92,51 @@ TEST(IniFile, FirstOccurrencesCountAndChangesOnDiskAreSeen)
     EXPECT_FALSE(ini.SectionExists("S"));
 }
 
+// Small sections are searched key by key, large ones through an index made once they
+// pass a few keys; lookups, repeated keys, deletions and writes must not tell the two
+// apart, also when a section grows past the bound or shrinks below it.
+TEST(IniFile, SmallAndLargeSectionsAnswerAlike)
+{
+    const QString path = tvtest::TestHome() + "/sizes.ini";
+    QByteArray text = "[Small]\nA=1\nb=2\na=repeated\n[Large]\n";
+    for (int k = 0; k < 40; ++k)
+        text += "Key" + QByteArray::number(k) + "=" + QByteArray::number(k) + "\n";
+    text += "KEY7=repeated\n";
+    tvtest::WriteFileBytes(path, text);
+    TIniFile ini(path);
+    auto check = [&ini](const char* when) {
+        EXPECT_EQ(ini.ReadString("small", "a", "-"), QStringLiteral("1")) << when;
+        EXPECT_EQ(ini.ReadString("SMALL", "B", "-"), QStringLiteral("2")) << when;
+        EXPECT_EQ(ini.ReadString("large", "key7", "-"), QStringLiteral("7")) << when << ": the first occurrence";
+        EXPECT_EQ(ini.ReadString("Large", "KEY39", "-"), QStringLiteral("39")) << when;
+        EXPECT_FALSE(ini.ValueExists("Large", "Key40")) << when;
+    };
+    check("as read");
+    EXPECT_EQ(ini.ReadSection("Small"), QStringList({"A", "b"}));
+    EXPECT_EQ(ini.ReadSection("Large").size(), 40);
+
+    // The large section loses keys before the one looked up: its index follows.
+    for (int k = 0; k < 30; ++k)
+        ini.DeleteKey("Large", "key" + QString::number(k));
+    EXPECT_EQ(ini.ReadString("LARGE", "key35", "-"), QStringLiteral("35"));
+    EXPECT_FALSE(ini.ValueExists("Large", "Key7"));
+    // The small section grows past the bound in one grouped write.
+    QList<TIniChange> changes;
+    for (int k = 0; k < 30; ++k)
+        changes << TIniChange::Write("Small", "n" + QString::number(k), QString::number(k));
+    changes << TIniChange::Write("small", "N3", "changed") << TIniChange::Erase("large");
+    ini.WriteGroup(changes);
+    EXPECT_EQ(ini.ReadString("Small", "n3", "-"), QStringLiteral("changed"));
+    EXPECT_EQ(ini.ReadString("Small", "N29", "-"), QStringLiteral("29"));
+    EXPECT_EQ(ini.ReadString("small", "a", "-"), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadSection("Small").size(), 32);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Small"}));
+    // What was written is what another reader of the file finds.
+    TIniFile other(path);
+    EXPECT_EQ(other.ReadString("SMALL", "n3", "-"), QStringLiteral("changed"));
+    EXPECT_EQ(other.ReadSection("Small"), ini.ReadSection("Small"));
+}
+
 TEST(IniFile, FloatsAreWrittenInCForm)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);

@@ -112,14 +112,24 @@ void TSimPrintServer::AcceptHttp()
     }
 }
 
+namespace {
+
+// One whole answer, after which the server closes.
+void Reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& extra, const QByteArray& body)
+{
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n");
+    socket->write(body);
+    socket->disconnectFromHost();
+}
+
+}  // namespace
+
 void TSimPrintServer::ServeHttp(QTcpSocket* socket)
 {
     const QString path = socket->property("path").toString();
     auto reply = [socket](const QByteArray& status, const QByteArray& extra, const QByteArray& body) {
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n");
-        socket->write(body);
-        socket->disconnectFromHost();
+        Reply(socket, status, extra, body);
     };
     switch (m_options.httpMode) {
     case TSimPrintServerOptions::hmSilent:
@@ -137,9 +147,25 @@ void TSimPrintServer::ServeHttp(QTcpSocket* socket)
         return ServeEndless(socket, false);
     case TSimPrintServerOptions::hmEndlessChunked:
         return ServeEndless(socket, true);
+    case TSimPrintServerOptions::hmMoved:
+        if (path == QLatin1String("/"))
+            return reply("301 Moved Permanently", "Location: " + m_options.rootLocation + "\r\n", {});
+        if (path == QLatin1String("/server"))
+            return reply("302 Found", "Location: moved/server\r\n", {});
+        if (!path.startsWith(QLatin1String("/moved/")))
+            return reply("404 Not Found", {}, {});
+        return ServePage(socket, path.mid(6));
     case TSimPrintServerOptions::hmNormal:
         break;
     }
+    ServePage(socket, path);
+}
+
+void TSimPrintServer::ServePage(QTcpSocket* socket, const QString& path)
+{
+    auto reply = [socket](const QByteArray& status, const QByteArray& extra, const QByteArray& body) {
+        Reply(socket, status, extra, body);
+    };
     if (path == QLatin1String("/"))
         return reply("200 OK", {}, m_options.rootPage.isEmpty() ? DefaultPage("TITLE", m_options.title) : m_options.rootPage);
     if (path == QLatin1String("/server"))
@@ -213,7 +239,8 @@ bool TSimPrintServer::ParseOptions(const QString& text, TSimPrintServerOptions& 
                 {"normal", TSimPrintServerOptions::hmNormal}, {"404", TSimPrintServerOptions::hm404},
                 {"silent", TSimPrintServerOptions::hmSilent}, {"huge", TSimPrintServerOptions::hmHugeBody},
                 {"endless500", TSimPrintServerOptions::hmEndless500},
-                {"endlesschunked", TSimPrintServerOptions::hmEndlessChunked}};
+                {"endlesschunked", TSimPrintServerOptions::hmEndlessChunked},
+                {"moved", TSimPrintServerOptions::hmMoved}};
             bool found = false;
             for (const auto& [name, mode] : modes)
                 if (value == QLatin1String(name)) {

@@ -25,8 +25,10 @@ class QUdpSocket;
 
 struct TSimPrintServerOptions {
     // hmEndless500 and hmEndlessChunked send a body without end (a 500 page, a chunked 200
-    // page), as fast as the client takes it, until the client closes.
-    enum THttpMode { hmNormal, hm404, hmSilent, hmHugeBody, hmRedirect, hmEndless500, hmEndlessChunked };
+    // page), as fast as the client takes it, until the client closes. hmMoved keeps its
+    // pages below "/moved/": "/" answers 301 with rootLocation, "/server" 302 with the
+    // relative reference "moved/server".
+    enum THttpMode { hmNormal, hm404, hmSilent, hmHugeBody, hmRedirect, hmEndless500, hmEndlessChunked, hmMoved };
     QString address = QStringLiteral("127.0.0.2");
     quint16 httpPort = 80;
     QByteArray rootPage;    // body of "/"; a page with the title when empty
@@ -38,6 +40,7 @@ struct TSimPrintServerOptions {
     int udpAnswerBytes = 16;      // size of each answer
     THttpMode httpMode = hmNormal;
     QString redirectTo;           // hmRedirect: the address "/" points to
+    QByteArray rootLocation = "/moved/";  // hmMoved: the Location header of "/", as it stands
 };
 
 // One request a server saw.
@@ -72,6 +75,8 @@ private:
     void ReadBroadcasts();
     void AcceptHttp();
     void ServeHttp(QTcpSocket* socket);
+    // The title page at "/", the server page at "/server", else 404.
+    void ServePage(QTcpSocket* socket, const QString& path);
     void ServeEndless(QTcpSocket* socket, bool chunked);
     void Record(const TSimRequest& request);
 

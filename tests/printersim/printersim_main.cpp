@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         {"drop-after", "drop a TCP connection after this many bytes", "n"},
         {"no-keep", "keep neither the bytes received nor format texts in memory (long runs)"},
         {"print-server",
-         "a fake print server: ADDRESS[,title=T][,heading=H][,mode=normal|404|silent|huge|endless500|endlesschunked|noanswer] (repeatable)",
+         "a fake print server: ADDRESS[,title=T][,heading=H][,mode=normal|404|silent|huge|endless500|endlesschunked|moved|noanswer] (repeatable)",
          "options"},
     });
     for (const TFlag& f : kFlags)

@@ -342,6 +342,46 @@ TEST(PrintServerSearchTest, HostileServersGiveBoundedCleanTexts)
     EXPECT_EQ(names, QStringList(7, QString()));
 }
 
+// A server whose pages moved answers with a Location that names no host: a path ("/moved/")
+// or a reference relative to the page ("moved/server"). Both are resolved against the
+// page's own address; a target on another host, also one written without a scheme
+// ("//host:port/..."), is not followed.
+TEST(PrintServerSearchTest, RelativeRedirectsAreFollowedOnTheSameServer)
+{
+    const quint16 port = FreePort();
+    TPortScope ports(port);
+    TNameLookupTable table;
+    TLookupScope lookups(&table);
+    std::vector<std::unique_ptr<TSimPrintServer>> servers;
+    auto start = [&](const char* address, const QByteArray& rootLocation, const char* title) {
+        TSimPrintServerOptions o;
+        o.address = QString::fromLatin1(address);
+        o.httpPort = port;
+        o.udp = false;
+        o.httpMode = TSimPrintServerOptions::hmMoved;
+        o.rootLocation = rootLocation;
+        o.title = QString::fromLatin1(title);
+        o.heading = QString::fromLatin1(title) + QStringLiteral(" heading");
+        servers.push_back(std::make_unique<TSimPrintServer>(o));
+        QString error;
+        ASSERT_TRUE(servers.back()->Start(&error)) << error.toStdString();
+    };
+    start("127.0.0.2", "/moved/", "Moved");
+    start("127.0.0.3", "//127.0.0.4:" + QByteArray::number(port) + "/moved/", "Elsewhere");
+    start("127.0.0.4", "/moved/", "Other host");
+
+    QStringList names, titles, headings;
+    ReadPrintServerInfo({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")}, names, titles, headings);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Moved"), QStringLiteral("???")}));
+    EXPECT_EQ(headings.value(0), QStringLiteral("Moved heading")) << "\"moved/server\" resolved against \"/server\"";
+    QStringList paths;
+    for (const TSimRequest& r : servers[0]->Snapshot())
+        paths << r.path;
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/"), QStringLiteral("/moved/"), QStringLiteral("/server"),
+                                  QStringLiteral("/moved/server")}));
+    EXPECT_EQ(CountRequests(*servers[2], "http"), 0) << "a host named without a scheme is another server";
+}
+
 // Servers that send without end (an error page, a chunked page) are left as soon as
 // their status is known or the page bound is read: what they manage to send stays
 // within the socket buffers instead of filling memory until the page's time is up.

@@ -399,6 +399,26 @@ TEST_F(AutoInterfaceTest, InvalidDataChangesNothing)
     }
 }
 
+// Sizes follow the object dialogs as a label file does: a box, circle or image is never
+// smaller than 0; a line's size is its signed vector, which may point either way.
+TEST_F(AutoInterfaceTest, OnlyALineTakesANegativeSize)
+{
+    ASSERT_EQ(Open(QStringLiteral("box.tv")), 0);
+    TAutoInterface body = Body();
+    struct Case {
+        int type;
+        double width;
+        int result;
+    };
+    for (const Case& c : {Case{5, -5, -10}, Case{3, -5, -10}, Case{2, -0.5, -10}, Case{4, -5, 0}, Case{5, 989, 0}}) {
+        const int before = Count();
+        int index = 77, result = 99;
+        body.AddObject(QString(), c.type, 1, 1, c.width, 2, -1, -1, index, result);
+        EXPECT_EQ(result, c.result) << c.type << " " << c.width;
+        EXPECT_EQ(Count(), before + (c.result == 0 ? 1 : 0)) << "a refused object stays behind";
+    }
+}
+
 TEST_F(AutoInterfaceTest, ZoomStaysWithinTheTable)
 {
     ASSERT_EQ(Open(QStringLiteral("box.tv")), 0);

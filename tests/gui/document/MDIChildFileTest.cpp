@@ -105,7 +105,7 @@ TEST_F(LabelWindowFile, FailuresGiveTheirResultCodes)
         EXPECT_EQ(window.GetFileName(), label);
         services.SetFileAnswers(QString(), QString());
     }
-    // A damaged label: 6, the load error shown, the lock taken for it removed.
+    // A damaged label: 6, the load error shown with why, the lock taken for it removed.
     const QString damaged = dir + QStringLiteral("/damaged.tv");
     ASSERT_TRUE(tvtest::WriteFileBytes(damaged, "not a label"));
     {
@@ -113,7 +113,8 @@ TEST_F(LabelWindowFile, FailuresGiveTheirResultCodes)
         std::uint8_t result = 0;
         EXPECT_FALSE(window.Load(damaged, false, false, result));
         EXPECT_EQ(result, 6);
-        EXPECT_EQ(answers.texts, QStringList{GetTranslatedText("IDT_LOADERROR")});
+        EXPECT_EQ(answers.texts, QStringList{GetTranslatedText("IDT_LOADERROR") + QLatin1Char('\n') +
+                                             GetTranslatedText("IDT_LOADREASON_EMPTY")});
         EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/damaged.lck")));
     }
 }
