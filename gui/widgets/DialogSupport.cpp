@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "core/TraceThread.h"
 #include "gui/widgets/HelpKey.h"
+#include "gui/widgets/WidgetHelpers.h"
 #include "document/Etikette.h"
 #include "model/GraphAtom.h"
 #include "platform/MessageBox.h"
@@ -104,6 +105,7 @@ int RunModalDialog(QDialog& dialog)
             ShowFormHelp(dialog);
     });
     GiveOwner(dialog);
+    KeepTitleVisible(&dialog);
     const TRunningForm running(dialog);
     // A copy: the runner may install another one for a sub-dialog while it runs.
     if (const TModalDialogRunner runner = InstalledRunner()) {

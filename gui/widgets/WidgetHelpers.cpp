@@ -132,13 +132,18 @@ void KeepTabStopOnCheckedButton(QButtonGroup* group)
     UpdateButtonTabStops(group);
 }
 
-void KeepTitleVisible(QWidget* window)
+int WidthForTitle(const QString& title)
 {
     // The window manager's icon, buttons and margins beside the title.
     constexpr int kTitleBarRoom = 140;
     QFont font = QApplication::font();
     font.setBold(true);
-    const int want = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+}
+
+void KeepTitleVisible(QWidget* window)
+{
+    const int want = WidthForTitle(window->windowTitle());
     window->setMinimumWidth(std::max(window->minimumSizeHint().width(), want));
     if (window->width() < want)
         window->resize(want, window->height());

@@ -63,3 +63,5 @@ void UpdateButtonTabStops(QButtonGroup* group);
 // in the bold form of the application's font, beside the window's icon and buttons),
 // and keeps it at least so wide.
 void KeepTitleVisible(QWidget* window);
+// The width a window needs for its whole title so.
+int WidthForTitle(const QString& title);

@@ -447,7 +447,7 @@ TEST_F(BatchProcessTest, ResultFileIsNeverAFifoOrALink)
     const QString victim = Path(QStringLiteral("victim.txt"));
     ASSERT_TRUE(tvtest::WriteFileBytes(victim, "keep"));
     ASSERT_TRUE(QFile::link(victim, Path(QStringLiteral("link.txt"))));
-    for (const QString name : {QStringLiteral("fifo.txt"), QStringLiteral("link.txt")}) {
+    for (const QString& name : {QStringLiteral("fifo.txt"), QStringLiteral("link.txt")}) {
         SCOPED_TRACE(name.toStdString());
         const TRun run = Run({QStringLiteral("-resultfile"), name, QStringLiteral("-quit")});
         EXPECT_EQ(run.exitCode, 0);
@@ -608,8 +608,9 @@ TEST_F(BatchProcessTest, AMissingPictureIsToldAndTheLabelPrints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(picture);
-        if (!c.picture.isEmpty())
+        if (!c.picture.isEmpty()) {
             ASSERT_TRUE(tvtest::WriteFileBytes(picture, c.picture));
+        }
         QFile::remove(Path(QStringLiteral("r.txt")));
         const TRun run = Run({QStringLiteral("-load"), QStringLiteral("every-kind.tv"), QStringLiteral("-print"),
                               QStringLiteral("labels=2"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),

@@ -188,17 +188,19 @@ TEST_F(ConfigFilesTest, ImportReadsWhatTheFileHoldsAndRefusesForeignFiles)
         Settings().SetRasterX(1.0);
         answer = Path(QStringLiteral("import.ini"));
         QFile::remove(answer);
-        if (!row.content.isEmpty())
+        if (!row.content.isEmpty()) {
             ASSERT_TRUE(tvtest::WriteFileBytes(answer, row.content));
+        }
         tvtest::TMessageCapture messages(mrOk);
         form->ExtrasKonfigurationLadenExecute();
         EXPECT_EQ(Printers().GetCount(), row.printers) << row.why;
         EXPECT_EQ(Ports().GetCount(), row.ports) << row.why;
         EXPECT_DOUBLE_EQ(Settings().GetRasterX(), row.settingsRead ? 2.5 : 1.0) << row.why;
         EXPECT_EQ(messages.texts.size(), row.refused ? 2 : 1) << row.why;
-        if (row.refused)
+        if (row.refused) {
             EXPECT_EQ(messages.texts.value(1), FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {answer}))
                 << row.why;
+        }
     }
     EXPECT_EQ(ImportConfiguration(Path(QStringLiteral("missing.ini")), Settings(), Printers(), Ports()),
               TConfigImport::NotRead)

@@ -155,9 +155,10 @@ TEST(HelpTable, EveryRowHasItsPageAndAnchorInEachLanguage)
             ASSERT_TRUE(page.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(page.readAll());
             EXPECT_TRUE(text.contains(QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(language))));
-            if (*topic.anchor)
+            if (*topic.anchor) {
                 EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(topic.anchor))))
                     << "#" << topic.anchor;
+            }
         }
     }
 }
@@ -182,10 +183,11 @@ TEST(HelpTable, TheLanguagesHoldTheSamePagesAndTheirLinksLead)
                 QFile target(folder.filePath(match.captured(1)));
                 ASSERT_TRUE(target.open(QIODevice::ReadOnly))
                     << language << "/" << qPrintable(name) << " -> " << qPrintable(match.captured(1));
-                if (!match.captured(3).isEmpty())
+                if (!match.captured(3).isEmpty()) {
                     EXPECT_TRUE(QString::fromUtf8(target.readAll())
                                     .contains(QStringLiteral("id=\"%1\"").arg(match.captured(3))))
                         << language << "/" << qPrintable(name) << " -> " << qPrintable(match.captured(0));
+                }
             }
         }
     }

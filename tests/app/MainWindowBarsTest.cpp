@@ -306,8 +306,9 @@ TEST_F(MainWindowBars, PicturesAndToolCursors)
     TMainForm& form = Form();
     for (int i = 0; i < TMainForm::kToolBarCount; ++i)
         for (QAction* action : Bar(i)->actions()) {
-            if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+            if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) {
                 EXPECT_TRUE(HasInk(action->icon())) << action->objectName().toStdString();
+            }
         }
     TMDIChild* window = OpenBox();
     form.GetAction(actToolBarcode)->trigger();

@@ -191,7 +191,7 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
     EXPECT_TRUE(arrivals.seen.empty()) << "nothing reached the window during the run";
     EXPECT_EQ(text->GetPixelRect(1.0), before) << "the label is as it was when the run ends";
 
-    QTest::qWaitFor([&] { return arrivals.seen.size() >= 2; }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrivals.seen.size() >= 2; }, 30000));
     window->removeEventFilter(&arrivals);
     const std::vector<std::pair<QEvent::Type, bool>> expected = {{QEvent::KeyPress, false},
                                                                  {QEvent::MouseButtonPress, false}};

@@ -1,5 +1,7 @@
 #include "WindowWalk.h"
 
+#include "gui/widgets/WidgetHelpers.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -137,6 +139,8 @@ void TWindowWalk::Check(QWidget& window, const QString& form)
 {
     QCoreApplication::processEvents();
     CheckLanguage(&window, form, window.windowTitle());
+    // A window manager elides a title wider than its window.
+    CheckFit(window, form, window.windowTitle(), WidthForTitle(window.windowTitle()), window.width());
     CheckWidgets(window, form);
     // The other pages of every page control.
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {

@@ -273,8 +273,9 @@ TEST(PrintRunSimEndings, TheJobInformationTellsAMissingPicture)
         r.f.infoAnswer = c.answer;
         const QString path = TestFile("unreadable-picture.png");
         QFile::remove(path);
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        }
         auto* picture = dynamic_cast<TGraphBild*>(r.f.doc.FindObjectByName(QStringLiteral("Picture")));
         ASSERT_NE(picture, nullptr);
         picture->SetFileName(path, true);

@@ -596,8 +596,9 @@ TEST_F(GraphBildTest, MissingPictureIsAWarningOfEveryJob)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const QString path = dir.filePath(QString::fromLatin1(c.file));
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             ASSERT_TRUE(tvtest::WriteFileBytes(path, c.bytes));
+        }
         auto image = Image(0, 0, 10, 5, path);
         EXPECT_EQ(image->GetPictureFault(), c.fault);
         ASSERT_NE(image->GetLoadedImage(), nullptr) << "the missing-picture image stands in";

@@ -220,8 +220,9 @@ TEST_F(GraphRulerTest, VerticalNumbersFitTheRulerAtEveryZoomStep)
             EXPECT_EQ(number.text, QString::number(number.mm)) << "the whole number, on one line";
             EXPECT_GE(number.cell.left, 1);
             EXPECT_LE(number.cell.right, 16) << "no wider than the ruler beside its ticks";
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(number.cell.top, numbers[i - 1].cell.bottom) << "clear of the number above";
+            }
         }
         if (step.zoom == 0.25) {
             EXPECT_EQ(numbers[1].mm - numbers[0].mm, 20) << "four digits need more room than 10 mm at 25 %";

@@ -351,8 +351,9 @@ TEST_F(StartwerteDruckliste, ALeftCountMustBeAWholeNumberAndACounterGetsItsLeadi
             EXPECT_EQ(grid.Row(), c.allowed ? 1 : 3) << c.why;
         });
         EXPECT_EQ(messages.texts.size(), c.allowed ? 0 : 1) << c.why;
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(messages.texts.value(0), GetTranslatedText("IDT_ENTERVALIDNUMBER")) << c.why;
+        }
     }
 
     TStartwert table = PrintList({{"a", "0001", "1", "1"}});

@@ -60,8 +60,9 @@ TEST(FontComboBoxTest, AFontTheListLacksIsAddedOnce)
                       QStringLiteral("Gamma")});
         EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
         EXPECT_EQ(box.count(), c.count);
-        if (c.index >= 0)
+        if (c.index >= 0) {
             EXPECT_EQ(box.itemText(c.index), QString::fromLatin1(c.name));
+        }
         // Asking again finds the entry added before.
         EXPECT_EQ(FindOrAddFontEntry(&box, QString::fromLatin1(c.name)), c.index);
         EXPECT_EQ(box.count(), c.count);
