@@ -344,6 +344,22 @@ bool TZwPrinters::LeaveOutRest(const std::vector<int>& entries, std::size_t next
 
 namespace {
 
+// The entry numbers a load visits, the list's key open in reg (closed here); oldData
+// tells that the list was written by an old version. Only entries that exist are
+// visited: a missing one would read as defaults and be dropped, and a damaged count
+// cannot make the loop run for ever.
+std::vector<int> StoredEntryNumbers(TRegistry& reg, bool& oldData)
+{
+    int count = 0;
+    QString version;
+    TRegistryEntryReader list(reg, kListName);
+    list(kCountName, count);
+    list(kVersionName, version);
+    reg.CloseKey();
+    oldData = TZwPrinters::IsOldVersion(version);
+    return EntryNumbers(ProductSubkeys(), count);
+}
+
 // The list as the store holds it, its entries brought up to date as a load does (those
 // a load drops left out); none read beyond kMaxPrinters is left out here.
 TStoredList ReadStoredList()
@@ -353,14 +369,8 @@ TStoredList ReadStoredList()
     if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
         return list;
     list.exists = true;
-    int count = 0;
-    QString version;
-    TRegistryEntryReader reader(reg, kListName);
-    reader(kCountName, count);
-    reader(kVersionName, version);
-    reg.CloseKey();
-    const bool oldData = TZwPrinters::IsOldVersion(version);
-    for (int n : EntryNumbers(ProductSubkeys(), count)) {
+    bool oldData = false;
+    for (int n : StoredEntryNumbers(reg, oldData)) {
         const QString name = EntryName(n);
         if (!reg.OpenKeyReadOnly(RegistryKey(name)))
             break;
@@ -382,17 +392,9 @@ void TZwPrinters::LoadFromRegistry()
     TRegistry reg;
     if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
         return;  // no list stored: the first save writes it
-    int count = 0;
-    QString version;
-    TRegistryEntryReader list(reg, kListName);
-    list(kCountName, count);
-    list(kVersionName, version);
-    reg.CloseKey();
-    const bool oldData = IsOldVersion(version);
+    bool oldData = false;
+    const std::vector<int> entries = StoredEntryNumbers(reg, oldData);
     bool whole = !oldData;
-    // Only entries that exist are visited: a missing one would read as defaults and be
-    // dropped, and a damaged count cannot make the loop run for ever.
-    const std::vector<int> entries = EntryNumbers(ProductSubkeys(), count);
     for (std::size_t e = 0; e < entries.size(); ++e) {
         // The entries beyond the bound stay in the store: a save writes only what this
         // program changed.

@@ -6,6 +6,7 @@
 // program made before.
 
 #include "BenchLabel.h"
+#include "bench/common/ResidentMemory.h"
 
 #include "app/ConfigFiles.h"
 #include "core/ZwEinstellungen.h"
@@ -17,30 +18,9 @@
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 
-namespace {
-
-// The high-water mark of the resident memory, set back to the present size.
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-long long StatusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-}  // namespace
+using tvbench::ResetPeak;
+using tvbench::StatusBytes;
 
 int main(int argc, char** argv)
 {

@@ -17,13 +17,14 @@
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 
+#include "bench/common/ResidentMemory.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -151,23 +152,8 @@ void BM_BuildOneFormulaLabel(benchmark::State& state)
 }
 BENCHMARK(BM_BuildOneFormulaLabel)->Unit(benchmark::kMicrosecond);
 
-// The high-water mark of the resident memory, set back to the present size first.
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-long long StatusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
+using tvbench::ResetPeak;
+using tvbench::StatusBytes;
 
 struct TMergeResult {
     double seconds = 0.0;

@@ -147,6 +147,36 @@ TStoredEntry EntryValues(const QString& name, const QString& description, const 
             TRegistryChange::String(QString(), kParameter, parameter)};
 }
 
+// The entry numbers a load visits: those the store holds up to its count. The list's
+// key is open in reg; count receives the count it holds. None where the program's key
+// cannot be opened.
+std::vector<int> StoredEntryNumbers(TRegistry& reg, int& count)
+{
+    count = ReadRegistryInteger(reg, kCount, 0);
+    reg.CloseKey();
+    if (!reg.OpenKeyReadOnly(kProgramKey))
+        return {};
+    std::vector<int> entries = EntriesToRead(count, EntryNumbers(reg.GetKeyNames()));
+    reg.CloseKey();
+    return entries;
+}
+
+struct TPortValues {
+    QString name, description, parameter;
+};
+
+// One entry as stored; false where its key cannot be opened.
+bool ReadStoredPort(TRegistry& reg, int number, TPortValues& port)
+{
+    if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(number))))
+        return false;
+    port.name = ReadRegistryString(reg, kName, QString());
+    port.description = ReadRegistryString(reg, kDescription, QString());
+    port.parameter = ReadRegistryString(reg, kParameter, QString());
+    reg.CloseKey();
+    return true;
+}
+
 // The list as the store holds it (entries without a name left out, as a load leaves
 // them out); none read beyond kMaxPorts is left out here.
 TStoredList ReadStoredList()
@@ -157,21 +187,13 @@ TStoredList ReadStoredList()
         return list;
     list.exists = true;
     try {
-        const int count = ReadRegistryInteger(reg, kCount, 0);
-        reg.CloseKey();
-        if (!reg.OpenKeyReadOnly(kProgramKey))
-            return list;
-        const std::vector<int> entries = EntriesToRead(count, EntryNumbers(reg.GetKeyNames()));
-        reg.CloseKey();
-        for (int n : entries) {
-            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(n))))
+        int count = 0;
+        for (int n : StoredEntryNumbers(reg, count)) {
+            TPortValues port;
+            if (!ReadStoredPort(reg, n, port))
                 break;
-            const QString name = ReadRegistryString(reg, kName, QString());
-            const QString description = ReadRegistryString(reg, kDescription, QString());
-            const QString parameter = ReadRegistryString(reg, kParameter, QString());
-            reg.CloseKey();
-            if (!name.isEmpty())
-                list.entries.push_back(EntryValues(name, description, parameter));
+            if (!port.name.isEmpty())
+                list.entries.push_back(EntryValues(port.name, port.description, port.parameter));
         }
     } catch (const ERegistryException&) {
         // An entry that cannot be read ends the list, as it ends a load.
@@ -189,12 +211,8 @@ void TNetPorts::LoadFromRegistry()
         TRegistry reg;
         if (!reg.OpenKeyReadOnly(RegistryKey(kListName)))
             return;  // no list stored: the first save writes it
-        const int count = ReadRegistryInteger(reg, kCount, 0);
-        reg.CloseKey();
-        if (!reg.OpenKeyReadOnly(kProgramKey))
-            return;
-        const std::vector<int> entries = EntriesToRead(count, EntryNumbers(reg.GetKeyNames()));
-        reg.CloseKey();
+        int count = 0;
+        const std::vector<int> entries = StoredEntryNumbers(reg, count);
         // Whole: the entries 1..count, each with its name, as a save writes them.
         bool whole = int(entries.size()) == count;
         for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -204,16 +222,13 @@ void TNetPorts::LoadFromRegistry()
                 TraceLeftOut(m_leftOut, QStringLiteral("Registry"));
                 break;
             }
-            if (!reg.OpenKeyReadOnly(RegistryKey(EntryName(entries[e])))) {
+            TPortValues port;
+            if (!ReadStoredPort(reg, entries[e], port)) {
                 whole = false;
                 break;
             }
-            const QString name = ReadRegistryString(reg, kName, QString());
-            const QString description = ReadRegistryString(reg, kDescription, QString());
-            const QString parameter = ReadRegistryString(reg, kParameter, QString());
-            reg.CloseKey();
-            if (!name.isEmpty())
-                Add(new TNetPort(name, description, parameter));
+            if (!port.name.isEmpty())
+                Add(new TNetPort(port.name, port.description, port.parameter));
             else
                 whole = false;
         }

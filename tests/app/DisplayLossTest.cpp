@@ -61,6 +61,17 @@ QString FindXvfb()
     return QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
 }
 
+// Writes the test's box label there; its bytes, empty when it could not be written.
+QByteArray WriteLabel(const QString& path)
+{
+    {
+        tvtest::TTestServices services;
+        if (!tvtest::WriteBoxLabel(path))
+            return {};
+    }
+    return tvtest::ReadFileBytes(path);
+}
+
 // The program on the display: the X11 platform, started in folder.
 void StartOnDisplay(QProcess& program, const QString& display, const QString& folder, const QStringList& arguments)
 {
@@ -83,11 +94,8 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString label = dir.filePath(QStringLiteral("box.tv"));
-    {
-        tvtest::TTestServices services;
-        ASSERT_TRUE(tvtest::WriteBoxLabel(label));
-    }
-    const QByteArray labelBytes = tvtest::ReadFileBytes(label);
+    const QByteArray labelBytes = WriteLabel(label);
+    ASSERT_FALSE(labelBytes.isEmpty());
     const QString lock = dir.filePath(QStringLiteral("box.lck"));
 
     QProcess server;
@@ -133,11 +141,8 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString label = dir.filePath(QStringLiteral("box.tv"));
-    {
-        tvtest::TTestServices services;
-        ASSERT_TRUE(tvtest::WriteBoxLabel(label));
-    }
-    const QByteArray labelBytes = tvtest::ReadFileBytes(label);
+    const QByteArray labelBytes = WriteLabel(label);
+    ASSERT_FALSE(labelBytes.isEmpty());
     const QString lock = dir.filePath(QStringLiteral("box.lck"));
     const QString result = dir.filePath(QStringLiteral("r.txt"));
     printersim::TSimPrinter sim;
