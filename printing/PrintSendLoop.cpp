@@ -17,7 +17,12 @@ namespace {
 
 constexpr int kHsRequestBytes = 3;  // "~HS"
 
-void TracePrint(const QString& text) { WriteTrace(6, QStringLiteral("I"), QStringLiteral("Print"), text); }
+constexpr int kPrintTraceLevel = 6;
+
+void TracePrint(const QString& text)
+{
+    WriteTrace(kPrintTraceLevel, QStringLiteral("I"), QStringLiteral("Print"), text);
+}
 
 TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack, bool writtenIsPrinted)
 {
@@ -251,12 +256,15 @@ void TPrintSendLoop::Account()
 {
     if (m_pacing.GetJob().writtenIsPrinted) {
         const TCounters counters = ReadCounters();
-        long long queued = 0, written = 0;
-        m_printer.GetNormalByteTotals(queued, written);
-        // Only the formats not yet known written are kept.
-        while (!m_formatEnds.empty() && m_formatEnds.front() <= written) {
-            m_formatEnds.pop_front();
-            ++m_formatsWritten;
+        // Only the formats not yet known written are kept; the port's totals are read
+        // only while one of them waits.
+        if (!m_formatEnds.empty()) {
+            long long queued = 0, written = 0;
+            m_printer.GetNormalByteTotals(queued, written);
+            while (!m_formatEnds.empty() && m_formatEnds.front() <= written) {
+                m_formatEnds.pop_front();
+                ++m_formatsWritten;
+            }
         }
         if (!counters.open) {
             // The file stopped taking data (a full disk, a write error): what was
@@ -292,14 +300,16 @@ void TPrintSendLoop::AccountReply()
         return;
     int remaining = m_status.GetRemainingLabels();
     const int formats = m_status.GetFormatsInReceiveBuffer();
-    if (replies != m_replyTimed) {
-        m_replyTimed = replies;
+    if (replies != m_job.m_portSend.timedAt) {
+        m_job.m_portSend.timedAt = replies;
         m_job.m_portSend.lastReply = TClock::now();
         m_job.m_portSend.cadence.OnReply(Ms(m_job.m_portSend.lastReply), remaining, formats);
     }
     if (replies < m_replyNeeded)
         return;  // one that describes the printer before the last batch
-    TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
+    // Formatted only for a trace that takes it: replies come up to 50 times a second.
+    if (TraceWanted(kPrintTraceLevel))
+        TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
     remaining = AccountInPrint(remaining, formats);
     if (m_bFinishing)
         return;
