@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -293,12 +294,19 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, QString& err
     const int held = CountBeyondBound();
     if (GetWrittenOutCount() == 0 && held == 0)
         return true;
-    // Oldest first: what was written out, then the oldest held.
+    // Oldest first: what was written out, then the oldest held. A piece of the written
+    // out that cannot be read back stops the append, which is then put back: the
+    // entries stay where they are rather than go with the save.
     qint64 offset = 0;
     bool heldGiven = false;
+    int readError = 0;
     const TPrintHistoryArchive::TSource source = [&](QByteArray& lines) {
         if (m_pSpill && m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
             return true;
+        if (m_pSpill && offset < m_pSpill->GetSize()) {
+            readError = errno != 0 ? errno : EIO;
+            return false;
+        }
         if (heldGiven)
             return false;
         heldGiven = true;
@@ -310,6 +318,11 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, QString& err
     TPrintHistoryArchive::TAppend append;
     if (!TPrintHistoryArchive::Append(PrintHistoryArchivePath(labelFile), source, append, error))
         return false;
+    if (readError != 0) {
+        TPrintHistoryArchive::Undo(append);
+        error = QString::fromLocal8Bit(std::strerror(readError));
+        return false;
+    }
     m_pendingArchive = append;
     m_pendingHeld = held;
     return true;
