@@ -10,10 +10,9 @@
 #include "platform/Types.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cstring>
 #include <sstream>
-#include <utility>
 #include <vector>
 
 
@@ -48,13 +47,26 @@ void TDruckgeschichteZeile::GetVariableData(int index, QString& fieldName, QStri
 
 namespace {
 
-// The attributes of an entry's "printhistitem" element, in the file's order.
-std::array<std::pair<const char*, QString>, 4> ItemAttributes(const TDruckgeschichteZeile& z)
+// Appends an entry's "printhistitem" element to parent, as the label file and the
+// archive hold it.
+void AppendItem(pugi::xml_node parent, const TDruckgeschichteZeile& z)
 {
-    return {{{"timestamp", z.HasStoredTimestampText() ? z.GetStoredTimestampText() : DateTimeToText(z.GetTimestamp())},
-             {"name", EscapeText(z.GetName())},
-             {"itemsprinted", IntToText(z.GetItemsPrinted())},
-             {"canceled", BoolToText(z.GetCanceled())}}};
+    auto set = [](pugi::xml_node node, const char* name, const QString& value) {
+        node.append_attribute(name).set_value(value.toUtf8().constData());
+    };
+    pugi::xml_node item = parent.append_child("printhistitem");
+    set(item, "timestamp", z.HasStoredTimestampText() ? z.GetStoredTimestampText() : DateTimeToText(z.GetTimestamp()));
+    set(item, "name", EscapeText(z.GetName()));
+    set(item, "itemsprinted", IntToText(z.GetItemsPrinted()));
+    set(item, "canceled", BoolToText(z.GetCanceled()));
+    for (int i = 0; i < z.GetVariableDataCount(); ++i) {
+        QString fieldName;
+        QString value;
+        z.GetVariableData(i, fieldName, value);
+        pugi::xml_node data = item.append_child("printhistitemfielddata");
+        set(data, "fieldname", EscapeText(fieldName));
+        set(data, "value", EscapeText(value));
+    }
 }
 
 // Reads one "printhistitem" element; index names it in the trace.
@@ -99,20 +111,9 @@ bool IsItem(const pugi::xml_node& node)
 void WriteItems(const IXMLprinthistType& printhist, const std::vector<TDruckgeschichteZeile>& entries,
                 std::size_t from = 0)
 {
-    for (std::size_t e = from; e < entries.size(); ++e) {
-        const TDruckgeschichteZeile& z = entries[e];
-        const IXMLprinthistitemType item = printhist->Add();
-        for (const auto& [name, value] : ItemAttributes(z))
-            item->SetAttribute(QLatin1String(name), value);
-        for (int i = 0; i < z.GetVariableDataCount(); ++i) {
-            QString fieldName;
-            QString value;
-            z.GetVariableData(i, fieldName, value);
-            const IXMLprinthistitemfielddataType data = item->Add();
-            data->Set_fieldname(EscapeText(fieldName));
-            data->Set_value(EscapeText(value));
-        }
-    }
+    const pugi::xml_node node = printhist->Node();
+    for (std::size_t e = from; e < entries.size(); ++e)
+        AppendItem(node, entries[e]);
 }
 
 // Pieces of the spill's lines for the archive.
@@ -123,17 +124,7 @@ constexpr qint64 kSpillPieceBytes = 1024 * 1024;
 QByteArray PrintHistoryLine(const TDruckgeschichteZeile& z)
 {
     pugi::xml_document document;
-    pugi::xml_node item = document.append_child("printhistitem");
-    for (const auto& [name, value] : ItemAttributes(z))
-        item.append_attribute(name).set_value(value.toUtf8().constData());
-    for (int i = 0; i < z.GetVariableDataCount(); ++i) {
-        QString fieldName;
-        QString value;
-        z.GetVariableData(i, fieldName, value);
-        pugi::xml_node data = item.append_child("printhistitemfielddata");
-        data.append_attribute("fieldname").set_value(EscapeText(fieldName).toUtf8().constData());
-        data.append_attribute("value").set_value(EscapeText(value).toUtf8().constData());
-    }
+    AppendItem(document, z);
     std::ostringstream text;
     document.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QByteArray::fromStdString(text.str()) + '\n';
@@ -293,12 +284,19 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, QString& err
     const int held = CountBeyondBound();
     if (GetWrittenOutCount() == 0 && held == 0)
         return true;
-    // Oldest first: what was written out, then the oldest held.
+    // Oldest first: what was written out, then the oldest held. A piece of the written
+    // out that cannot be read back stops the append, which is then put back: the
+    // entries stay where they are rather than go with the save.
     qint64 offset = 0;
     bool heldGiven = false;
+    int readError = 0;
     const TPrintHistoryArchive::TSource source = [&](QByteArray& lines) {
         if (m_pSpill && m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
             return true;
+        if (m_pSpill && offset < m_pSpill->GetSize()) {
+            readError = errno != 0 ? errno : EIO;
+            return false;
+        }
         if (heldGiven)
             return false;
         heldGiven = true;
@@ -310,6 +308,11 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, QString& err
     TPrintHistoryArchive::TAppend append;
     if (!TPrintHistoryArchive::Append(PrintHistoryArchivePath(labelFile), source, append, error))
         return false;
+    if (readError != 0) {
+        TPrintHistoryArchive::Undo(append);
+        error = QString::fromLocal8Bit(std::strerror(readError));
+        return false;
+    }
     m_pendingArchive = append;
     m_pendingHeld = held;
     return true;

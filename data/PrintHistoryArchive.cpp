@@ -1,6 +1,7 @@
 #include "data/PrintHistoryArchive.h"
 
 #include "core/TranslatedText.h"
+#include "platform/FileUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,19 +22,11 @@ QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 bool WriteAt(int fd, const QByteArray& bytes, qint64& offset, int& error)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            return false;
-        }
-        done += n;
+    if (!tvfile::WriteAllAt(fd, bytes.constData(), bytes.size(), offset)) {
+        error = errno;
+        return false;
     }
-    offset += done;
+    offset += bytes.size();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "data/PrintHistorySpill.h"
 
+#include "platform/FileUtil.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -45,21 +47,12 @@ bool TPrintHistorySpill::Append(const QByteArray& lines, int count, QString& err
 {
     if (m_fd < 0 && (m_fd = OpenUnnamed(error)) < 0)
         return false;
-    qint64 done = 0;
-    while (done < lines.size()) {
-        const ssize_t n =
-            ::pwrite(m_fd, lines.constData() + done, std::size_t(lines.size() - done), off_t(m_size + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
-            // What was written of these lines is not counted: the next append writes
-            // over it.
-            return false;
-        }
-        done += n;
+    if (!tvfile::WriteAllAt(m_fd, lines.constData(), lines.size(), m_size)) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        // What was written of these lines is not counted: the next append writes over it.
+        return false;
     }
-    m_size += done;
+    m_size += lines.size();
     m_count += count;
     return true;
 }
@@ -71,17 +64,9 @@ bool TPrintHistorySpill::ReadLines(qint64& offset, qint64 maxBytes, QByteArray& 
         return false;
     // Whole lines only: a line longer than maxBytes is read with a larger piece.
     for (qint64 want = std::max<qint64>(1, maxBytes);; want *= 2) {
-        QByteArray chunk(qsizetype(std::min(want, m_size - offset)), '\0');
-        qint64 done = 0;
-        while (done < chunk.size()) {
-            const ssize_t n =
-                ::pread(m_fd, chunk.data() + done, std::size_t(chunk.size() - done), off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
+        QByteArray chunk;
+        if (!tvfile::ReadAllAt(m_fd, chunk, std::min(want, m_size - offset), offset))
+            return false;
         const qsizetype end = chunk.lastIndexOf('\n') + 1;
         if (end > 0 || offset + chunk.size() >= m_size) {
             chunk.truncate(end > 0 ? end : chunk.size());

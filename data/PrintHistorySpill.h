@@ -20,8 +20,10 @@ public:
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
     // Reads at most maxBytes from offset (whole lines: a line cut at the end is left for
-    // the next read); false at the end or on a read error.
+    // the next read); false at the end (offset is then GetSize()) or on a read error
+    // (errno set).
     bool ReadLines(qint64& offset, qint64 maxBytes, QByteArray& lines) const;
+    qint64 GetSize() const { return m_size; }
     void Clear();
 
 private:

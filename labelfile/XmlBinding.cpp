@@ -305,6 +305,17 @@ void Locate(const QByteArray& utf8, qint64 offset, TXmlLoadError& error)
     error.text = QStringLiteral("XML error at line %1, column %2: %3").arg(line).arg(column).arg(error.text);
 }
 
+// A load that tells why in English only, for callers that take the reason as text.
+template <class Load>
+bool LoadWithTextError(QString* error, Load&& load)
+{
+    TXmlLoadError why;
+    const bool loaded = load(why);
+    if (!loaded && error)
+        *error = why.text;
+    return loaded;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -686,11 +697,7 @@ void TXMLDocument::Clear()
 
 bool TXMLDocument::LoadFromBytes(const QByteArray& bytes, QString* error)
 {
-    TXmlLoadError why;
-    const bool loaded = LoadFromBytes(bytes, why);
-    if (!loaded && error)
-        *error = why.text;
-    return loaded;
+    return LoadWithTextError(error, [&](TXmlLoadError& why) { return LoadFromBytes(bytes, why); });
 }
 
 bool TXMLDocument::LoadFromBytes(const QByteArray& bytes, TXmlLoadError& error)
@@ -714,11 +721,7 @@ bool TXMLDocument::LoadFromBytes(const QByteArray& bytes, TXmlLoadError& error)
 
 bool TXMLDocument::LoadFromXmlText(const QString& text, QString* error)
 {
-    TXmlLoadError why;
-    const bool loaded = LoadFromXmlText(text, why);
-    if (!loaded && error)
-        *error = why.text;
-    return loaded;
+    return LoadWithTextError(error, [&](TXmlLoadError& why) { return LoadFromXmlText(text, why); });
 }
 
 bool TXMLDocument::LoadFromXmlText(const QString& text, TXmlLoadError& error)
@@ -744,11 +747,7 @@ bool TXMLDocument::LoadFromXmlText(const QString& text, TXmlLoadError& error)
 
 bool TXMLDocument::LoadFromFile(const QString& path, QString* error)
 {
-    TXmlLoadError why;
-    const bool loaded = LoadFromFile(path, why);
-    if (!loaded && error)
-        *error = why.text;
-    return loaded;
+    return LoadWithTextError(error, [&](TXmlLoadError& why) { return LoadFromFile(path, why); });
 }
 
 bool TXMLDocument::LoadFromFile(const QString& path, TXmlLoadError& error)

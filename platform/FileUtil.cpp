@@ -105,11 +105,14 @@ TSaveStatus ResolveTarget(const QString& path, QByteArray& target, bool& exists,
     return TSaveStatus::Saved;
 }
 
-bool WriteAllAt(int fd, const char* data, qint64 size, off_t offset)
+}  // namespace
+
+bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size_t(std::min<qint64>(size - done, qint64(1) << 30)), offset + done);
+        const ssize_t n =
+            ::pwrite(fd, data + done, size_t(std::min<qint64>(size - done, qint64(1) << 30)), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -124,20 +127,25 @@ bool WriteAllAt(int fd, const char* data, qint64 size, off_t offset)
     return true;
 }
 
-bool ReadAllAt(int fd, QByteArray& bytes, qint64 size)
+bool ReadAllAt(int fd, QByteArray& bytes, qint64 size, qint64 offset)
 {
     bytes.resize(qsizetype(size));
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), done);
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += n;
     }
     return true;
 }
+
+namespace {
 
 bool Writable(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
 

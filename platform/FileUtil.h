@@ -83,6 +83,12 @@ struct TReadFailure {
 };
 bool ReadRegularFile(const QString& path, QByteArray& bytes, qint64 maxBytes, TReadFailure& failure);
 
+// Writes size bytes at offset of an open file, going on where a signal or a short
+// write stopped; false with errno set when the file takes no more.
+bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset);
+// Reads size bytes from offset; false with errno set on an error or an end before them.
+bool ReadAllAt(int fd, QByteArray& bytes, qint64 size, qint64 offset = 0);
+
 // A stored file name as this platform sees it: every "\" read as "/".
 QString NormalizeStoredPath(const QString& path);
 

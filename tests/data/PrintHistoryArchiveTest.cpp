@@ -16,9 +16,12 @@
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 using namespace labeldata;
@@ -226,6 +229,56 @@ TEST_F(PrintHistoryBound, AFailedAppendNeverCutsTheArchiveShort)
         return QFile::exists(fresh) ? 6 : 0;
     });
     EXPECT_EQ(0, code);
+}
+
+namespace {
+
+// The open files of this process that lie in the temporary folder.
+std::set<QString> OpenTempFiles()
+{
+    std::set<QString> files;
+    const QString temp = QDir::tempPath() + QLatin1Char('/');
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget().startsWith(temp))
+            files.insert(fd.fileName());
+    return files;
+}
+
+}  // namespace
+
+// Entries written out that cannot be read back (here: their file made write-only
+// behind the history's back) stay where they are: the save refuses the archive
+// rather than let them go with it.
+TEST_F(PrintHistoryBound, WrittenOutEntriesThatCannotBeReadBackAreNotLost)
+{
+    TDruckgeschichte h;
+    h.SetBound(2);
+    for (int n = 1; n <= 3; ++n)
+        h.Add(Entry(n));
+    QString error;
+    ASSERT_TRUE(Save(h, label, error)) << error.toStdString();
+    const QByteArray before = ReadFileBytes(archive);
+    const std::set<QString> open = OpenTempFiles();
+    for (int n = 4; n <= 6; ++n)
+        h.Add(Entry(n));
+    ASSERT_EQ(3, h.GetWrittenOutCount());
+    std::vector<QString> spill;
+    for (const QString& fd : OpenTempFiles())
+        if (!open.count(fd))
+            spill.push_back(fd);
+    ASSERT_EQ(1u, spill.size()) << "the file the entries were written to";
+    const int writeOnly = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(::dup2(writeOnly, spill.front().toInt()), 0);
+    ::close(writeOnly);
+
+    EXPECT_FALSE(h.ArchiveBeyondBound(label, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(before, ReadFileBytes(archive)) << "the archive put back";
+    IXMLDocument document = NewLabelDocument();
+    h.SaveToXml(document);
+    h.EndSave(true);
+    EXPECT_EQ(3, h.GetWrittenOutCount()) << "kept for a later save";
+    EXPECT_EQ(Range(5, 6), Held(h));
 }
 
 TEST_F(PrintHistoryBound, AHistoryThatKeepsNoMoreDropsWhatIsBeyond)
