@@ -25,8 +25,9 @@ void InstallDisplayLossCleanup();
 bool IsDisplayLossMessage(const QString& text);
 
 // What the program does when its display is lost, before the locks go and Qt ends the
-// process: it must not need the event loop, and must end its waits within about a
-// second. Runs once after it was set, on the thread that saw the loss; null (the
+// process: it must not need the event loop, and must end its waits within about two
+// seconds (the main window's end gives the printer's cancel and the trace one second
+// each). Runs once after it was set, on the thread that saw the loss; null (the
 // default) does nothing more than remove the locks.
 using TDisplayLossEnd = void (*)();
 void SetDisplayLossEnd(TDisplayLossEnd end);

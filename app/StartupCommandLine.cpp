@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 namespace {
 
@@ -150,8 +149,6 @@ void TMainForm::WriteBatchResultFile()
         const QString line =
             QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden: %2").arg(resultFile, error);
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), line);
-        const QByteArray bytes = OneLine(line).toLocal8Bit() + '\n';
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-        std::fflush(stderr);
+        WriteStandardErrorLine(line);
     }
 }

@@ -20,6 +20,7 @@ fi
 command -v "$clang" >/dev/null || { echo "clang-check: $clang is not installed" >&2; exit 2; }
 
 exec python3 - "$PWD" "$build" "$jobs" "$clang" <<'PY'
+import atexit
 import concurrent.futures
 import hashlib
 import json
@@ -31,6 +32,9 @@ import sys
 import tempfile
 
 root, build, jobs, clang = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+# Real paths on both sides: a clone reached through a symbolic link must still find its
+# sources in compile_commands.json.
+root = os.path.realpath(root)
 build_dir = os.path.realpath(build)
 own = ("platform", "core", "labelfile", "printing", "data", "model", "barcode",
        "document", "gui", "app", "tessmet", "quorbex")
@@ -41,6 +45,7 @@ own = ("platform", "core", "labelfile", "printing", "data", "model", "barcode",
 # sharing one have the same flags); a source that does not compile with it is checked
 # again with the plain header, so that only a real error fails.
 scratch = tempfile.mkdtemp(prefix="clang-check-")
+atexit.register(shutil.rmtree, scratch, ignore_errors=True)
 
 def split(entry):
     args = entry.get("arguments") or shlex.split(entry["command"])
@@ -73,6 +78,10 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
         continue
     args, prefix = split(entry)
     entries[rel] = (rel, entry["directory"], args, entry["file"], prefix)
+if not entries:
+    # Checking nothing is no pass.
+    print(f"clang-check: no source of the program in {build}/compile_commands.json", file=sys.stderr)
+    sys.exit(2)
 
 headers = {}  # prefix header: (its copy, clang's precompiled header or None)
 for rel in sorted(entries):
@@ -105,7 +114,6 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         if code != 0:
             failed.append(rel)
             sys.stderr.write(err)
-shutil.rmtree(scratch, ignore_errors=True)
 print(f"clang-check: {len(entries) - len(failed)} of {len(entries)} sources compile with {clang}")
 if failed:
     print("clang-check: failed: " + " ".join(failed), file=sys.stderr)
