@@ -271,11 +271,6 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
     // The picture is drawn into a box of positive size.
     TRect box = PixelBox(GetBox(false), scrollX, scrollY, zoom);
     NormalizeRect(box);
-    // What the printer prints: the picture made in the label's dots, as the job makes
-    // it, scaled for the zoom dot by dot, so that a dithered picture keeps its pattern.
-    bool dots = false;
-    const TDibGraphic* picture = (mode == 0 || mode == 2) ? ViewPicture(dots) : nullptr;
-    const TStretchMode stretch = dots ? smColorOnColor : smBlackOnWhite;
     if ((mode == 0 || mode == 2) && m_pDisplayImage && !m_pDisplayImage->isNull()) {
         // Only the part of the box inside the bitmap is scaled: the work bitmaps never
         // grow beyond the design view, however large the box. Each of its pixels comes
@@ -283,8 +278,15 @@ void TGraphBild::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         const TRect visible(std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, bitmap->Width()),
                             std::min(box.bottom, bitmap->Height()));
         const int w = visible.Width(), h = visible.Height();
-        // A box below one dot has no picture: nothing prints there.
-        if (picture && box.Width() > 0 && box.Height() > 0 && w > 0 && h > 0) {
+        // What the printer prints: the picture made in the label's dots, as the job makes
+        // it, scaled for the zoom dot by dot, so that a dithered picture keeps its
+        // pattern. Made only for a box in view; a box below one dot has no picture, as
+        // nothing prints there.
+        bool dots = false;
+        const TDibGraphic* picture =
+            (box.Width() > 0 && box.Height() > 0 && w > 0 && h > 0) ? ViewPicture(dots) : nullptr;
+        const TStretchMode stretch = dots ? smColorOnColor : smBlackOnWhite;
+        if (picture) {
             const TRect area(0, 0, w, h);
             const TRect whole(box.left - visible.left, box.top - visible.top, box.right - visible.left,
                               box.bottom - visible.top);

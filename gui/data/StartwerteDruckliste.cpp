@@ -214,7 +214,6 @@ void TfrmStartwerteDruckliste::FillGrid()
     sgData->SetRowCount(m_bHideCopies ? rows : rows + 1);
 
     sgData->SetCell(0, 0, GetTranslatedText("IDT_FELDNAME"));
-    sgData->SetFirstColWidth(kFirstColWidth);
     sgData->SetRowHeight(0, kRowHeight);
     if (m_bPrintListMode) {
         for (int c = 1; c < sgData->ColCount(); ++c)

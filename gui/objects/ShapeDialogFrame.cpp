@@ -156,12 +156,6 @@ void TShapeDialogFrame::ReportFixes()
     ShowMessageBox(text, windowTitle(), TMsgIcon::Information);
 }
 
-void TShapeDialogFrame::showEvent(QShowEvent* event)
-{
-    KeepTitleVisible(this);
-    QDialog::showEvent(event);
-}
-
 void TShapeDialogFrame::cmdAbbrechenClick()
 {
     reject();

@@ -43,9 +43,6 @@ public slots:
     void cmdHelpClick();
 
 protected:
-    // Wide enough for the title before it is first shown.
-    void showEvent(QShowEvent* event) override;
-
     // form: the key part of the captions ("FRMKREIS"); name: the object name
     // ("TfrmKreis"). Builds the common controls and the rows of name and position.
     TShapeDialogFrame(const char* form, const char* name, int helpContext, QWidget* parent);

@@ -104,15 +104,8 @@ typename TSpinFieldBase<Spin>::Value TSpinFieldBase<Spin>::valueFromText(const Q
 template <class Spin>
 QValidator::State TSpinFieldBase<Spin>::validate(QString& input, int& pos) const
 {
-    if (m_bAllowEmpty) {
-        QString number = input;
-        if (number.startsWith(this->prefix()))
-            number.remove(0, this->prefix().size());
-        if (number.endsWith(this->suffix()))
-            number.chop(this->suffix().size());
-        if (number.trimmed().isEmpty())
-            return QValidator::Acceptable;
-    }
+    if (m_bAllowEmpty && NumberPart(input).isEmpty())
+        return QValidator::Acceptable;
     const QValidator::State state = Spin::validate(input, pos);
     if (state == QValidator::Invalid && IsNumberOutOfRange(input))
         m_refusedText = input;
@@ -120,18 +113,23 @@ QValidator::State TSpinFieldBase<Spin>::validate(QString& input, int& pos) const
 }
 
 template <class Spin>
-bool TSpinFieldBase<Spin>::IsNumberOutOfRange(const QString& input) const
+QString TSpinFieldBase<Spin>::NumberPart(const QString& text) const
 {
-    QString number = input;
+    QString number = text;
     if (number.startsWith(this->prefix()))
         number.remove(0, this->prefix().size());
     if (number.endsWith(this->suffix()))
         number.chop(this->suffix().size());
-    number = number.trimmed();
+    return number.trimmed();
+}
+
+template <class Spin>
+bool TSpinFieldBase<Spin>::IsNumberOutOfRange(const QString& input) const
+{
+    const QString number = NumberPart(input);
     // Digits with an optional sign and, in a decimal field, at most its decimals.
     static const QRegularExpression kInteger(QStringLiteral("^[+-]?[0-9]+$"));
     static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]*(\\.([0-9]*))?$"));
-    double value = 0.0;
     if constexpr (std::is_same_v<Spin, QDoubleSpinBox>) {
         const QRegularExpressionMatch match = kDecimal.match(number);
         if (!match.hasMatch() || match.capturedLength(2) > this->decimals())
@@ -140,21 +138,16 @@ bool TSpinFieldBase<Spin>::IsNumberOutOfRange(const QString& input) const
         return false;
     }
     bool ok = false;
-    value = QLocale::c().toDouble(number, &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     return ok && (value < double(this->minimum()) || value > double(this->maximum()));
 }
 
 template <class Spin>
 void TSpinFieldBase<Spin>::ShowRangeRefusal(const QString& refused)
 {
-    QString number = refused;
-    if (number.startsWith(this->prefix()))
-        number.remove(0, this->prefix().size());
-    if (number.endsWith(this->suffix()))
-        number.chop(this->suffix().size());
     const QString text =
         FormatTranslatedText(QStringLiteral("IDT_VALUEOUTOFRANGE"),
-                             {number.trimmed(), Spin::textFromValue(this->minimum()),
+                             {NumberPart(refused), Spin::textFromValue(this->minimum()),
                               Spin::textFromValue(this->maximum())});
     ShowMessageBox(text, this->window()->windowTitle(), TMsgIcon::Warning);
 }

@@ -65,6 +65,8 @@ protected:
 
 private:
     void EditorTextChanged();
+    // The text without the field's prefix, suffix and surrounding blanks.
+    QString NumberPart(const QString& text) const;
     // Whether the text (prefix and suffix allowed) is a number of the field's form that
     // lies outside its range.
     bool IsNumberOutOfRange(const QString& input) const;

@@ -464,7 +464,6 @@ TEST_F(PrinterSetup, WizardWalksAddWhatTheyShow)
     }
 }
 
-// A printer without a model would vanish at the next loading of the list.
 // The connection grid has a current row from the start, as a grid's current cell is:
 // Next goes on with the first connection without a click. Without any connection the
 // page says so and Next stays.
@@ -506,6 +505,7 @@ TEST_F(PrinterSetup, WizardGoesOnWithTheFirstConnectionAndSaysWhenThereIsNone)
     }
 }
 
+// A printer without a model would vanish at the next loading of the list.
 TEST_F(PrinterSetup, WizardWithoutModelsCannotPassTheModelPage)
 {
     WriteModels("");
