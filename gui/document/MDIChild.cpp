@@ -592,15 +592,22 @@ void TMDIChild::PlaceAsNewWindow()
     // Cascaded: one title bar further for every other window, from the top left again
     // when that would leave the area.
     int others = 0;
+    // A new window beside a maximised one opens maximised too: the area has already
+    // moved the maximised state onto it, or left it on the window it came from.
+    bool maximised = frame->isMaximized();
     for (const QMdiSubWindow* w : area->subWindowList())
-        if (w != frame && w->isVisible())
+        if (w != frame && w->isVisible()) {
             ++others;
+            maximised = maximised || w->isMaximized();
+        }
     const int step = std::max(1, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame));
     const int fit = std::max(1, std::min(room.width() - want.width(), room.height() - want.height()) / step + 1);
     const int offset = (others % fit) * step;
     frame->setWindowState(Qt::WindowNoState);
     frame->setGeometry(QRect(QPoint(offset, offset), want));
     NoteNormalGeometry();
+    if (maximised)
+        frame->setWindowState(Qt::WindowMaximized);
 }
 
 void TMDIChild::keyPressEvent(QKeyEvent* event)

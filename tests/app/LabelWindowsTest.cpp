@@ -113,6 +113,31 @@ TEST_F(LabelWindowsTest, AFileWithoutAPlacementOpensAsANewWindow)
     EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step)) << "cascaded";
 }
 
+// A new label beside a maximised one opens maximised, as a label opened from a file
+// does: it neither opens small nor leaves the label before it restored.
+TEST_F(LabelWindowsTest, ANewLabelBesideAMaximisedOneOpensMaximised)
+{
+    TMainForm form;
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("box.tv"))));
+    form.FileNewExecute();
+    QMdiSubWindow* first = form.GetMdiArea()->currentSubWindow();
+    first->showMaximized();
+    form.FileNewExecute();
+    QMdiSubWindow* second = form.GetMdiArea()->currentSubWindow();
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(second->isMaximized()) << "a new label";
+    form.OpenLabelFile(Path(QStringLiteral("box.tv")), false);
+    QMdiSubWindow* third = form.GetMdiArea()->currentSubWindow();
+    ASSERT_NE(second, third);
+    EXPECT_TRUE(third->isMaximized()) << "a label from a file";
+
+    // Restored, the new windows show at their cascaded size, not collapsed.
+    third->showNormal();
+    EXPECT_GE(qobject_cast<TMDIChild*>(third->widget())->GetImageHeight(), 200);
+}
+
 // The zoom box shows the active label's zoom: a new label in a fresh program, a label
 // opened with its stored zoom, and each of two windows as it becomes active again.
 TEST_F(LabelWindowsTest, TheZoomBoxShowsTheActiveLabelsZoom)
