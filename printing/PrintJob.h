@@ -463,9 +463,6 @@ private:
         std::chrono::steady_clock::time_point lastReply{};
         // The printer's "~HS" reply count once every request asked for is answered.
         unsigned answeredAt = 0;
-        // The reply count the cadence has seen: a send that takes over the last reply
-        // of the one before does not time it again.
-        unsigned timedAt = 0;
     };
     bool m_bNextJobFollows = false;
     TPortSendState m_portSend;

@@ -300,8 +300,8 @@ void TPrintSendLoop::AccountReply()
         return;
     int remaining = m_status.GetRemainingLabels();
     const int formats = m_status.GetFormatsInReceiveBuffer();
-    if (replies != m_job.m_portSend.timedAt) {
-        m_job.m_portSend.timedAt = replies;
+    if (replies != m_replyTimed) {
+        m_replyTimed = replies;
         m_job.m_portSend.lastReply = TClock::now();
         m_job.m_portSend.cadence.OnReply(Ms(m_job.m_portSend.lastReply), remaining, formats);
     }

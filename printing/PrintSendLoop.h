@@ -136,6 +136,7 @@ private:
     // A reply showed this send's last format in print with none waiting, and another
     // send follows: the send ends once the port has written everything.
     bool m_bHandOver = false;
+    TClock::time_point m_lastRequest;
     // File port: the print data queued in all at the end of each released format not
     // yet known to be written, and how many formats are known written whole, so that a
     // file that stopped taking data counts the formats written whole.
@@ -146,6 +147,7 @@ private:
     // (whose count is the job's, TPrintJob::TPortSendState, across its sends).
     unsigned m_replyNeeded = 0;  // the count a reply must reach to count after a batch
     unsigned m_replySeen = 0;    // the count at the last accounting
+    unsigned m_replyTimed = 0;   // the count the cadence has seen
     bool m_bFirstAccount = false;  // the first accounting also takes the reply found
     bool m_bRequestDue = false;  // a request behind a batch (or the first of a send)
     bool m_bFinishing = false;   // FinishInPrint: only the send handed over is waited for
