@@ -159,6 +159,12 @@ struct TProgram {
         return archived;
     }
 
+    // A save whose label goes to labelFile + suffix: true when it was archived.
+    bool SaveAs(const QString& labelFile, const QString& suffix)
+    {
+        return Save(labelFile, true, {}, labelFile + suffix);
+    }
+
     TDruckgeschichte h;
     QStringList notes;
 };
@@ -343,78 +349,78 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
         };
     };
     const auto text = [](const char* key) { return [key] { return GetTranslatedText(key); }; };
+    // Two programs at one archive, the first printing entries 1 to 10, the second 11 to
+    // 20; each writes its label to a file of its own (".first", ".second") and tells
+    // whether its saves went as they should.
+    using TPart = std::function<bool(TProgram&)>;
+    const auto twoPrograms = [](PrintHistoryArchive& t, const TPart& first, const TPart& second) {
+        const auto run = [](const TPart& part, int from) {
+            return [part, from] {
+                TProgram p;
+                p.Print(from, from + 9);
+                return part(p) && p.notes.isEmpty() ? 0 : 1;
+            };
+        };
+        TChild one(run(first, 1));
+        TChild two(run(second, 11));
+        EXPECT_EQ(0, one.Wait());
+        EXPECT_EQ(0, two.Wait());
+        return TResult{{InLabelFile(t.label + QStringLiteral(".first")),
+                        InLabelFile(t.label + QStringLiteral(".second")), Archived(t.archive)},
+                       Range(1, 20)};
+    };
     const TCase cases[] = {
         {"two programs make the archive at the same moment",
-         [](PrintHistoryArchive& t) {
+         [&](PrintHistoryArchive& t) {
              // The first makes the file; the second appends and saves before the first
              // takes the lock.
              const TSignal opened;
              const TSignal secondDone;
-             TChild first([&] {
-                 TProgram p;
-                 p.Print(1, 10);
-                 TPrintHistoryArchive::SetBeforeLockHook([&] {
-                     opened.Give();
-                     secondDone.Await();
+             return twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     TPrintHistoryArchive::SetBeforeLockHook([&] {
+                         opened.Give();
+                         secondDone.Await();
+                     });
+                     return p.SaveAs(t.label, QStringLiteral(".first"));
+                 },
+                 [&](TProgram& p) {
+                     const bool saved = opened.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
+                     secondDone.Give();
+                     return saved;
                  });
-                 return p.Save(t.label, true, {}, t.label + QStringLiteral(".first")) && p.notes.isEmpty() ? 0 : 1;
-             });
-             TChild second([&] {
-                 if (!opened.Await())
-                     return 2;
-                 TProgram p;
-                 p.Print(11, 20);
-                 const bool saved = p.Save(t.label, true, {}, t.label + QStringLiteral(".second"));
-                 secondDone.Give();
-                 return saved && p.notes.isEmpty() ? 0 : 1;
-             });
-             EXPECT_EQ(0, first.Wait());
-             EXPECT_EQ(0, second.Wait());
-             return TResult{{InLabelFile(t.label + QStringLiteral(".first")),
-                             InLabelFile(t.label + QStringLiteral(".second")), Archived(t.archive)},
-                            Range(1, 20)};
          }},
         {"one program takes back the append that made the archive while another waits for it",
-         [](PrintHistoryArchive& t) {
+         [&](PrintHistoryArchive& t) {
              const TSignal appended;
              const TSignal opened;
              const TSignal undone;
              const TSignal firstDone;
-             TChild second([&] {
-                 TProgram p;
-                 p.Print(11, 20);
-                 // Its label is not written: the append is taken back once the first
-                 // program has the file open; it saves again after the first.
-                 p.Save(t.label, false, [&] {
-                     appended.Give();
-                     opened.Await();
+             return twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     bool once = true;
+                     TPrintHistoryArchive::SetBeforeLockHook([&] {
+                         if (std::exchange(once, false)) {
+                             opened.Give();
+                             undone.Await();
+                         }
+                     });
+                     const bool saved = appended.Await() && p.SaveAs(t.label, QStringLiteral(".first"));
+                     firstDone.Give();
+                     return saved;
+                 },
+                 [&](TProgram& p) {
+                     // Its label is not written: the append is taken back once the first
+                     // program has the file open; it saves again after the first.
+                     p.Save(t.label, false, [&] {
+                         appended.Give();
+                         opened.Await();
+                     });
+                     undone.Give();
+                     return firstDone.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
                  });
-                 undone.Give();
-                 if (!firstDone.Await())
-                     return 2;
-                 return p.Save(t.label, true, {}, t.label + QStringLiteral(".second")) && p.notes.isEmpty() ? 0 : 1;
-             });
-             TChild first([&] {
-                 if (!appended.Await())
-                     return 2;
-                 TProgram p;
-                 p.Print(1, 10);
-                 bool once = true;
-                 TPrintHistoryArchive::SetBeforeLockHook([&] {
-                     if (std::exchange(once, false)) {
-                         opened.Give();
-                         undone.Await();
-                     }
-                 });
-                 const bool saved = p.Save(t.label, true, {}, t.label + QStringLiteral(".first"));
-                 firstDone.Give();
-                 return saved && p.notes.isEmpty() ? 0 : 1;
-             });
-             EXPECT_EQ(0, first.Wait());
-             EXPECT_EQ(0, second.Wait());
-             return TResult{{InLabelFile(t.label + QStringLiteral(".first")),
-                             InLabelFile(t.label + QStringLiteral(".second")), Archived(t.archive)},
-                            Range(1, 20)};
          }},
         {"a hard link to a file of the user",
          takenName(
