@@ -2,6 +2,7 @@
 
 #include "core/LoginName.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "data/PrintHistorySpill.h"
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 
@@ -152,8 +155,7 @@ TDruckgeschichte::TDruckgeschichte(const TDruckgeschichte& other)
     : m_aZeilen(other.m_aZeilen),
       m_bytes(other.m_bytes),
       m_maxEntries(other.m_maxEntries),
-      m_maxBytes(other.m_maxBytes),
-      m_bKeepsOverflow(other.m_bKeepsOverflow)
+      m_maxBytes(other.m_maxBytes)
 {
 }
 
@@ -161,27 +163,61 @@ TDruckgeschichte& TDruckgeschichte::operator=(const TDruckgeschichte& other)
 {
     if (this == &other)
         return *this;
+    Clear();
     m_aZeilen = other.m_aZeilen;
     m_bytes = other.m_bytes;
     m_maxEntries = other.m_maxEntries;
     m_maxBytes = other.m_maxBytes;
-    m_bKeepsOverflow = other.m_bKeepsOverflow;
-    m_bOverflowTold = false;
-    m_pSpill.reset();
-    m_pendingArchive.reset();
-    m_pendingHeld = 0;
     return *this;
 }
 
+namespace {
+
+// Characters of a text as an attribute in the file: the XML's escapes and, for names
+// and values (escaped is true), their own first: a control character or a backslash
+// as three (EscapeText); else a control character as "&#NN;".
+qint64 AttributeChars(const QString& text, bool escaped)
+{
+    qint64 chars = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '&')
+            chars += 5;  // &amp;
+        else if (u == '<')
+            chars += 4;  // &lt;
+        else if (u == '"')
+            chars += 6;  // &quot;
+        else if (escaped && (u < 32 || u == '\\'))
+            chars += 3;
+        else
+            chars += u < 32 ? 5 : 1;
+    }
+    return chars;
+}
+
+}  // namespace
+
 qint64 TDruckgeschichte::SizeOf(const TDruckgeschichteZeile& z)
 {
-    // The entry in the label file (UTF-16), closely enough: the element, its four
-    // attributes and per value an element with two.
-    qint64 chars = 110 + z.GetName().size();
-    for (int i = 0; i < z.GetVariableDataCount(); ++i) {
+    // The entry as the label file holds it (UTF-16, two bytes a character):
+    // <printhistitem timestamp="" name="" itemsprinted="" canceled=""> with its
+    // values, closed by " />" or by its children and </printhistitem>; each child
+    // <printhistitemfielddata fieldname="" value="" />.
+    constexpr qint64 kItem = 63;
+    constexpr qint64 kEmptyEnd = 3;
+    constexpr qint64 kEnd = 17;
+    constexpr qint64 kField = 48;
+    qint64 chars = kItem;
+    chars += z.HasStoredTimestampText() ? AttributeChars(z.GetStoredTimestampText(), false) : 19;
+    chars += AttributeChars(z.GetName(), true);
+    chars += IntToText(z.GetItemsPrinted()).size();
+    chars += z.GetCanceled() ? 4 : 5;
+    const int fields = z.GetVariableDataCount();
+    chars += fields == 0 ? kEmptyEnd : kEnd;
+    for (int i = 0; i < fields; ++i) {
         QString fieldName, value;
         z.GetVariableData(i, fieldName, value);
-        chars += 60 + fieldName.size() + value.size();
+        chars += kField + AttributeChars(fieldName, true) + AttributeChars(value, true);
     }
     return 2 * chars;
 }
@@ -203,12 +239,17 @@ bool TDruckgeschichte::GetZeile(int index, TDruckgeschichteZeile& zeile) const
 
 void TDruckgeschichte::Clear()
 {
+    // A save under way puts its archive back first: these entries were not saved.
+    m_pendingArchive = TPrintHistoryArchive::TAppend();
+    m_bArchived = false;
+    m_pendingHeld = 0;
     m_aZeilen.clear();
     m_bytes = 0;
     m_pSpill.reset();
-    m_bOverflowTold = false;
-    m_pendingArchive.reset();
-    m_pendingHeld = 0;
+    m_bWriteOutFailed = false;
+    m_save = TSaveState();
+    m_note = TPrintHistoryNote();
+    m_toldNotes.clear();
 }
 
 void TDruckgeschichte::SetBound(int maxEntries, qint64 maxBytes)
@@ -242,24 +283,15 @@ void TDruckgeschichte::EraseOldest(int count)
 void TDruckgeschichte::TrimToBound()
 {
     // Not while a save is under way, and only past the bound by an eighth, so that the
-    // entries go out in pieces.
-    if (m_pendingArchive || (GetCount() <= m_maxEntries + m_maxEntries / 8 && m_bytes <= m_maxBytes + m_maxBytes / 8))
+    // entries go out in pieces. Once writing out failed the entries stay in memory
+    // until a save archives them: no count over them per entry, a long run stays
+    // linear.
+    if (m_bArchived || m_bWriteOutFailed ||
+        (GetCount() <= m_maxEntries + m_maxEntries / 8 && m_bytes <= m_maxBytes + m_maxBytes / 8))
         return;
     const int beyond = CountBeyondBound();
     if (beyond <= 0)
         return;
-    if (!m_bKeepsOverflow) {
-        if (!m_bOverflowTold)
-            WriteTrace(2, QStringLiteral("W"), QStringLiteral("PrintHist"),
-                       QStringLiteral("The label is open read-only: print history entries beyond the newest %1 "
-                                      "are not kept")
-                           .arg(m_maxEntries));
-        m_bOverflowTold = true;
-        EraseOldest(beyond);
-        return;
-    }
-    if (m_bOverflowTold)
-        return;  // the temporary file failed once: the entries stay in memory
     QByteArray lines;
     for (int i = 0; i < beyond; ++i)
         lines += PrintHistoryLine(m_aZeilen[std::size_t(i)]);
@@ -269,66 +301,105 @@ void TDruckgeschichte::TrimToBound()
     if (!m_pSpill->Append(lines, beyond, error)) {
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("PrintHist"),
                    QStringLiteral("Print history entries cannot be written to a temporary file (%1); they stay in "
-                                  "memory")
+                                  "memory until the label is saved")
                        .arg(error));
-        m_bOverflowTold = true;
+        m_bWriteOutFailed = true;
         return;
     }
     EraseOldest(beyond);
 }
 
-bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, QString& error)
+TPrintHistoryArchive::TSource TDruckgeschichte::ArchiveSource(int held, int& readError) const
 {
-    m_pendingArchive.reset();
-    m_pendingHeld = 0;
-    const int held = CountBeyondBound();
-    if (GetWrittenOutCount() == 0 && held == 0)
-        return true;
-    // Oldest first: what was written out, then the oldest held. A piece of the written
-    // out that cannot be read back stops the append, which is then put back: the
-    // entries stay where they are rather than go with the save.
-    qint64 offset = 0;
-    bool heldGiven = false;
-    int readError = 0;
-    const TPrintHistoryArchive::TSource source = [&](QByteArray& lines) {
-        if (m_pSpill && m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
-            return true;
-        if (m_pSpill && offset < m_pSpill->GetSize()) {
+    // Oldest first: what was written out, then the oldest held, each in pieces. A piece
+    // of the written out that cannot be read back ends the source with readError set.
+    readError = 0;
+    auto spillOffset = std::make_shared<qint64>(0);
+    auto next = std::make_shared<int>(0);
+    return [this, held, &readError, spillOffset, next](QByteArray& lines) {
+        lines.clear();
+        if (readError != 0)
+            return false;
+        if (m_pSpill && *spillOffset < m_pSpill->GetSize()) {
+            if (m_pSpill->ReadLines(*spillOffset, kSpillPieceBytes, lines))
+                return true;
             readError = errno != 0 ? errno : EIO;
             return false;
         }
-        if (heldGiven)
-            return false;
-        heldGiven = true;
-        lines.clear();
-        for (int i = 0; i < held; ++i)
-            lines += PrintHistoryLine(m_aZeilen[std::size_t(i)]);
+        while (*next < held && lines.size() < kSpillPieceBytes)
+            lines += PrintHistoryLine(m_aZeilen[std::size_t((*next)++)]);
         return !lines.isEmpty();
     };
-    TPrintHistoryArchive::TAppend append;
-    if (!TPrintHistoryArchive::Append(PrintHistoryArchivePath(labelFile), source, append, error))
-        return false;
-    if (readError != 0) {
-        TPrintHistoryArchive::Undo(append);
-        error = QString::fromLocal8Bit(std::strerror(readError));
-        return false;
+}
+
+bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, unsigned newLabelMode)
+{
+    m_pendingArchive = TPrintHistoryArchive::TAppend();
+    m_bArchived = false;
+    m_pendingHeld = 0;
+    m_save = TSaveState();
+    m_note = TPrintHistoryNote();
+    m_save.archive = PrintHistoryArchivePath(labelFile);
+    const int held = CountBeyondBound();
+    if (GetWrittenOutCount() == 0 && held == 0)
+        return true;
+    const unsigned mode = TPrintHistoryArchive::ModeFor(labelFile, newLabelMode);
+    for (int number = 1; number <= kArchiveNames; ++number) {
+        const QString path = PrintHistoryArchivePath(labelFile, number);
+        int readError = 0;
+        QString error;
+        TPrintHistoryArchive::TAppend append;
+        const TPrintHistoryArchive::TOutcome outcome =
+            TPrintHistoryArchive::Append(path, mode, ArchiveSource(held, readError), append, error);
+        if (outcome == TPrintHistoryArchive::TOutcome::Appended && readError != 0) {
+            // The written out entries stay where they are rather than go without those
+            // that could not be read.
+            if (!append.Undo(m_save.undoKept, m_save.undoError))
+                m_save.archive = path;
+            m_save.readError = QString::fromLocal8Bit(std::strerror(readError));
+            m_save.refusal = m_save.readError;
+            return false;
+        }
+        if (outcome == TPrintHistoryArchive::TOutcome::Appended) {
+            m_pendingArchive = std::move(append);
+            m_bArchived = true;
+            m_pendingHeld = held;
+            if (number > 1)
+                m_save.movedTo = path;
+            else
+                m_save.archivedHere = true;
+            return true;
+        }
+        if (number == 1)
+            m_save.refusal = error;
+        // A write that failed fails beside it too.
+        if (outcome == TPrintHistoryArchive::TOutcome::Failed)
+            break;
     }
-    m_pendingArchive = append;
-    m_pendingHeld = held;
-    return true;
+    return false;
+}
+
+std::vector<TDruckgeschichteZeile> TDruckgeschichte::ReadWrittenOut()
+{
+    std::vector<TDruckgeschichteZeile> entries;
+    if (!m_pSpill)
+        return entries;
+    qint64 offset = 0;
+    QByteArray lines;
+    while (m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
+        ParsePrintHistoryLines(lines, entries);
+    if (offset < m_pSpill->GetSize() && m_save.readError.isEmpty())
+        m_save.readError = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    m_save.unread = std::max(0, m_pSpill->GetCount() - int(entries.size()));
+    return entries;
 }
 
 void TDruckgeschichte::SaveToXml(const IXMLDocument& document)
 {
-    // Written out but not archived (the archive failed): the label keeps them.
-    std::vector<TDruckgeschichteZeile> writtenOut;
-    if (!m_pendingArchive && m_pSpill) {
-        qint64 offset = 0;
-        QByteArray lines;
-        while (m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
-            ParsePrintHistoryLines(lines, writtenOut);
-    }
-    const std::size_t from = m_pendingArchive ? std::size_t(m_pendingHeld) : 0;
+    // Written out but not archived: the label keeps them.
+    const std::vector<TDruckgeschichteZeile> writtenOut = m_bArchived ? std::vector<TDruckgeschichteZeile>()
+                                                                      : ReadWrittenOut();
+    const std::size_t from = m_bArchived ? std::size_t(m_pendingHeld) : 0;
     if (writtenOut.empty() && from >= m_aZeilen.size())
         return;
     const IXMLlabeldataType root = GetLabelData(document);
@@ -343,17 +414,63 @@ void TDruckgeschichte::SaveToXml(const IXMLDocument& document)
 
 void TDruckgeschichte::EndSave(bool saved)
 {
-    if (!m_pendingArchive)
-        return;
-    if (saved) {
-        EraseOldest(m_pendingHeld);
-        m_pSpill.reset();
-    } else {
-        TPrintHistoryArchive::Undo(*m_pendingArchive);
+    if (m_bArchived) {
+        if (saved) {
+            m_pendingArchive.Commit();
+        } else if (m_pendingArchive.IsOpen() && !m_pendingArchive.Undo(m_save.undoKept, m_save.undoError)) {
+            m_save.archive = m_pendingArchive.GetPath();
+        }
+        // Archived for good (also when taking it back failed with the entries whole in
+        // it): they leave the label, which is within its bound again.
+        if (saved || m_save.undoKept) {
+            EraseOldest(m_pendingHeld);
+            m_pSpill.reset();
+            m_bWriteOutFailed = false;
+        }
     }
-    m_pendingArchive.reset();
+    m_pendingArchive = TPrintHistoryArchive::TAppend();
+    m_bArchived = false;
     m_pendingHeld = 0;
+    ComposeNote(saved);
 }
+
+void TDruckgeschichte::ComposeNote(bool saved)
+{
+    // A note is told to the window once per kind and archive; an archive written as
+    // it should be lets the next problem be told again.
+    QString kind;
+    QString text;
+    if (!m_save.undoError.isEmpty()) {
+        kind = QStringLiteral("undo");
+        text = FormatTranslatedText(m_save.undoKept ? QStringLiteral("IDT_PRINTHISTARCHIVEUNDOKEPT")
+                                                    : QStringLiteral("IDT_PRINTHISTARCHIVEUNDOCUT"),
+                                    {m_save.archive, m_save.undoError});
+    } else if (!saved) {
+        return;
+    } else if (m_save.unread > 0) {
+        kind = QStringLiteral("unread");
+        text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTSPILLUNREAD"),
+                                    {QString::number(m_save.unread), m_save.readError});
+    } else if (!m_save.movedTo.isEmpty()) {
+        kind = QStringLiteral("moved");
+        text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
+                                    {m_save.archive, m_save.refusal, m_save.movedTo});
+    } else if (!m_save.refusal.isEmpty()) {
+        kind = QStringLiteral("kept");
+        text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"), {m_save.archive, m_save.refusal});
+    } else {
+        if (m_save.archivedHere)
+            m_toldNotes.clear();
+        return;
+    }
+    const QString key = kind + QLatin1Char('|') + m_save.archive;
+    const bool firstTime = std::find(m_toldNotes.begin(), m_toldNotes.end(), key) == m_toldNotes.end();
+    if (firstTime)
+        m_toldNotes.push_back(key);
+    m_note = {text, firstTime};
+}
+
+TPrintHistoryNote TDruckgeschichte::TakeSaveNote() { return std::exchange(m_note, TPrintHistoryNote()); }
 
 bool TDruckgeschichte::LoadFromXml(const IXMLNode& node, const QString& /*fileVersion*/)
 {

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class TPrintHistorySpill;
@@ -81,6 +80,14 @@ private:
     bool m_bStoredTimestamp = false;
 };
 
+// What a save did with the print history that its user must know: the text (empty:
+// nothing), and whether the label's window has not been told it yet (each kind of
+// note once per label and archive).
+struct TPrintHistoryNote {
+    QString text;
+    bool firstTime = false;
+};
+
 // The label keeps its newest entries up to a bound (kDefaultMaxEntries, and entries of
 // kDefaultMaxBytes at most as the label file holds them), so that it stays saveable
 // however much it prints. During print runs the entries beyond the bound are written
@@ -88,13 +95,18 @@ private:
 // when the label is saved, those and the oldest entries beyond the bound are appended
 // to the archive beside the label file (PrintHistoryArchive.h) before the label is
 // written without them. A label that is never saved drops them with itself, as it
-// drops its newer entries. An archive that cannot be written leaves every entry in the
-// label. A history that must not keep more than its bound (a label open read-only,
-// which is never saved over its file) drops the entries beyond it instead.
+// drops its newer entries.
+//
+// Every entry stays in exactly one place: an entry leaves the label only once it is in
+// the archive. When the archive's name is taken by something it may not append to, the
+// entries go to the next free archive name beside it; when no archive can be written,
+// the label keeps every entry. Entries that cannot be written out stay in memory.
 class TDruckgeschichte {
 public:
     static constexpr int kDefaultMaxEntries = 10000;
     static constexpr qint64 kDefaultMaxBytes = 4 * 1024 * 1024;
+    // Archive names tried beside the label: its own, then the further ones.
+    static constexpr int kArchiveNames = 9;
 
     TDruckgeschichte();
     virtual ~TDruckgeschichte();
@@ -114,42 +126,68 @@ public:
     // The bound (at least 1 entry and 1 byte).
     void SetBound(int maxEntries, qint64 maxBytes = kDefaultMaxBytes);
     int GetMaxEntries() const { return m_maxEntries; }
-    // Whether entries beyond the bound are kept (written out, then archived) or dropped.
-    void SetKeepsOverflow(bool keep) { m_bKeepsOverflow = keep; }
     // Entries written out of memory and not yet archived.
     int GetWrittenOutCount() const;
 
-    // Saving a label: ArchiveBeyondBound before the label is written (false, with the
-    // reason, when the archive could not be written: the label then keeps every
-    // entry); SaveToXml writes what the label keeps; EndSave after the write: a label
-    // saved lets the archived entries go, one not saved puts the archive back.
-    bool ArchiveBeyondBound(const QString& labelFile, QString& error);
+    // Saving a label: ArchiveBeyondBound before the label is written (false when no
+    // archive took the entries beyond the bound: the label then keeps them; newLabelMode
+    // is the mode a new label file gets, for the archive's rights); SaveToXml writes
+    // what the label keeps; EndSave after the write: a label saved lets the archived
+    // entries go, one not saved puts the archive back. TakeSaveNote then tells what the
+    // user must know of it.
+    bool ArchiveBeyondBound(const QString& labelFile, unsigned newLabelMode);
     // Appends "printhist" to the document's "labeldata" root; nothing without entries.
     void SaveToXml(const IXMLDocument& document);
     void EndSave(bool saved);
+    TPrintHistoryNote TakeSaveNote();
 
     // Replaces the history by the entries of one "printhist" element; false when it has
     // no children or could not be read (the entries read before stay).
     bool LoadFromXml(const IXMLNode& node, const QString& fileVersion);
 
 private:
+    // What the save under way found, for its note.
+    struct TSaveState {
+        QString archive;            // the archive's own name
+        QString refusal;            // why it was not written (empty: it was, or nothing was due)
+        bool archivedHere = false;  // it took the entries
+        QString movedTo;            // the further name that took them instead
+        QString readError;          // why written out entries could not be read back
+        int unread = 0;             // written out entries the label could not take
+        QString undoError;          // why the archive could not be put back
+        bool undoKept = false;      // ... with the appended entries whole in it
+    };
+
     // The oldest entries to leave memory so that the rest is within the bound.
     int CountBeyondBound() const;
-    // Past the bound by an eighth: the entries beyond it are written out (or dropped).
+    // Past the bound by an eighth: the entries beyond it are written out.
     void TrimToBound();
     void EraseOldest(int count);
     static qint64 SizeOf(const TDruckgeschichteZeile& zeile);
+    // The lines to archive, in pieces: what was written out, then the oldest held
+    // entries; readError set when the written out could not be read back.
+    TPrintHistoryArchive::TSource ArchiveSource(int held, int& readError) const;
+    // The written out entries the label keeps when no archive took them; unread counts
+    // those that could not be read back.
+    std::vector<TDruckgeschichteZeile> ReadWrittenOut();
+    void ComposeNote(bool saved);
 
     std::vector<TDruckgeschichteZeile> m_aZeilen;  // oldest first
     qint64 m_bytes = 0;                            // SizeOf of the entries held
     int m_maxEntries = kDefaultMaxEntries;
     qint64 m_maxBytes = kDefaultMaxBytes;
-    bool m_bKeepsOverflow = true;
-    bool m_bOverflowTold = false;  // the trace line about entries not written out
+    // Writing out failed: the entries stay in memory, and are not counted again per
+    // entry, until a save has archived them.
+    bool m_bWriteOutFailed = false;
     std::unique_ptr<TPrintHistorySpill> m_pSpill;
     // A save under way: the archive appended to and the held entries it took.
-    std::optional<TPrintHistoryArchive::TAppend> m_pendingArchive;
+    TPrintHistoryArchive::TAppend m_pendingArchive;
+    bool m_bArchived = false;
     int m_pendingHeld = 0;
+    TSaveState m_save;
+    TPrintHistoryNote m_note;
+    // The kinds of note the window was told, with their archive.
+    std::vector<QString> m_toldNotes;
 };
 
 // One entry in the archive's form: its "printhistitem" element on one line (UTF-8,

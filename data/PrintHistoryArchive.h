@@ -9,34 +9,85 @@
 //   <printhistitem timestamp="05.03.2009 14:07:09" name="anna" itemsprinted="1" canceled="FALSE">...
 //   </printhist>
 //
-// An append writes the new lines over the closing tag and the tag after them, and
-// syncs the file; when a write fails the file is put back as it was (a file the append
-// created is removed), so the archive is never cut short. A file that is not a regular
-// file, is reached through a symbolic link, or does not end with the closing tag
-// (damaged, or edited by hand) is left alone and the append refused with the reason.
+// An append locks the file and keeps it locked until the save it belongs to has ended
+// (TAppend::Commit or Undo): another program's append to the same archive waits for
+// it and then goes on from the end it finds, so both keep their entries, and an undo
+// takes back exactly its own lines. The append writes the new lines over the closing
+// tag and the tag after them, and syncs the file; a write that fails puts the file
+// back as it was (a file the append made is removed).
+//
+// A file is left alone and the append refused with the reason when it is not a
+// regular file, is reached through a symbolic link, has more than one name (a hard
+// link: a backup made with links would change with it), or does not end with the
+// closing tag. The one exception is an end cut by a program that ended in the middle
+// of an append: it is cut back after its last whole entry line and closed first (the
+// trace says so), so nothing whole is lost.
+//
+// A new archive gets the label file's permission bits for group and others (a label
+// for its owner alone gets an archive for its owner alone), never more than the umask
+// allows; an existing one that grants them more is narrowed to them.
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
-QString PrintHistoryArchivePath(const QString& labelFile);
+// The archive's name; the further names (number 2 and up) serve when that one is
+// taken by something the append refuses: "<label file>.history.<number>.xml".
+QString PrintHistoryArchivePath(const QString& labelFile, int number = 1);
 
 class TPrintHistoryArchive {
 public:
-    // One append, until the label it belongs to was saved or not.
-    struct TAppend {
-        QString path;
-        qint64 sizeBefore = 0;
-        bool created = false;  // the append made the file
-    };
     // Gives the next piece of whole lines to append; false when there is none left.
+    // The first piece is asked for before the file is touched.
     using TSource = std::function<bool(QByteArray& lines)>;
 
-    // Appends what source gives; false (nothing changed, error filled) on failure.
-    static bool Append(const QString& path, const TSource& source, TAppend& append, QString& error);
-    // Puts the file back as it was before the append.
-    static void Undo(const TAppend& append);
+    enum class TOutcome {
+        Appended,
+        Refused,  // the file at that name is not one to append to (or cannot be opened)
+        Failed,   // a write failed; the file is as it was
+    };
+
+    // One append, locked until the label it belongs to was saved or not.
+    class TAppend {
+    public:
+        TAppend() = default;
+        // An append neither committed nor undone is undone.
+        ~TAppend();
+        TAppend(TAppend&& other) noexcept;
+        TAppend& operator=(TAppend&& other) noexcept;
+        TAppend(const TAppend&) = delete;
+        TAppend& operator=(const TAppend&) = delete;
+
+        bool IsOpen() const { return m_fd >= 0; }
+        const QString& GetPath() const { return m_path; }
+        // Keeps the append and lets other programs at the file.
+        void Commit();
+        // Puts the file back as it was before the append. False (error filled) when
+        // that failed: appendKept then tells whether the appended lines are still
+        // whole in the file (the truncation failed), else its end is cut within them
+        // and mended at the next append.
+        bool Undo(bool& appendKept, QString& error);
+
+    private:
+        friend class TPrintHistoryArchive;
+        int m_fd = -1;
+        QString m_path;
+        qint64 m_sizeBefore = 0;
+        bool m_removeOnUndo = false;  // the append made the file
+    };
+
+    // The permission bits of the archive of labelFile: owner read and write, group and
+    // others as the label file has them (newLabelMode for a label not yet written).
+    static unsigned ModeFor(const QString& labelFile, unsigned newLabelMode);
+
+    // Appends what source gives (nothing changed unless Appended; error filled).
+    static TOutcome Append(const QString& path, unsigned mode, const TSource& source, TAppend& append,
+                           QString& error);
+
+    // For tests of two programs at one archive: called after the file was opened and
+    // before it is locked. Empty: nothing.
+    static void SetBeforeLockHook(std::function<void()> hook);
 
     static constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<printhist>\n";
     static constexpr const char* kTail = "</printhist>\n";

@@ -19,7 +19,13 @@ namespace {
 // named one removed at once.
 int OpenUnnamed(QString& error)
 {
+    // The temporary folder as a path that exists (empty when TMPDIR names none: never
+    // the root folder in its place).
     const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    if (folder.isEmpty()) {
+        error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return -1;
+    }
 #ifdef O_TMPFILE
     const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0)

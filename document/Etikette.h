@@ -426,13 +426,9 @@ public:
 
     // --- Document state: report rendering, read-only, quick input, scrolling.
     bool IsRenderingForReport() const override { return m_bRenderingForReport; }
-    // A label open read-only is never saved over its file: its print history keeps no
-    // more than its bound in memory.
-    void SetReadOnly(bool readOnly)
-    {
-        m_bReadOnly = readOnly;
-        m_Druckgeschichte.SetKeepsOverflow(!readOnly);
-    }
+    // A label open read-only is never saved over its file; saved under another name it
+    // keeps its whole print history like any other.
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }
     bool IsQuickInputMode() const { return m_pQuickInputObject != nullptr; }
     TGraphAtom* GetQuickInputObject() const override { return m_pQuickInputObject; }
@@ -697,6 +693,9 @@ private:
     // counts as a change.
     void AfterFileLoad(const QString& fileName, bool formulaError, bool psConverted, double zoom);
     void ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const;
+    // What a save did with the print history beyond the label's bound, when the user
+    // must know: the log always, the window once per kind of note.
+    void ReportPrintHistoryNote(const TPrintHistoryNote& note) const;
     // The load error with its reason (in the interface language; empty when there is
     // none to tell).
     void ReportLoadError(bool textMode, const QString& reason) const;

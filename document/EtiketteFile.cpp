@@ -12,7 +12,6 @@
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
 #include "data/ParseNode.h"
-#include "data/PrintHistoryArchive.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphLabel.h"
 #include "model/GraphSync.h"
@@ -110,10 +109,12 @@ bool TEtikette::SaveToFile(const QString& fileName)
 {
     tvfile::TSaveStatus status = tvfile::TSaveStatus::Failed;
     QString reason;
+    // The stored password is scrambled, not encrypted: a new file holding one is for
+    // its owner alone, like the settings (and so is the print history's archive).
+    const unsigned mode = m_ZwDatabase.GetPassword().isEmpty() ? tvfile::kDocumentFileMode : tvfile::kPrivateFileMode;
     // The print history beyond what the label keeps goes to the archive beside it
     // first; the label is written without it only when that worked.
-    QString archiveError;
-    const bool archived = m_Druckgeschichte.ArchiveBeyondBound(fileName, archiveError);
+    m_Druckgeschichte.ArchiveBeyondBound(fileName, mode);
     try {
         IXMLDocument document = NewXMLDocument(QStringLiteral("1.0"));
         document->SetEncoding(QStringLiteral("UTF-16"));
@@ -128,10 +129,6 @@ bool TEtikette::SaveToFile(const QString& fileName)
         m_ZwDatabase.SaveToXml(document);
         SaveSystemToXml(document);
         // The whole file exists in memory before anything touches the disk.
-        // The stored password is scrambled, not encrypted: a new file holding one is
-        // for its owner alone, like the settings.
-        const unsigned mode =
-            m_ZwDatabase.GetPassword().isEmpty() ? tvfile::kDocumentFileMode : tvfile::kPrivateFileMode;
         status = document->SaveToFile(fileName, &reason, mode);
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
@@ -140,16 +137,13 @@ bool TEtikette::SaveToFile(const QString& fileName)
     if (status == tvfile::TSaveStatus::Saved) {
         m_iSavedChangeCount = m_iChangeCount;
         UpdateCaption();
-        if (!archived) {
-            ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
-                                                    {PrintHistoryArchivePath(fileName), archiveError}),
-                               TMsgIcon::Warning, QStringLiteral("Save"));
-        }
+        ReportPrintHistoryNote(m_Druckgeschichte.TakeSaveNote());
         return true;
     }
     if (!reason.isEmpty())
         WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"), fileName + QStringLiteral(": ") + reason);
     ReportSaveError(fileName, status);
+    ReportPrintHistoryNote(m_Druckgeschichte.TakeSaveNote());
     return false;
 }
 
@@ -172,6 +166,18 @@ void TEtikette::SaveSystemToXml(const IXMLDocument& document) const
 void TEtikette::ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const
 {
     ShowProgramMessage(FormatTranslatedText(SaveErrorKey(status), {fileName}), TMsgIcon::Warning);
+}
+
+void TEtikette::ReportPrintHistoryNote(const TPrintHistoryNote& note) const
+{
+    if (note.text.isEmpty())
+        return;
+    // The label was saved as far as it goes: the log gets the note at every save (an
+    // automation client, whose FileSave answers 0, finds it there), the window once.
+    WriteTrace(1, QStringLiteral("W"), QStringLiteral("Save"), note.text);
+    const TProgramServices* services = Services();
+    if (note.firstTime && !(services && services->GetQuiet()))
+        ShowProgramMessage(note.text, TMsgIcon::Warning);
 }
 
 // ---------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 //  - a merge print of a label of 2 texts and a Code 128 barcode over 1,000 and 10,000
 //    rows: the wall time of the 10,000 rows (goal: under 1 s) and the peak memory the
 //    run adds, which should grow only by the print list and the history (at most
-//    2 KiB per row: the job holds one row at a time).
+//    2 KiB per row: the job holds one row at a time);
+//  - the same merge over 10,000, 20,000 and 40,000 rows with a temporary folder that
+//    takes nothing, so that the print history beyond its bound stays in memory: the
+//    time per row must stay the same (a merge stays linear).
 
 #include "BenchLabel.h"
 
@@ -160,6 +163,8 @@ struct TMergeResult {
     long long peakGrowth = 0;
 };
 
+// A label of 2 texts and a Code 128 barcode fed from a print list of rows: the time of
+// its merge print and the peak memory it adds.
 TMergeResult MergePrint(int rows)
 {
     TFilePrintSetup setup;
@@ -201,5 +206,27 @@ void BM_MergePrint(benchmark::State& state)
     state.counters["bytes_per_extra_row"] = double(large.peakGrowth - small.peakGrowth) / 9000.0;
 }
 BENCHMARK(BM_MergePrint)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path() + QStringLiteral("/missing")));
+    TMergeResult r10, r20, r40;
+    for (auto _ : state) {
+        MergePrint(100);
+        r10 = MergePrint(10000);
+        r20 = MergePrint(20000);
+        r40 = MergePrint(40000);
+    }
+    qputenv("TMPDIR", temp);
+    state.counters["s_10000_rows"] = r10.seconds;
+    state.counters["s_20000_rows"] = r20.seconds;
+    state.counters["s_40000_rows"] = r40.seconds;
+    state.counters["us_per_row_10000"] = r10.seconds / 10000 * 1e6;
+    state.counters["us_per_row_20000"] = r20.seconds / 20000 * 1e6;
+    state.counters["us_per_row_40000"] = r40.seconds / 40000 * 1e6;
+}
+BENCHMARK(BM_MergeWithoutTemporaryFolder)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,27 +1,42 @@
-// The print history's bound: entries beyond it written out of memory and appended to
-// the archive beside the label when it is saved, in order, none lost or doubled; an
-// archive append that fails leaves the file as it was; what a copy holds.
+// The print history's archive beside the label: entries beyond the bound written out
+// of memory and appended when the label is saved, in order, each in exactly one place
+// (the label or an archive) whatever meets the archive: another program appending at
+// the same moment, a name taken by a link, a folder, a FIFO or a damaged file, a
+// program killed in the middle of an append, a failed save whose archive cannot be put
+// back, a temporary folder that takes nothing; the archive's rights; the bound in bytes
+// as the label file holds them.
 
 #include "LabelDataTestUtil.h"
 
+#include "common/TestServices.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "core/TranslatedText.h"
 #include "data/Druckgeschichte.h"
 #include "data/PrintHistoryArchive.h"
 #include "labelfile/LabelFile.h"
+#include "platform/FileUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
+#include <map>
+#include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace labeldata;
@@ -39,6 +54,14 @@ TDruckgeschichteZeile Entry(int n)
     return z;
 }
 
+std::vector<int> Items(const std::vector<TDruckgeschichteZeile>& entries)
+{
+    std::vector<int> items;
+    for (const TDruckgeschichteZeile& z : entries)
+        items.push_back(z.GetItemsPrinted());
+    return items;
+}
+
 // The items printed of the entries the history holds, oldest first.
 std::vector<int> Held(const TDruckgeschichte& h)
 {
@@ -49,14 +72,15 @@ std::vector<int> Held(const TDruckgeschichte& h)
     return items;
 }
 
-// The items printed of the entries of an archive file, oldest first; the file must be
-// a whole XML document.
+// The items printed of the entries of an archive file, oldest first (none for a file
+// that is not there); the file must be one whole XML document.
 std::vector<int> Archived(const QString& path)
 {
-    std::vector<int> items;
+    if (!QFileInfo(path).isFile())
+        return {};
     const QByteArray bytes = ReadFileBytes(path);
     pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(bytes.constData(), std::size_t(bytes.size())));
+    EXPECT_TRUE(document.load_buffer(bytes.constData(), std::size_t(bytes.size()))) << bytes.right(300).toStdString();
     const pugi::xml_node root = document.child("printhist");
     EXPECT_TRUE(root) << bytes.toStdString();
     std::vector<TDruckgeschichteZeile> entries;
@@ -64,9 +88,17 @@ std::vector<int> Archived(const QString& path)
     ParsePrintHistoryLines(bytes.mid(from, bytes.lastIndexOf("</printhist>") - from), entries);
     const auto elements = root.children("printhistitem");
     EXPECT_EQ(qsizetype(entries.size()), std::distance(elements.begin(), elements.end()));
-    for (const TDruckgeschichteZeile& z : entries)
-        items.push_back(z.GetItemsPrinted());
-    return items;
+    return Items(entries);
+}
+
+// The entries of the "printhist" element of a saved label file.
+std::vector<int> InLabelFile(const QString& path)
+{
+    const IXMLDocument document = Load(ReadFileBytes(path));
+    TDruckgeschichte loaded;
+    if (document)
+        loaded.LoadFromXml(Element(document, "printhist"), QString());
+    return Held(loaded);
 }
 
 std::vector<int> Range(int from, int to)
@@ -77,129 +109,485 @@ std::vector<int> Range(int from, int to)
     return r;
 }
 
-// A save as the label document makes it (the document itself is not written here).
-bool Save(TDruckgeschichte& h, const QString& labelFile, QString& error, bool labelSaved = true)
+std::vector<int> Joined(std::vector<int> a, const std::vector<int>& b)
 {
-    const bool archived = h.ArchiveBeyondBound(labelFile, error);
-    IXMLDocument document = NewLabelDocument();
-    h.SaveToXml(document);
-    h.EndSave(labelSaved);
-    return archived;
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-class PrintHistoryBound : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir(TestHome()).mkpath(QStringLiteral("bound"));
-        label = TestHome() + QStringLiteral("/bound/box.tv");
-        archive = PrintHistoryArchivePath(label);
-        QFile::remove(archive);
+// Each of numbers once in the places together, and nothing else there.
+void ExpectEachOnce(const std::vector<std::vector<int>>& places, const std::vector<int>& numbers)
+{
+    std::map<int, int> seen;
+    for (const std::vector<int>& place : places)
+        for (const int n : place)
+            ++seen[n];
+    for (const int n : numbers) {
+        const auto found = seen.find(n);
+        EXPECT_EQ(1, found == seen.end() ? 0 : found->second) << "entry " << n;
     }
+    EXPECT_EQ(numbers.size(), seen.size()) << "no entry from elsewhere";
+}
+
+// A program's print history (bound 3) and its saves: what they told.
+struct TProgram {
+    explicit TProgram(int bound = 3) { h.SetBound(bound); }
+
+    void Print(int from, int to)
+    {
+        for (int n = from; n <= to; ++n)
+            h.Add(Entry(n));
+    }
+
+    // A save of labelFile as the label document makes it: the label's bytes go to
+    // writtenTo (labelFile when empty) unless the write fails (written false);
+    // beforeEnd runs between the write and the end of the save.
+    bool Save(const QString& labelFile, bool written = true, const std::function<void()>& beforeEnd = {},
+              const QString& writtenTo = QString())
+    {
+        const bool archived = h.ArchiveBeyondBound(labelFile, tvfile::kDocumentFileMode);
+        IXMLDocument document = NewLabelDocument();
+        h.SaveToXml(document);
+        if (written)
+            WriteFileBytes(writtenTo.isEmpty() ? labelFile : writtenTo, SavedBytes(document));
+        if (beforeEnd)
+            beforeEnd();
+        h.EndSave(written);
+        const TPrintHistoryNote note = h.TakeSaveNote();
+        if (!note.text.isEmpty())
+            notes << note.text;
+        return archived;
+    }
+
+    // A save whose label goes to labelFile + suffix: true when it was archived.
+    bool SaveAs(const QString& labelFile, const QString& suffix)
+    {
+        return Save(labelFile, true, {}, labelFile + suffix);
+    }
+
+    TDruckgeschichte h;
+    QStringList notes;
+};
+
+// One byte from one process to another; the wait has a deadline.
+class TSignal {
+public:
+    TSignal() { EXPECT_EQ(0, ::pipe2(m_fd, O_CLOEXEC)); }
+    ~TSignal()
+    {
+        ::close(m_fd[0]);
+        ::close(m_fd[1]);
+    }
+    TSignal(const TSignal&) = delete;
+    TSignal& operator=(const TSignal&) = delete;
+    void Give() const { (void)!::write(m_fd[1], "x", 1); }
+    bool Await() const
+    {
+        pollfd p{m_fd[0], POLLIN, 0};
+        char c = 0;
+        return ::poll(&p, 1, int(kWaitDeadline.count())) == 1 && ::read(m_fd[0], &c, 1) == 1;
+    }
+
+private:
+    int m_fd[2] = {-1, -1};
+};
+
+// A program of its own: fn runs in a child process.
+class TChild {
+public:
+    explicit TChild(const std::function<int()>& fn) : m_pid(::fork())
+    {
+        if (m_pid == 0)
+            ::_exit(fn() & 0x7F);
+    }
+    ~TChild()
+    {
+        if (m_pid > 0 && !m_done) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    // The exit code, 128 and the signal for one that was killed, -1 for one that did
+    // not end in time.
+    int Wait()
+    {
+        int status = 0;
+        EXPECT_TRUE(WaitUntil([&] { return m_done || (m_done = ::waitpid(m_pid, &status, WNOHANG) == m_pid); },
+                              "a program to end"));
+        if (!m_done)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    }
+
+private:
+    pid_t m_pid;
+    bool m_done = false;
+};
+
+// The open file of this process at path.
+int OpenFdOf(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == canonical)
+            return fd.fileName().toInt();
+    return -1;
+}
+
+// The files of a folder with their bytes.
+std::map<QString, QByteArray> FilesIn(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        files[f.fileName()] = ReadFileBytes(f.filePath());
+    return files;
+}
+
+const QByteArray kUserArchive = QByteArray(TPrintHistoryArchive::kHeader) + TPrintHistoryArchive::kTail;
+
+class PrintHistoryArchive : public ::testing::Test {
+public:
+    void SetUp() override { Fresh(QStringLiteral("bound")); }
+    // A folder of its own with the label "box.tv" and, beside it, the user's own files.
+    void Fresh(const QString& name)
+    {
+        dir = TestHome() + QLatin1Char('/') + name;
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir + QStringLiteral("/user"));
+        label = dir + QStringLiteral("/box.tv");
+        archive = PrintHistoryArchivePath(label);
+        WriteFileBytes(dir + QStringLiteral("/user/backup.xml"), kUserArchive);
+        WriteFileBytes(dir + QStringLiteral("/user/notes.txt"), "Kisten zählen\n");
+    }
+    QString User(const char* name) const { return dir + QStringLiteral("/user/") + QLatin1String(name); }
+    QString dir;
     QString label;
     QString archive;
 };
 
 }  // namespace
 
-TEST_F(PrintHistoryBound, TheArchiveIsBesideTheLabelUnderItsName)
+TEST_F(PrintHistoryArchive, TheArchiveIsBesideTheLabelUnderItsName)
 {
     EXPECT_EQ(label + QStringLiteral(".history.xml"), archive);
+    EXPECT_EQ(label + QStringLiteral(".history.2.xml"), PrintHistoryArchivePath(label, 2));
 }
 
-TEST_F(PrintHistoryBound, EntriesBeyondTheBoundGoToTheArchiveInOrderWhenSaved)
+TEST_F(PrintHistoryArchive, EntriesBeyondTheBoundGoToTheArchiveInOrderWhenSaved)
 {
-    TDruckgeschichte h;
-    h.SetBound(3);
-    for (int n = 1; n <= 5; ++n)
-        h.Add(Entry(n));
-    EXPECT_EQ(Range(3, 5), Held(h)) << "held: the newest within the bound";
-    EXPECT_EQ(2, h.GetWrittenOutCount()) << "the others written out of memory";
-    QString error;
-    EXPECT_TRUE(Save(h, label, error)) << error.toStdString();
+    TProgram p;
+    p.Print(1, 5);
+    EXPECT_EQ(Range(3, 5), Held(p.h)) << "held: the newest within the bound";
+    EXPECT_EQ(2, p.h.GetWrittenOutCount()) << "the others written out of memory";
+    EXPECT_TRUE(p.Save(label));
     EXPECT_EQ(Range(1, 2), Archived(archive));
-    EXPECT_EQ(0, h.GetWrittenOutCount());
+    EXPECT_EQ(0, p.h.GetWrittenOutCount());
 
-    for (int n = 6; n <= 10; ++n)
-        h.Add(Entry(n));
-    EXPECT_TRUE(Save(h, label, error)) << error.toStdString();
+    p.Print(6, 10);
+    EXPECT_TRUE(p.Save(label));
     EXPECT_EQ(Range(1, 7), Archived(archive)) << "appended in order, nothing twice";
-    EXPECT_EQ(Range(8, 10), Held(h));
+    EXPECT_EQ(Range(8, 10), Held(p.h));
     // A save with nothing beyond the bound leaves the archive alone.
     const QByteArray before = ReadFileBytes(archive);
-    EXPECT_TRUE(Save(h, label, error));
+    EXPECT_TRUE(p.Save(label));
     EXPECT_EQ(before, ReadFileBytes(archive));
+    EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(PrintHistoryBound, ALabelNotSavedPutsTheArchiveBack)
+TEST_F(PrintHistoryArchive, ALabelNotSavedPutsTheArchiveBack)
 {
-    TDruckgeschichte h;
-    h.SetBound(2);
-    for (int n = 1; n <= 3; ++n)
-        h.Add(Entry(n));
-    QString error;
-    EXPECT_TRUE(Save(h, label, error));
+    TProgram p(2);
+    p.Print(1, 3);
+    EXPECT_TRUE(p.Save(label));
     const QByteArray before = ReadFileBytes(archive);
-    for (int n = 4; n <= 8; ++n)
-        h.Add(Entry(n));
-    EXPECT_TRUE(Save(h, label, error, false));
+    p.Print(4, 8);
+    EXPECT_TRUE(p.Save(label, false));
     EXPECT_EQ(before, ReadFileBytes(archive)) << "the label still holds those entries";
-    EXPECT_EQ(Range(7, 8), Held(h));
-    EXPECT_TRUE(Save(h, label, error));
+    EXPECT_EQ(Range(7, 8), Held(p.h));
+    EXPECT_TRUE(p.Save(label));
     EXPECT_EQ(Range(1, 6), Archived(archive));
+
+    // An archive the not saved append made is removed.
+    Fresh(QStringLiteral("made"));
+    TProgram q(2);
+    q.Print(1, 4);
+    EXPECT_TRUE(q.Save(label, false));
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_TRUE(q.Save(label));
+    EXPECT_EQ(Range(1, 2), Archived(archive));
 }
 
-TEST_F(PrintHistoryBound, AnArchiveThatCannotBeWrittenLeavesEveryEntryInTheLabel)
+// The table of what can meet the archive. After each case every entry is in the label
+// or an archive exactly once (or a note said which were not), and the user's own files
+// beside the label are as they were.
+TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
 {
+    struct TResult {
+        std::vector<std::vector<int>> places;
+        std::vector<int> numbers;
+    };
     struct TCase {
         const char* why;
-        std::function<void(const QString&)> spoil;
-        QString reason;
+        std::function<TResult(PrintHistoryArchive&)> run;
+    };
+    // One program, its archive's name taken by spoil: the entries go to the next name
+    // and the note says why.
+    using TSpoil = std::function<void(PrintHistoryArchive&)>;
+    const auto takenName = [](const TSpoil& spoil, const std::function<QString()>& reason) {
+        return [spoil, reason](PrintHistoryArchive& t) {
+            spoil(t);
+            TProgram p;
+            p.Print(1, 10);
+            EXPECT_TRUE(p.Save(t.label));
+            const QString next = PrintHistoryArchivePath(t.label, 2);
+            EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
+                                                       {t.archive, reason(), next})),
+                      p.notes);
+            return TResult{{InLabelFile(t.label), Archived(next)}, Range(1, 10)};
+        };
+    };
+    const auto text = [](const char* key) { return [key] { return GetTranslatedText(key); }; };
+    // Two programs at one archive, the first printing entries 1 to 10, the second 11 to
+    // 20; each writes its label to a file of its own (".first", ".second") and tells
+    // whether its saves went as they should.
+    using TPart = std::function<bool(TProgram&)>;
+    const auto twoPrograms = [](PrintHistoryArchive& t, const TPart& first, const TPart& second) {
+        const auto run = [](const TPart& part, int from) {
+            return [part, from] {
+                TProgram p;
+                p.Print(from, from + 9);
+                return part(p) && p.notes.isEmpty() ? 0 : 1;
+            };
+        };
+        TChild one(run(first, 1));
+        TChild two(run(second, 11));
+        EXPECT_EQ(0, one.Wait());
+        EXPECT_EQ(0, two.Wait());
+        return TResult{{InLabelFile(t.label + QStringLiteral(".first")),
+                        InLabelFile(t.label + QStringLiteral(".second")), Archived(t.archive)},
+                       Range(1, 20)};
     };
     const TCase cases[] = {
-        {"a folder in its place", [](const QString& path) { QDir().mkpath(path); },
-         GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE")},
-        {"a file that does not end as an archive", [](const QString& path) { WriteFileBytes(path, "<printhist>\n"); },
-         FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"), {QStringLiteral("</printhist>")})},
-        {"a symbolic link", [](const QString& path) { QFile::link(QStringLiteral("/dev/null"), path); },
-         GetTranslatedText("IDT_PRINTHISTARCHIVE_LINK")},
+        {"two programs make the archive at the same moment",
+         [&](PrintHistoryArchive& t) {
+             // The first makes the file; the second appends and saves before the first
+             // takes the lock.
+             const TSignal opened;
+             const TSignal secondDone;
+             return twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     TPrintHistoryArchive::SetBeforeLockHook([&] {
+                         opened.Give();
+                         secondDone.Await();
+                     });
+                     return p.SaveAs(t.label, QStringLiteral(".first"));
+                 },
+                 [&](TProgram& p) {
+                     const bool saved = opened.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
+                     secondDone.Give();
+                     return saved;
+                 });
+         }},
+        {"one program takes back the append that made the archive while another waits for it",
+         [&](PrintHistoryArchive& t) {
+             const TSignal appended;
+             const TSignal opened;
+             const TSignal undone;
+             const TSignal firstDone;
+             return twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     bool once = true;
+                     TPrintHistoryArchive::SetBeforeLockHook([&] {
+                         if (std::exchange(once, false)) {
+                             opened.Give();
+                             undone.Await();
+                         }
+                     });
+                     const bool saved = appended.Await() && p.SaveAs(t.label, QStringLiteral(".first"));
+                     firstDone.Give();
+                     return saved;
+                 },
+                 [&](TProgram& p) {
+                     // Its label is not written: the append is taken back once the first
+                     // program has the file open; it saves again after the first.
+                     p.Save(t.label, false, [&] {
+                         appended.Give();
+                         opened.Await();
+                     });
+                     undone.Give();
+                     return firstDone.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
+                 });
+         }},
+        {"a hard link to a file of the user",
+         takenName(
+             [](PrintHistoryArchive& t) {
+                 ::link(QFile::encodeName(t.User("backup.xml")).constData(), QFile::encodeName(t.archive).constData());
+             },
+             text("IDT_PRINTHISTARCHIVE_HARDLINK"))},
+        {"a symbolic link to a file of the user",
+         takenName([](PrintHistoryArchive& t) { QFile::link(t.User("backup.xml"), t.archive); },
+                   text("IDT_PRINTHISTARCHIVE_LINK"))},
+        {"a dangling symbolic link",
+         takenName([](PrintHistoryArchive& t) { QFile::link(t.User("none.xml"), t.archive); },
+                   text("IDT_PRINTHISTARCHIVE_LINK"))},
+        {"a folder",
+         takenName([](PrintHistoryArchive& t) { QDir().mkpath(t.archive); }, text("IDT_PRINTHISTARCHIVE_NOTAFILE"))},
+        {"a FIFO",
+         takenName([](PrintHistoryArchive& t) { ::mkfifo(QFile::encodeName(t.archive).constData(), 0600); },
+                   text("IDT_PRINTHISTARCHIVE_NOTAFILE"))},
+        {"a damaged archive (a line of the user's after the entries)",
+         takenName(
+             [](PrintHistoryArchive& t) {
+                 WriteFileBytes(t.archive, QByteArray(TPrintHistoryArchive::kHeader) + PrintHistoryLine(Entry(90)) +
+                                               "Kisten von Hand gezählt: 12\n");
+             },
+             [] {
+                 return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
+                                             {QStringLiteral("</printhist>")});
+             })},
+        {"a label open read-only saved under another name",
+         [](PrintHistoryArchive& t) {
+             TProgram p;
+             p.Print(1, 10);
+             EXPECT_TRUE(p.Save(t.label));
+             p.Print(11, 20);
+             const QString other = t.dir + QStringLiteral("/other.tv");
+             EXPECT_TRUE(p.Save(other));
+             return TResult{{InLabelFile(other), Archived(t.archive), Archived(PrintHistoryArchivePath(other))},
+                            Range(1, 20)};
+         }},
+        {"a temporary folder that takes nothing",
+         [](PrintHistoryArchive& t) {
+             const QByteArray temp = qgetenv("TMPDIR");
+             qputenv("TMPDIR", QFile::encodeName(t.dir + QStringLiteral("/no-such-folder")));
+             TProgram p;
+             p.Print(1, 20);
+             EXPECT_EQ(0, p.h.GetWrittenOutCount());
+             EXPECT_EQ(20, p.h.GetCount()) << "kept in memory";
+             EXPECT_TRUE(p.Save(t.label));
+             EXPECT_EQ(Range(18, 20), Held(p.h));
+             qputenv("TMPDIR", temp);
+             p.Print(21, 30);
+             EXPECT_GT(p.h.GetWrittenOutCount(), 0) << "written out again once the folder takes it";
+             EXPECT_TRUE(p.Save(t.label));
+             return TResult{{InLabelFile(t.label), Archived(t.archive)}, Range(1, 30)};
+         }},
+        {"a failed save whose archive cannot be put back",
+         [](PrintHistoryArchive& t) {
+             TProgram p;
+             p.Print(1, 10);
+             EXPECT_TRUE(p.Save(t.label));
+             p.Print(11, 20);
+             EXPECT_TRUE(p.Save(t.label, false, [&] {
+                 // The append's file can no longer be cut: a read-only one in its place.
+                 const int readOnly = ::open(QFile::encodeName(t.archive).constData(), O_RDONLY | O_CLOEXEC);
+                 EXPECT_GE(::dup2(readOnly, OpenFdOf(t.archive)), 0);
+                 ::close(readOnly);
+             }));
+             EXPECT_EQ(1, p.notes.size());
+             EXPECT_TRUE(p.notes.value(0).startsWith(
+                 FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEUNDOKEPT"), {t.archive, QStringLiteral("@")})
+                     .section(QLatin1Char('@'), 0, 0)))
+                 << p.notes.join(QLatin1Char('\n')).toStdString();
+             EXPECT_EQ(Range(18, 20), Held(p.h)) << "the entries the archive kept left the label";
+             EXPECT_EQ(0, p.h.GetWrittenOutCount());
+             p.Print(21, 25);
+             EXPECT_TRUE(p.Save(t.label));
+             return TResult{{InLabelFile(t.label), Archived(t.archive)}, Range(1, 25)};
+         }},
+        {"a program killed in the middle of an append",
+         [](PrintHistoryArchive& t) {
+             TProgram p;
+             p.Print(1, 10);
+             EXPECT_TRUE(p.Save(t.label));
+             const qint64 size = QFileInfo(t.archive).size();
+             TChild killed([&] {
+                 TProgram c;
+                 c.Print(101, 110);
+                 // The file may not grow past the middle of the second new line: the
+                 // write there ends the program (SIGXFSZ).
+                 const qint64 line = PrintHistoryLine(Entry(101)).size();
+                 const rlimit limit{rlim_t(size + line + line / 2), RLIM_INFINITY};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                 c.Save(t.label, true, {}, t.label + QStringLiteral(".killed"));
+                 return 0;
+             });
+             EXPECT_EQ(128 + SIGXFSZ, killed.Wait());
+             p.Print(11, 20);
+             EXPECT_TRUE(p.Save(t.label));
+             EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
+             // The killed program's whole lines stay, in its order; nothing of the cut one.
+             std::vector<int> theirs;
+             for (const int n : Archived(t.archive))
+                 if (n > 100)
+                     theirs.push_back(n);
+             EXPECT_EQ(Range(101, 100 + int(theirs.size())), theirs);
+             EXPECT_FALSE(theirs.empty());
+             return TResult{{InLabelFile(t.label), Archived(t.archive)}, Joined(Range(1, 20), theirs)};
+         }},
     };
+    int index = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
-        QDir(archive).removeRecursively();
-        QFile::remove(archive);
-        c.spoil(archive);
-        const QByteArray spoilt = QFileInfo(archive).isFile() ? ReadFileBytes(archive) : QByteArray();
-        TDruckgeschichte h;
-        h.SetBound(2);
-        for (int n = 1; n <= 5; ++n)
-            h.Add(Entry(n));
-        QString error;
-        const bool archived = h.ArchiveBeyondBound(label, error);
-        EXPECT_FALSE(archived);
-        EXPECT_EQ(c.reason, error);
-        IXMLDocument document = NewLabelDocument();
-        h.SaveToXml(document);
-        h.EndSave(true);
-        TDruckgeschichte loaded;
-        loaded.LoadFromXml(Element(Load(SavedBytes(document)), "printhist"), QString());
-        EXPECT_EQ(Range(1, 5), Held(loaded)) << "the label keeps what was written out and what it holds";
-        EXPECT_EQ(3, h.GetWrittenOutCount()) << "kept for the next save";
-        if (!spoilt.isEmpty()) {
-            EXPECT_EQ(spoilt, ReadFileBytes(archive)) << "the file is left alone";
-        }
-        QDir(archive).removeRecursively();
-        QFile::remove(archive);
-        // Once the archive can be written, the next save moves them there.
-        EXPECT_TRUE(Save(h, label, error)) << error.toStdString();
-        EXPECT_EQ(Range(1, 3), Archived(archive));
-        EXPECT_EQ(Range(4, 5), Held(h));
+        Fresh(QStringLiteral("case%1").arg(++index));
+        const std::map<QString, QByteArray> userFiles = FilesIn(dir + QStringLiteral("/user"));
+        const TResult result = c.run(*this);
+        ExpectEachOnce(result.places, result.numbers);
+        EXPECT_EQ(userFiles, FilesIn(dir + QStringLiteral("/user"))) << "the user's own files";
+        EXPECT_FALSE(QFileInfo::exists(User("none.xml"))) << "nothing made through a link";
     }
+}
+
+TEST_F(PrintHistoryArchive, WhenNoArchiveCanBeWrittenTheLabelKeepsEveryEntryAndTellsItOnce)
+{
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number)
+        QDir().mkpath(PrintHistoryArchivePath(label, number));
+    TProgram p;
+    p.Print(1, 5);
+    QString note;
+    bool firstTime = false;
+    const auto save = [&] {
+        EXPECT_FALSE(p.h.ArchiveBeyondBound(label, tvfile::kDocumentFileMode));
+        IXMLDocument document = NewLabelDocument();
+        p.h.SaveToXml(document);
+        WriteFileBytes(label, SavedBytes(document));
+        p.h.EndSave(true);
+        const TPrintHistoryNote told = p.h.TakeSaveNote();
+        note = told.text;
+        firstTime = told.firstTime;
+    };
+    save();
+    EXPECT_EQ(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
+                                   {archive, GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE")}),
+              note);
+    EXPECT_TRUE(firstTime);
+    EXPECT_EQ(Range(1, 5), InLabelFile(label));
+    EXPECT_EQ(2, p.h.GetWrittenOutCount()) << "kept written out for the next save, not in memory";
+    save();
+    EXPECT_FALSE(note.isEmpty()) << "the log hears it at every save";
+    EXPECT_FALSE(firstTime) << "the window once";
+
+    // Once the archive can be written, the next save moves them there; a later
+    // problem is told again.
+    QDir(archive).removeRecursively();
+    EXPECT_TRUE(p.Save(label));
+    EXPECT_EQ(Range(1, 2), Archived(archive));
+    EXPECT_EQ(Range(3, 5), InLabelFile(label));
+    QFile::remove(archive);
+    QDir().mkpath(archive);
+    p.Print(6, 8);
+    save();
+    EXPECT_TRUE(firstTime);
+    EXPECT_EQ(Range(3, 8), InLabelFile(label));
 }
 
 // A write that fails half way (here: the file size limit) leaves the archive as it
 // was, byte for byte; a new archive is removed.
-TEST_F(PrintHistoryBound, AFailedAppendNeverCutsTheArchiveShort)
+TEST_F(PrintHistoryArchive, AFailedAppendNeverCutsTheArchiveShort)
 {
     const int code = RunInChildProcess([this] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -207,110 +595,249 @@ TEST_F(PrintHistoryBound, AFailedAppendNeverCutsTheArchiveShort)
         int given = 0;
         TPrintHistoryArchive::TAppend append;
         QString error;
-        if (!TPrintHistoryArchive::Append(archive, [&](QByteArray& lines) { lines = line; return given++ < 3; }, append,
-                                          error))
+        using TOutcome = TPrintHistoryArchive::TOutcome;
+        if (TPrintHistoryArchive::Append(archive, 0600, [&](QByteArray& lines) { lines = line; return given++ < 3; },
+                                         append, error) != TOutcome::Appended)
             return 1;
+        append.Commit();
         const QByteArray before = ReadFileBytes(archive);
         const rlimit limit{rlim_t(before.size() + 1000), RLIM_INFINITY};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
         const QByteArray big(64 * 1024, 'x');
         given = 0;
-        if (TPrintHistoryArchive::Append(archive, [&](QByteArray& lines) { lines = line + big; return given++ < 3; },
-                                         append, error))
+        if (TPrintHistoryArchive::Append(archive, 0600,
+                                         [&](QByteArray& lines) { lines = line + big; return given++ < 3; }, append,
+                                         error) != TOutcome::Failed)
             return 3;
         if (ReadFileBytes(archive) != before)
             return 4;
+        // A source that fails on its second piece (as building text can) does the same.
+        given = 0;
+        if (TPrintHistoryArchive::Append(archive, 0600,
+                                         [&](QByteArray& lines) {
+                                             if (given++ > 0)
+                                                 throw std::bad_alloc();
+                                             lines = line;
+                                             return true;
+                                         },
+                                         append, error) != TOutcome::Failed)
+            return 5;
+        if (ReadFileBytes(archive) != before)
+            return 6;
         const QString fresh = archive + QStringLiteral(".new.xml");
         given = 0;
-        if (TPrintHistoryArchive::Append(fresh, [&](QByteArray& lines) { lines = big; return given++ < 1; }, append,
-                                         error))
-            return 5;
-        return QFile::exists(fresh) ? 6 : 0;
+        if (TPrintHistoryArchive::Append(fresh, 0600, [&](QByteArray& lines) { lines = big; return given++ < 1; },
+                                         append, error) != TOutcome::Failed)
+            return 7;
+        return QFile::exists(fresh) ? 8 : 0;
     });
     EXPECT_EQ(0, code);
 }
 
-namespace {
-
-// The open files of this process that lie in the temporary folder.
-std::set<QString> OpenTempFiles()
+// A program killed while it appends (the file size limit ends it with SIGXFSZ where
+// the test puts the limit) leaves the archive cut; the next append cuts it back after
+// its last whole entry line, closes it and goes on: nothing whole is lost.
+TEST_F(PrintHistoryArchive, AnAppendCutByAKilledProgramIsMendedAtTheNextAppend)
 {
-    std::set<QString> files;
-    const QString temp = QDir::tempPath() + QLatin1Char('/');
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
-        if (fd.symLinkTarget().startsWith(temp))
-            files.insert(fd.fileName());
-    return files;
-}
+    const QByteArray line = PrintHistoryLine(Entry(4));
+    const qint64 tail = qint64(std::strlen(TPrintHistoryArchive::kTail));
+    const qint64 header = qint64(std::strlen(TPrintHistoryArchive::kHeader));
+    struct TCase {
+        const char* why;
+        bool existing;                       // the archive holds entries 1..3 before
+        std::function<qint64(qint64)> limit;  // from the size before
+        std::vector<int> kept;               // of the new entries 4..7
+    };
+    const TCase cases[] = {
+        {"in the middle of a line", true, [&](qint64 s) { return s - tail + line.size() + 20; }, {4}},
+        {"fewer bytes than the closing tag written over it", true, [&](qint64 s) { return s - tail + 5; }, {}},
+        {"after whole lines, before the tag", true, [&](qint64 s) { return s - tail + 2 * line.size(); }, {4, 5}},
+        {"in the middle of the tag", true, [&](qint64 s) { return s - tail + 4 * line.size() + 6; }, {4, 5, 6, 7}},
+        {"while it made the file", false, [&](qint64) { return header / 2; }, {}},
+        {"after the header of the file it made", false, [&](qint64) { return header; }, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(archive);
+        if (c.existing) {
+            TProgram p(1);
+            p.Print(1, 4);
+            ASSERT_TRUE(p.Save(label));
+            ASSERT_EQ(Range(1, 3), Archived(archive));
+        }
+        const qint64 before = QFileInfo(archive).size();
+        TChild killed([&] {
+            const rlimit limit{rlim_t(c.limit(before)), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            // Two pieces of two lines each.
+            int piece = 0;
+            TPrintHistoryArchive::TAppend append;
+            QString error;
+            TPrintHistoryArchive::Append(archive, 0600,
+                                         [&](QByteArray& lines) {
+                                             const int first = 4 + 2 * piece++;
+                                             lines = PrintHistoryLine(Entry(first)) + PrintHistoryLine(Entry(first + 1));
+                                             return piece <= 2;
+                                         },
+                                         append, error);
+            return 0;
+        });
+        ASSERT_EQ(128 + SIGXFSZ, killed.Wait());
 
-}  // namespace
+        int given = 0;
+        TPrintHistoryArchive::TAppend append;
+        QString error;
+        const QString log = CaptureTrace(1, [&] {
+            EXPECT_EQ(TPrintHistoryArchive::TOutcome::Appended,
+                      TPrintHistoryArchive::Append(archive, 0600,
+                                                   [&](QByteArray& lines) {
+                                                       lines = PrintHistoryLine(Entry(8));
+                                                       return given++ < 1;
+                                                   },
+                                                   append, error))
+                << error.toStdString();
+            append.Commit();
+        });
+        EXPECT_EQ(Joined(c.existing ? Range(1, 3) : std::vector<int>(), Joined(c.kept, {8})), Archived(archive));
+        EXPECT_TRUE(log.contains(archive + QStringLiteral(" ended within an entry"))) << log.toStdString();
+    }
+}
 
 // Entries written out that cannot be read back (here: their file made write-only
 // behind the history's back) stay where they are: the save refuses the archive
-// rather than let them go with it.
-TEST_F(PrintHistoryBound, WrittenOutEntriesThatCannotBeReadBackAreNotLost)
+// rather than let them go with it, and says how many the label could not take.
+TEST_F(PrintHistoryArchive, WrittenOutEntriesThatCannotBeReadBackAreNotLost)
 {
-    TDruckgeschichte h;
-    h.SetBound(2);
-    for (int n = 1; n <= 3; ++n)
-        h.Add(Entry(n));
-    QString error;
-    ASSERT_TRUE(Save(h, label, error)) << error.toStdString();
+    TProgram p(2);
+    p.Print(1, 3);
+    ASSERT_TRUE(p.Save(label));
     const QByteArray before = ReadFileBytes(archive);
-    const std::set<QString> open = OpenTempFiles();
-    for (int n = 4; n <= 6; ++n)
-        h.Add(Entry(n));
-    ASSERT_EQ(3, h.GetWrittenOutCount());
-    std::vector<QString> spill;
-    for (const QString& fd : OpenTempFiles())
-        if (!open.count(fd))
-            spill.push_back(fd);
-    ASSERT_EQ(1u, spill.size()) << "the file the entries were written to";
+    const std::set<int> open = [] {
+        std::set<int> fds;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            fds.insert(fd.fileName().toInt());
+        return fds;
+    }();
+    p.Print(4, 6);
+    ASSERT_EQ(3, p.h.GetWrittenOutCount());
+    int spill = -1;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (!open.count(fd.fileName().toInt()) && fd.symLinkTarget().startsWith(QDir::tempPath()))
+            spill = fd.fileName().toInt();
+    ASSERT_GE(spill, 0) << "the file the entries were written to";
     const int writeOnly = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(::dup2(writeOnly, spill.front().toInt()), 0);
+    ASSERT_GE(::dup2(writeOnly, spill), 0);
     ::close(writeOnly);
 
-    EXPECT_FALSE(h.ArchiveBeyondBound(label, error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(p.Save(label));
     EXPECT_EQ(before, ReadFileBytes(archive)) << "the archive put back";
-    IXMLDocument document = NewLabelDocument();
-    h.SaveToXml(document);
-    h.EndSave(true);
-    EXPECT_EQ(3, h.GetWrittenOutCount()) << "kept for a later save";
-    EXPECT_EQ(Range(5, 6), Held(h));
+    EXPECT_EQ(3, p.h.GetWrittenOutCount()) << "kept for a later save";
+    EXPECT_EQ(Range(5, 6), Held(p.h));
+    EXPECT_EQ(Range(5, 6), InLabelFile(label));
+    ASSERT_EQ(1, p.notes.size());
+    EXPECT_TRUE(p.notes.front().startsWith(
+        FormatTranslatedText(QStringLiteral("IDT_PRINTHISTSPILLUNREAD"), {QStringLiteral("3"), QStringLiteral("@")})
+            .section(QLatin1Char('@'), 0, 0)))
+        << p.notes.front().toStdString();
 }
 
-TEST_F(PrintHistoryBound, AHistoryThatKeepsNoMoreDropsWhatIsBeyond)
+// The archive is no more readable than the label: group and others get what the label
+// gives them (a new label: the mode it is made with) and the umask allows; the owner
+// can always append.
+TEST_F(PrintHistoryArchive, TheArchiveIsAsPrivateAsTheLabel)
 {
-    TDruckgeschichte h;
-    h.SetBound(4);
-    h.SetKeepsOverflow(false);
-    for (int n = 1; n <= 20; ++n)
-        h.Add(Entry(n));
-    EXPECT_LE(h.GetCount(), 5);
-    EXPECT_EQ(0, h.GetWrittenOutCount());
-    EXPECT_EQ(20, Held(h).back());
-}
-
-TEST_F(PrintHistoryBound, TheBoundCountsTheBytesTheLabelWouldHold)
-{
-    TDruckgeschichte h;
-    h.SetBound(1000, 4000);
-    TDruckgeschichteZeile big = Entry(1);
-    big.AddVariableData(QStringLiteral("Text"), QString(1000, QLatin1Char('a')));
-    for (int n = 1; n <= 10; ++n) {
-        big.SetItemsPrinted(n);
-        h.Add(big);
+    struct TCase {
+        const char* why;
+        int labelMode;  // -1: no label file yet
+        unsigned newLabelMode;
+        mode_t umask;
+        int archiveBefore;  // -1: none
+        unsigned expected;
+    };
+    const TCase cases[] = {
+        {"a label for its owner alone", 0600, tvfile::kDocumentFileMode, 022, -1, 0600},
+        {"a label others may read", 0644, tvfile::kDocumentFileMode, 022, -1, 0644},
+        {"a label for its group", 0640, tvfile::kDocumentFileMode, 0, -1, 0640},
+        {"the umask allows less", 0644, tvfile::kDocumentFileMode, 077, -1, 0600},
+        {"a new label holding a password", -1, tvfile::kPrivateFileMode, 022, -1, 0600},
+        {"a new label", -1, tvfile::kDocumentFileMode, 022, -1, 0644},
+        {"a read-only label", 0444, tvfile::kDocumentFileMode, 022, -1, 0644},
+        {"an archive made readable by all beside a private label", 0600, tvfile::kDocumentFileMode, 022, 0644, 0600},
+        {"an archive kept private beside a readable label", 0644, tvfile::kDocumentFileMode, 022, 0600, 0600},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(label);
+        QFile::remove(archive);
+        if (c.labelMode >= 0) {
+            WriteFileBytes(label, "label");
+            ::chmod(QFile::encodeName(label).constData(), mode_t(c.labelMode));
+        }
+        if (c.archiveBefore >= 0) {
+            WriteFileBytes(archive, kUserArchive);
+            ::chmod(QFile::encodeName(archive).constData(), mode_t(c.archiveBefore));
+        }
+        const mode_t old = ::umask(c.umask);
+        TDruckgeschichte h;
+        h.SetBound(1);
+        h.Add(Entry(1));
+        h.Add(Entry(2));
+        EXPECT_TRUE(h.ArchiveBeyondBound(label, c.newLabelMode));
+        h.EndSave(true);
+        ::umask(old);
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(archive).constData(), &st));
+        EXPECT_EQ(c.expected, unsigned(st.st_mode & 0777)) << std::oct << (st.st_mode & 0777);
+        EXPECT_EQ(std::vector<int>{1}, Archived(archive));
     }
-    EXPECT_LE(h.GetCount(), 2) << "about 2 KiB each in the label file";
-    QString error;
-    EXPECT_TRUE(Save(h, label, error));
-    EXPECT_EQ(1, h.GetCount()) << "the newest always stays";
-    EXPECT_EQ(Range(1, 9), Archived(archive));
 }
 
-TEST_F(PrintHistoryBound, ACopyHoldsTheEntriesInMemory)
+// The bound in bytes counts each entry as the label file holds it, escapes included,
+// so a label of such values keeps no more than the bound and no fewer than fit.
+TEST_F(PrintHistoryArchive, TheBoundCountsTheBytesAsTheLabelFileHoldsThem)
+{
+    struct TCase {
+        const char* why;
+        QString value;
+    };
+    const TCase cases[] = {
+        {"plain letters", QString(400, QLatin1Char('a'))},
+        {"ampersands (&amp; in the file)", QString(400, QLatin1Char('&'))},
+        {"less-than signs (&lt;)", QString(400, QLatin1Char('<'))},
+        {"double quotes (&quot;)", QString(400, QLatin1Char('"'))},
+        {"backslashes and tabs (\\5c, \\09)", QString(200, QLatin1Char('\\')) + QString(200, QLatin1Char('\t'))},
+        {"Cyrillic", QString(400, QChar(0x0416))},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(archive);
+        TDruckgeschichte h;
+        constexpr qint64 kBound = 20000;
+        h.SetBound(1000, kBound);
+        for (int n = 1; n <= 30; ++n) {
+            TDruckgeschichteZeile z = Entry(n);
+            z.AddVariableData(QStringLiteral("Text"), c.value);
+            z.SetStoredTimestampText(QStringLiteral("\x01 kein Datum & <so>"));
+            h.Add(z);
+        }
+        ASSERT_TRUE(h.ArchiveBeyondBound(label, tvfile::kDocumentFileMode));
+        IXMLDocument document = NewLabelDocument();
+        h.SaveToXml(document);
+        h.EndSave(true);
+        const QString text = SavedText(document);
+        const qsizetype from = text.indexOf(QStringLiteral("<printhistitem "));
+        const qsizetype to = text.lastIndexOf(QStringLiteral("</printhist>"));
+        ASSERT_GT(from, 0);
+        const qint64 bytes = 2 * qint64(to - from);
+        const int kept = h.GetCount();
+        EXPECT_LE(bytes, kBound) << "the label file holds no more than the bound";
+        EXPECT_GT(bytes + bytes / kept, kBound) << "and as many as fit (" << kept << " kept)";
+        EXPECT_EQ(Range(1, 30 - kept), Archived(archive));
+    }
+}
+
+TEST_F(PrintHistoryArchive, ACopyHoldsTheEntriesInMemory)
 {
     TDruckgeschichte h;
     h.SetBound(2);

@@ -1,11 +1,13 @@
 // A label that prints more than its print history keeps: saved, it holds the newest
 // entries and the archive beside it the older ones, in order, none lost or doubled; an
-// archive that cannot be written keeps every entry in the label and the save says so;
-// a label open read-only keeps no more than its bound.
+// archive whose name is taken sends them to the next name and the save says so, in the
+// log every time and in the window once; a label open read-only and saved under
+// another name keeps every entry; the archive of a label holding a password is private.
 
 #include "document/PrintRunFixture.h"
 #include "document/ServiceLabel.h"
 
+#include "common/MessageCapture.h"
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "data/Druckgeschichte.h"
@@ -15,6 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -75,9 +80,10 @@ std::vector<TDruckgeschichteZeile> Held(const TDruckgeschichte& h)
     return entries;
 }
 
-std::vector<TDruckgeschichteZeile> Archived(const QString& labelFile)
+// The entries of the label's archive (of its further archive of that number).
+std::vector<TDruckgeschichteZeile> Archived(const QString& labelFile, int number = 1)
 {
-    const QByteArray bytes = ReadFileBytes(PrintHistoryArchivePath(labelFile));
+    const QByteArray bytes = ReadFileBytes(PrintHistoryArchivePath(labelFile, number));
     const qsizetype from = bytes.indexOf("<printhist>\n") + 12;
     std::vector<TDruckgeschichteZeile> entries;
     if (from >= 12)
@@ -132,38 +138,76 @@ TEST(PrintHistoryBound, ALabelNotSavedAfterItsRunLeavesFileAndArchiveAsTheyWere)
     EXPECT_EQ(archive, ReadFileBytes(PrintHistoryArchivePath(b.file))) << "written out entries go with the label";
 }
 
-TEST(PrintHistoryBound, AnArchiveThatCannotBeWrittenKeepsEveryEntryInTheLabelAndSaysSo)
+TEST(PrintHistoryBound, AnArchiveNameTakenSendsTheEntriesBesideItAndTellsTheWindowOnceAndTheLogAlways)
 {
-    TBoundLabel b;
-    b.f.services.SetQuiet(true);
-    QDir().mkpath(PrintHistoryArchivePath(b.file));  // a folder where the archive goes
-    b.PrintRecords(1, 6);
-    bool saved = false;
-    const QString log = b.f.Traced([&] { saved = b.f.doc.SaveToFile(b.file); });
-    EXPECT_TRUE(saved) << "the label itself is saved";
-    const QString told = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
-                                              {PrintHistoryArchivePath(b.file), QStringLiteral("@")})
-                             .section(QLatin1Char('@'), 0, 0);
-    EXPECT_TRUE(log.contains(told)) << log.toStdString();
-    TEtikette loaded;
-    std::uint8_t result = 0;
-    ASSERT_TRUE(loaded.LoadFromFile(b.file, result));
-    EXPECT_EQ(Range(1, 6), Records(Held(loaded.GetDruckgeschichte())));
-
-    // Once the archive can be written, the next save moves the older entries there.
-    QDir(PrintHistoryArchivePath(b.file)).removeRecursively();
-    ASSERT_TRUE(b.f.doc.SaveToFile(b.file));
-    ASSERT_TRUE(loaded.LoadFromFile(b.file, result));
-    EXPECT_EQ(Range(4, 6), Records(Held(loaded.GetDruckgeschichte())));
-    EXPECT_EQ(Range(1, 3), Records(Archived(b.file)));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "automation (quiet)" : "a window");
+        TBoundLabel b;
+        b.f.services.SetQuiet(quiet);
+        b.f.services.SetAutomation(quiet);
+        QDir().mkpath(PrintHistoryArchivePath(b.file));  // a folder where the archive goes
+        const QString next = PrintHistoryArchivePath(b.file, 2);
+        QFile::remove(next);
+        const QString told =
+            FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
+                                 {PrintHistoryArchivePath(b.file), GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE"), next});
+        const TMessageCapture boxes;
+        QString log;
+        for (int save = 0; save < 3; ++save) {
+            b.PrintRecords(1 + 6 * save, 6);
+            bool saved = false;
+            log += b.f.Traced([&] { saved = b.f.doc.SaveToFile(b.file); });
+            EXPECT_TRUE(saved) << "the label itself is saved";
+        }
+        EXPECT_EQ(3, log.count(told)) << log.toStdString();
+        EXPECT_EQ(3, log.count(QStringLiteral(" W %1 ").arg(QStringLiteral("Save"), -10) + told))
+            << "a warning at the default level";
+        EXPECT_EQ(quiet ? QStringList() : QStringList(told), boxes.texts) << "the window is told once";
+        TEtikette loaded;
+        std::uint8_t result = 0;
+        ASSERT_TRUE(loaded.LoadFromFile(b.file, result));
+        EXPECT_EQ(Range(16, 18), Records(Held(loaded.GetDruckgeschichte()))) << "the label within its bound";
+        EXPECT_EQ(Range(1, 15), Records(Archived(b.file, 2)));
+    }
 }
 
-TEST(PrintHistoryBound, ALabelOpenReadOnlyKeepsNoMoreThanItsBound)
+TEST(PrintHistoryBound, ALabelOpenReadOnlyAndSavedUnderAnotherNameKeepsEveryEntry)
 {
     TBoundLabel b;
     b.f.doc.SetReadOnly(true);
     b.PrintRecords(1, 12);
-    EXPECT_LE(b.f.doc.GetDruckgeschichte().GetCount(), 4);
-    EXPECT_EQ(0, b.f.doc.GetDruckgeschichte().GetWrittenOutCount());
-    EXPECT_EQ(12, Records(Held(b.f.doc.GetDruckgeschichte())).back());
+    EXPECT_GT(b.f.doc.GetDruckgeschichte().GetWrittenOutCount(), 0) << "written out as by a writable label";
+    const QString other = TestFile("bound-other.tv");
+    QFile::remove(other);
+    QFile::remove(PrintHistoryArchivePath(other));
+    // As the window saves under another name: the label is no longer read-only.
+    ASSERT_TRUE(b.f.doc.SaveToFile(other));
+    b.f.doc.SetReadOnly(false);
+    EXPECT_EQ(Range(1, 9), Records(Archived(other)));
+    TEtikette loaded;
+    std::uint8_t result = 0;
+    ASSERT_TRUE(loaded.LoadFromFile(other, result));
+    EXPECT_EQ(Range(10, 12), Records(Held(loaded.GetDruckgeschichte())));
+
+    b.PrintRecords(13, 12);
+    EXPECT_GT(b.f.doc.GetDruckgeschichte().GetWrittenOutCount(), 0) << "and goes on writing out";
+    ASSERT_TRUE(b.f.doc.SaveToFile(other));
+    EXPECT_EQ(Range(1, 21), Records(Archived(other)));
+}
+
+TEST(PrintHistoryBound, TheArchiveOfALabelHoldingAPasswordIsForItsOwnerAlone)
+{
+    TBoundLabel b;
+    b.f.doc.GetDatabase().SetPassword(QStringLiteral("geheim"));
+    b.PrintRecords(1, 6);
+    const mode_t old = ::umask(022);
+    const bool saved = b.f.doc.SaveToFile(b.file);
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    struct stat label {};
+    struct stat archive {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(b.file).constData(), &label));
+    ASSERT_EQ(0, ::stat(QFile::encodeName(PrintHistoryArchivePath(b.file)).constData(), &archive));
+    EXPECT_EQ(0600u, unsigned(label.st_mode & 0777));
+    EXPECT_EQ(0600u, unsigned(archive.st_mode & 0777));
 }

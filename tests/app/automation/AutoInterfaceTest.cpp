@@ -8,6 +8,8 @@
 #include "common/MessageCapture.h"
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
+#include "data/Druckgeschichte.h"
+#include "data/PrintHistoryArchive.h"
 #include "document/Etikette.h"
 #include "document/LockFile.h"
 #include "gui/document/MDIChild.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <functional>
 #include <limits>
@@ -204,6 +207,50 @@ TEST_F(AutoInterfaceTest, SavingUnderANewNameAndAFailedSave)
     EXPECT_EQ(Open(QStringLiteral("box.tv"), 1), 0);
     body.FileSave(result);
     EXPECT_EQ(result, -5);
+}
+
+// A label open read-only keeps its whole print history when saved under another name:
+// what lies beyond the bound goes to the new name's archive. Where no archive can be
+// written, the label keeps it, FileSaveAs still answers 0 (the label was saved) and
+// the log, where a client finds it, says why.
+TEST_F(AutoInterfaceTest, SavingUnderANewNameKeepsTheWholePrintHistory)
+{
+    const auto archived = [](const QString& label) {
+        return tvtest::ReadFileBytes(PrintHistoryArchivePath(label)).count("<printhistitem ");
+    };
+    ASSERT_EQ(Open(QStringLiteral("box.tv"), 1), 0);
+    TDruckgeschichte& history = Label().GetDruckgeschichte();
+    history.SetBound(3);
+    const auto print = [&](int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            TDruckgeschichteZeile z;
+            z.SetItemsPrinted(n);
+            history.Add(z);
+        }
+    };
+    print(1, 12);
+    Form().SetQuiet(true);
+    TAutoInterface body = Body();
+    int result = 99;
+    body.FileSaveAs(QStringLiteral("copy.tv"), result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(9, archived(Path(QStringLiteral("copy.tv"))));
+    EXPECT_EQ(3, history.GetCount());
+
+    const QString blocked = Path(QStringLiteral("blocked.tv"));
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number)
+        ASSERT_TRUE(QDir().mkpath(PrintHistoryArchivePath(blocked, number)));
+    print(13, 16);
+    body.FileSaveAs(blocked, result);
+    EXPECT_EQ(result, 0) << "the label itself was saved";
+    const QString told = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
+                                              {PrintHistoryArchivePath(blocked),
+                                               GetTranslatedText("IDT_PRINTHISTARCHIVE_NOTAFILE")});
+    const QStringList lines = Form().TraceLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("W Save ") + told)) << lines.join(QLatin1Char('\n')).toStdString();
+    QStringDecoder utf16(QStringConverter::Utf16LE);
+    const QString saved = utf16.decode(tvtest::ReadFileBytes(blocked).mid(2));
+    EXPECT_EQ(7, saved.count(QStringLiteral("<printhistitem "))) << "the label keeps every entry: 10 to 16";
 }
 
 // A folder the user cannot write to. Saving into it: -5, and the window keeps its name
