@@ -26,6 +26,11 @@ const qint64 kTailSize = qint64(std::strlen(TPrintHistoryArchive::kTail));
 // How often an open gives way to another program that makes or removes the file at
 // the same moment before the append gives up.
 constexpr int kOpenAttempts = 20;
+// How long an append waits for another program's save of the same label. The user
+// interface waits here, so the wait is bounded; a save that meets a longer one keeps
+// its entries (in the label or beside the archive) rather than wait on.
+constexpr int kLockWaitMs = 30000;
+constexpr int kLockStepMs = 20;
 // Pieces of the file read when looking for the last lines.
 constexpr qint64 kScanPiece = 64 * 1024;
 
@@ -249,12 +254,21 @@ int OpenArchive(const QByteArray& name, unsigned mode, bool& made, QString& erro
     return -1;
 }
 
-bool Lock(int fd)
+bool Lock(int fd, QString& error)
 {
-    int result = 0;
-    while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    for (int waited = 0;; waited += kLockStepMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        if (waited >= kLockWaitMs) {
+            error = GetTranslatedText("IDT_PRINTHISTARCHIVE_BUSY");
+            return false;
+        }
+        ::usleep(kLockStepMs * 1000);
     }
-    return result == 0;
 }
 
 // Takes from an archive of this user the read and write rights of group and others
@@ -329,7 +343,9 @@ TPrintHistoryArchive::TOutcome TPrintHistoryArchive::Append(const QString& path,
             hook();
         // Two programs that save the same label append one after the other: the size
         // is the one found under the lock.
-        if (!Lock(fd.Get()) || ::fstat(fd.Get(), &st) != 0) {
+        if (!Lock(fd.Get(), error))
+            return TOutcome::Refused;
+        if (::fstat(fd.Get(), &st) != 0) {
             error = ErrnoText(errno);
             return TOutcome::Refused;
         }
