@@ -228,11 +228,11 @@ void TEtikette::BeginEdit()
         StartDataEdit(atom);
 }
 
-void TEtikette::QuickInputChar(QChar character)
+void TEtikette::QuickInputChar(const QString& typed)
 {
     if (!IsQuickInputMode())
         return;
     BeginEdit();
     if (TProgramServices* services = Services())
-        services->UpdateDataText(QString(character));
+        services->UpdateDataText(typed);
 }

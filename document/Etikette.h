@@ -541,8 +541,9 @@ public:
     // Tab (9) and Enter (13) step to the next input object, backwards to the previous
     // one; nothing at the ends of the order.
     void QuickInputNext(int key, bool backwards);
-    // Starts editing the quick-input object with the character as its new data.
-    void QuickInputChar(QChar character);
+    // Starts editing the quick-input object with the typed text (one character, which
+    // may take two UTF-16 units) as its new data.
+    void QuickInputChar(const QString& typed);
     // The quick-input object becomes the edit object (one undo step).
     void BeginEdit();
     // The label window takes the focus and shows the current tool's cursor.

@@ -263,7 +263,7 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
 {
     EntryFixture f;
     f.doc.BeginEdit();
-    f.doc.QuickInputChar(QLatin1Char('7'));
+    f.doc.QuickInputChar(QStringLiteral("7"));
     EXPECT_EQ(f.Edited(), nullptr);
     EXPECT_TRUE(f.services.Calls(QStringLiteral("UpdateDataText")).isEmpty());
 
@@ -282,7 +282,7 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
     // to the data entry box.
     f.doc.QuickInputNext(13, false);
     f.services.ClearCalls();
-    f.doc.QuickInputChar(QLatin1Char('7'));
+    f.doc.QuickInputChar(QStringLiteral("7"));
     EXPECT_FALSE(f.Text("SERIAL")->IsEditing());
     EXPECT_EQ(f.Edited(), f.Obj("A_IN"));
     EXPECT_EQ(f.services.Calls().last(), QStringLiteral("UpdateDataText 7"));

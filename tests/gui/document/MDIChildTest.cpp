@@ -330,6 +330,72 @@ TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
     EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")), QStringList{QStringLiteral("UpdateDataText 7")});
 }
 
+// The first key of quick input is whatever the keyboard types, in any layout: the key
+// event's text, with Caps Lock and dead keys already applied. Control keys and shortcuts
+// start nothing.
+TEST_F(LabelWindow, AnyTypedCharacterStartsQuickInputButNoControlKeyOrShortcut)
+{
+    auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
+    text->SetName(QStringLiteral("Empfaenger"));
+    text->SetDataFieldTyp(dftDialogeingabe);
+    text->StoreFontName(QStringLiteral("Arial"));
+    text->SetFontSize(5.0);
+    text->SetData(QStringLiteral("old"));
+    window.setFocus();
+    Doc().ToggleQuickInput();
+    ASSERT_TRUE(Doc().IsQuickInputMode());
+
+    const struct {
+        const char* why;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;  // as the keyboard layout delivers it
+        bool starts;
+    } rows[] = {
+        {"a Latin letter", Qt::Key_S, {}, QStringLiteral("s"), true},
+        {"a Cyrillic capital of a Russian layout", Qt::Key_C, Qt::ShiftModifier, QStringLiteral("С"), true},
+        {"a Cyrillic letter without its own key code", Qt::Key_unknown, {}, QStringLiteral("ж"), true},
+        {"an umlaut", Qt::Key_Odiaeresis, Qt::ShiftModifier, QStringLiteral("Ö"), true},
+        {"sharp s", Qt::Key_ssharp, {}, QStringLiteral("ß"), true},
+        {"a space", Qt::Key_Space, {}, QStringLiteral(" "), true},
+        {"a digit", Qt::Key_7, {}, QStringLiteral("7"), true},
+        {"a numeric-pad digit", Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), true},
+        {"Caps Lock: the capital comes without Shift", Qt::Key_A, {}, QStringLiteral("A"), true},
+        {"a dead key's accent on the next letter", Qt::Key_E, {}, QStringLiteral("é"), true},
+        {"a sign", Qt::Key_NumberSign, {}, QStringLiteral("#"), true},
+        {"AltGr gives a sign without Alt", Qt::Key_At, {}, QStringLiteral("@"), true},
+        {"a character beyond 16 bits", Qt::Key_unknown, {}, QString::fromUcs4(U"\U0001D538"), true},
+        {"Ctrl+letter is a shortcut", Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false},
+        {"Ctrl+Shift+letter is a shortcut", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("S"),
+         false},
+        {"Alt+letter is a menu key", Qt::Key_D, Qt::AltModifier, QStringLiteral("d"), false},
+        {"Escape", Qt::Key_Escape, {}, QStringLiteral("\x1b"), false},
+        {"Backspace", Qt::Key_Backspace, {}, QStringLiteral("\b"), false},
+        {"a dead key alone types nothing yet", Qt::Key_Dead_Acute, {}, QString(), false},
+        {"Shift alone", Qt::Key_Shift, Qt::ShiftModifier, QString(), false},
+        {"a function key", Qt::Key_F5, {}, QString(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        services.ClearCalls();
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, row.text);
+        QCoreApplication::sendEvent(&window, &press);
+        if (row.starts) {
+            // Cancelling undoes the edit's step, which replaces the objects: by name.
+            ASSERT_NE(TEtiketteTestAccess::Edited(Doc()), nullptr);
+            EXPECT_EQ(TEtiketteTestAccess::Edited(Doc())->GetName(), QStringLiteral("Empfaenger"));
+            EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")),
+                      QStringList{QStringLiteral("UpdateDataText ") + row.text});
+            Doc().CancelEdit();
+        } else {
+            EXPECT_EQ(TEtiketteTestAccess::Edited(Doc()), nullptr);
+            EXPECT_TRUE(services.Calls(QStringLiteral("UpdateDataText")).isEmpty());
+        }
+        ASSERT_TRUE(Doc().IsQuickInputMode());
+    }
+    EXPECT_EQ(Doc().GetObjectText(QStringLiteral("Empfaenger")), QStringLiteral("old"));
+}
+
 // Keys typed into a quick-input text under a box: what the window shows equals what
 // it shows after painting everything.
 TEST_F(LabelWindow, TypedDataShowsAsAWholePaintShowsIt)
