@@ -734,6 +734,14 @@ void TMDIChild::ShowViewStateInMainWindow()
         services->SetZoomText(m_Etikette.GetZoomText());
     services->SetToolSyncChecked(m_Etikette.GetSyncMarkPrintable());
     services->SetToolBorderChecked(m_Etikette.GetShowBorder());
+    m_Etikette.ShowSelectionInfo(false);
+}
+
+bool TMDIChild::IsCurrentWindow() const
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    const QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    return !area || area->currentSubWindow() == frame;
 }
 
 void TMDIChild::FormDeactivate() { SetImageCursor(Qt::ArrowCursor); }
