@@ -253,7 +253,13 @@ bool TDataField::AdvanceCounter(int steps, QString* error)
             *error = FormatTranslatedText(QStringLiteral("IDT_COUNTERRANGE"), {m_sSerialNumberStart});
         return false;
     }
-    m_sSerialNumberStart = FormatCounterValue(sum, m_CharacterSetTyp);
+    // The user's own width stays: "0001" steps to "0006", "0999" to "1000". The zero
+    // digit of the set pads ("a" for the lower-case letters).
+    QString stepped = FormatCounterValue(sum, m_CharacterSetTyp);
+    const QString zero = FormatCounterValue(0, m_CharacterSetTyp);
+    if (m_sSerialNumberStart.size() > stepped.size() && m_sSerialNumberStart.startsWith(zero, Qt::CaseInsensitive))
+        stepped.prepend(zero.repeated(m_sSerialNumberStart.size() - stepped.size()));
+    m_sSerialNumberStart = stepped;
     return true;
 }
 
