@@ -475,13 +475,19 @@ TEST_F(LabelWindow, ActivationShowsZoomAndActions)
     Doc().SetSyncMarkPrintable(true);
     services.ClearCalls();
     window.FormActivate();
+    // The properties bar shows this window's selection: none.
     EXPECT_EQ(services.Calls(), (QStringList{QStringLiteral("SetZoomText 60%"), QStringLiteral("SetToolSyncChecked 1"),
-                                             QStringLiteral("SetToolBorderChecked 0")}));
+                                             QStringLiteral("SetToolBorderChecked 0"),
+                                             QStringLiteral("ClearPropertyInfo")}));
     EXPECT_EQ(window.GetImageCursor(), int(Qt::CrossCursor));
     window.SetZoomFactor(1.5);
     services.ClearCalls();
     window.FormActivate();
     EXPECT_EQ(services.Calls().value(0), QStringLiteral("SetZoomIndex 5"));
+    Doc().Select(AddBox(5, 5, 10, 10));
+    services.ClearCalls();
+    window.FormActivate();
+    EXPECT_TRUE(services.Calls().last().startsWith(QStringLiteral("ShowPropertyInfo"))) << services.Calls().last().toStdString();
     window.FormDeactivate();
     EXPECT_EQ(window.GetImageCursor(), int(Qt::ArrowCursor));
 }
