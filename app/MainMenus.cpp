@@ -119,9 +119,10 @@ void TMainForm::ShowRecentFileTip(QMenu* menu, QAction* action)
     bool recent = false;
     for (int id = actRecent1; id <= actRecent4; ++id)
         recent = recent || action == GetAction(TMainActionId(id));
+    // Beside the item, so that the items below it stay readable.
+    const QRect item = menu->actionGeometry(action);
     if (recent)
-        QToolTip::showText(menu->mapToGlobal(menu->actionGeometry(action).bottomLeft()), action->toolTip(), menu,
-                           menu->actionGeometry(action));
+        QToolTip::showText(menu->mapToGlobal(QPoint(menu->width(), item.top())), action->toolTip(), menu, item);
     else
         QToolTip::hideText();
 }
