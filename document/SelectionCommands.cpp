@@ -200,7 +200,7 @@ void TEtikette::Paste()
     FixDuplicateNames(nullptr, false);
     RedrawAll();
     if (!fits)
-        ShowStatus(2, GetTranslatedText("IDT_PASTEOUTSIDE"));
+        ShowStatus(3, GetTranslatedText("IDT_PASTEOUTSIDE"));
 }
 
 void TEtikette::DeleteSelection()

@@ -232,7 +232,7 @@ TEST_F(TextBarsTest, ThePropertiesBarShowsTheCurrentLabelsSelectionAfterPasteAnd
     EXPECT_NEAR(pasted->GetYPos(), 23.0, 1e-9) << "it fits downwards: only the offset";
     EXPECT_TRUE(bar.GetShownValues()[0].startsWith(QString::asprintf("%.2f", pasted->GetXPos())))
         << bar.GetShownValues()[0].toStdString();
-    EXPECT_NE(second->GetStatusIcon(), 2);
+    EXPECT_NE(second->GetStatusIcon(), 3);
 
     form->EditUndoExecute();
     EXPECT_EQ(narrow.GetObjectCount(), 0);
@@ -256,6 +256,6 @@ TEST_F(TextBarsTest, ThePropertiesBarShowsTheCurrentLabelsSelectionAfterPasteAnd
     form->EditPasteExecute();
     ASSERT_EQ(narrow.GetObjectCount(), 1);
     EXPECT_NEAR(narrow.GetObject(0)->GetXPos(), 77.6, 1e-9);
-    EXPECT_EQ(second->GetStatusIcon(), 2);
+    EXPECT_EQ(second->GetStatusIcon(), 3);  // a warning
     EXPECT_EQ(second->GetStatusText(), GetTranslatedText("IDT_PASTEOUTSIDE"));
 }
