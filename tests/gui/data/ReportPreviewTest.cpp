@@ -19,14 +19,15 @@
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
-#include <QPushButton>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,23 @@ struct TPreviewSeen {
     bool visible = false;
     QString title;
 };
+
+// A runner that shows the report's preview, runs look on it and closes it.
+TModalDialogRunner OnPreview(const std::function<void(QPrintPreviewDialog&)>& look)
+{
+    return [look](QDialog& modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&modal);
+        if (!preview) {
+            ADD_FAILURE() << "not the preview";
+            return int(QDialog::Rejected);
+        }
+        preview->show();
+        QCoreApplication::processEvents();
+        look(*preview);
+        preview->close();
+        return preview->result();
+    };
+}
 
 class ReportPreviewTest : public ::testing::Test {
 protected:
@@ -189,14 +207,8 @@ TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
     int hidden = -1;
     int shown = -1;
     QPageLayout::Orientation after = QPageLayout::Landscape;
-    const TModalDialogRunner fixtureRunner = SetModalDialogRunner([&](QDialog& modal) {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(&modal);
-        if (!dialog) {
-            ADD_FAILURE() << "not the preview";
-            return int(QDialog::Rejected);
-        }
-        dialog->show();
-        QCoreApplication::processEvents();
+    const TModalDialogRunner fixtureRunner = SetModalDialogRunner(OnPreview([&](QPrintPreviewDialog& preview) {
+        QPrintPreviewDialog* dialog = &preview;
         const QList<QAction*> actions = PageSetupActions(*dialog);
         hidden = int(std::count_if(actions.begin(), actions.end(), [](QAction* a) { return !a->isVisible(); }));
         shown = int(actions.size()) - hidden;
@@ -206,9 +218,7 @@ TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
         QCoreApplication::processEvents();
         if (auto* pages = dialog->findChild<QPrintPreviewWidget*>())
             after = pages->orientation();
-        dialog->close();
-        return dialog->result();
-    });
+    }));
     ShowDrucklisteReport(QStringLiteral("lager"), table, true);
     SetModalDialogRunner(fixtureRunner);
     EXPECT_EQ(hidden, 3) << "portrait, landscape and page set-up";
@@ -241,22 +251,15 @@ TEST_F(ReportPreviewTest, ThePrintDialogOfThePreviewOffersNoOrientation)
     int choices = -1;
     int shownChoices = -1;
     bool printDialogSeen = false;
-    const TModalDialogRunner fixtureRunner = SetModalDialogRunner([&](QDialog& modal) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(&modal);
-        if (!preview) {
-            ADD_FAILURE() << "not the preview";
-            return int(QDialog::Rejected);
-        }
-        preview->show();
-        QCoreApplication::processEvents();
+    const TModalDialogRunner fixtureRunner = SetModalDialogRunner(OnPreview([&](QPrintPreviewDialog& shownPreview) {
+        QPrintPreviewDialog* preview = &shownPreview;
         QAction* print = nullptr;
         for (QAction* action : preview->findChildren<QAction*>())
             if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
                 print = action;
         if (!print) {
             ADD_FAILURE() << "no print action";
-            preview->close();
-            return preview->result();
+            return;
         }
         // The print dialog runs modally: looked at, and its properties opened, from the
         // event loop it runs.
@@ -284,9 +287,7 @@ TEST_F(ReportPreviewTest, ThePrintDialogOfThePreviewOffersNoOrientation)
             dialog->reject();
         });
         print->trigger();
-        preview->close();
-        return preview->result();
-    });
+    }));
     ShowDrucklisteReport(QStringLiteral("lager"), table, true);
     SetModalDialogRunner(fixtureRunner);
     ASSERT_TRUE(printDialogSeen);

@@ -43,6 +43,17 @@ protected:
                TMDIChild::kTopRulerHeight;
     }
 
+    // A text the window's document owns whose content is typed in at print time ("old").
+    TGraphText* AddInput(const QString& name)
+    {
+        auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
+        text->SetName(name);
+        text->SetDataFieldTyp(dftDialogeingabe);
+        text->StoreFontName(QStringLiteral("Arial"));
+        text->SetFontSize(5.0);
+        text->SetData(QStringLiteral("old"));
+        return text;
+    }
     // A box the window's document owns, at (x, y) mm of w x h mm.
     TGraphRechteck* AddBox(double x, double y, double w, double h)
     {
@@ -295,14 +306,8 @@ TEST_F(LabelWindow, DeleteRemovesTheSelectionButNotTheSyncMark)
 TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
 {
     // Two input fields in input order "A", "B".
-    for (const char* name : {"B", "A"}) {
-        auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
-        text->SetName(QLatin1String(name));
-        text->SetDataFieldTyp(dftDialogeingabe);
-        text->StoreFontName(QStringLiteral("Arial"));
-        text->SetFontSize(5.0);
-        text->SetData(QStringLiteral("old"));
-    }
+    for (const char* name : {"B", "A"})
+        AddInput(QLatin1String(name));
     window.setFocus();
     Doc().ToggleQuickInput();
     ASSERT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("A"));
@@ -335,12 +340,7 @@ TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
 // start nothing.
 TEST_F(LabelWindow, AnyTypedCharacterStartsQuickInputButNoControlKeyOrShortcut)
 {
-    auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
-    text->SetName(QStringLiteral("Empfaenger"));
-    text->SetDataFieldTyp(dftDialogeingabe);
-    text->StoreFontName(QStringLiteral("Arial"));
-    text->SetFontSize(5.0);
-    text->SetData(QStringLiteral("old"));
+    AddInput(QStringLiteral("Empfaenger"));
     window.setFocus();
     Doc().ToggleQuickInput();
     ASSERT_TRUE(Doc().IsQuickInputMode());
