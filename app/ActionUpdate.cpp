@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 
 #include <initializer_list>
 
@@ -41,6 +42,12 @@ void TMainForm::ActionListStdUpdate()
             const QString caption = QStringLiteral("&%1 ").arg(i + 1) + EscapeMenuText(m_pRecentList->GetDisplayName(i));
             if (recent->text() != caption)
                 recent->setText(caption);
+            // Two labels of one name in different folders: the path tells them apart.
+            const QString path = QDir::toNativeSeparators(m_pRecentList->Get(i));
+            if (recent->toolTip() != path) {
+                recent->setToolTip(path);
+                recent->setStatusTip(path);
+            }
         }
     }
     SetEnabled(GetAction(actFileNew), !printModule);

@@ -94,6 +94,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
         // activation does not fire then).
         if (auto* child = subWindow ? qobject_cast<TMDIChild*>(subWindow->widget()) : nullptr)
             child->ShowViewStateInMainWindow();
+        else if (!m_pMdiArea->currentSubWindow())
+            ClearPropertyInfo();  // the last label window closed: no selection to show
         RequestActionUpdate();
     });
     // A print run's start and end change what the commands may do.

@@ -461,6 +461,9 @@ private:
     void ZoomBoxEdited();
     // The window menu's list of label windows, rebuilt when the menu opens.
     void FillWindowList();
+    // The full path of a recent file as the tool tip of its item in the file menu (the
+    // status bar shows it as the item's status tip).
+    void ShowRecentFileTip(QMenu* menu, QAction* action);
     // Tiles the sub-windows that are not minimised: across (one above the other) or down.
     void TileSubWindows(bool horizontal);
     // Hides the six bars and re-adds each, in table order, at its position, shown.

@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolTip>
 
 namespace {
 
@@ -94,6 +95,8 @@ void TMainForm::CreateMenus()
                 menu->addAction(GetAction(TMainActionId(item)));
         }
         connect(menu, &QMenu::aboutToShow, this, updateAll);
+        if (name == QLatin1String("mnuDatei"))
+            connect(menu, &QMenu::hovered, this, [this, menu](QAction* action) { ShowRecentFileTip(menu, action); });
         if (name == QLatin1String("Window1")) {
             m_pWindowMenu = menu;
             connect(menu, &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
@@ -108,4 +111,18 @@ void TMainForm::CreateMenus()
     m_pPopupMenu->addAction(GetAction(actPopupLock));
     m_pPopupMenu->addAction(GetAction(actPopupUnlock));
     connect(m_pPopupMenu, &QMenu::aboutToShow, this, &TMainForm::ActionListPopupMenuUpdate);
+}
+
+void TMainForm::ShowRecentFileTip(QMenu* menu, QAction* action)
+{
+    // Only the recent files: the other items' tool tips would repeat their captions.
+    bool recent = false;
+    for (int id = actRecent1; id <= actRecent4; ++id)
+        recent = recent || action == GetAction(TMainActionId(id));
+    // Beside the item, so that the items below it stay readable.
+    const QRect item = menu->actionGeometry(action);
+    if (recent)
+        QToolTip::showText(menu->mapToGlobal(QPoint(menu->width(), item.top())), action->toolTip(), menu, item);
+    else
+        QToolTip::hideText();
 }

@@ -267,7 +267,12 @@ void PaintPiece(TPagePainter& out, const TReportBand& band, const TBandLayout& l
     for (const TReportPicture& picture : band.pictures) {
         if (picture.image.isNull() || picture.top + picture.height <= piece.from || picture.top >= piece.to)
             continue;
+        // Scaled smoothly to the device: a line of one pixel, as the page's frame in a label's
+        // picture, would otherwise fall between the pixels taken on some sides only.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(out.Rect(picture.left, bandTop + picture.top, picture.width, picture.height), picture.image);
+        painter.restore();
     }
     if (clipped)
         painter.setClipping(false);

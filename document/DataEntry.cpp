@@ -228,11 +228,20 @@ void TEtikette::BeginEdit()
         StartDataEdit(atom);
 }
 
-void TEtikette::QuickInputChar(QChar character)
+void TEtikette::QuickInputChar(const QString& typed)
 {
     if (!IsQuickInputMode())
         return;
+    TProgramServices* services = Services();
+    // Keys typed before the data entry box has taken the focus still reach the label
+    // window: they go on with the edit they began instead of beginning it again.
+    if (m_pEditObject && m_pEditObject == m_pQuickInputObject && IsEditObjectEditing()) {
+        if (const TDataField* field = DataFieldOf(m_pEditObject); field && services)
+            services->UpdateDataText((field->IsSerialNumberField() ? field->GetSerialNumberStart() : field->GetData()) +
+                                     typed);
+        return;
+    }
     BeginEdit();
-    if (TProgramServices* services = Services())
-        services->UpdateDataText(QString(character));
+    if (services)
+        services->UpdateDataText(typed);
 }

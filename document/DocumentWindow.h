@@ -58,4 +58,7 @@ public:
     // The zoom changed, by whatever path: the window fits its scroll ranges to the new
     // size of the design area and shows every pixel of its view anew.
     virtual void ZoomChanged() {}
+    // Whether this is the label window the main window's commands and bars belong to
+    // (the current one, also while the main window itself is not active).
+    virtual bool IsCurrentWindow() const { return true; }
 };

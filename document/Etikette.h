@@ -44,6 +44,7 @@ class TGraphRechteck;
 class TGraphSync;
 class TGraphText;
 class TPrintJob;
+class TProgramServices;
 
 // Index of the first user object in the label area's list.
 constexpr int C_FirstUserElement = 3;
@@ -310,7 +311,8 @@ public:
     // --- Properties bar and moving by values (mm); tracking reads the tracking copies.
     // The object's own four captions and values, or a blank bar.
     void ShowObjectInfo(const TGraphAtom* atom, bool tracking);
-    // None: blank; one: its own texts; several: position, size and count.
+    // None: blank; one: its own texts; several: position, size and count. Both write
+    // only while the document's window is the current label window (or it has none).
     void ShowSelectionInfo(bool tracking);
     // After a command, a dialog or automation (not a gesture) changed selected objects:
     // their tracking copies, from which the selection frames are drawn, take the new
@@ -537,8 +539,9 @@ public:
     // Tab (9) and Enter (13) step to the next input object, backwards to the previous
     // one; nothing at the ends of the order.
     void QuickInputNext(int key, bool backwards);
-    // Starts editing the quick-input object with the character as its new data.
-    void QuickInputChar(QChar character);
+    // Starts editing the quick-input object with the typed text (one character, which
+    // may take two UTF-16 units) as its new data.
+    void QuickInputChar(const QString& typed);
     // The quick-input object becomes the edit object (one undo step).
     void BeginEdit();
     // The label window takes the focus and shows the current tool's cursor.
@@ -677,6 +680,9 @@ public:
     static void UnescapeText(QString& text);
 
 private:
+    // The services whose properties bar this document may write: none while another
+    // label window is the current one.
+    TProgramServices* PropertyBarServices() const;
     friend class TEtiketteTestAccess;
     friend class TInteraction;
     friend class TPrintJobBuilder;

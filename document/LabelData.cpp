@@ -223,6 +223,10 @@ void TEtikette::ApplyStartwerte(TStartwert& table, int entry)
         // content is fixed or a formula leaves it alone.
         if (!field || !(IsInputField(field) || field->IsDatabaseField()))
             continue;
+        // An empty counter value goes on counting: the first entry from the label's
+        // start value, each later one from the number after the entry before it.
+        if (field->IsSerialNumberField() && value.trimmed().isEmpty())
+            continue;
         if (auto* text = dynamic_cast<TGraphText*>(atom)) {
             if (field->IsSerialNumberField())
                 field->SetSerialNumberStart(value);

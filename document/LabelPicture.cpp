@@ -53,6 +53,11 @@ std::unique_ptr<TBitmap> MakeWorkBitmap(qint64 width, qint64 height)
     return bitmap;
 }
 
+// The page's columns in the work bitmap, its right edge included: the page is drawn from
+// pixels(left) to pixels(left + width), which can lie one further than pixels(left) +
+// pixels(width) when the two fractions add up to a whole pixel.
+int PageColumns(double left, double width, double zoom) { return Pixels(left + width, zoom) - Pixels(left, zoom) + 1; }
+
 void CopyPart(TBitmap& target, int dx, int dy, TBitmap& source, int sx, int sy, int w, int h)
 {
     TCanvas* canvas = target.Canvas();
@@ -142,7 +147,7 @@ void TEtikette::DrawToBitmap(TBitmap& target)
     const int x = Pixels(left, zoom);
     DrawLabelPicture(work.get(), zoom);
 
-    const int w = Pixels(width, zoom) + 1;
+    const int w = PageColumns(left, width, zoom);
     const int h = Pixels(height, zoom) + 1;
     const int dx = std::max((target.Width() - w) / 2, 0);
     const int dy = std::max((target.Height() - h) / 2, 0);
@@ -169,7 +174,7 @@ void TEtikette::ShowAuftragsrapport()
     const int h1 = Pixels(height, 1.0) + 10;
     if (Pixels(width, 1.0) > 0 && Pixels(height, 1.0) > 0 && w1 > 0 && std::isfinite(left)) {
         const double zoom = std::min(double(startWidth) / w1, double(startHeight) / h1);
-        const int w = Pixels(width, zoom) + 1;
+        const int w = PageColumns(left, width, zoom);
         const int h = Pixels(height, zoom) + 1;
         // Two pixels more than the label needs, as for the previews: the copied
         // picture then holds the page's right and bottom edge.

@@ -61,7 +61,7 @@ void TEtikette::DeselectAll()
     for (TGraphAtom* atom : m_aSelObjectVect)
         atom->SetInSelection(false);
     m_aSelObjectVect.clear();
-    if (TProgramServices* services = Services())
+    if (TProgramServices* services = PropertyBarServices())
         services->ClearPropertyInfo();
 }
 
@@ -228,9 +228,18 @@ void TEtikette::SelectionChangedOutsideGesture()
     ShowSelectionInfo(false);
 }
 
+TProgramServices* TEtikette::PropertyBarServices() const
+{
+    // The bar shows the current label window's selection: another window's hover or
+    // timer must not write over it.
+    if (m_pMDIChild && !m_pMDIChild->IsCurrentWindow())
+        return nullptr;
+    return Services();
+}
+
 void TEtikette::ShowObjectInfo(const TGraphAtom* atom, bool tracking)
 {
-    TProgramServices* services = Services();
+    TProgramServices* services = PropertyBarServices();
     if (!services)
         return;
     QString c1, c2, c3, c4, v1, v2, v3, v4;
@@ -242,7 +251,7 @@ void TEtikette::ShowObjectInfo(const TGraphAtom* atom, bool tracking)
 
 void TEtikette::ShowSelectionInfo(bool tracking)
 {
-    TProgramServices* services = Services();
+    TProgramServices* services = PropertyBarServices();
     if (!services)
         return;
     if (m_aSelObjectVect.empty()) {

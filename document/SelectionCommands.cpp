@@ -7,6 +7,7 @@
 
 #include "core/PrintDefaults.h"
 #include "core/Services.h"
+#include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "document/ObjectClipboard.h"
 #include "model/GraphLabel.h"
@@ -24,6 +25,41 @@ int CurrentTool()
 {
     const TProgramServices* services = Services();
     return services ? services->GetTool() : kPointerTool;
+}
+
+// Moves the objects together, as little as needed, so that they lie on a label of that
+// size; in a direction in which they are larger than the label they stay where they
+// are, and the result is false.
+bool MoveOntoLabel(const TGraphObjPtrVectType& atoms, double width, double height)
+{
+    if (atoms.empty())
+        return true;
+    double left = atoms.front()->GetXPos();
+    double top = atoms.front()->GetYPos();
+    double right = left;
+    double bottom = top;
+    for (const TGraphAtom* atom : atoms) {
+        left = std::min(left, atom->GetXPos());
+        top = std::min(top, atom->GetYPos());
+        right = std::max(right, atom->GetXPos() + atom->GetWidth());
+        bottom = std::max(bottom, atom->GetYPos() + atom->GetHeight());
+    }
+    bool fits = true;
+    const auto shift = [&fits](double low, double high, double limit) {
+        if (high - low > limit) {
+            fits = false;
+            return 0.0;
+        }
+        return low < 0.0 ? -low : high > limit ? limit - high : 0.0;
+    };
+    const double dx = shift(left, right, width);
+    const double dy = shift(top, bottom, height);
+    if (dx != 0.0 || dy != 0.0)
+        for (TGraphAtom* atom : atoms) {
+            atom->SetXPos(atom->GetXPos() + dx);
+            atom->SetYPos(atom->GetYPos() + dy);
+        }
+    return fits;
 }
 
 bool IsUserObject(const TGraphAtom* atom)
@@ -146,19 +182,25 @@ void TEtikette::Paste()
     const TZwEinstellungen* settings = ProgramSettings();
     const double dx = settings ? settings->GetDuplikatX() : GetDefaultDuplikatX();
     const double dy = settings ? settings->GetDuplikatY() : GetDefaultDuplikatY();
-    TGraphObjPtrVectType pasted;
-    for (TGraphAtom* atom : GetObjectClipboard()) {
+    const TGraphObjPtrVectType& clipboard = GetObjectClipboard();
+    for (TGraphAtom* atom : clipboard) {
         atom->ResetState();
         // The clipboard's object moves too, so that the next paste lands one offset further.
         atom->SetXPos(atom->GetXPos() + dx);
         atom->SetYPos(atom->GetYPos() + dy);
         atom->AdjustToSize(1);
+    }
+    // Objects copied from a larger label would land beside this one, out of sight.
+    const bool fits = MoveOntoLabel(clipboard, GetLabelWidth(), GetLabelHeight());
+    TGraphObjPtrVectType pasted;
+    for (TGraphAtom* atom : clipboard)
         if (TGraphAtom* copy = atom->Clone(m_aMainObjectVect, this))
             pasted.push_back(copy);
-    }
     SelectObjects(pasted);
     FixDuplicateNames(nullptr, false);
     RedrawAll();
+    if (!fits)
+        ShowStatus(3, GetTranslatedText("IDT_PASTEOUTSIDE"));
 }
 
 void TEtikette::DeleteSelection()

@@ -253,7 +253,13 @@ bool TDataField::AdvanceCounter(int steps, QString* error)
             *error = FormatTranslatedText(QStringLiteral("IDT_COUNTERRANGE"), {m_sSerialNumberStart});
         return false;
     }
-    m_sSerialNumberStart = FormatCounterValue(sum, m_CharacterSetTyp);
+    // The user's own width stays: "0001" steps to "0006", "0999" to "1000". The zero
+    // digit of the set pads ("a" for the lower-case letters).
+    QString stepped = FormatCounterValue(sum, m_CharacterSetTyp);
+    const QString zero = FormatCounterValue(0, m_CharacterSetTyp);
+    if (m_sSerialNumberStart.size() > stepped.size() && m_sSerialNumberStart.startsWith(zero, Qt::CaseInsensitive))
+        stepped.prepend(zero.repeated(m_sSerialNumberStart.size() - stepped.size()));
+    m_sSerialNumberStart = stepped;
     return true;
 }
 
@@ -388,34 +394,69 @@ bool TDataField::Calculate(TLabelContext* document, QString& result, QString& er
 // ---------------------------------------------------------------------------------
 // Input rules and leading fill
 
-bool TDataField::IsValidText(const QString& text) const
+TDataField::TBrokenRule TDataField::BrokenRule(const QString& text, uint& badChar) const
 {
     if (m_DataFieldTyp != dftFesterWert && m_DataFieldTyp != dftDialogeingabe)
-        return true;
+        return TBrokenRule::None;
     // Lengths and characters count as the user sees them: one per code point.
     const QList<uint> chars = text.toUcs4();
     const qsizetype length = chars.size();
     if (m_bCheckMinLen && length < m_iMinLen)
-        return false;
+        return TBrokenRule::MinLength;
     if (m_bCheckMaxLen && length > m_iMaxLen)
-        return false;
+        return TBrokenRule::MaxLength;
     if (m_bCheckChar) {
         const QList<uint> valid = m_sValidChars.toUcs4();
         for (const uint c : chars)
-            if (!valid.contains(c))
-                return false;
+            if (!valid.contains(c)) {
+                badChar = c;
+                return TBrokenRule::Character;
+            }
     }
     if (m_bCheckNumMin || m_bCheckNumMax) {
         const int number = TextToInt(text);
         if (m_bCheckNumMin && number < m_iNumMin)
-            return false;
+            return TBrokenRule::NumberMin;
         if (m_bCheckNumMax && number > m_iNumMax)
-            return false;
+            return TBrokenRule::NumberMax;
     }
-    return true;
+    return TBrokenRule::None;
+}
+
+bool TDataField::IsValidText(const QString& text) const
+{
+    uint badChar = 0;
+    return BrokenRule(text, badChar) == TBrokenRule::None;
 }
 
 bool TDataField::IsValid() const { return IsValidText(m_sData); }
+
+QString TDataField::RefusalReason(const QString& text) const
+{
+    if (m_DataFieldTyp == dftSerienummer) {
+        long double value = 0;
+        if (ParseCounterValue(text, m_CharacterSetTyp, value))
+            return {};
+        return FormatTranslatedText(QStringLiteral("IDT_COUNTERVALUEINVALID"), {text});
+    }
+    uint badChar = 0;
+    switch (BrokenRule(text, badChar)) {
+    case TBrokenRule::None: return {};
+    case TBrokenRule::MinLength:
+        return FormatTranslatedText(QStringLiteral("IDT_RULEMINLEN"), {QString::number(m_iMinLen)});
+    case TBrokenRule::MaxLength:
+        return FormatTranslatedText(QStringLiteral("IDT_RULEMAXLEN"), {QString::number(m_iMaxLen)});
+    case TBrokenRule::Character: {
+        const char32_t shown[] = {char32_t(badChar)};
+        return FormatTranslatedText(QStringLiteral("IDT_RULECHARS"), {QString::fromUcs4(shown, 1), m_sValidChars});
+    }
+    case TBrokenRule::NumberMin:
+        return FormatTranslatedText(QStringLiteral("IDT_RULENUMMIN"), {QString::number(m_iNumMin)});
+    case TBrokenRule::NumberMax:
+        return FormatTranslatedText(QStringLiteral("IDT_RULENUMMAX"), {QString::number(m_iNumMax)});
+    }
+    return {};
+}
 
 void TDataField::FillLeading(QString& value) const
 {

@@ -116,6 +116,10 @@ public:
     // characters, lower and upper bound of the leading integer. Other types always pass.
     bool IsValidText(const QString& text) const;
     bool IsValid() const;
+    // Why text cannot be this field's value, translated, or empty when it can: the first
+    // input rule it breaks, and for a counter a value that is not a number of its
+    // character set (empty is a value: the counter goes on where it stands).
+    QString RefusalReason(const QString& text) const;
     // Puts the fill text in front of value until it is at least the fill length long.
     void FillLeading(QString& value) const;
 
@@ -205,6 +209,9 @@ public:
 
 private:
     QString CurrentText(bool printing) const;
+    enum class TBrokenRule { None, MinLength, MaxLength, Character, NumberMin, NumberMax };
+    // The first input rule text breaks; badChar is the first character not allowed.
+    TBrokenRule BrokenRule(const QString& text, uint& badChar) const;
 
     TDataFieldTyp m_DataFieldTyp = dftFesterWert;
     TCharacterSetTyp m_CharacterSetTyp = cstNumeric;

@@ -14,8 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <memory>
@@ -49,7 +51,47 @@ void BuildAndShow(bool preview, const Args&... args)
     ShowReport(*report, preview, kReportHelpContext<Report>);
 }
 
+// While a preview is open, every window it opens (the print dialog and its printer
+// properties) loses the orientation choice: the reports print A4 portrait whatever is
+// chosen there, so nothing may offer otherwise.
+class TPortraitOnly : public QObject {
+public:
+    TPortraitOnly() { qApp->installEventFilter(this); }
+    ~TPortraitOnly() override { qApp->removeEventFilter(this); }
+    TPortraitOnly(const TPortraitOnly&) = delete;
+    TPortraitOnly& operator=(const TPortraitOnly&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (auto* window = static_cast<QWidget*>(watched); window->isWindow())
+                HideOrientationChoice(*window);
+        return false;
+    }
+};
+
 }  // namespace
+
+void HideOrientationChoice(QWidget& window)
+{
+    for (QWidget* choice : OrientationChoices(window)) {
+        // The group that holds the four choices goes with them.
+        QWidget* group = choice->parentWidget();
+        if (group && group != &window && qobject_cast<QGroupBox*>(group))
+            group->hide();
+        choice->hide();
+    }
+}
+
+QList<QWidget*> OrientationChoices(const QWidget& window)
+{
+    QList<QWidget*> choices;
+    for (const char* name : {"portrait", "landscape", "reverseLandscape", "reversePortrait"})
+        for (QRadioButton* button : window.findChildren<QRadioButton*>(QLatin1String(name)))
+            choices << button;
+    return choices;
+}
 
 QList<QAction*> PageSetupActions(const QPrintPreviewDialog& dialog)
 {
@@ -83,6 +125,7 @@ void ShowReport(TrptHochBase& report, bool preview, int helpContext)
     for (QAction* action : PageSetupActions(dialog))
         action->setVisible(false);
     SetFormHelpContext(&dialog, helpContext);
+    const TPortraitOnly portraitOnly;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { report.Print(*target); });
     // Room for a whole page: most of the screen's height, an A4 page's proportions.

@@ -17,10 +17,16 @@ class TStartwert;
 
 class QAction;
 class QPrintPreviewDialog;
+class QWidget;
 
 // The preview's orientation buttons and its page set-up, which the reports do not
 // offer: they are laid out on A4 portrait and print so whatever the printer is set to.
 QList<QAction*> PageSetupActions(const QPrintPreviewDialog& dialog);
+
+// The orientation choices of a print dialog's printer properties (Qt's own radio
+// buttons), and their hiding: the preview hides them in every window it opens.
+QList<QWidget*> OrientationChoices(const QWidget& window);
+void HideOrientationChoice(QWidget& window);
 
 // Shows a built report in the preview, or prints it on the default printer. F1 in the
 // preview opens helpContext (none for 0).

@@ -67,6 +67,9 @@ bool IsValidCount(const QString& text)
     return QString::number(value).toLatin1() == trimmed;
 }
 
+// Rows of the number of labels, copies and blank labels.
+bool IsCountKind(int kind) { return kind >= 1 && kind <= 3; }
+
 // A caption key's "\r" is the line break of a multi-line button.
 QString ButtonText(const QString& text)
 {
@@ -295,25 +298,70 @@ void TfrmStartwerteDruckliste::sgDataSetEditText(int column, int row, const QStr
 
 bool TfrmStartwerteDruckliste::sgDataSelectCell(int column, int /*row*/)
 {
-    const bool allowed = CheckEditedCell();
+    const bool allowed = CheckEditedCell(true);
     UpdatePrintButtons(column);
     return allowed;
 }
 
-void TfrmStartwerteDruckliste::sgDataExit() { CheckEditedCell(); }
+// Leaving the grid for a button says nothing: a message box opened while the button is
+// pressed would swallow the click. The cell stays red, and OK and the print buttons
+// check every cell they take.
+void TfrmStartwerteDruckliste::sgDataExit() { CheckEditedCell(false); }
 
-bool TfrmStartwerteDruckliste::CheckEditedCell()
+bool TfrmStartwerteDruckliste::CheckEditedCell(bool tell)
 {
     const TRowInfo* info = m_iEditRow >= 1 ? sgData->RowObject(m_iEditRow) : nullptr;
     if (!info)
         return true;
     const QString text = sgData->Cell(m_iEditCol, m_iEditRow);
-    const bool valid = info->kind < 1 || info->kind > 3 || IsValidCount(text);
+    const bool valid = !IsCountKind(info->kind) || IsValidCount(text);
     FillLeadingOfRow(m_iEditCol, m_iEditRow);
-    if (valid)
-        return true;
-    ShowMessageBox(GetTranslatedText("IDT_ENTERVALIDNUMBER"), MainCaption(), TMsgIcon::Warning, mbOK);
+    if (valid || !tell)
+        return valid;
+    ShowMessageBox(RefusalMessage(m_iEditCol, m_iEditRow, GetTranslatedText("IDT_ENTERVALIDNUMBER")), MainCaption(),
+                   TMsgIcon::Warning, mbOK);
     return false;
+}
+
+QString TfrmStartwerteDruckliste::CellRefusal(int column, int row, bool trimmed) const
+{
+    const TRowInfo* info = column >= 1 && row >= 1 ? sgData->RowObject(row) : nullptr;
+    if (!info)
+        return {};
+    QString text = sgData->Cell(column, row);
+    if (trimmed)
+        text = text.trimmed();
+    if (IsCountKind(info->kind) && !IsValidCount(text))
+        return GetTranslatedText("IDT_ENTERVALIDNUMBER");
+    const TDataField* field = DataFieldOf(info->owner);
+    return field ? field->RefusalReason(text) : QString();
+}
+
+QString TfrmStartwerteDruckliste::RefusalMessage(int column, int row, const QString& reason) const
+{
+    const QString name = sgData->Cell(0, row).simplified();
+    if (m_bPrintListMode)
+        return FormatTranslatedText(QStringLiteral("IDT_CELLREFUSEDSERIES"), {QString::number(column), name, reason});
+    return FormatTranslatedText(QStringLiteral("IDT_CELLREFUSEDROW"), {name, reason});
+}
+
+bool TfrmStartwerteDruckliste::CheckColumns(int first, int last, bool trimmed)
+{
+    for (int c = std::max(1, first); c <= last; ++c)
+        for (int r = 1; r < sgData->RowCount(); ++r) {
+            const QString reason = CellRefusal(c, r, trimmed);
+            if (reason.isEmpty())
+                continue;
+            // The dialog stays: the cell is shown, named and made the one to mend.
+            sgData->SetCurrentCell(c, r);
+            m_iEditCol = c;
+            m_iEditRow = r;
+            UpdatePrintButtons(c);
+            ShowMessageBox(RefusalMessage(c, r, reason), MainCaption(), TMsgIcon::Warning, mbOK);
+            sgData->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    return true;
 }
 
 void TfrmStartwerteDruckliste::FillLeadingOfRow(int column, int row)
@@ -332,11 +380,7 @@ void TfrmStartwerteDruckliste::FillLeadingOfRow(int column, int row)
 
 bool TfrmStartwerteDruckliste::sgDataTextRefused(int column, int row) const
 {
-    if (column < 1 || row < 1)
-        return false;
-    const TRowInfo* info = sgData->RowObject(row);
-    const TDataField* field = info ? DataFieldOf(info->owner) : nullptr;
-    return field && !field->IsValidText(sgData->Cell(column, row));
+    return !CellRefusal(column, row, false).isEmpty();
 }
 
 bool TfrmStartwerteDruckliste::sgDataKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -459,6 +503,8 @@ void TfrmStartwerteDruckliste::BuildStartwert(TStartwert& target, int column) co
 void TfrmStartwerteDruckliste::cmdOkClick()
 {
     const int lastUsed = LastUsedColumn();
+    if (!CheckColumns(1, lastUsed, false))
+        return;
     sgData->SetColCount(lastUsed + 1);
     for (int r = 1; r < sgData->RowCount(); ++r) {
         const QString name = sgData->Cell(0, r);
@@ -488,6 +534,9 @@ void TfrmStartwerteDruckliste::cmdHelpClick()
 
 void TfrmStartwerteDruckliste::cmdAuswahlDruckenClick()
 {
+    // What prints is trimmed (BuildStartwert): so is what is checked.
+    if (!CheckColumns(sgData->Col(), sgData->Col(), true))
+        return;
     TStartwert table;
     BuildStartwert(table, sgData->Col());
     m_pEtikette->PrintDruckliste(table);
@@ -495,6 +544,8 @@ void TfrmStartwerteDruckliste::cmdAuswahlDruckenClick()
 
 void TfrmStartwerteDruckliste::cmdAllesDruckenClick()
 {
+    if (!CheckColumns(1, LastUsedColumn(), true))
+        return;
     TStartwert table;
     BuildStartwert(table, -1);
     m_pEtikette->PrintDruckliste(table);

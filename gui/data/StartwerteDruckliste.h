@@ -54,7 +54,17 @@ public:
 private:
     void BuildForm();
     void FillGrid();
-    bool CheckEditedCell();
+    // The count check of the last edited cell (and its leading fill); tell shows why a
+    // count is refused, naming its series and row.
+    bool CheckEditedCell(bool tell);
+    // Why the cell cannot be printed, or empty: a count that is not a whole number, a
+    // value its object refuses (input rules, a counter value outside its set). The
+    // trimmed text is checked where the trimmed text prints.
+    QString CellRefusal(int column, int row, bool trimmed) const;
+    // The reason with the cell's series (print list) and row name.
+    QString RefusalMessage(int column, int row, const QString& reason) const;
+    // The first refused cell of the columns: made current, named with its reason; false.
+    bool CheckColumns(int first, int last, bool trimmed);
     void UpdatePrintButtons(int column);
     void BuildStartwert(TStartwert& target, int column) const;
     void PasteFromClipboard(bool rotated);

@@ -107,6 +107,19 @@ bool ContainsInclusive(const QRect& r, const QPoint& p)
     return p.x() >= r.left() && p.x() <= r.left() + r.width() && p.y() >= r.top() && p.y() <= r.top() + r.height();
 }
 
+
+// What a key types, as the keyboard layout gives it (any script, with Caps Lock and dead
+// keys already applied); empty for control keys and for shortcuts with Ctrl, Alt or Meta.
+QString TypedText(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString text = event.text();
+    const QList<uint> codes = text.toUcs4();
+    if (codes.isEmpty() || !std::all_of(codes.begin(), codes.end(), [](uint c) { return QChar::isPrint(char32_t(c)); }))
+        return {};
+    return text;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -642,10 +655,10 @@ void TMDIChild::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_F2: m_Etikette.BeginEdit(); break;
     default:
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            m_Etikette.QuickInputChar(QChar('0' + (key - Qt::Key_0)));
-        else if (key >= Qt::Key_A && key <= Qt::Key_Z && !event->modifiers().testFlag(Qt::ControlModifier))
-            m_Etikette.QuickInputChar(QChar((shift ? 'A' : 'a') + (key - Qt::Key_A)));
+        if (const QString typed = TypedText(*event); !typed.isEmpty() && m_Etikette.IsQuickInputMode()) {
+            m_Etikette.QuickInputChar(typed);
+            character = 0;  // the edit took it (a space does not also switch the tool)
+        }
         break;
     }
     UpdateImages();
@@ -721,6 +734,14 @@ void TMDIChild::ShowViewStateInMainWindow()
         services->SetZoomText(m_Etikette.GetZoomText());
     services->SetToolSyncChecked(m_Etikette.GetSyncMarkPrintable());
     services->SetToolBorderChecked(m_Etikette.GetShowBorder());
+    m_Etikette.ShowSelectionInfo(false);
+}
+
+bool TMDIChild::IsCurrentWindow() const
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    const QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    return !area || area->currentSubWindow() == frame;
 }
 
 void TMDIChild::FormDeactivate() { SetImageCursor(Qt::ArrowCursor); }

@@ -102,6 +102,8 @@ public:
     // it is not, the document only marks what changed, the timer does nothing, and the
     // window paints when it is shown again.
     bool CanBeSeen() const override;
+    // The MDI area's current sub-window, or any window outside an MDI area.
+    bool IsCurrentWindow() const override;
     // One paint at the next turn of the event loop, shared by every request until then.
     bool PostPaint() override;
     void ZoomChanged() override;
@@ -121,8 +123,9 @@ public:
     void TimerTimer();
     void FormActivate();
     void FormDeactivate();
-    // The main window's zoom box, sync-mark and border marks show this window's label;
-    // on activation, also when the main window itself is not the active window.
+    // The main window's zoom box, sync-mark and border marks and the properties bar show
+    // this window's label; on activation, also when the main window itself is not the
+    // active window.
     void ShowViewStateInMainWindow();
 
     // --- TDocumentWindow.

@@ -1,13 +1,15 @@
 // Texts of a Russian interface that read as its own: no English words in brackets or
 // as captions, the program's units in Russian, and one word for one thing in every
 // dialog that shows it (darkness, the print directions, the count per serial number).
-// The German interface names the print modes alike in every dialog.
+// The German interface names the print modes alike in every dialog. Each language's texts
+// and help pages name the serial number and the label with one word.
 
 #include "MainWindowTestFixture.h"
 
 #include "app/EinstellungenDialog.h"
 #include "app/VorgabewerteDialog.h"
 #include "common/ModalRunner.h"
+#include "common/TestUtil.h"
 #include "core/TranslatedText.h"
 #include "document/ServiceLabel.h"
 #include "gui/document/MDIChild.h"
@@ -18,10 +20,15 @@
 #include "model/GraphAtom.h"
 #include "model/GraphLabel.h"
 #include "printing/ZwPrinter.h"
+#include "platform/Translator.h"
 #include "printing/ZwPrinters.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -166,6 +173,47 @@ TEST_F(InterfaceTexts, AGermanInterfaceNamesThePrintModesAlikeInEveryDialog)
     EXPECT_EQ(print.at("cboDruckmodus"), modes);
     EXPECT_EQ(defaults.at("cboDruckmodus"), modes);
     main.CloseAllLabelWindows();
+}
+
+// One word per thing in each language's own texts and help pages: the field that counts
+// is a serial number ("серийный номер", "Seriennummer"; no counter, no sequence number),
+// and the German interface speaks of "die Etikette".
+TEST(InterfaceWords, EachLanguageNamesAThingWithOneWordInTextsAndHelp)
+{
+    TTranslator::Instance();  // makes the table's resource known
+    QFile file(QStringLiteral(":/trivanta/translations.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+    ASSERT_GT(table.size(), 900);
+    const struct {
+        const char* language;
+        const char* word;  // what must not appear
+        const char* why;
+    } rows[] = {
+        {"ru", "счётчик|счетчик", "a serial number is «серийный номер», not a counter"},
+        {"ru", "порядков\\w*\\s+номер", "a serial number is «серийный номер», not a sequence number"},
+        {"de", "Zähler|Laufnummer", "a serial number is „Seriennummer“"},
+        {"de", "Serienummer", "\"Seriennummer\" has two n"},
+        {"de", "\\b(das|dem|des|ein|einem|eines|jedes|ins|im|je)\\s+Etiketts?\\b", "the label is „die Etikette“"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const QRegularExpression word(QString::fromUtf8(row.word), QRegularExpression::CaseInsensitiveOption |
+                                                                       QRegularExpression::UseUnicodePropertiesOption);
+        const QLatin1String language(row.language);
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const QString text = it.value().toObject().value(language).toString();
+            EXPECT_FALSE(text.contains(word)) << qPrintable(it.key()) << ": " << qPrintable(text);
+        }
+        const QDir help(tvtest::FixtureDir() + QStringLiteral("/../data/help/") + language);
+        const QStringList pages = help.entryList({QStringLiteral("*.html")});
+        ASSERT_FALSE(pages.isEmpty()) << help.path().toStdString();
+        for (const QString& page : pages) {
+            const QString text = QString::fromUtf8(tvtest::ReadFileBytes(help.filePath(page)));
+            const QRegularExpressionMatch found = word.match(text);
+            EXPECT_FALSE(found.hasMatch()) << qPrintable(page) << ": " << qPrintable(found.captured());
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include "app/ExampleSetup.h"
 #include "app/LanguageSetting.h"
 #include "core/Services.h"
 #include "app/MainForm.h"
 
 #include "common/TestUtil.h"
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,43 @@ TEST_F(LanguageSettingTest, FreshEnglishAccountGetsEnglishCaptions)
     ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
     EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo1Beschreib")), QStringLiteral("Film"));
     EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Note"));
+}
+
+// The example configuration knows no interface language: it leaves the captions to the
+// program's first run, which stores them in the language chosen by then, and keeps a
+// caption the user already gave.
+TEST_F(LanguageSettingTest, TheExampleConfigurationLeavesTheCaptionsToTheFirstRun)
+{
+    {
+        TRegistry reg(TRootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kProgramKey + QStringLiteral("\\Allgemein"), true));
+        reg.WriteString(QStringLiteral("EtiInfo5Beschreib"), QStringLiteral("Hinweis"));
+        reg.CloseKey();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteExampleConfiguration(dir.filePath(QStringLiteral("out.zpl")), dir.path()));
+    TRegistry::ResetCache();
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
+        EXPECT_TRUE(reg.ValueExists(QStringLiteral("Etikettenpfad")));
+        for (const char* name : {"EtiInfo1Beschreib", "EtiInfo2Beschreib", "EtiInfo3Beschreib", "EtiInfo4Beschreib"})
+            EXPECT_FALSE(reg.ValueExists(QLatin1String(name))) << name;
+        EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Hinweis"));
+    }
+
+    StoreUser({Stored::Integer, 2});
+    {
+        TMainForm form;
+        EXPECT_EQ(form.GetEinstellungen()->GetEtiInfo1Beschreib(), GetTranslatedText("IDT_ETIINFO1STD"));
+    }
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Allgemein")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo1Beschreib")),
+              TTranslator::Instance().GetText(QStringLiteral("IDT_ETIINFO1STD"), TTranslator::Russian));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Hinweis"));
 }
 
 TEST_F(LanguageSettingTest, ValueOfAnotherTypeIsTracedOnceTheTraceRuns)

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -343,6 +344,25 @@ TEST_F(MainWindowActions, MenusHoldTheirItemsInOrder)
     EXPECT_TRUE(Action(actRecent2)->isVisible());
     EXPECT_FALSE(Action(actRecent3)->isVisible());
     EXPECT_TRUE(Action(actRecent1)->isEnabled());
+
+    // Two labels of one name in two folders read alike in the menu: the full path is each
+    // entry's tool tip and, while it is hovered, the status bar's text.
+    form.GetRecentList().Add(QStringLiteral("/lager/a/example.tv"));
+    form.GetRecentList().Add(QStringLiteral("/lager/b/example.tv"));
+    Update();
+    EXPECT_EQ(Action(actRecent1)->text(), QStringLiteral("&1 example"));
+    EXPECT_EQ(Action(actRecent2)->text(), QStringLiteral("&2 example"));
+    EXPECT_EQ(Action(actRecent1)->toolTip(), QStringLiteral("/lager/b/example.tv"));
+    EXPECT_EQ(Action(actRecent2)->toolTip(), QStringLiteral("/lager/a/example.tv"));
+    QMenu* file = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuDatei"));
+    ASSERT_NE(file, nullptr);
+    file->popup(form.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(Action(actRecent2));
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("/lager/a/example.tv"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("/lager/a/example.tv"));
+    file->hide();
 }
 
 // Captions in German and English with the shortcuts; the short hint is the tool tip,

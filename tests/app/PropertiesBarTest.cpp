@@ -6,8 +6,11 @@
 #include "common/GroupDialogRun.h"
 #include "core/TranslatedText.h"
 #include "document/EtiketteTestAccess.h"
+#include "model/GraphRechteck.h"
 
 #include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <algorithm>
@@ -192,4 +195,67 @@ TEST_F(TextBarsTest, EscOnANewTextGivesTheFontBarItsFirstValuesBack)
     EXPECT_EQ(doc->GetObjectCount(), made - 1);
     EXPECT_NEAR(form->GetFontSize(), 6.5, 1e-9);
     EXPECT_EQ(form->GetTextOrientation(), 1);
+}
+
+// A copy from a wide label pasted into a narrow one lands on it, and the bar shows it;
+// the undo leaves the bar blank, and the other window's selection (its timer and hover
+// run on) never shows there until that window is the current one again. A group larger
+// than the label stays where it lands, and the status bar says so.
+TEST_F(TextBarsTest, ThePropertiesBarShowsTheCurrentLabelsSelectionAfterPasteAndUndo)
+{
+    doc->SetLabelWidth(120);
+    doc->SetLabelHeight(40);
+    auto* wide = TEtiketteTestAccess::Add(*doc, new TGraphRechteck(doc));
+    wide->SetName(QStringLiteral("Wide"));
+    wide->SetXPos(75.6);
+    wide->SetYPos(21);
+    wide->SetWidth(18);
+    wide->SetHeight(10);
+    doc->Select(wide);
+    form->EditCopyExecute();
+    TMDIChild* first = child;
+    const TPropertiesBar& bar = form->GetPropertiesBar();
+
+    TMDIChild* second = form->CreateLabelWindow(QString(), false);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(form->GetActiveLabelWindow(), second);
+    TEtikette& narrow = second->GetEtikette();
+    narrow.SetLabelWidth(60);
+    narrow.SetLabelHeight(40);
+    EXPECT_EQ(bar.GetShownValues(), (std::array<QString, 4>{})) << "the new label has no selection";
+
+    form->EditPasteExecute();
+    ASSERT_EQ(narrow.GetObjectCount(), 1);
+    const TGraphAtom* pasted = narrow.GetObject(0);
+    EXPECT_GE(pasted->GetXPos(), 0.0);
+    EXPECT_LE(pasted->GetXPos() + pasted->GetWidth(), 60.0 + 1e-9);
+    EXPECT_NEAR(pasted->GetYPos(), 23.0, 1e-9) << "it fits downwards: only the offset";
+    EXPECT_TRUE(bar.GetShownValues()[0].startsWith(QString::asprintf("%.2f", pasted->GetXPos())))
+        << bar.GetShownValues()[0].toStdString();
+    EXPECT_NE(second->GetStatusIcon(), 3);
+
+    form->EditUndoExecute();
+    EXPECT_EQ(narrow.GetObjectCount(), 0);
+    EXPECT_EQ(bar.GetShownValues(), (std::array<QString, 4>{}));
+    // The first window's document still has its text selected and goes on reacting to
+    // its timer and the pointer: nothing of it reaches the bar.
+    first->GetEtikette().ShowSelectionInfo(false);
+    first->TimerTimer();
+    EXPECT_EQ(bar.GetShownValues(), (std::array<QString, 4>{}));
+
+    form->GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    ASSERT_EQ(form->GetActiveLabelWindow(), first);
+    EXPECT_FALSE(bar.GetShownValues()[0].isEmpty()) << "its own selection again";
+
+    // Wider than the narrow label: pasted where it lands, with a word.
+    wide->SetWidth(80);
+    doc->DeselectAll();
+    doc->Select(wide);
+    form->EditCopyExecute();
+    form->GetMdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+    form->EditPasteExecute();
+    ASSERT_EQ(narrow.GetObjectCount(), 1);
+    EXPECT_NEAR(narrow.GetObject(0)->GetXPos(), 77.6, 1e-9);
+    EXPECT_EQ(second->GetStatusIcon(), 3);  // a warning
+    EXPECT_EQ(second->GetStatusText(), GetTranslatedText("IDT_PASTEOUTSIDE"));
 }

@@ -263,7 +263,7 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
 {
     EntryFixture f;
     f.doc.BeginEdit();
-    f.doc.QuickInputChar(QLatin1Char('7'));
+    f.doc.QuickInputChar(QStringLiteral("7"));
     EXPECT_EQ(f.Edited(), nullptr);
     EXPECT_TRUE(f.services.Calls(QStringLiteral("UpdateDataText")).isEmpty());
 
@@ -282,7 +282,7 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
     // to the data entry box.
     f.doc.QuickInputNext(13, false);
     f.services.ClearCalls();
-    f.doc.QuickInputChar(QLatin1Char('7'));
+    f.doc.QuickInputChar(QStringLiteral("7"));
     EXPECT_FALSE(f.Text("SERIAL")->IsEditing());
     EXPECT_EQ(f.Edited(), f.Obj("A_IN"));
     EXPECT_EQ(f.services.Calls().last(), QStringLiteral("UpdateDataText 7"));
@@ -299,4 +299,18 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
     f.doc.CancelEdit();
     EXPECT_EQ(f.Text("A_IN")->GetData(), QStringLiteral("7"));
     EXPECT_EQ(f.Quick(), f.Obj("A_IN"));
+
+    // Keys typed faster than the data entry box takes the focus reach the label window:
+    // they go on with the edit the first one began (no second step, nothing lost).
+    f.services.ClearCalls();
+    const int steps = TEtiketteTestAccess::UndoCount(f.doc);
+    f.doc.QuickInputChar(QStringLiteral("С"));
+    f.doc.SetEditData(QStringLiteral("С"));  // as the box passes its text on
+    f.doc.QuickInputChar(QStringLiteral("и"));
+    EXPECT_EQ(f.services.Calls(QStringLiteral("UpdateDataText")),
+              (QStringList{QStringLiteral("UpdateDataText С"), QStringLiteral("UpdateDataText Си")}));
+    EXPECT_EQ(TEtiketteTestAccess::UndoCount(f.doc), steps + 1);
+    f.doc.SetEditData(QStringLiteral("Си"));
+    f.doc.EndEdit();
+    EXPECT_EQ(f.Text("A_IN")->GetData(), QStringLiteral("Си"));
 }

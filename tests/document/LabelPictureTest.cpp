@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "core/ZwEinstellungen.h"
 #include "data/ReportEntries.h"
+#include "data/ReportKurzuebersicht.h"
 #include "document/EtiketteTestAccess.h"
 #include "document/ViewFixture.h"
 #include "model/GraphLabel.h"
@@ -251,8 +252,8 @@ TEST(LabelReportCommandsTest, OverviewGetsAPictureAsLargeAsTheLabelAreaAllows)
         int areaWidth, areaHeight;
         QSize picture;
     } const cases[] = {
-        {"z = 1920 / 1100", 1920, 1200, QSize(1746, 1048)},
-        {"the offscreen screen's size", 800, 600, QSize(728, 437)},
+        {"z = 1920 / 1100", 1920, 1200, QSize(1747, 1048)},
+        {"the offscreen screen's size", 800, 600, QSize(729, 437)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -265,12 +266,55 @@ TEST(LabelReportCommandsTest, OverviewGetsAPictureAsLargeAsTheLabelAreaAllows)
         EXPECT_EQ(reports.overviewDocument, &view.doc);
         EXPECT_TRUE(reports.overviewPreview);
         EXPECT_EQ(QSize(reports.overviewPicture.Width(), reports.overviewPicture.Height()), c.picture);
-        // The page's frame at the top, left and bottom: the work bitmap holds the
-        // picture's last row too.
+        // The page's frame on all four sides: the work bitmap holds the picture's last
+        // row and column too.
         const TBitmap& p = reports.overviewPicture;
         const int w = p.Width(), h = p.Height();
-        for (const QPoint& at : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 3, h - 1)})
+        for (const QPoint& at :
+             {QPoint(0, 0), QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 3, h - 1), QPoint(w - 1, h / 2)})
             EXPECT_EQ(p.GetPixel(at.x(), at.y()), kBlack) << at.x() << "," << at.y();
+    }
+}
+
+// The job report's layout frame is closed on every side, whatever the label's size and
+// margin: the picture reaches the page's right edge, which lies one pixel further than
+// the margin's and the width's pixels add up to where their fractions make a whole one,
+// and the report's picture, scaled down, still shows each edge.
+TEST(LabelReportCommandsTest, TheReportsLayoutFrameIsClosedOnEverySide)
+{
+    struct TCase {
+        double width, height, left;
+    } const cases[] = {{60, 40, 0}, {60, 40, 2.5}, {120, 40, 2.7}, {100, 50, 10}, {33.3, 21.7, 1.35}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2 mm, margin %3").arg(c.width).arg(c.height).arg(c.left).toStdString());
+        TViewFixture view(1920, 1200);
+        SetPage(view.doc, c.width, c.height, c.left);
+        TReportRecorder reports;
+        view.doc.ShowAuftragsrapport();
+        ASSERT_EQ(reports.overviews, 1);
+        const TBitmap& p = reports.overviewPicture;
+        const int w = p.Width(), h = p.Height();
+        ASSERT_GT(w, 2);
+        for (const QPoint& at : {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)})
+            EXPECT_EQ(p.GetPixel(at.x(), at.y()), kBlack) << at.x() << "," << at.y();
+        for (const QPoint& at : {QPoint(w - 2, h / 2), QPoint(w / 2, h - 2)})
+            EXPECT_EQ(p.GetPixel(at.x(), at.y()), kWhite) << at.x() << "," << at.y() << " lies inside the page";
+
+        TKurzuebersichtData data;
+        data.width = c.width;
+        data.height = c.height;
+        data.picture = p.Image();
+        const TrptKurzuebersicht report(data);
+        const QImage& shown = report.GetPicture();
+        ASSERT_FALSE(shown.isNull());
+        const int sw = shown.width(), sh = shown.height();
+        // Scaled down smoothly, a line of one pixel turns grey, on every side alike.
+        const auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 245; };
+        EXPECT_TRUE(dark(sw / 2, 0)) << "top";
+        EXPECT_TRUE(dark(0, sh / 2)) << "left";
+        EXPECT_TRUE(dark(sw - 1, sh / 2)) << "right";
+        EXPECT_TRUE(dark(sw / 2, sh - 1)) << "bottom";
+        EXPECT_FALSE(dark(sw / 2, sh / 2)) << "the empty page between";
     }
 }
 
@@ -281,8 +325,9 @@ TEST(LabelReportCommandsTest, OverviewWithoutWindowUsesTheScreenAndAPageWithoutS
     TEtikette doc;
     SetPage(doc, 100, 60, 10);
     doc.ShowAuftragsrapport();
-    // The offscreen screen is 800 x 600.
-    EXPECT_EQ(QSize(reports.overviewPicture.Width(), reports.overviewPicture.Height()), QSize(728, 437));
+    // The offscreen screen is 800 x 600; the page's right edge is one pixel further than
+    // the margin's and the width's pixels add up to.
+    EXPECT_EQ(QSize(reports.overviewPicture.Width(), reports.overviewPicture.Height()), QSize(729, 437));
 
     SetPage(doc, 100, 0, 10);
     doc.ShowAuftragsrapport();

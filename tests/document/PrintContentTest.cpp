@@ -168,7 +168,7 @@ TEST_F(SerialStepping, StepsBackAndForthAndRestoresTheStart)
         int steps;
         const char* decimal;
         const char* hex;
-    } steps[] = {{3, "7", "102"}, {-3, "1", "FF"}, {0, "1", "FF"}, {-1, "1", "FE"}};
+    } steps[] = {{3, "0007", "0102"}, {-3, "0001", "00FF"}, {0, "0001", "00FF"}, {-1, "0001", "00FE"}};
     for (const auto& s : steps) {
         doc.IncrementSerialNumbers(s.steps, false);
         EXPECT_EQ(decimal->GetSerialNumberStart(), QString::fromLatin1(s.decimal)) << s.steps;
@@ -177,7 +177,7 @@ TEST_F(SerialStepping, StepsBackAndForthAndRestoresTheStart)
     // -1 from 1 with increment 2 would leave the counter's range: it stays and says so.
     EXPECT_EQ(fixture.window.statuses.last(),
               "2 " + FormatTranslatedText("IDT_COUNTERERRORFIELD",
-                                          {"NR", FormatTranslatedText("IDT_COUNTERRANGE", {"1"})}));
+                                          {"NR", FormatTranslatedText("IDT_COUNTERRANGE", {"0001"})}));
 
     doc.IncrementSerialNumbers(5, false);
     fixture.window.statuses.clear();
@@ -213,7 +213,7 @@ TEST_F(SerialStepping, AFormulaFailureShowsInTheStatusBar)
     fixture.doc.IncrementSerialNumbers(1, false);
     ASSERT_FALSE(fixture.window.statuses.isEmpty());
     EXPECT_TRUE(fixture.window.statuses.last().startsWith("2 ")) << fixture.window.statuses.last().toStdString();
-    EXPECT_EQ(decimal->GetSerialNumberStart(), "3");
+    EXPECT_EQ(decimal->GetSerialNumberStart(), "0003");
 
     // Without a window nothing is shown, and nothing fails.
     TEtikette alone;

@@ -23,14 +23,14 @@ struct TCounterCase {
     TJobShape shape;
     bool cancelAtFirstMove;  // the user cancels as soon as the counter has moved
     bool sent;               // what Send returns
-    const char* counter;     // the counter's value afterwards (it starts at 0001, unmoved)
+    const char* counter;     // the counter's value afterwards (it starts at 0001 and keeps its width)
 };
 
 const TCounterCase kCases[] = {
-    {"25 single formats: one step per label printed", {25, 25, 1, 1, true}, false, true, "26"},
+    {"25 single formats: one step per label printed", {25, 25, 1, 1, true}, false, true, "0026"},
     // The first report after the first batch counts its 10 labels; the cancel keeps them.
-    {"cancelled after the first batch was counted", {25, 25, 1, 1, true}, true, false, "11"},
-    {"one format of 6 labels, 2 copies: whole sets", {1, 6, 2, 1, false}, false, true, "7"},
+    {"cancelled after the first batch was counted", {25, 25, 1, 1, true}, true, false, "0011"},
+    {"one format of 6 labels, 2 copies: whole sets", {1, 6, 2, 1, false}, false, true, "0007"},
     {"a blank-label job moves nothing", {1, 4, 1, 1, false, true}, false, true, "0001"},
 };
 

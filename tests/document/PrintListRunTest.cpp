@@ -5,6 +5,7 @@
 
 #include "common/MessageCapture.h"
 #include "common/TestUtil.h"
+#include "model/DataField.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST(PrintListRun, WholeRowsAndAHistoryEntryPerEntry)
         {6, false, {QStringLiteral("Counter=0200"), QStringLiteral("Input=Zq2")}},
     };
     EXPECT_EQ(expected, HistoryFrom(f.doc, historyBefore));
+}
+
+// A counter cell left empty goes on counting: the first entry from the label's own start
+// value ("0042", step 3), a later one from the number after the entry before it. What
+// the cell gives stays (with its width) and what the label holds afterwards is its own.
+TEST(PrintListRun, AnEmptyCounterCellGoesOnCounting)
+{
+    TPrintRunFixture f;
+    f.EveryKindToFile("counting.zpl");
+    const int historyBefore = f.doc.GetDruckgeschichte().GetCount();
+    TStartwert list = MakeList({{2, 1, QStringLiteral("Zq1"), QString()},
+                                {3, 1, QStringLiteral("Zq2"), QStringLiteral("0100")},
+                                {1, 1, QStringLiteral("Zq3"), QStringLiteral(" ")}});
+    std::uint8_t status = 9;
+    EXPECT_EQ(6, f.PrintThroughDialog(&list, &status));
+    EXPECT_EQ(0, status);
+    const std::vector<THistory> expected = {
+        {2, false, {QStringLiteral("Counter=0042"), QStringLiteral("Input=Zq1")}},
+        {3, false, {QStringLiteral("Counter=0100"), QStringLiteral("Input=Zq2")}},
+        {1, false, {QStringLiteral("Counter=0109"), QStringLiteral("Input=Zq3")}},
+    };
+    EXPECT_EQ(expected, HistoryFrom(f.doc, historyBefore));
+    const QByteArray output = f.Output();
+    EXPECT_FALSE(output.contains("No 0000")) << output.constData();
+    const TDataField* counter = DataFieldOf(f.doc.FindObjectByName(QStringLiteral("Counter")));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("0042"));
 }
 
 TEST(PrintListRun, TheLabelHoldsItsOwnValuesAfterEveryEnding)

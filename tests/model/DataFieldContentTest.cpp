@@ -169,8 +169,14 @@ TEST(DataFieldCounter, AdvancesInEveryCharacterSet)
         const char* expected;
     };
     const Case cases[] = {
-        {cstNumeric, "0099", 1, 1, "100"},  // stored without padding
+        // A start with leading zeros keeps its width; one without stays without.
+        {cstNumeric, "0099", 1, 1, "0100"},
+        {cstNumeric, "0001", 5, 1, "0006"},
+        {cstNumeric, "0999", 1, 1, "1000"},
+        {cstNumeric, "0010", -1, 1, "0009"},
+        {cstNumeric, "99", 1, 1, "100"},
         {cstNumeric, "10", -1, 3, "7"},
+        {cstAlphaLower, "aab", 1, 1, "aac"},  // "a" is the letters' zero
         {cstNumeric, "", 2, 5, "10"},  // an empty value is 0
         {cstAlphaLower, "z", 1, 1, "ba"},
         {cstAlphaUpper, "AZ", 1, 1, "BA"},
@@ -178,7 +184,7 @@ TEST(DataFieldCounter, AdvancesInEveryCharacterSet)
         {cstAlphaNumLower, "0z", 1, 1, "10"},
         {cstAlphaNumUpper, "ZZ", 1, 1, "100"},
         {cstHexLower, "FF", 1, 1, "100"},
-        {cstHexUpper, "00FF", 1, 1, "100"},
+        {cstHexUpper, "00FF", 1, 1, "0100"},
         {cstHexUpper, "a", 1, 1, "B"},
         {cstOctal, "77", 1, 1, "100"},
         {cstOctal, "10", 1, -1, "7"},

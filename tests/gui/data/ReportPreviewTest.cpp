@@ -15,15 +15,19 @@
 #include "platform/Types.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -35,6 +39,23 @@ struct TPreviewSeen {
     bool visible = false;
     QString title;
 };
+
+// A runner that shows the report's preview, runs look on it and closes it.
+TModalDialogRunner OnPreview(const std::function<void(QPrintPreviewDialog&)>& look)
+{
+    return [look](QDialog& modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&modal);
+        if (!preview) {
+            ADD_FAILURE() << "not the preview";
+            return int(QDialog::Rejected);
+        }
+        preview->show();
+        QCoreApplication::processEvents();
+        look(*preview);
+        preview->close();
+        return preview->result();
+    };
+}
 
 class ReportPreviewTest : public ::testing::Test {
 protected:
@@ -186,14 +207,8 @@ TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
     int hidden = -1;
     int shown = -1;
     QPageLayout::Orientation after = QPageLayout::Landscape;
-    const TModalDialogRunner fixtureRunner = SetModalDialogRunner([&](QDialog& modal) {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(&modal);
-        if (!dialog) {
-            ADD_FAILURE() << "not the preview";
-            return int(QDialog::Rejected);
-        }
-        dialog->show();
-        QCoreApplication::processEvents();
+    const TModalDialogRunner fixtureRunner = SetModalDialogRunner(OnPreview([&](QPrintPreviewDialog& preview) {
+        QPrintPreviewDialog* dialog = &preview;
         const QList<QAction*> actions = PageSetupActions(*dialog);
         hidden = int(std::count_if(actions.begin(), actions.end(), [](QAction* a) { return !a->isVisible(); }));
         shown = int(actions.size()) - hidden;
@@ -203,9 +218,7 @@ TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
         QCoreApplication::processEvents();
         if (auto* pages = dialog->findChild<QPrintPreviewWidget*>())
             after = pages->orientation();
-        dialog->close();
-        return dialog->result();
-    });
+    }));
     ShowDrucklisteReport(QStringLiteral("lager"), table, true);
     SetModalDialogRunner(fixtureRunner);
     EXPECT_EQ(hidden, 3) << "portrait, landscape and page set-up";
@@ -226,4 +239,58 @@ TEST_F(ReportPreviewTest, TheReportsKeepA4PortraitAndThePreviewOffersNoSwitch)
         EXPECT_NEAR(size.width(), 595.0, 1.0);
         EXPECT_NEAR(size.height(), 842.0, 1.0);
     }
+}
+
+// The preview's print button opens the system print dialog; its printer properties offer
+// no orientation there either, since the reports print A4 portrait whatever is chosen.
+TEST_F(ReportPreviewTest, ThePrintDialogOfThePreviewOffersNoOrientation)
+{
+    TStartwert table;
+    table.AddZeile(QStringLiteral("Feld"), 0, 0, false, nullptr);
+    table.AddValue(QStringLiteral("Feld"), QStringLiteral("1"), 0);
+    int choices = -1;
+    int shownChoices = -1;
+    bool printDialogSeen = false;
+    const TModalDialogRunner fixtureRunner = SetModalDialogRunner(OnPreview([&](QPrintPreviewDialog& shownPreview) {
+        QPrintPreviewDialog* preview = &shownPreview;
+        QAction* print = nullptr;
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = action;
+        if (!print) {
+            ADD_FAILURE() << "no print action";
+            return;
+        }
+        // The print dialog runs modally: looked at, and its properties opened, from the
+        // event loop it runs.
+        QTimer::singleShot(0, preview, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            printDialogSeen = dialog && dialog != preview;
+            if (!printDialogSeen)
+                return;
+            auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+            if (!properties) {
+                ADD_FAILURE() << "no printer properties button";
+                dialog->reject();
+                return;
+            }
+            QTimer::singleShot(0, dialog, [&] {
+                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!shown)
+                    return;
+                const QList<QWidget*> found = OrientationChoices(*shown);
+                choices = int(found.size());
+                shownChoices = int(std::count_if(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); }));
+                shown->reject();
+            });
+            properties->click();
+            dialog->reject();
+        });
+        print->trigger();
+    }));
+    ShowDrucklisteReport(QStringLiteral("lager"), table, true);
+    SetModalDialogRunner(fixtureRunner);
+    ASSERT_TRUE(printDialogSeen);
+    EXPECT_EQ(choices, 4) << "portrait, landscape and their reverses";
+    EXPECT_EQ(shownChoices, 0);
 }

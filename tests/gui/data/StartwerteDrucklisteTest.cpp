@@ -352,7 +352,11 @@ TEST_F(StartwerteDruckliste, ALeftCountMustBeAWholeNumberAndACounterGetsItsLeadi
         });
         EXPECT_EQ(messages.texts.size(), c.allowed ? 0 : 1) << c.why;
         if (!c.allowed) {
-            EXPECT_EQ(messages.texts.value(0), GetTranslatedText("IDT_ENTERVALIDNUMBER")) << c.why;
+            // The message names the series and the row.
+            EXPECT_EQ(messages.texts.value(0),
+                      FormatTranslatedText("IDT_CELLREFUSEDSERIES",
+                                           {"1", kCount, GetTranslatedText("IDT_ENTERVALIDNUMBER")}))
+                << c.why;
         }
     }
 
@@ -368,6 +372,91 @@ TEST_F(StartwerteDruckliste, ALeftCountMustBeAWholeNumberAndACounterGetsItsLeadi
         EXPECT_TRUE(grid.SelectCell(1, 1));
         EXPECT_EQ(grid.Cell(1, 2), QString());
     });
+}
+
+// What OK and the print buttons would take is checked in place: the first cell they
+// cannot take (an input rule, a count that is no whole number, a counter value outside
+// its set) keeps the dialog open as the current, red cell with the focus, and the
+// message names its series (in a print list), its row and why. Nothing is printed or
+// stored until it is mended.
+TEST_F(StartwerteDruckliste, ARefusedValueKeepsTheDialogOpenOnItsRedCell)
+{
+    AddInputs(true);
+    auto* in = dynamic_cast<TGraphText*>(fixture.doc.FindObjectByName(QStringLiteral("In")));
+    ASSERT_NE(in, nullptr);
+    in->SetCheckMinLen(true);
+    in->SetMinLen(5);
+    // The reason, from the cell's text as it stands when refused (a counter's got its
+    // leading zeros when the button took the focus).
+    const auto tooShort = [](const QString&) { return FormatTranslatedText("IDT_RULEMINLEN", {"5"}); };
+    const auto noNumber = [](const QString&) { return GetTranslatedText("IDT_ENTERVALIDNUMBER"); };
+    const auto notInSet = [](const QString& cell) { return FormatTranslatedText("IDT_COUNTERVALUEINVALID", {cell}); };
+    const struct {
+        const char* why;
+        bool printList;
+        const char* button;
+        int column, row;
+        const char* refused;
+        std::function<QString(const QString&)> reason;
+        const char* mended;
+    } cases[] = {
+        {"a start value shorter than its rule", false, "cmdOk", 1, 1, "AB", tooShort, "Abcde"},
+        {"a name typed into the count row, then all series printed", true, "cmdAllesDrucken", 1, 3, "Schmidt",
+         noNumber, "2"},
+        {"the selected series printed", true, "cmdAuswahlDrucken", 1, 1, "AB", tooShort, "Abcdef"},
+        {"a counter value outside its set, then OK", true, "cmdOk", 1, 2, "x1", notInSet, "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TStartwert table;
+        if (c.printList)
+            table = PrintList({{"Alpha", "0001", "1", "1"}});
+        else
+            fixture.doc.BuildStartwerte(table, false);
+        const int historyBefore = fixture.doc.GetDruckgeschichte().GetCount();
+        TMessageCapture messages;
+        bool open = false;
+        bool red = false;
+        bool focused = false;
+        int column = 0;
+        int row = 0;
+        QString name;
+        QString cell;
+        int historyWhileRefused = -1;
+        const int result = Run(table, [&](TfrmStartwerteDruckliste& form, TStartwerteGrid& grid) {
+            Type(grid, c.column, c.row, QString::fromLatin1(c.refused));
+            ClickButton(form, QLatin1String(c.button));
+            open = form.isVisible();
+            column = grid.Col();
+            row = grid.Row();
+            name = grid.Cell(0, row);
+            cell = grid.Cell(column, row);
+            red = form.sgDataTextRefused(column, row);
+            focused = grid.hasFocus();
+            historyWhileRefused = fixture.doc.GetDruckgeschichte().GetCount();
+            Type(grid, c.column, c.row, QString::fromLatin1(c.mended));
+            EXPECT_FALSE(form.sgDataTextRefused(c.column, c.row));
+            ClickButton(form, QLatin1String(c.button));
+            if (form.isVisible())
+                ClickButton(form, "cmdAbbrechen");
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(column, c.column);
+        EXPECT_EQ(row, c.row);
+        EXPECT_TRUE(red);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(historyWhileRefused, historyBefore) << "nothing printed";
+        ASSERT_FALSE(messages.texts.isEmpty());
+        EXPECT_EQ(messages.texts.value(0),
+                  c.printList
+                      ? FormatTranslatedText("IDT_CELLREFUSEDSERIES", {QString::number(c.column), name, c.reason(cell)})
+                      : FormatTranslatedText("IDT_CELLREFUSEDROW", {name, c.reason(cell)}));
+        if (QLatin1String(c.button) == QLatin1String("cmdOk")) {
+            EXPECT_EQ(result, int(mrOk)) << "mended, OK closes";
+        } else {
+            EXPECT_EQ(fixture.doc.GetDruckgeschichte().GetCount(), historyBefore + 1) << "mended, it prints";
+        }
+    }
 }
 
 // --- Print buttons

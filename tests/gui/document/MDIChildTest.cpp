@@ -43,6 +43,17 @@ protected:
                TMDIChild::kTopRulerHeight;
     }
 
+    // A text the window's document owns whose content is typed in at print time ("old").
+    TGraphText* AddInput(const QString& name)
+    {
+        auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
+        text->SetName(name);
+        text->SetDataFieldTyp(dftDialogeingabe);
+        text->StoreFontName(QStringLiteral("Arial"));
+        text->SetFontSize(5.0);
+        text->SetData(QStringLiteral("old"));
+        return text;
+    }
     // A box the window's document owns, at (x, y) mm of w x h mm.
     TGraphRechteck* AddBox(double x, double y, double w, double h)
     {
@@ -295,14 +306,8 @@ TEST_F(LabelWindow, DeleteRemovesTheSelectionButNotTheSyncMark)
 TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
 {
     // Two input fields in input order "A", "B".
-    for (const char* name : {"B", "A"}) {
-        auto* text = TEtiketteTestAccess::Add(Doc(), new TGraphText(&Doc()));
-        text->SetName(QLatin1String(name));
-        text->SetDataFieldTyp(dftDialogeingabe);
-        text->StoreFontName(QStringLiteral("Arial"));
-        text->SetFontSize(5.0);
-        text->SetData(QStringLiteral("old"));
-    }
+    for (const char* name : {"B", "A"})
+        AddInput(QLatin1String(name));
     window.setFocus();
     Doc().ToggleQuickInput();
     ASSERT_EQ(Doc().GetQuickInputObject()->GetName(), QStringLiteral("A"));
@@ -328,6 +333,67 @@ TEST_F(LabelWindow, QuickInputKeysMoveAndStartEditing)
     ASSERT_NE(TEtiketteTestAccess::Edited(Doc()), nullptr);
     EXPECT_EQ(TEtiketteTestAccess::Edited(Doc())->GetName(), QStringLiteral("A"));
     EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")), QStringList{QStringLiteral("UpdateDataText 7")});
+}
+
+// The first key of quick input is whatever the keyboard types, in any layout: the key
+// event's text, with Caps Lock and dead keys already applied. Control keys and shortcuts
+// start nothing.
+TEST_F(LabelWindow, AnyTypedCharacterStartsQuickInputButNoControlKeyOrShortcut)
+{
+    AddInput(QStringLiteral("Empfaenger"));
+    window.setFocus();
+    Doc().ToggleQuickInput();
+    ASSERT_TRUE(Doc().IsQuickInputMode());
+
+    const struct {
+        const char* why;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;  // as the keyboard layout delivers it
+        bool starts;
+    } rows[] = {
+        {"a Latin letter", Qt::Key_S, {}, QStringLiteral("s"), true},
+        {"a Cyrillic capital of a Russian layout", Qt::Key_C, Qt::ShiftModifier, QStringLiteral("С"), true},
+        {"a Cyrillic letter without its own key code", Qt::Key_unknown, {}, QStringLiteral("ж"), true},
+        {"an umlaut", Qt::Key_Odiaeresis, Qt::ShiftModifier, QStringLiteral("Ö"), true},
+        {"sharp s", Qt::Key_ssharp, {}, QStringLiteral("ß"), true},
+        {"a space", Qt::Key_Space, {}, QStringLiteral(" "), true},
+        {"a digit", Qt::Key_7, {}, QStringLiteral("7"), true},
+        {"a numeric-pad digit", Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), true},
+        {"Caps Lock: the capital comes without Shift", Qt::Key_A, {}, QStringLiteral("A"), true},
+        {"a dead key's accent on the next letter", Qt::Key_E, {}, QStringLiteral("é"), true},
+        {"a sign", Qt::Key_NumberSign, {}, QStringLiteral("#"), true},
+        {"AltGr gives a sign without Alt", Qt::Key_At, {}, QStringLiteral("@"), true},
+        {"a character beyond 16 bits", Qt::Key_unknown, {}, QString::fromUcs4(U"\U0001D538"), true},
+        {"Ctrl+letter is a shortcut", Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false},
+        {"Ctrl+Shift+letter is a shortcut", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("S"),
+         false},
+        {"Alt+letter is a menu key", Qt::Key_D, Qt::AltModifier, QStringLiteral("d"), false},
+        {"Escape", Qt::Key_Escape, {}, QStringLiteral("\x1b"), false},
+        {"Backspace", Qt::Key_Backspace, {}, QStringLiteral("\b"), false},
+        {"a dead key alone types nothing yet", Qt::Key_Dead_Acute, {}, QString(), false},
+        {"Shift alone", Qt::Key_Shift, Qt::ShiftModifier, QString(), false},
+        {"a function key", Qt::Key_F5, {}, QString(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        services.ClearCalls();
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, row.text);
+        QCoreApplication::sendEvent(&window, &press);
+        if (row.starts) {
+            // Cancelling undoes the edit's step, which replaces the objects: by name.
+            ASSERT_NE(TEtiketteTestAccess::Edited(Doc()), nullptr);
+            EXPECT_EQ(TEtiketteTestAccess::Edited(Doc())->GetName(), QStringLiteral("Empfaenger"));
+            EXPECT_EQ(services.Calls(QStringLiteral("UpdateDataText")),
+                      QStringList{QStringLiteral("UpdateDataText ") + row.text});
+            Doc().CancelEdit();
+        } else {
+            EXPECT_EQ(TEtiketteTestAccess::Edited(Doc()), nullptr);
+            EXPECT_TRUE(services.Calls(QStringLiteral("UpdateDataText")).isEmpty());
+        }
+        ASSERT_TRUE(Doc().IsQuickInputMode());
+    }
+    EXPECT_EQ(Doc().GetObjectText(QStringLiteral("Empfaenger")), QStringLiteral("old"));
 }
 
 // Keys typed into a quick-input text under a box: what the window shows equals what
@@ -409,13 +475,19 @@ TEST_F(LabelWindow, ActivationShowsZoomAndActions)
     Doc().SetSyncMarkPrintable(true);
     services.ClearCalls();
     window.FormActivate();
+    // The properties bar shows this window's selection: none.
     EXPECT_EQ(services.Calls(), (QStringList{QStringLiteral("SetZoomText 60%"), QStringLiteral("SetToolSyncChecked 1"),
-                                             QStringLiteral("SetToolBorderChecked 0")}));
+                                             QStringLiteral("SetToolBorderChecked 0"),
+                                             QStringLiteral("ClearPropertyInfo")}));
     EXPECT_EQ(window.GetImageCursor(), int(Qt::CrossCursor));
     window.SetZoomFactor(1.5);
     services.ClearCalls();
     window.FormActivate();
     EXPECT_EQ(services.Calls().value(0), QStringLiteral("SetZoomIndex 5"));
+    Doc().Select(AddBox(5, 5, 10, 10));
+    services.ClearCalls();
+    window.FormActivate();
+    EXPECT_TRUE(services.Calls().last().startsWith(QStringLiteral("ShowPropertyInfo"))) << services.Calls().last().toStdString();
     window.FormDeactivate();
     EXPECT_EQ(window.GetImageCursor(), int(Qt::ArrowCursor));
 }
