@@ -251,8 +251,8 @@ TEST(LabelReportCommandsTest, OverviewGetsAPictureAsLargeAsTheLabelAreaAllows)
         int areaWidth, areaHeight;
         QSize picture;
     } const cases[] = {
-        {"z = 1920 / 1100", 1920, 1200, QSize(1746, 1048)},
-        {"the offscreen screen's size", 800, 600, QSize(728, 437)},
+        {"z = 1920 / 1020", 1920, 1200, QSize(1883, 1130)},
+        {"the offscreen screen's size", 800, 600, QSize(785, 471)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.reason);
