@@ -22,9 +22,11 @@ constexpr TBarcodeType kCode128A = 7;
 constexpr std::int16_t kSqlLongVarChar = -1;
 const QString kPrinterFont0 = QStringLiteral("$ZebraFont0$");
 
-// A plain page without a standard printer at 203 dpi.
+// A plain page without a standard printer at 203 dpi, with a margin of 2 mm: the
+// settings' default margin would take a page of 100 mm past the 104 mm example printer.
 void SetUpPage(TEtikette& label, double widthMm, double heightMm)
 {
+    label.SetLabelLeft(2);
     label.SetLabelWidth(widthMm);
     label.SetLabelHeight(heightMm);
     label.SetDefaultDpi(203);

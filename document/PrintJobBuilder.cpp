@@ -1,9 +1,13 @@
 #include "document/PrintJobBuilder.h"
 
 #include "core/TraceThread.h"
+#include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "document/Etikette.h"
+#include "model/GraphLabel.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRunWait.h"
+#include "printing/ZwPrinter.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +48,39 @@ void TPrintJobBuilder::StartLabels(int labels, int across, bool singlePrintJobs)
     m_job.SetPrepareProgressMax(int(std::min<long long>(
         (long long)(m_document.m_aMainObjectVect.size()) * items, (long long)(INT_MAX))));
     m_step = 1;
+    AddPrintWidthWarnings();
+}
+
+void TPrintJobBuilder::AddPrintWidthWarnings()
+{
+    const int head = PrinterWidthDots(m_printer);
+    if (head <= 0)
+        return;
+    const int dpi = m_printer.GetDpi();
+    const std::uint8_t orientation = m_job.GetOrientation();
+    const bool mirror = m_job.GetHorizMirror();
+    const QString printerName = m_printer.GetName();
+    const QString headMm = QString::number(m_printer.GetWidth());
+    if (const double row = m_document.GetGraphLabel()->GetPrintWidthMm(orientation); MmToDots(row, dpi) > head)
+        TGraphAtom::AddPrintWarning(
+            &m_job, FormatTranslatedText(QStringLiteral("IDT_LABELWIDERTHANPRINTER"),
+                                         {QString::number(row, 'f', 2), printerName, headMm}));
+    // The user objects; the fixed elements lie within the row above.
+    const TGraphObjPtrVectType& objects = m_document.m_aMainObjectVect;
+    for (std::size_t i = C_FirstUserElement; i < objects.size(); ++i) {
+        const TGraphAtom* atom = objects[i];
+        if (!atom->GetPrintable())
+            continue;
+        double reach = 0.0;
+        for (int column = 1; column <= m_across; ++column) {
+            double first = 0.0, last = 0.0;
+            atom->GetPrintLineExtent(column, orientation, mirror, first, last);
+            reach = std::max(reach, last);
+        }
+        if (MmToDots(reach, dpi) > head)
+            TGraphAtom::AddPrintWarning(&m_job, FormatTranslatedText(QStringLiteral("IDT_OBJECTBEYONDPRINTER"),
+                                                                     {atom->GetName(), printerName, headMm}));
+    }
 }
 
 bool TPrintJobBuilder::BuildItems(int count)
@@ -160,7 +197,11 @@ bool TPrintJobBuilder::WriteColumn(int column)
 
 bool TPrintJobBuilder::WriteObject(TGraphAtom* atom, int column)
 {
+    atom->TakeFieldOriginMoved();
     atom->WriteZpl(&m_job, &m_printer, column);
+    if (atom->TakeFieldOriginMoved())
+        TGraphAtom::AddPrintWarning(
+            &m_job, FormatTranslatedText(QStringLiteral("IDT_FIELDORIGINMOVED"), {atom->GetName()}));
     m_job.SetPrepareProgress(++m_step);
     ProcessPrintRunEvents(m_job.GetDescription().IsSilent());
     return !m_job.IsCancelled();

@@ -8,6 +8,11 @@
 // Counters step once per column while the job is built, so that column k writes the
 // value k - 1 steps after column 1's; the caller saves them before and restores them
 // after, because the real counters move only as the printer reports labels printed.
+//
+// What will not print as the label shows is a warning of the job, naming the object:
+// a row of labels wider than the printer's head, an object reaching past it, and an
+// object whose field had to be moved onto the print area (a field never starts left
+// of or above it). The objects add their own (characters a printer font lacks).
 
 #include "printing/PrintJob.h"
 
@@ -40,6 +45,8 @@ public:
     void BuildFixedElements();
 
 private:
+    // The warnings of a row wider than the printer's head, once per job.
+    void AddPrintWidthWarnings();
     // The objects of one column in print order; false when cancelled.
     bool WriteColumn(int column);
     // One object's code, the preparation bar advanced and events processed; false

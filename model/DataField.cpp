@@ -47,6 +47,8 @@ QString ApplyCounterMask(const QString& mask, const QString& value, bool blanks)
     return result;
 }
 
+bool IsBlankCounterMask(const QString& mask) { return mask.trimmed().isEmpty(); }
+
 void GetCounterDefaults(QString& mask, QString& start, int& increment, bool& suppressZeros)
 {
     mask = QStringLiteral("ABC ###");

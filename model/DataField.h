@@ -45,6 +45,8 @@ enum TCharacterSetTyp : std::int8_t {
 // leading zeros of the value become blanks (one digit always stays); a value longer
 // than the counting positions fills every one of them with "!".
 QString ApplyCounterMask(const QString& mask, const QString& value, bool blanks);
+// A mask without a visible character: its counter shows and prints nothing.
+bool IsBlankCounterMask(const QString& mask);
 // The sample counter of a new counter field: "ABC ###" from 12, step 1, zeros shown.
 void GetCounterDefaults(QString& mask, QString& start, int& increment, bool& suppressZeros);
 // The letter of a counting position in the printer's serialisation mask (D a A n N h H

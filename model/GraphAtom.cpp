@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -458,23 +459,38 @@ void TGraphAtom::SaveUndoState()
 // ---------------------------------------------------------------------------------
 // Printer code
 
-QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientation, bool mirror, int extraXDots,
-                                      int extraYDots, bool useX, double xMm, bool useY, double yMm) const
+namespace {
+
+// The distance of a column's label from the print line's start: the left margin
+// (except for the fixed elements alone, and where turning and mirroring put the
+// margin on the other side), then one label and its gap per column before it.
+double ColumnOffsetMm(const TLabelContext* label, int column, std::uint8_t orientation, bool mirror)
 {
     const bool rotated = orientation == 2 || orientation == 4;
     const bool inverted = orientation == 2 || orientation == 3;
     double margin = 0.0, labelWidth = 0.0, labelHeight = 0.0, gap = 0.0;
-    if (m_pEtikette) {
-        margin = m_pEtikette->GetLabelLeft();
-        labelWidth = m_pEtikette->GetLabelWidth();
-        labelHeight = m_pEtikette->GetLabelHeight();
-        gap = m_pEtikette->GetXOffset();
+    if (label) {
+        margin = label->GetLabelLeft();
+        labelWidth = label->GetLabelWidth();
+        labelHeight = label->GetLabelHeight();
+        gap = label->GetXOffset();
     }
     double offset = margin;
     if (column == 0 || inverted != mirror)
         offset = 0.0;
     if (column > 1)
         offset += (column - 1) * ((rotated ? labelHeight : labelWidth) + gap);
+    return offset;
+}
+
+}  // namespace
+
+QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientation, bool mirror, int extraXDots,
+                                      int extraYDots, bool useX, double xMm, bool useY, double yMm) const
+{
+    const bool rotated = orientation == 2 || orientation == 4;
+    const double offset = ColumnOffsetMm(m_pEtikette, column, orientation, mirror);
+    const double labelWidth = m_pEtikette ? m_pEtikette->GetLabelWidth() : 0.0;
     const double x = useX ? xMm : m_dXPos;
     const double y = useY ? yMm : m_dYPos;
     int X = 0, Y = 0;
@@ -485,8 +501,34 @@ QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientat
         X = MmToDots(offset + y, dpi);
         Y = MmToDots(labelWidth - x - m_dWidth, dpi);
     }
+    X += extraXDots;
+    Y += extraYDots;
+    if (X < 0 || Y < 0) {
+        m_bFieldOriginMoved = true;
+        X = std::max(X, 0);
+        Y = std::max(Y, 0);
+    }
     // Concatenated rather than formatted: this runs for every object of every label printed.
-    return QStringLiteral("^FO") + QString::number(X + extraXDots) + QLatin1Char(',') + QString::number(Y + extraYDots);
+    return QStringLiteral("^FO") + QString::number(X) + QLatin1Char(',') + QString::number(Y);
+}
+
+bool TGraphAtom::TakeFieldOriginMoved() { return std::exchange(m_bFieldOriginMoved, false); }
+
+void TGraphAtom::GetPrintLineExtent(int column, std::uint8_t orientation, bool mirror, double& first,
+                                    double& last) const
+{
+    const bool rotated = orientation == 2 || orientation == 4;
+    first = ColumnOffsetMm(m_pEtikette, column, orientation, mirror) + (rotated ? m_dYPos : m_dXPos);
+    last = first + (rotated ? m_dHeight : m_dWidth);
+}
+
+void TGraphAtom::AddPrintWarning(TPrintJob* job, const QString& text)
+{
+    TPrintJobMessage message;
+    for (int i = job->GetMessageCount() - 1; i >= 0; --i)
+        if (job->GetMessage(i, message) && message.GetText() == text)
+            return;
+    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
 }
 
 // ---------------------------------------------------------------------------------

@@ -134,9 +134,19 @@ public:
     bool LoadFromXml(IXMLNode object, const QString& fileVersion);
 
     // "^FO%d,%d" of the object's position in printer dots on the label of the given
-    // column, for the job's orientation (1..4) and mirror flag.
+    // column, for the job's orientation (1..4) and mirror flag. A printer takes field
+    // origins from 0 on: a field that would start left of or above the print area is
+    // moved onto its edge, and the object notes it (TakeFieldOriginMoved).
     QString GetZplFieldOrigin(int dpi, int column, std::uint8_t orientation, bool mirror, int extraXDots,
                               int extraYDots, bool useX, double xMm, bool useY, double yMm) const;
+    // Whether a field origin was moved onto the print area since the last call.
+    bool TakeFieldOriginMoved();
+    // Where the box lies across the print line, in millimetres from the line's start,
+    // on the label of the column (as GetZplFieldOrigin places it): from first to last.
+    void GetPrintLineExtent(int column, std::uint8_t orientation, bool mirror, double& first, double& last) const;
+    // A warning of the job that the label does not print as it shows, told also by a
+    // silent run; a text the job holds already is not added again.
+    static void AddPrintWarning(TPrintJob* job, const QString& text);
 
     void BeginTracking();
     // Commits the tracking copy; a negative width or height becomes positive with the
@@ -332,4 +342,5 @@ private:
     double m_dTrackingWidth = 0.0;
     double m_dTrackingHeight = 0.0;
     bool m_bAddLeftMargin = true;
+    mutable bool m_bFieldOriginMoved = false;
 };

@@ -325,29 +325,30 @@ void TGraphLabel::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
             WriteBorderZpl(job, printer, column);
         return;
     }
-    double xOffset = 0.0, labelTop = 0.0;
-    int multiLabels = 1;
-    if (const TLabelContext* document = GetEtikette()) {
-        xOffset = document->GetXOffset();
-        labelTop = document->GetLabelTop();
-        multiLabels = document->GetMultiLabels();
-    }
+    const double labelTop = GetEtikette() ? GetEtikette()->GetLabelTop() : 0.0;
     const std::uint8_t orientation = job->GetOrientation();
     const bool rotated = orientation == 2 || orientation == 4;
-    const double across = rotated ? m_dHeight : m_dWidth;
     const double along = rotated ? m_dWidth : m_dHeight;
-    double printWidth = m_dLeft + across;
-    if (multiLabels > 1)
-        printWidth += (multiLabels - 1) * (xOffset + across);
     const double labelLength = along + m_dSpace;
     const int dpi = printer->GetDpi();
     const int LL = MmToDots(labelLength, dpi) + 1;
-    const int PW = MmToDots(printWidth, dpi) + 1;
+    int PW = MmToDots(GetPrintWidthMm(orientation), dpi) + 1;
+    // A wider print line than the head holds makes printers refuse or misplace the
+    // format; what lies beyond the head is lost either way (the job says so).
+    if (const int head = PrinterWidthDots(*printer); head > 0)
+        PW = std::min(PW, head);
     const int LT = std::clamp(MmToDots(labelTop, dpi), -64, 64);
     job->AddLine(QStringLiteral("^LH0,0^LT") + QString::number(LT) + QStringLiteral("^LL") + QString::number(LL) +
                  QStringLiteral("^PW") + QString::number(PW));
     if (m_bShowBorder && column != 0)
         WriteBorderZpl(job, printer, column);
+}
+
+double TGraphLabel::GetPrintWidthMm(std::uint8_t orientation) const
+{
+    const TLabelContext* document = GetEtikette();
+    return LabelPrintWidthMm(m_dWidth, m_dHeight, m_dLeft, document ? document->GetMultiLabels() : 1,
+                             document ? document->GetXOffset() : 0.0, orientation);
 }
 
 void TGraphLabel::WriteBorderZpl(TPrintJob* job, TZwPrinter* printer, int column)
@@ -442,6 +443,21 @@ void TGraphLabel::SaveToXml(IXMLDocument document)
     label->Set_blanklabels_field(EscapeText(m_sBlankLabelsField));
 }
 
+double LabelPrintWidthMm(double width, double height, double left, int multiLabels, double xOffset,
+                         std::uint8_t orientation)
+{
+    const double across = (orientation == 2 || orientation == 4) ? height : width;
+    double printWidth = left + across;
+    if (multiLabels > 1)
+        printWidth += (multiLabels - 1) * (xOffset + across);
+    return printWidth;
+}
+
+int PrinterWidthDots(const TZwPrinter& printer)
+{
+    return printer.GetWidth() > 0 ? MmToDots(printer.GetWidth(), printer.GetDpi()) : 0;
+}
+
 TGraphLabel* TGraphLabel::CreateFromXml(IXMLNode label, TLabelContext* owner)
 {
     auto* page = new TGraphLabel(owner);
@@ -484,8 +500,8 @@ bool TGraphLabel::LoadFromXml(IXMLNode label)
         m_PrintSpeed = byte("printspeed");
         m_SlewSpeed = byte("slewspeed");
         m_BackfeedSpeed = byte("backfeedspeed");
-        // A file without the attribute holds 0, which prints as 1; more than the dialog
-        // offers would widen the print line past any printer.
+        // A file without the attribute holds 0, which prints as 1; no more than the
+        // dialog offers (the print line is held to the printer's width when printed).
         m_iMultiLabels = int(LoadedInRange(double(integer("multilabels")), "multilabels",
                                            TValueRange{0.0, double(kMaxLabelsAcross)}));
         m_iEmptyLabels = integer("emptylabels");

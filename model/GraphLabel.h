@@ -22,6 +22,16 @@
 QString GetPrintModeText(std::uint8_t code);
 
 class TPrintJobDescription;
+class TZwPrinter;
+
+// The width of the print line a row of labels takes, in mm: the left margin, then the
+// labels side by side (at least one) with the gaps between them; a turned label
+// (orientation 2 or 4) lies across the line with its height.
+double LabelPrintWidthMm(double width, double height, double left, int multiLabels, double xOffset,
+                         std::uint8_t orientation);
+// The printer's own print width in dots at its resolution; 0 for a printer configured
+// without one (nothing is then held to it).
+int PrinterWidthDots(const TZwPrinter& printer);
 
 class TGraphLabel : public TGraphAtom {
 public:
@@ -37,11 +47,14 @@ public:
     bool ShowPropertiesDialog() override;
     TGraphAtom* Clone(TGraphObjPtrVectType& target, TLabelContext* owner) override;
     // The page header for columns 0 and 1, the border for every column from 1 on; only
-    // the current page writes.
+    // the current page writes. The print width ("^PW") is never more than the
+    // printer's own.
     void WriteZpl(TPrintJob* job, TZwPrinter* printer, int column) override;
     // The printed border of the label in the given column. It leaves the base box at
     // (0, 0) with the label's size, which places the border's field origin.
     void WriteBorderZpl(TPrintJob* job, TZwPrinter* printer, int column);
+    // The print line the page's row of labels takes in a job of the orientation.
+    double GetPrintWidthMm(std::uint8_t orientation) const;
 
     // Appends the "label" element with its 45 attributes to the root of the document.
     void SaveToXml(IXMLDocument document);

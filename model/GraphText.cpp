@@ -5,6 +5,7 @@
 #include "core/Units.h"
 #include "core/ValueText.h"
 #include "core/XmlAttribute.h"
+#include "model/GeometryLimits.h"
 #include "model/LabelContext.h"
 #include "model/ObjectDialogs.h"
 #include "model/TextMeasure.h"
@@ -185,7 +186,13 @@ void TGraphText::FitToText(const QString& text, bool shift)
     double A = 0.0;
     double h = 0.0;
     const int n = MeasureLines(shown, A, h);
-    const double T = (n - 1) * h * (double(GetLineSpacing()) - 100) * 0.01 + n * h;
+    double T = (n - 1) * h * (double(GetLineSpacing()) - 100) * 0.01 + n * h;
+    // The box grows no larger than a label file holds, so that a saved label loads as
+    // it was: a text beyond that (a few characters at the largest sizes) runs past its
+    // box, as it runs past any printer.
+    const TValueRange size = SizeRangeOf(GetType());
+    A = size.Clamp(A);
+    T = size.Clamp(T);
 
     // Along the text the aligned end stays (start, end or middle); across it the edge
     // on the origin's side stays.
@@ -234,6 +241,11 @@ void TGraphText::FitToText(const QString& text, bool shift)
     default:
         break;
     }
+    // Growing towards the origin's side keeps the aligned end, which may move the box's
+    // corner beyond the positions a file holds.
+    const TValueRange position = PositionRangeOf(GetType());
+    SetXPos(position.Clamp(GetXPos()));
+    SetYPos(position.Clamp(GetYPos()));
 }
 
 QString TGraphText::CurrentContent() const

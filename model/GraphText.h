@@ -169,6 +169,14 @@ public:
     // The printer code last written for a screen-font text in a label column.
     QString GetColumnCache(int column) const;
 
+    // -- What the printer prints (GraphTextZpl.cpp) ---------------------------------
+    // The code page conversion of the field data in a printer font; 0 for a screen
+    // font, which the program draws (every character prints as shown).
+    int GetFieldConversion() const;
+    // The characters of the current text that its printer font prints otherwise (as
+    // "?" or a stand-in), each once; empty when the text prints as it shows.
+    QString GetUnprintableCharacters() const;
+
 private:
     // The content the setters refit to: data text, counter start value or database text.
     QString CurrentContent() const;
@@ -181,6 +189,13 @@ private:
     double SnapAcross(double mm) const;
     void WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
     void WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
+    // The text as its printer font gets it: font H prints capitals only.
+    QString PrinterFontText(const QString& text) const;
+    // The job's warning about the characters of text (as the font gets it) that the
+    // printer font cannot print, with the way out: a screen font, or a Cyrillic printer
+    // font where that prints the whole text and the printer holds one.
+    void AddUnprintableWarning(TPrintJob* job, const TZwPrinter& printer, const QString& text,
+                               const QString& missing) const;
 
     // The pieces of Draw (GraphTextDraw.cpp). A line's look in the design view: the
     // screen font that shows the font, target height v and width u in pixels, the
@@ -199,8 +214,9 @@ private:
     void DrawContent(TBitmap* bitmap, const TRect& inner, double zoom, TRect& dirty);
     // A counter: the mask's counting positions in blue, its fixed characters in base.
     void DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColor base, TRect& dirty);
-    // Every other text, line by line in one colour; lines out of view are skipped.
-    void DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color, TRect& dirty);
+    // Every other text (the lines of text), line by line in one colour; lines out of
+    // view are skipped.
+    void DrawTextLines(TBitmap* bitmap, const TLineStyle& style, const QString& text, TColor color, TRect& dirty);
     // The pair of triangles inside the frame that shows the alignment.
     void DrawAlignmentMarkers(TBitmap* bitmap, const TRect& outer, TColor color) const;
 

@@ -10,6 +10,7 @@
 #include "model/LabelContext.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "printing/ZplHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +42,15 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
         if (showFrames)
             canvas->Rectangle(outer);
         UniteRect(dirty, outer);
+        // A printer-font text with characters its font cannot print gets a red frame,
+        // text borders shown or not (a report shows the text as printed instead).
+        const bool report = document && document->IsRenderingForReport();
+        if (!report && !editedHere && !GetUnprintableCharacters().isEmpty()) {
+            canvas->Pen.Color = clRed;
+            canvas->Rectangle(outer);
+            canvas->Rectangle(x0 - 3, y0 - 3, x1 + 3, y1 + 3);
+            UniteRect(dirty, TRect(x0 - 3, y0 - 3, x1 + 3, y1 + 3));
+        }
 
         DrawContent(bitmap, inner, zoom, dirty);
 
@@ -102,7 +112,13 @@ void TGraphText::DrawContent(TBitmap* bitmap, const TRect& inner, double zoom, T
             color = clGreen;
         else if (IsDatabaseField())
             color = kDatabaseTextColor;
-        DrawTextLines(bitmap, style, color, dirty);
+        // The report shows the text as its printer font prints it.
+        const TLabelContext* document = GetEtikette();
+        const int conversion = GetFieldConversion();
+        const QString text = document && document->IsRenderingForReport() && conversion != 0
+                                 ? PrintedFieldText(PrinterFontText(GetText()), conversion)
+                                 : GetText();
+        DrawTextLines(bitmap, style, text, color, dirty);
     }
     canvas->CopyMode = SRCCOPY;
 }
@@ -151,13 +167,14 @@ void TGraphText::DrawCounterText(TBitmap* bitmap, const TLineStyle& style, TColo
         UniteRect(dirty, D);
 }
 
-void TGraphText::DrawTextLines(TBitmap* bitmap, const TLineStyle& style, TColor color, TRect& dirty)
+void TGraphText::DrawTextLines(TBitmap* bitmap, const TLineStyle& style, const QString& text, TColor color,
+                               TRect& dirty)
 {
     TCanvas* canvas = bitmap->Canvas();
     TBitmap work;
     work.Canvas()->Font = canvas->Font;
     work.Canvas()->Font.Color = color;
-    const QStringList lines = GetTextLines(GetText());
+    const QStringList lines = GetTextLines(text);
     // Lines lie one line step apart across the text; a line whose band cannot reach the
     // bitmap is not rendered, so a text of many lines costs no more than the lines in
     // view. The band's height does not depend on the line's characters: it is measured

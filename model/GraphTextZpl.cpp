@@ -5,9 +5,11 @@
 #include "model/GraphText.h"
 
 #include "core/FontStyles.h"
+#include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
+#include "core/ZwEinstellungen.h"
 #include "model/TextMeasure.h"
 #include "model/TextSizeInfoHelper.h"
 #include "model/ZebraFonts.h"
@@ -33,12 +35,11 @@ QChar FieldOrientationLetter(std::uint8_t orientation, bool jobTurned)
 }
 
 // A printer-font kit: how to ask the printer for it, under which identifier it is
-// assigned, its name in messages and the code page of its field data.
+// assigned and its name in messages.
 struct TKitInfo {
     bool installed = false;
     QChar id;
     QString name;
-    int codePage = 0;
 };
 
 bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
@@ -59,15 +60,12 @@ bool LookUpKit(TZebraFontType font, const TZwPrinter& printer, TKitInfo& kit)
     if (font <= zfTriumvirateBoldItalic) {
         printer.GetTriumvirateInstalled(kit.installed);
         kit.name = QStringLiteral("Triumvirate");
-        kit.codePage = 1;
     } else if (font <= zfUniversBoldItalic) {
         printer.GetUniversInstalled(kit.installed);
         kit.name = QStringLiteral("Univers");
-        kit.codePage = 1;
     } else {
         printer.GetCyrillicInstalled(kit.installed);
         kit.name = font == zfCyrillicUN ? QStringLiteral("Univers (Cyrillic)") : QStringLiteral("Times (Cyrillic)");
-        kit.codePage = 2;
     }
     return true;
 }
@@ -85,10 +83,15 @@ void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     } else {
         TV_ASSERT(job, "pPrintJob");
         TV_ASSERT(printer, "pPrinter");
-        if (IsZebraFontName(m_sFontName))
+        if (IsSerialNumberField() && IsBlankCounterMask(GetMask())) {
+            // Nothing to print, and nothing in the view either: the job says why.
+            AddPrintWarning(job, FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKEMPTYPRINT"), {GetName()}));
+            trace += QStringLiteral("/EmptyMask");
+        } else if (IsZebraFontName(m_sFontName)) {
             WritePrinterFontZpl(job, printer, column, trace);
-        else
+        } else {
             WriteScreenFontZpl(job, printer, column, trace);
+        }
     }
     if (traced)
         WriteTrace(6, QStringLiteral("I"), QStringLiteral("PrintSelf"), trace);
@@ -132,11 +135,10 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
 
     // Every job header selects code page 850 ("^CI13"): font 0 and the bitmap fonts
     // take their texts in it too; only the Cyrillic kits need 866.
-    int codePage = 1;
+    const int codePage = ZebraFontFieldConversion(font);
     TKitInfo kit;
     if (LookUpKit(font, *printer, kit)) {
         letter = kit.id;
-        codePage = kit.codePage;
         if (!job->GetDescription().IsPrintToFile() && !kit.installed) {
             QString message = FormatTranslatedText(QStringLiteral("IDT_MISSINGFONTS1"), {kit.name});
             if (!printer->IsBidirectional())
@@ -148,6 +150,12 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
     }
 
     QString command = QStringLiteral("^CF") + letter + QLatin1Char(',') + QString::number(hd) + QLatin1Char(',') + QString::number(wd) + GetZplFieldReverse();
+
+    const QString text = PrinterFontText(GetText());
+    if (const QString missing = UnprintableFieldCharacters(text, codePage); !missing.isEmpty()) {
+        AddUnprintableWarning(job, *printer, text, missing);
+        trace += QStringLiteral("/Unprintable");
+    }
 
     const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
     const QStringList lines = GetTextLines(GetText());
@@ -330,6 +338,48 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
         if (TraceWanted(6))
             trace += QStringLiteral("/Command=") + line;
     }
+}
+
+// ---------------------------------------------------------------------------------
+// What the printer prints
+
+int TGraphText::GetFieldConversion() const
+{
+    if (!IsZebraFontName(m_sFontName))
+        return 0;
+    const TZebraFontType font = ZebraFontNameToType(m_sFontName);
+    return font == zfNoPrinterFont ? 0 : ZebraFontFieldConversion(font);
+}
+
+QString TGraphText::PrinterFontText(const QString& text) const
+{
+    return ZebraFontNameToType(m_sFontName) == zfFontH ? text.toUpper() : text;
+}
+
+QString TGraphText::GetUnprintableCharacters() const
+{
+    const int conversion = GetFieldConversion();
+    return conversion == 0 ? QString() : UnprintableFieldCharacters(PrinterFontText(GetText()), conversion);
+}
+
+void TGraphText::AddUnprintableWarning(TPrintJob* job, const TZwPrinter& printer, const QString& text,
+                                       const QString& missing) const
+{
+    QString warning = FormatTranslatedText(QStringLiteral("IDT_PRINTERFONTCHARS"),
+                                           {GetName(), ZebraFontDisplayName(m_sFontName), missing});
+    // A Cyrillic printer font helps only where it prints the whole text and the printer
+    // holds it; the font list offers it only once the settings say so.
+    bool cyrillicKit = false;
+    const bool cyrillicHelps = GetFieldConversion() != 2 && UnprintableFieldCharacters(text, 2).isEmpty() &&
+                               printer.GetCyrillicInstalled(cyrillicKit) && cyrillicKit;
+    const char* fix = "IDT_PRINTERFONTCHARS_SCREENFONT";
+    if (cyrillicHelps) {
+        const TZwEinstellungen* settings = ProgramSettings();
+        fix = settings && settings->GetSchriftCyrillicInstalliert() ? "IDT_PRINTERFONTCHARS_CYRILLIC"
+                                                                     : "IDT_PRINTERFONTCHARS_CYRILLICLIST";
+    }
+    warning += QLatin1Char(' ') + GetTranslatedText(fix);
+    AddPrintWarning(job, warning);
 }
 
 // ---------------------------------------------------------------------------------

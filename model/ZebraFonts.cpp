@@ -183,6 +183,8 @@ QString ZebraFontDisplayName(const QString& name)
     return QString::fromLatin1(kZebraFonts[id].displayName);
 }
 
+int ZebraFontFieldConversion(TZebraFontType id) { return (id == zfCyrillicUN || id == zfCyrillicCGT) ? 2 : 1; }
+
 // -------------------------------------------------------------------------------------
 // Screen fonts
 

@@ -25,6 +25,10 @@ bool IsZebraFontName(const QString& name);
 // The name shown for a font: a screen font's own name, a placeholder's display name
 // ("Font 0", "Triumvirate bold", ...), or an empty text for a placeholder of no known font.
 QString ZebraFontDisplayName(const QString& name);
+// The code page conversion of a printer font's field data (FormatZplFieldData): 2
+// (code page 866) for the two Cyrillic fonts, 1 (850, which every job header selects)
+// for every other.
+int ZebraFontFieldConversion(TZebraFontType id);
 
 // The screen's font list: the font families the font system (fontconfig) offers, in
 // the order Qt lists them, and the substitute fontconfig configures for a family that

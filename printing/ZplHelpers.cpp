@@ -95,6 +95,62 @@ QByteArray AnsiToCodePage850(const QByteArray& text) { return MapBytes(text, kAn
 
 QByteArray AnsiToCodePage866(const QByteArray& text) { return MapBytes(text, kAnsiTo866); }
 
+namespace {
+
+// The character the printer prints for c (one character of the text, a pair of
+// surrogates counting as one "?").
+QChar PrintedFieldChar(const QString& c, int conversion)
+{
+    if (c.size() == 1 && c[0].unicode() < 0x80)
+        return c[0];
+    if (conversion == 1)
+        return CodePageToChar(TCodePage::Cp850, std::uint8_t(AnsiToCodePage850(EncodeCodePage(c, TCodePage::Cp1252))[0]));
+    if (conversion == 2)
+        return CodePageToChar(TCodePage::Cp866, std::uint8_t(AnsiToCodePage866(EncodeCodePage(c, TCodePage::Cp1251))[0]));
+    return CodePageToChar(TCodePage::Cp1252, std::uint8_t(EncodeCodePage(c, TCodePage::Cp1252)[0]));
+}
+
+// Calls f(start, length, character printed) for every character of text (a pair of
+// surrogates is one character of length 2).
+template <typename F>
+void ForEachPrintedChar(const QString& text, int conversion, F&& f)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Plain ASCII prints as it is in every code page: the common case stays cheap.
+        if (text[i].unicode() < 0x80) {
+            f(i, 1, text[i]);
+            continue;
+        }
+        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        f(i, length, PrintedFieldChar(text.mid(i, length), conversion));
+        i += length - 1;
+    }
+}
+
+}  // namespace
+
+QString PrintedFieldText(const QString& text, int conversion)
+{
+    QString printed;
+    printed.reserve(text.size());
+    ForEachPrintedChar(text, conversion, [&printed](qsizetype, qsizetype, QChar shown) { printed += shown; });
+    return printed;
+}
+
+QString UnprintableFieldCharacters(const QString& text, int conversion)
+{
+    QString missing;
+    ForEachPrintedChar(text, conversion, [&](qsizetype start, qsizetype length, QChar shown) {
+        if (length == 1 && text[start] == shown)
+            return;
+        const QString written = text.mid(start, length);
+        if (!missing.contains(written))
+            missing += written;
+    });
+    return missing;
+}
+
 QString FormatZplFieldData(const QString& text, int conversion)
 {
     QByteArray data;

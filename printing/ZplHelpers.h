@@ -18,6 +18,15 @@ QString FormatZplFieldData(const QString& text, int conversion);
 QByteArray AnsiToCodePage850(const QByteArray& text);
 QByteArray AnsiToCodePage866(const QByteArray& text);
 
+// What a printer font prints of a field text sent with the conversion (as
+// FormatZplFieldData takes it): every character as the printer's code page gives it
+// back, so "?" for a character the text's code page lacks and the code pages'
+// stand-ins (a plain quote for a typographic one, a blank) where 850 or 866 lack it.
+QString PrintedFieldText(const QString& text, int conversion);
+// The characters of text that print otherwise, each once in order of first
+// appearance; empty when the field prints as written.
+QString UnprintableFieldCharacters(const QString& text, int conversion);
+
 // Next name of a picture rendered for download: "GRA%05d" and "TXT%05d"; each counter
 // starts at 1 with the program and begins again at 1 after 99999.
 QString NewGraphicName();

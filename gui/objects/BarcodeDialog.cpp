@@ -676,6 +676,8 @@ void TfrmBarcode::cmdOkClick()
     // The field being edited takes its typed value first.
     cmdOk->setFocus();
     FlushSymbolSize();
+    if (!m_pContent->CheckMaskOnOk())
+        return;
     TV_ASSERT(m_pGraphBarcode, "m_pGraphBarcode");
     TGraphBarcode& barcode = *m_pGraphBarcode;
     const auto newType = TBarcodeType(cboTyp->currentIndex() + 1);

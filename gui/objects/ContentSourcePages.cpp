@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -728,6 +729,21 @@ bool TContentSourcePages::CheckFormulaOnOk(TDataField& object, TLabelContext* ob
     if (!ok)
         ShowDialogMessage(FormatTranslatedText("IDT_FORMULAERROR", {error}), int(TMsgIcon::Warning));
     return ok;
+}
+
+bool TContentSourcePages::CheckMaskOnOk()
+{
+    if (!rbSerienummer->isChecked() || !IsBlankCounterMask(edtMaske->text()))
+        return true;
+    ShowDialogMessage(GetTranslatedText("IDT_COUNTERMASKEMPTY"), int(TMsgIcon::Warning));
+    // The dialog's tab widget holds the page in a stack of its own.
+    for (QWidget* up = shDaten->parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+            tabs->setCurrentWidget(shDaten);
+            break;
+        }
+    edtMaske->setFocus();
+    return false;
 }
 
 void TContentSourcePages::chkMinLenChange() { EnableRuleFields(); }

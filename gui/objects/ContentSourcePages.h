@@ -14,8 +14,8 @@
 //   vertical scroll bar) and a QLineEdit; the barcode dialog its own single-line
 //   edits (QLineEdit or a subclass) for both. The pages name them and lay them out.
 // - It adds shDaten and shFormat to its tab widget.
-// - It calls OpenFrom once its own first page is set up, and on OK, for the text
-//   dialog, CheckFormulaOnOk before anything is written, then StoreInto; when that
+// - It calls OpenFrom once its own first page is set up, and on OK CheckMaskOnOk and,
+//   for the text dialog, CheckFormulaOnOk before anything is written, then StoreInto; when that
 //   returns true (fixed text and input) it hands the padded text to its object's own
 //   SetData, which refits the object.
 //
@@ -173,6 +173,10 @@ public:
     // formula that passes the test field but fails the object leaves the object's
     // formula tree parsed from its stored data again, so tree and data agree.
     bool CheckFormulaOnOk(TDataField& object, TLabelContext* objectLabel);
+    // The mask check of OK, only when the type is counter: a mask without a visible
+    // character would leave an object that shows and prints nothing. False after
+    // "IDT_COUNTERMASKEMPTY", with the mask field in view and focused.
+    bool CheckMaskOnOk();
     // Writes the pages into the field: line spacing (with the option), data, sequence,
     // mask, start value, increment (0 when empty), table and column (whatever the
     // type), character set (7 when none is checked), type (4 when none of the first

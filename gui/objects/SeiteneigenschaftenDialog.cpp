@@ -4,6 +4,8 @@
 #include "gui/objects/SeiteneigenschaftenDialog.h"
 
 #include "core/Services.h"
+#include "core/TranslatedText.h"
+#include "core/Units.h"
 #include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
 #include "gui/widgets/DialogSupport.h"
@@ -12,8 +14,11 @@
 #include "gui/widgets/SpinFields.h"
 #include "gui/widgets/WidgetHelpers.h"
 #include "model/GeometryLimits.h"
+#include "model/GraphLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/Types.h"
+#include "printing/ZwPrinter.h"
+#include "printing/ZwPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +93,7 @@ TfrmSeiteneigenschaften::TfrmSeiteneigenschaften(TEtikette* etikette, int startP
     FillCountSourceLists();
 
     ConnectHandlers();
+    UpdatePrintWidthNote();
 }
 
 TfrmSeiteneigenschaften::~TfrmSeiteneigenschaften() = default;
@@ -207,7 +213,14 @@ QWidget* TfrmSeiteneigenschaften::BuildEtikettePage()
     AddCaptionedRow(grid, "lblKopien", edtKopien);
     AddCaptionedRow(grid, "lblLeeretiketten", edtLeeretiketten);
 
-    StackGroups(page, {size, layout});
+    // A warning, not a limit: the row is kept as entered (another printer may hold it).
+    lblZuBreit = new QLabel(page);
+    lblZuBreit->setObjectName(QStringLiteral("lblZuBreit"));
+    lblZuBreit->setWordWrap(true);
+    lblZuBreit->setStyleSheet(QStringLiteral("color: red"));
+    lblZuBreit->hide();
+
+    StackGroups(page, {size, layout, lblZuBreit});
     return page;
 }
 
@@ -245,6 +258,12 @@ void TfrmSeiteneigenschaften::ConnectHandlers()
 {
     connect(chkSynchPrintable, &QCheckBox::toggled, this, &TfrmSeiteneigenschaften::chkSynchPrintableClick);
     connect(chkBorderPrintable, &QCheckBox::toggled, this, &TfrmSeiteneigenschaften::chkBorderPrintableClick);
+    for (TFloatSpinField* field : {edtEtiBreite, edtEtiHoehe, edtEtiRandLinks, edtXVersatz})
+        connect(field, &QDoubleSpinBox::valueChanged, this, &TfrmSeiteneigenschaften::UpdatePrintWidthNote);
+    connect(edtNutzen, &QSpinBox::valueChanged, this, &TfrmSeiteneigenschaften::UpdatePrintWidthNote);
+    connect(cboDrucker, &QComboBox::currentIndexChanged, this, &TfrmSeiteneigenschaften::UpdatePrintWidthNote);
+    for (QRadioButton* direction : {rbFussVoraus, rbRechtsVoraus, rbKopfVoraus, rbLinksVoraus})
+        connect(direction, &QRadioButton::toggled, this, &TfrmSeiteneigenschaften::UpdatePrintWidthNote);
     ConnectPrintHandlers();
     ConnectInfoHandlers();
 }
@@ -302,6 +321,31 @@ void TfrmSeiteneigenschaften::chkBorderPrintableClick()
     const bool on = chkBorderPrintable->isChecked();
     edtBorderLineWidth->setEnabled(on);
     edtBorderCornerRadius->setEnabled(on);
+}
+
+const TZwPrinter* TfrmSeiteneigenschaften::ChosenPrinter() const
+{
+    const TProgramServices* services = Services();
+    const TZwPrinters* printers = services ? services->GetPrinters() : nullptr;
+    if (!printers)
+        return nullptr;
+    const int entry = cboDrucker->currentIndex();
+    return entry <= 0 ? printers->GetDefaultPrinter() : printers->GetPrinter(entry - 1);
+}
+
+void TfrmSeiteneigenschaften::UpdatePrintWidthNote()
+{
+    const TZwPrinter* printer = ChosenPrinter();
+    const int head = printer ? PrinterWidthDots(*printer) : 0;
+    const double row = LabelPrintWidthMm(edtEtiBreite->value(), edtEtiHoehe->value(), edtEtiRandLinks->value(),
+                                         edtNutzen->value(), edtXVersatz->value(),
+                                         std::uint8_t(SelectedOrientation()));
+    const bool wider = head > 0 && MmToDots(row, printer->GetDpi()) > head;
+    if (wider)
+        lblZuBreit->setText(FormatTranslatedText(QStringLiteral("IDT_FRMSEITENEIGENSCHAFTEN_LBLZUBREIT"),
+                                                 {QString::number(row, 'f', 2), printer->GetName(),
+                                                  QString::number(printer->GetWidth())}));
+    lblZuBreit->setVisible(wider);
 }
 
 // ---- OK, Cancel, Help -------------------------------------------------------------

@@ -38,6 +38,7 @@ class TEtikette;
 class TFloatSpinField;
 class TIntSpinField;
 class TLabelContext;
+class TZwPrinter;
 
 class TfrmSeiteneigenschaften : public QDialog, public TPrintControlFields {
     Q_OBJECT
@@ -82,6 +83,8 @@ public:
     TFloatSpinField* edtXVersatz = nullptr;
     TIntSpinField* edtKopien = nullptr;
     TIntSpinField* edtLeeretiketten = nullptr;
+    // Shown while the row of labels is wider than the chosen printer prints.
+    QLabel* lblZuBreit = nullptr;
 
     // Page "Synchronmarke/Rand".
     QCheckBox* chkSynchPrintable = nullptr;
@@ -135,6 +138,10 @@ public:
     void FillPrinterList();
     // Shows the picture of the chosen direction and mirror flag.
     void UpdateDirectionPreview();
+    // Shows or hides lblZuBreit for the values the fields hold now: the row's width
+    // with the margin and the labels side by side (across the direction chosen) against
+    // the print width of the chosen printer (entry 0: the default printer).
+    void UpdatePrintWidthNote();
 
 public slots:
     void cmdOkClick();
@@ -222,6 +229,8 @@ private:
     void WriteInfoCaptions();
     void WriteCountSources();
 
+    // The printer of the printer list's entry; null for none.
+    const TZwPrinter* ChosenPrinter() const;
     // The chosen direction (1 foot, 2 right edge, 3 head, 4 left edge first), tested in
     // the order foot, head, left edge, right edge; 0 when none is chosen.
     int SelectedOrientation() const;

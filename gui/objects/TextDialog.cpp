@@ -497,7 +497,7 @@ void TfrmText::cmdOkClick()
     // The field being edited takes its typed value first.
     cmdOk->setFocus();
     TV_ASSERT(m_pGraphText, "m_pGraphText");
-    if (!m_pContent->CheckFormulaOnOk(*m_pGraphText, m_pGraphText->GetEtikette()))
+    if (!m_pContent->CheckMaskOnOk() || !m_pContent->CheckFormulaOnOk(*m_pGraphText, m_pGraphText->GetEtikette()))
         return;
     if (m_pGraphText->GetEtikette())
         m_pGraphText->SaveUndoState();

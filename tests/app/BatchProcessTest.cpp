@@ -12,6 +12,9 @@
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
+#include "document/Etikette.h"
+#include "model/GraphRechteck.h"
+#include "model/GraphText.h"
 #include "platform/Registry.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
@@ -626,6 +629,50 @@ TEST_F(BatchProcessTest, AMissingPictureIsToldAndTheLabelPrints)
         EXPECT_TRUE(out.contains("~DGR:")) << out.left(400).toStdString();
         EXPECT_TRUE(out.contains("^XGR:")) << out.left(400).toStdString();
     }
+}
+
+// What will not print as the label shows is told by a command-line run as a missing
+// picture is: each warning on standard error, the first in the result file's third
+// line; the label prints as it can (question marks, the box moved onto the edge).
+TEST_F(BatchProcessTest, WhatCannotPrintAsShownIsToldAndTheLabelPrints)
+{
+    ConfigurePrinter();
+    {
+        tvtest::TTestServices services;
+        TEtikette label;
+        label.SetLabelWidth(60);
+        label.SetLabelHeight(30);
+        label.SetLabelLeft(0);
+        TGraphText* text = label.AddTextObject();
+        text->SetName(QStringLiteral("Gruss"));
+        text->SetXPos(5);
+        text->SetYPos(5);
+        text->SetFontName(QStringLiteral("$ZebraFontA$"));
+        text->SetData(QStringLiteral("Привет"));
+        TGraphRechteck* box = label.AddBoxObject();
+        box->SetName(QStringLiteral("Box"));
+        box->SetXPos(-5);
+        box->SetYPos(2);
+        box->SetWidth(10);
+        box->SetHeight(5);
+        ASSERT_TRUE(label.SaveToFile(Path(QStringLiteral("fit.tv"))));
+    }
+    const TRun run = Run({QStringLiteral("-load"), QStringLiteral("fit.tv"), QStringLiteral("-print"),
+                          QStringLiteral("labels=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+                          QStringLiteral("-quit")});
+    EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
+    const QString characters = FormatTranslatedText(QStringLiteral("IDT_PRINTERFONTCHARS"),
+                                                    {QStringLiteral("Gruss"), QStringLiteral("Font A"),
+                                                     QStringLiteral("Привет")}) +
+                               QLatin1Char(' ') + GetTranslatedText("IDT_PRINTERFONTCHARS_SCREENFONT");
+    const QString moved = FormatTranslatedText(QStringLiteral("IDT_FIELDORIGINMOVED"), {QStringLiteral("Box")});
+    EXPECT_EQ(QString::fromLocal8Bit(run.stdErr), characters + QLatin1Char('\n') + moved + QLatin1Char('\n'));
+    EXPECT_EQ(QString::fromUtf8(Result()), QStringLiteral("1 Etikette(n) im Batchmodus gedruckt\n"
+                                                          "1 Kopie(n) pro Etikette gedruckt\n") +
+                                               characters + QLatin1Char('\n'));
+    const QByteArray out = tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl")));
+    EXPECT_TRUE(out.contains("^FD??????^FS")) << out.left(600).toStdString();
+    EXPECT_FALSE(out.contains("^FO-")) << out.left(600).toStdString();
 }
 
 // A run that ends with "-quit" reads its label without the edit lock: two runs of one

@@ -395,3 +395,53 @@ TEST(EtiketteFile, TextModeIgnoresPrintListHistoryAndDatabase)
     EXPECT_DOUBLE_EQ(f.doc.GetZoomFactor(), 1.0);
     EXPECT_TRUE(f.window.statuses.isEmpty());
 }
+
+// A text at the largest character size grows its box with its text only as far as a
+// label file holds: what is saved loads without a warning and with the same box,
+// whatever the font, orientation and alignment (a right-aligned text that grows
+// towards the origin keeps its corner within the positions a file holds).
+TEST(EtiketteFile, ATextAtTheLargestSizeLoadsAsItWasSaved)
+{
+    struct Case {
+        const char* why;
+        const char* font;
+        std::uint8_t orientation;
+        std::uint8_t align;
+        double x;
+    };
+    const Case cases[] = {
+        {"a scalable printer font", "$ZebraFont0$", 1, kTextAlignLeft, 5.0},
+        {"a screen font", "DejaVu Sans", 1, kTextAlignLeft, 5.0},
+        {"turned a quarter", "$ZebraFont0$", 2, kTextAlignLeft, 5.0},
+        {"right-aligned near the left end of the positions", "$ZebraFont0$", 1, kTextAlignRight, -900.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TEtikette doc;
+        TGraphText* text = doc.AddTextObject();
+        text->SetName(QStringLiteral("Big"));
+        text->SetXPos(c.x);
+        text->SetYPos(5.0);
+        text->SetFontName(QString::fromLatin1(c.font));
+        text->StoreOrientation(c.orientation);
+        text->SetAlign(c.align);
+        text->SetData(QStringLiteral("Hello"));
+        text->SetFontSize(989.0);
+        EXPECT_LE(text->GetWidth(), 989.0);
+        EXPECT_LE(text->GetHeight(), 989.0);
+        EXPECT_GE(text->GetXPos(), -989.0);
+        const QString path = TempPath(QStringLiteral("big-text.tv"));
+        ASSERT_TRUE(doc.SaveToFile(path));
+
+        MessageCapture capture;
+        TEtikette loaded;
+        std::uint8_t result = 0;
+        ASSERT_TRUE(loaded.LoadFromFile(path, result));
+        EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
+        const TGraphAtom* back = loaded.FindObjectByName(QStringLiteral("Big"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->GetWidth(), text->GetWidth(), 0.001);
+        EXPECT_NEAR(back->GetHeight(), text->GetHeight(), 0.001);
+        EXPECT_NEAR(back->GetXPos(), text->GetXPos(), 0.001);
+    }
+}

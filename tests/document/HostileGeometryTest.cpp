@@ -103,9 +103,10 @@ struct TRow {
 TEST(HostileGeometry, ValuesBeyondTheDialogsAreLoadedAtTheLimitAndNeverReachThePrinter)
 {
     const QString pw = QStringLiteral("^PW");
-    // With two labels side by side: margin + 2 widths + the gap between them.
+    // With two labels side by side: margin + 2 widths + the gap between them, never more
+    // than the fixture printer's 104 mm.
     auto printWidth = [](double left, double width, double xoffset) {
-        return QStringLiteral("^PW%1").arg(Dots(left + 2 * width + xoffset) + 1);
+        return QStringLiteral("^PW%1").arg(std::min(Dots(left + 2 * width + xoffset) + 1, Dots(104)));
     };
     const TRow rows[] = {
         {"a negative label width", {{"width", "-50"}}, {"|width"}, printWidth(2, 0, 2)},
@@ -140,7 +141,7 @@ TEST(HostileGeometry, ValuesBeyondTheDialogsAreLoadedAtTheLimitAndNeverReachTheP
         {"a character height of 1e300 mm", {{"fontsize", "1e300"}, {"fontsizex", "-3"}},
          {"Text|fontsize", "Text|fontsizex"}, QString()},
         {"a hundred thousand labels side by side", {{"multilabels", "100000"}}, {"|multilabels"},
-         QStringLiteral("^PW%1").arg(Dots(2 + 9 * 60 + 8 * 2) + 1), 9},
+         QStringLiteral("^PW%1").arg(Dots(104)), 9},  // 558 mm held to the printer
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.why);

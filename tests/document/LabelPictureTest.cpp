@@ -252,8 +252,8 @@ TEST(LabelReportCommandsTest, OverviewGetsAPictureAsLargeAsTheLabelAreaAllows)
         int areaWidth, areaHeight;
         QSize picture;
     } const cases[] = {
-        {"z = 1920 / 1100", 1920, 1200, QSize(1747, 1048)},
-        {"the offscreen screen's size", 800, 600, QSize(729, 437)},
+        {"z = 1920 / 1020", 1920, 1200, QSize(1884, 1130)},
+        {"the offscreen screen's size", 800, 600, QSize(786, 471)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.reason);

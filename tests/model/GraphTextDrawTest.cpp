@@ -242,6 +242,46 @@ TEST_F(GraphTextDrawTest, CounterShowsItsCountingPositionsInBlue)
     EXPECT_TRUE(Inside(counting.bounds, InnerBox(*text, 2.0), 1));
 }
 
+// A printer-font text with characters its font cannot print is framed in red in the
+// design view, text frames shown or not; the report's picture shows no frame but the
+// text as the printer prints it.
+TEST_F(GraphTextDrawTest, APrinterFontTextItCannotPrintIsMarked)
+{
+    struct Case {
+        const char* why;
+        QString content;
+        QString font;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Cyrillic in font A", QStringLiteral("Привет"), QStringLiteral("$ZebraFontA$"), true},
+        {"Cyrillic in a Cyrillic font", QStringLiteral("Привет"), QStringLiteral("$ZebraFont_CYRI_UN"), false},
+        {"German in font A", QStringLiteral("Größe"), QStringLiteral("$ZebraFontA$"), false},
+        {"a screen font prints every character", QStringLiteral("Привет"), kFont, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto text = Text(c.content, c.font);
+        const TRect inner = InnerBox(*text, 1.0);
+        const TBitmap bitmap = Draw(*text, 1.0);
+        if (!c.marked) {
+            EXPECT_EQ(FindInk(bitmap, clRed).count, 0);
+            continue;
+        }
+        EXPECT_EQ(bitmap.GetPixel(inner.left - 2, inner.top - 2), clRed);
+        EXPECT_EQ(bitmap.GetPixel(inner.right + 2, inner.bottom + 2), clRed);
+        EXPECT_TRUE(Inside(FindInk(bitmap, clRed).bounds, inner, 3));
+
+        doc.SetRenderingForReport(true);
+        const TBitmap report = Draw(*text, 1.0);
+        auto printed = Text(QStringLiteral("??????"), c.font);
+        const TBitmap asPrinted = Draw(*printed, 1.0);
+        doc.SetRenderingForReport(false);
+        EXPECT_EQ(FindInk(report, clRed).count, 0);
+        EXPECT_TRUE(SameImage(report, asPrinted)) << "the report shows the question marks the printer prints";
+    }
+}
+
 TEST_F(GraphTextDrawTest, FramesAndAlignmentMarks)
 {
     auto text = Text(QStringLiteral("Mark"));

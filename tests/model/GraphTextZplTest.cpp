@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/TestLabelContext.h"
+#include "common/TestServices.h"
+#include "core/ZwEinstellungen.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "model/GraphText.h"
@@ -284,6 +286,99 @@ TEST_F(GraphTextZplTest, MissingKitStopsTheJob)
         const TPrintJobItem& item = fileJob.GetItem(0);
         ASSERT_GE(item.GetLineCount(), 1);
         EXPECT_TRUE(QString::fromLatin1(item.GetLine(item.GetLineCount() - 1)).contains(QLatin1String("^FS")));
+    }
+}
+
+// Characters a printer font's code page lacks still go out (as the printer makes them),
+// but the job warns, naming the object, the font and the characters, and says what
+// helps: a Cyrillic printer font only where it prints them all and the printer holds
+// it (with where to switch it on in the font list), else a screen font.
+TEST_F(GraphTextZplTest, CharactersThePrinterFontLacksAreWarnedWithTheWayOut)
+{
+    struct Case {
+        const char* why;
+        const char* font;
+        QString text;
+        bool cyrillicKit;
+        bool cyrillicInSettings;
+        QString missing;  // empty: no warning
+        const char* fix;
+        const char* field;  // the field data sent
+    };
+    const Case cases[] = {
+        {"Cyrillic in font A, no kit: a screen font", "$ZebraFontA$", QStringLiteral("Привет"), false, false,
+         QStringLiteral("Привет"), "IDT_PRINTERFONTCHARS_SCREENFONT", "^FD??????"},
+        {"the printer holds the kit, the list does not offer it", "$ZebraFontA$", QStringLiteral("Привет"), true,
+         false, QStringLiteral("Привет"), "IDT_PRINTERFONTCHARS_CYRILLICLIST", "^FD??????"},
+        {"the printer holds the kit and the list offers it", "$ZebraFont0$", QStringLiteral("Привет"), true, true,
+         QStringLiteral("Привет"), "IDT_PRINTERFONTCHARS_CYRILLIC", "^FD??????"},
+        {"a Cyrillic font cannot help with Latin letters", "$ZebraFontA$", QStringLiteral("Жé"), true, true,
+         QStringLiteral("Ж"), "IDT_PRINTERFONTCHARS_SCREENFONT", "^FD?\x82"},
+        {"Latin letters the Cyrillic font lacks", "$ZebraFont_CYRI_UN", QStringLiteral("Жé"), true, true,
+         QStringLiteral("é"), "IDT_PRINTERFONTCHARS_SCREENFONT", "^FD\x86?"},
+        {"font H prints capitals: the capitals are named", "$ZebraFontH$", QStringLiteral("ab ж"), false, false,
+         QStringLiteral("Ж"), "IDT_PRINTERFONTCHARS_SCREENFONT", "^FDAB ?"},
+        {"German in font A prints", "$ZebraFontA$", QStringLiteral("Größe"), false, false, QString(), nullptr,
+         "^FDGr\x94\xE1" "e"},
+        {"Cyrillic in a Cyrillic font prints", "$ZebraFont_CYRI_UN", QStringLiteral("Привет"), true, true, QString(),
+         nullptr, "^FD\x8F\xE0\xA8\xA2\xA5\xE2"},
+    };
+    tvtest::TTestServices services;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        services.GetEinstellungen()->SetSchriftCyrillicInstalliert(c.cyrillicInSettings);
+        auto text = Text(QString::fromLatin1(c.font), c.text);
+        text->StoreFontSize(3.0);
+        text->StoreFontSizeX(3.0);
+        // A printer that cannot answer: its configured kits count.
+        Job job(&doc, 203, 1, false, QStringLiteral("V60.13.0"));
+        job.printer.SetCyrillicKit(c.cyrillicKit ? 3 : 0);
+        const QStringList lines = job.Write(*text, 1);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().contains(QString::fromLatin1(c.field))) << lines.last().toStdString();
+        EXPECT_EQ(text->GetUnprintableCharacters(), c.missing);
+        const QStringList warnings = Messages(*job.job, TPrintJobMessage::pmWarning);
+        if (c.missing.isEmpty()) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        const QString expected = FormatTranslatedText(QStringLiteral("IDT_PRINTERFONTCHARS"),
+                                                      {QStringLiteral("TXT 0001"),
+                                                       ZebraFontDisplayName(QString::fromLatin1(c.font)), c.missing}) +
+                                 QLatin1Char(' ') + GetTranslatedText(c.fix);
+        EXPECT_EQ(warnings, QStringList{expected});
+        // A silent run tells it too; a second label of the job does not repeat it.
+        TPrintJobMessage message;
+        ASSERT_TRUE(job.job->GetMessage(0, message));
+        EXPECT_TRUE(message.IsToldWhenSilent());
+        job.NextLabel();
+        job.Write(*text, 1);
+        EXPECT_EQ(job.job->GetMessageCount(), 1);
+    }
+}
+
+// A counter whose mask holds nothing visible prints nothing, in either kind of font,
+// and the job says so.
+TEST_F(GraphTextZplTest, ACounterWithAnEmptyMaskWritesNothingAndIsWarned)
+{
+    for (const char* font : {"$ZebraFontA$", "DejaVu Sans"}) {
+        for (const char* mask : {"", "   "}) {
+            SCOPED_TRACE(testing::Message() << font << " mask '" << mask << "'");
+            auto text = std::make_unique<TGraphText>(&doc);
+            text->SetName(QStringLiteral("Nummer"));
+            text->StoreFontName(QString::fromLatin1(font));
+            text->SetDataFieldTyp(dftSerienummer);
+            text->TDataField::SetMask(QString::fromLatin1(mask));
+            text->SetData(QStringLiteral("1"));
+            text->StoreFontSize(3.0);
+            text->StoreFontSizeX(3.0);
+            Job job(&doc, 203, 1, false);
+            EXPECT_TRUE(job.Write(*text, 1).isEmpty());
+            EXPECT_EQ(job.job->GetJobGraphicCount(), 0);
+            EXPECT_EQ(Messages(*job.job, TPrintJobMessage::pmWarning),
+                      QStringList{FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKEMPTYPRINT"),
+                                                       {QStringLiteral("Nummer")})});
+        }
     }
 }
 

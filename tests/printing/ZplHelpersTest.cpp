@@ -86,6 +86,43 @@ TEST(FieldData, CodePageConversionComesBeforeThePrefixTest)
     EXPECT_EQ(Bytes(FormatZplFieldData(QStringLiteral("\u00A0^"), 0)), QByteArray("^CC  FD\xA0^ CC^"));
 }
 
+// What a printer font prints of a text is what the conversion's code page gives back:
+// the characters that differ are what the job warns about.
+TEST(FieldData, WhatAPrinterFontPrintsAndWhichCharactersItLacks)
+{
+    struct Case {
+        const char* why;
+        QString text;
+        int conversion;
+        QString printed;
+        QString missing;
+    };
+    const Case cases[] = {
+        {"Cyrillic in code page 850: question marks", QStringLiteral("Привет"), 1, QStringLiteral("??????"),
+         QStringLiteral("Привет")},
+        {"the same in a Cyrillic font (866)", QStringLiteral("Привет №1"), 2, QStringLiteral("Привет №1"), QString()},
+        {"German in 850", QStringLiteral("Größe Ä é"), 1, QStringLiteral("Größe Ä é"), QString()},
+        {"each character named once, in order", QStringLiteral("ЖaЖbЯ"), 1, QStringLiteral("?a?b?"),
+         QStringLiteral("ЖЯ")},
+        {"typographic quotes and a caron letter get stand-ins in 850", QStringLiteral("„Šx“"), 1,
+         QStringLiteral("\"Sx\""), QStringLiteral("„Š“")},
+        {"the euro sign in 850 is a control code", QStringLiteral("5€"), 1, QStringLiteral("5\x15"),
+         QStringLiteral("€")},
+        {"Latin letters 866 lacks", QStringLiteral("Жä"), 2, QStringLiteral("Ж?"), QStringLiteral("ä")},
+        {"a character outside the basic plane is one", QStringLiteral("a\U0001F600b"), 1, QStringLiteral("a?b"),
+         QStringLiteral("\U0001F600")},
+        {"a question mark of the text is no fault", QStringLiteral("wer?"), 1, QStringLiteral("wer?"), QString()},
+        {"without conversion: cp1252", QStringLiteral("€Ж"), 0, QStringLiteral("€?"), QStringLiteral("Ж")},
+        {"line breaks and the prefixes print as they are", QStringLiteral("a^b~\nc"), 1,
+         QStringLiteral("a^b~\nc"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PrintedFieldText(c.text, c.conversion), c.printed);
+        EXPECT_EQ(UnprintableFieldCharacters(c.text, c.conversion), c.missing);
+    }
+}
+
 TEST(FieldData, Table850MatchesTheCodePages)
 {
     QByteArray all;

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -375,6 +376,44 @@ TEST_F(ContentPages, OkWritesCounterSequenceAndNeverTranslate)
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(saved.at(name), value) << qPrintable(name);
+}
+
+// A counter whose mask holds nothing visible would show and print nothing: OK says so,
+// shows the mask on its page and writes nothing; a mask with a counting position passes.
+TEST_F(ContentPages, AnEmptyCounterMaskIsRefusedWithTheReason)
+{
+    const QString before = SavedLabel();
+    const int steps = TEtiketteTestAccess::UndoCount(doc);
+    for (const char* mask : {"", "   "}) {
+        SCOPED_TRACE(testing::Message() << "mask '" << mask << "'");
+        tvtest::TMessageCapture messages;
+        Show([mask](TfrmText& form) {
+            TContentSourcePages& c = *form.Content();
+            c.rbSerienummer->setChecked(true);
+            c.edtMaske->setText(QString::fromLatin1(mask));
+            form.PageControl->setCurrentIndex(0);
+            ClickButton(form, QStringLiteral("cmdOk"));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.PageControl->currentWidget(), c.shDaten) << "the mask is in view";
+            EXPECT_TRUE(c.edtMaske->hasFocus());
+            ClickButton(form, QStringLiteral("cmdAbbrechen"));
+        });
+        EXPECT_EQ(messages.texts, QStringList{GetTranslatedText("IDT_COUNTERMASKEMPTY")});
+        ASSERT_EQ(messages.icons.size(), 1u);
+        EXPECT_EQ(messages.icons[0], TMsgIcon::Warning);
+    }
+    EXPECT_EQ(TEtiketteTestAccess::UndoCount(doc), steps);
+    EXPECT_EQ(SavedLabel(), before);
+
+    tvtest::TMessageCapture messages;
+    EXPECT_EQ(Show([](TfrmText& form) {
+                  form.Content()->rbSerienummer->setChecked(true);
+                  form.Content()->edtMaske->setText(QStringLiteral(" #"));
+                  ClickButton(form, QStringLiteral("cmdOk"));
+              }),
+              int(mrOk));
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(Saved("datafield").at(QStringLiteral("mask")), QStringLiteral(" #"));
 }
 
 // ---------------------------------------------------------------------------------

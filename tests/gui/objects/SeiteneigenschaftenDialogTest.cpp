@@ -211,8 +211,9 @@ QStringList VisibleCaptions(TfrmSeiteneigenschaften& form)
     for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
         if (!button->text().isEmpty() || button->objectName().startsWith(QLatin1String("chk")))
             captions << button->text();
+    // A note the dialog hides while it has nothing to say is no caption.
     for (QLabel* label : form.findChildren<QLabel*>())
-        if (label->objectName().startsWith(QLatin1String("lbl")))
+        if (label->objectName().startsWith(QLatin1String("lbl")) && !label->isHidden())
             captions << label->text();
     for (QComboBox* list : {form.cboDruckverfahren, form.cboEtikettenmaterial, form.cboDruckmodus})
         for (int i = 0; i < list->count(); ++i)
@@ -764,6 +765,41 @@ TEST_F(PageDialogTest, StartPageAndHelpByPage)
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(f.PageControl->widget(i)->objectName(), QLatin1String(pages[i]));
     });
+}
+
+// The page says, as the fields change, when the row of labels (margin, labels side by
+// side across the chosen direction) is wider than the chosen printer prints; a printer
+// configured without a width holds nothing to it, and the row is kept as entered.
+TEST_F(PageDialogTest, ARowWiderThanTheChosenPrinterIsNoted)
+{
+    printers.FindPrinter(QStringLiteral("Drucker 203"))->SetWidth(104);
+    ASSERT_TRUE(printers.SetDefaultPrinter(QStringLiteral("Drucker 203")));
+    const auto note = [](const char* row) {
+        return FormatTranslatedText(QStringLiteral("IDT_FRMSEITENEIGENSCHAFTEN_LBLZUBREIT"),
+                                    {QString::fromLatin1(row), QStringLiteral("Drucker 203"), QStringLiteral("104")});
+    };
+    EXPECT_EQ(Run(-1, [&](TfrmSeiteneigenschaften& f) {
+                  EXPECT_TRUE(f.lblZuBreit->isHidden()) << "2 + 100 mm";
+                  f.edtEtiBreite->setValue(120);
+                  EXPECT_FALSE(f.lblZuBreit->isHidden());
+                  EXPECT_EQ(f.lblZuBreit->text(), note("122.00"));
+                  f.rbRechtsVoraus->setChecked(true);
+                  EXPECT_TRUE(f.lblZuBreit->isHidden()) << "turned: the 50 mm height lies across";
+                  f.edtNutzen->setValue(2);
+                  f.edtXVersatz->setValue(1);
+                  EXPECT_TRUE(f.lblZuBreit->isHidden()) << "2 + 50 + 1 + 50 mm";
+                  f.edtEtiRandLinks->setValue(3);
+                  EXPECT_TRUE(f.lblZuBreit->isHidden()) << "104 mm: the printer's own width";
+                  f.edtEtiRandLinks->setValue(4);
+                  EXPECT_FALSE(f.lblZuBreit->isHidden());
+                  EXPECT_EQ(f.lblZuBreit->text(), note("105.00"));
+                  f.cboDrucker->setCurrentIndex(1);
+                  EXPECT_TRUE(f.lblZuBreit->isHidden()) << "Drucker 300 has no width";
+                  f.rbFussVoraus->setChecked(true);
+                  Ok(f);
+              }),
+              int(mrOk));
+    EXPECT_EQ(SavedLabel().value(QStringLiteral("width")), QStringLiteral("120.000"));
 }
 
 TEST_F(PageDialogTest, OpenDialogCountStaysAndAQuietProgramGetsNoDialog)
