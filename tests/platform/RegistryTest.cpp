@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "platform/TraceHook.h"
 
 #include <QDir>
@@ -8,6 +9,10 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -197,6 +202,84 @@ TEST(Registry, TwoProcessesChangingDifferentValuesKeepBoth)
     EXPECT_EQ(missing, 0);
     EXPECT_FALSE(reg.ValueExists("Gone"));
     EXPECT_EQ(reg.ReadString("Kept"), QStringLiteral("touched by neither"));
+}
+
+// UpdateGroup reads and writes as one step: a counter that two processes, each with
+// two threads, raise by reading it and writing it back loses no step. A third thread of
+// each writes values of its own meanwhile: its writes wait for their turn, never for
+// ever, and are kept.
+TEST(Registry, UpdateGroupLosesNoStepOfAnotherProcessOrThread)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Counter";
+    constexpr int kSteps = 25;
+    {
+        TRegistry reg;
+        reg.DeleteKey(key);
+    }
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    auto spawn = [&](char id) {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        ::close(start[1]);
+        TRegistry::ResetCache();
+        char c = 0;
+        (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
+        std::atomic<bool> failed{false};
+        auto raise = [&] {
+            for (int i = 0; i < kSteps; ++i) {
+                const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+                    TRegistry reg;
+                    int count = 0;
+                    if (reg.OpenKeyReadOnly(key) && reg.ValueExists("Count"))
+                        count = reg.ReadInteger("Count");
+                    return QList<TRegistryChange>{TRegistryChange::Integer(key, "Count", count + 1)};
+                });
+                failed = failed || !written;
+            }
+        };
+        std::thread first(raise), second(raise);
+        std::thread plain([&] {
+            for (int i = 0; i < kSteps; ++i) {
+                TRegistry reg;
+                if (!reg.OpenKey(key + QLatin1Char('\\') + QLatin1Char(id), true)) {
+                    failed = true;
+                    return;
+                }
+                reg.WriteInteger(QString::number(i), i);
+                reg.CloseKey();
+            }
+        });
+        first.join();
+        second.join();
+        plain.join();
+        ::_exit(failed ? 1 : 0);
+    };
+    const pid_t children[] = {spawn('A'), spawn('B')};
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : children) {
+        int status = -1;
+        const bool ended =
+            tvtest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, "a process to end",
+                              std::chrono::minutes(2));
+        if (!ended) {
+            ::kill(pid, SIGKILL);  // a deadlock: the test must not hang with it
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadInteger("Count"), 2 * 2 * kSteps) << "steps lost";
+    reg.CloseKey();
+    for (const char id : {'A', 'B'}) {
+        ASSERT_TRUE(reg.OpenKeyReadOnly(key + QLatin1Char('\\') + QLatin1Char(id)));
+        EXPECT_EQ(reg.GetValueNames().size(), kSteps) << id;
+        reg.CloseKey();
+    }
 }
 
 // Writes that leave the content as the file holds it do not touch the file; a key
