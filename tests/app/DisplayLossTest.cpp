@@ -275,6 +275,9 @@ TEST(DisplayLoss, TheBrokenConnectionMessageRemovesTheLocks)
         {"The Wayland connection broke. Did the Wayland compositor die?", true},
         {"The Wayland connection experienced a fatal error: Protocol error", true},
         {"The Wayland connection experienced a fatal error (Broken pipe)", true},
+        // Qt 6's drawing buffers, waiting for the compositor, before its _exit(-1).
+        {"The Wayland connection broke during blocking read event. Did the Wayland compositor die?", true},
+        {"The Wayland connection experienced a fatal error during blocking read event: Broken pipe", true},
         {"QXcbConnection: XCB error: 3 (BadWindow)", false},
         {"a label named The X11 connection broke", false},
     };
