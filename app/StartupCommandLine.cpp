@@ -51,7 +51,7 @@ void TMainForm::RunStartupCommandLine()
         if (refusal.isEmpty() && !IsLabelFileName(fullName))
             refusal = LabelFileExtensionRefusal();
         if (!refusal.isEmpty()) {
-            ReportStartupMessage(refusal + QLatin1Char(' ') + fullName, TMsgIcon::Warning);
+            ReportStartupMessage(refusal + QLatin1Char('\n') + fullName, TMsgIcon::Warning);
             failed = true;
         } else {
             // A run that ends with "-quit" never saves its label, so it reads it
