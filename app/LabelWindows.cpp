@@ -8,6 +8,7 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
+#include "document/LabelOpenCheck.h"
 #include "gui/document/MDIChild.h"
 #include "gui/objects/PicturePreviewPane.h"
 #include "gui/printing/DruckerEinrichten.h"
@@ -159,6 +160,14 @@ void TMainForm::OpenLabelFile(const QString& fileName, bool readOnly, bool force
         ActivateLabelWindow(open);
         return;
     }
+    // No window, not even an empty one, for a file that cannot be opened; the message
+    // names the system's reason.
+    const TLabelOpenRefusal refusal = LabelFileOpenRefusal(name);
+    if (!refusal.text.isEmpty()) {
+        ShowMessage(refusal.text, int(TMsgIcon::Warning));
+        result = C_LoadErrorResult;
+        return;
+    }
     CreateLabelWindow(name, readOnly, result, force);
 }
 
@@ -202,12 +211,15 @@ void TMainForm::OpenRecentFile(int index)
         ActivateLabelWindow(open);
         return;
     }
-    if (QFileInfo::exists(name)) {
+    const TLabelOpenRefusal refusal = LabelFileOpenRefusal(name);
+    if (refusal.text.isEmpty()) {
         CreateLabelWindow(name, false);
         return;
     }
-    m_pRecentList->Remove(entry);
-    ShowMessage(GetTranslatedText("IDT_FILENOTEXIST"), int(TMsgIcon::Warning));
+    // Only a file that is gone leaves the list: one out of reach may come back.
+    if (refusal.missing)
+        m_pRecentList->Remove(entry);
+    ShowMessage(refusal.text, int(TMsgIcon::Warning));
 }
 
 int TMainForm::CloseAllLabelWindows()

@@ -8,6 +8,7 @@
 #include "core/TranslatedText.h"
 #include "core/Units.h"
 #include "core/ZwEinstellungen.h"
+#include "document/LabelOpenCheck.h"
 #include "gui/document/MDIChild.h"
 #include "platform/FileUtil.h"
 #include "printing/PrintJob.h"
@@ -42,19 +43,21 @@ void TMainForm::RunStartupCommandLine()
     std::uint8_t loadResult = 0;
     if (!fileName.isEmpty()) {
         const QString fullName = ExpandRelativePath(fileName, m_pEinstellungen->GetEtikettenpfad());
-        if (IsLabelFileName(fullName)) {
-            // A missing label is an error like a failed load: printing an empty new
-            // label in its place would report labels that were never what was asked.
-            if (!QFileInfo::exists(fullName)) {
-                ReportStartupMessage(GetTranslatedText("IDT_FILENOTEXIST") + QLatin1Char(' ') + fullName,
-                                     TMsgIcon::Warning);
-                failed = true;
-            } else {
-                // A run that ends with "-quit" never saves its label, so it reads it
-                // without the edit lock: runs of one label may print side by side, and
-                // a lock left behind by a crashed window cannot stop them.
-                OpenLabelFile(fullName, parser.IsReadOnly() || parser.IsQuit(), false, loadResult);
-            }
+        // A label that cannot be opened is an error like a failed load (printing an
+        // empty new label in its place would report labels that were never what was
+        // asked), told with its reason: missing, out of reach, no regular file, or no
+        // label file by its name.
+        QString refusal = LabelFileOpenRefusal(fullName).text;
+        if (refusal.isEmpty() && !IsLabelFileName(fullName))
+            refusal = LabelFileExtensionRefusal();
+        if (!refusal.isEmpty()) {
+            ReportStartupMessage(refusal + QLatin1Char('\n') + fullName, TMsgIcon::Warning);
+            failed = true;
+        } else {
+            // A run that ends with "-quit" never saves its label, so it reads it
+            // without the edit lock: runs of one label may print side by side, and
+            // a lock left behind by a crashed window cannot stop them.
+            OpenLabelFile(fullName, parser.IsReadOnly() || parser.IsQuit(), false, loadResult);
         }
         if (!failed && !GetActiveLabelWindow()) {
             // The user has just declined the lock question, which named the holder; a

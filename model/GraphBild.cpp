@@ -74,7 +74,7 @@ void TGraphBild::CopyOwn(const TGraphBild& other)
     m_bQuantisieren = other.m_bQuantisieren;
     m_iPrintResolution = other.m_iPrintResolution;
     m_pictureFault = other.m_pictureFault;
-    m_sPicturePath = other.m_sPicturePath;
+    m_sImageFilePath = other.m_sImageFilePath;
     FreeImages();
     m_pLoadedImage = CopyOf(other.m_pLoadedImage);
     m_pDisplayImage = CopyOf(other.m_pDisplayImage);
@@ -159,13 +159,13 @@ void TGraphBild::LoadImage()
 {
     FreeImages();
     m_pictureFault = TPictureFault::None;
-    m_sPicturePath.clear();
+    m_sImageFilePath.clear();
     if (m_sFileName.isEmpty())
         return;
     QString path = m_sFileName.trimmed();
     if (!path.isEmpty())
         path = ExpandRelativePath(path, ImageFolder());
-    m_sPicturePath = path;
+    m_sImageFilePath = path;
     const TDibGraphic* picture = TBitmapHelper::LoadGraphic(path, &m_pictureFault);
     if (!picture)
         return;
@@ -424,7 +424,7 @@ void TGraphBild::AddPictureFaultWarning(TPrintJob* job) const
                                                                      : nullptr;
     if (!key)
         return;
-    const QString text = FormatTranslatedText(QString::fromLatin1(key), {m_sPicturePath});
+    const QString text = FormatTranslatedText(QString::fromLatin1(key), {m_sImageFilePath});
     job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
     WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/MissingPicture"));
 }

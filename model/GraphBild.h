@@ -72,7 +72,7 @@ public:
     // Why the last load gave the missing-picture image (None when it did not), and the
     // file it read.
     TPictureFault GetPictureFault() const { return m_pictureFault; }
-    const QString& GetPicturePath() const { return m_sPicturePath; }
+    const QString& GetImageFilePath() const { return m_sImageFilePath; }
     // The display picture from the loaded one.
     void ApplyTransforms();
     // The print picture for a printer of dpi; rotated: the job prints the label turned.
@@ -107,7 +107,7 @@ private:
     bool m_bFixedRelation = true;
     int m_iPrintResolution = 0;
     TPictureFault m_pictureFault = TPictureFault::None;
-    QString m_sPicturePath;
+    QString m_sImageFilePath;
     std::unique_ptr<TDibGraphic> m_pLoadedImage;
     std::unique_ptr<TDibGraphic> m_pDisplayImage;
     std::unique_ptr<TDibGraphic> m_pPrintImage;

@@ -164,6 +164,7 @@ void SyncFolder(const QByteArray& folder)
 enum class TTempOutcome { Saved, UseInPlace, Failed };
 
 std::atomic<bool> g_unnamedTempFiles{true};
+std::atomic<TTempFileWrittenHook> g_tempFileWrittenHook{nullptr};
 
 QByteArray NewTempName(const QByteArray& folder)
 {
@@ -238,7 +239,11 @@ TTempOutcome ReplaceThroughTempFile(const QByteArray& target, const QByteArray& 
         if (::fchmod(fd, old.st_mode & 07777) != 0)
             return abandon(errno);
     }
-    if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
+    if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0))
+        return abandon(errno);
+    if (const TTempFileWrittenHook hook = g_tempFileWrittenHook.load())
+        hook();
+    if (::fsync(fd) != 0)
         return abandon(errno);
     if (unnamed && !LinkUnnamed(fd, folder, temp)) {
         // Written but not nameable here: the named way, from the start.
@@ -331,6 +336,8 @@ TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigne
 }
 
 void UseUnnamedTempFiles(bool use) { g_unnamedTempFiles.store(use); }
+
+void SetTempFileWrittenHook(TTempFileWrittenHook hook) { g_tempFileWrittenHook.store(hook); }
 
 bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error)
 {

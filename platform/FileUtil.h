@@ -44,6 +44,11 @@ TSaveStatus SaveFileSafely(const QString& path, const QByteArray& bytes, unsigne
 // Whether safe saves try the unnamed temporary file first (the default); off makes
 // them use the named one, for comparing the two.
 void UseUnnamedTempFiles(bool use);
+// Called by a safe save once its temporary file holds every byte, before the file is
+// synced and named: a test stops the save there to kill it mid-write. Null (the
+// default) calls nothing.
+using TTempFileWrittenHook = void (*)();
+void SetTempFileWrittenHook(TTempFileWrittenHook hook);
 
 // Writes bytes as a new file in place of path, for files the program writes whole for
 // others to read (a batch run's result file): never through a symbolic link, never

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -22,8 +23,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,11 +70,28 @@ struct Store {
     tvfile::TFileStamp stamp;
     bool loaded = false;
     bool damaged = false;  // the file read was not a store
-    bool writeLockHeld = false;  // UpdateGroup holds the store's write lock for this process
 };
 
 std::mutex g_mutex;
 Store g_stores[2];
+// The thread of this process that holds a store's write lock through UpdateGroup (none
+// when no thread does). Its writes need no second lock; every other thread's write
+// waits for its turn (g_writeTurn), so that nothing is written between UpdateGroup's
+// read and its write, and no thread waits for the lock file while holding g_mutex
+// that the holder needs.
+std::thread::id g_lockHolders[2];
+std::condition_variable_any g_writeTurn;
+
+int StoreIndex(TRootKey root) { return root == TRootKey::HKEY_CURRENT_USER ? 0 : 1; }
+
+// With g_mutex held (it is let go while waiting): until no other thread holds the
+// store's write lock.
+void AwaitWriteTurn(TRootKey root)
+{
+    const std::thread::id me = std::this_thread::get_id();
+    const std::thread::id& holder = g_lockHolders[StoreIndex(root)];
+    g_writeTurn.wait(g_mutex, [&] { return holder == std::thread::id() || holder == me; });
+}
 
 QString Lower(const QString& s) { return s.toLower(); }
 
@@ -81,7 +101,7 @@ QString CleanKey(const QString& key)
     return parts.join(QLatin1Char('\\'));
 }
 
-Store& StoreOf(TRootKey root) { return g_stores[root == TRootKey::HKEY_CURRENT_USER ? 0 : 1]; }
+Store& StoreOf(TRootKey root) { return g_stores[StoreIndex(root)]; }
 
 // The keys of a store file; false when the bytes are not a store.
 bool ParseStore(const QByteArray& bytes, QMap<QString, RegKey>& keys)
@@ -278,21 +298,26 @@ void KeepDamaged(const Store& s)
                            .arg(s.path, kept));
 }
 
-// Holds the advisory lock that orders the writes of every process to one store.
+// Holds the advisory lock that orders the writes of every process to one store (none
+// for an empty path).
 class StoreWriteLock {
 public:
     explicit StoreWriteLock(const QString& storePath)
     {
+        if (storePath.isEmpty())
+            return;
         const QByteArray name = QFile::encodeName(storePath + QStringLiteral(".lock"));
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         // Without a lock file (a read-only folder) the write itself fails as well.
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    ~StoreWriteLock()
+    ~StoreWriteLock() { Release(); }
+    void Release()
     {
         if (m_fd >= 0)
             ::close(m_fd);  // releases the lock
+        m_fd = -1;
     }
     StoreWriteLock(const StoreWriteLock&) = delete;
     StoreWriteLock& operator=(const StoreWriteLock&) = delete;
@@ -304,6 +329,7 @@ private:
 // Writes this process's changes: under the lock, the file is read again when another
 // process wrote it meanwhile, the changes are applied to it and the result replaces
 // the file atomically. Changes that could not be written stay for the next write.
+// The caller holds g_mutex and has waited for its write turn (AwaitWriteTurn).
 bool Save(Store& s)
 {
     if (s.pending.empty())
@@ -311,7 +337,7 @@ bool Save(Store& s)
     // The store holds scrambled passwords: its folders are for its owner alone.
     tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
     std::optional<StoreWriteLock> lock;
-    if (!s.writeLockHeld)
+    if (g_lockHolders[&s - g_stores] != std::this_thread::get_id())
         lock.emplace(s.path);
     if (!s.loaded || s.damaged || !(tvfile::FileStampOf(s.path) == s.stamp))
         ReadFile(s);
@@ -394,6 +420,8 @@ bool IsRegistryStoreDamaged(TRootKey root)
 void TRegistry::ResetCache()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    AwaitWriteTurn(TRootKey::HKEY_CURRENT_USER);
+    AwaitWriteTurn(TRootKey::HKEY_LOCAL_MACHINE);
     for (Store& s : g_stores) {
         if (!s.pending.empty())
             Save(s);
@@ -456,11 +484,14 @@ void TRegistry::CloseKey()
     if (!m_open)
         return;
     std::lock_guard<std::mutex> lock(g_mutex);
-    Store& s = StoreOf(m_root);
     // A key opened for reading made no changes: the changes pending are another key's,
     // which writes them when it closes.
-    if (!m_readOnly && !s.pending.empty() && !s.readOnly)
-        Save(s);
+    if (!m_readOnly) {
+        AwaitWriteTurn(m_root);
+        Store& s = StoreOf(m_root);
+        if (!s.pending.empty() && !s.readOnly)
+            Save(s);
+    }
     m_open = false;
     m_current.clear();
 }
@@ -474,6 +505,7 @@ bool TRegistry::KeyExists(const QString& key) const
 bool TRegistry::DeleteKey(const QString& key)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    AwaitWriteTurn(m_root);
     Store& s = Prepared(m_root);
     if (s.readOnly)
         return false;
@@ -617,6 +649,7 @@ void Put(TRootKey root, const QString& keyPath, RegValue value)
 bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    AwaitWriteTurn(root);
     Store& s = Prepared(root);
     if (s.readOnly)
         return false;
@@ -651,32 +684,32 @@ bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
 
 bool TRegistry::UpdateGroup(TRootKey root, const std::function<QList<TRegistryChange>()>& makeChanges)
 {
+    std::thread::id& holder = g_lockHolders[StoreIndex(root)];
     QString path;
+    bool nested = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
+        AwaitWriteTurn(root);
         Store& s = Prepared(root);
         if (s.readOnly)
             return false;
+        // Claimed before the lock file is: from now on the other threads wait.
+        nested = holder == std::this_thread::get_id();
+        holder = std::this_thread::get_id();
         path = s.path;
         tvfile::MakePrivateFolders(QFileInfo(path).absolutePath());
     }
     // Taken outside the process's own lock: another program may hold it a moment.
-    const StoreWriteLock fileLock(path);
-    {
+    StoreWriteLock fileLock(nested ? QString() : path);
+    const auto release = qScopeGuard([&] {
+        if (nested)
+            return;
+        fileLock.Release();
         std::lock_guard<std::mutex> lock(g_mutex);
-        Prepared(root).writeLockHeld = true;
-    }
-    bool ok = false;
-    try {
-        ok = WriteGroup(root, makeChanges());
-    } catch (...) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        StoreOf(root).writeLockHeld = false;
-        throw;
-    }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    StoreOf(root).writeLockHeld = false;
-    return ok;
+        holder = std::thread::id();
+        g_writeTurn.notify_all();
+    });
+    return WriteGroup(root, makeChanges());
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value)

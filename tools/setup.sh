@@ -50,8 +50,36 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # On a fresh machine the automatic updates hold apt's locks for a while after boot:
+  # wait for them (five minutes at most) rather than fail at once. apt-get install
+  # waits by itself (DPkg::Lock::Timeout); apt-get update does not wait for its lists
+  # lock, so it starts only once no lock is held, and is tried once more when another
+  # package manager took the lock just before it.
+  lock_wait=300
+  deadline=$((SECONDS + lock_wait))
+  said_waiting=0
+  apt_lock_holder() {
+    $SUDO lslocks --noheadings --output COMMAND,PID,PATH 2>/dev/null |
+      awk '$3 ~ /^\/var\/(lib\/dpkg\/lock(-frontend)?|lib\/apt\/lists\/lock|cache\/apt\/archives\/lock)$/ { print $1 " (process " $2 ")"; exit }'
+  }
+  wait_for_apt_locks() {
+    local holder
+    while holder="$(apt_lock_holder)"; [ -n "$holder" ]; do
+      if [ "$said_waiting" = 0 ]; then
+        echo "Another package manager is running: $holder holds apt's lock. Waiting up to $((lock_wait / 60)) minutes for it to finish..." >&2
+        said_waiting=1
+      fi
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "apt's lock is still held by $holder after $((lock_wait / 60)) minutes; run the set-up again once it is done." >&2
+        return 1
+      fi
+      sleep 2
+    done
+  }
+  wait_for_apt_locks
+  $SUDO apt-get update -qq || { wait_for_apt_locks && $SUDO apt-get update -qq; }
+  wait_for_apt_locks
+  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}"
 fi
 
 if [ "$mode" = test ]; then

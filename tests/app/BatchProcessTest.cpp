@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -62,6 +64,9 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The programs started obey the permission bits of files, also under root.
+    bool m_bUnprivileged = false;
 
     // The example printer configuration, printing into out.zpl.
     void ConfigurePrinter()
@@ -95,6 +100,8 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path(QStringLiteral("machine")));
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir.path());
+        if (m_bUnprivileged)
+            process->setChildProcessModifier([] { tvtest::DropFileRightsOverride(); });
         if (wrapper.isEmpty())
             process->start(QStringLiteral(TV_TRIVANTA_PATH), arguments);
         else
@@ -137,6 +144,7 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
         QStringList arguments;
         QByteArray result;    // the result file's first two lines; empty: no file
         QString message;      // part of the line on standard error and of line 3
+        bool unprivileged = false;
     };
     const QString missing = Path(QStringLiteral("missing.tv"));
     const Case cases[] = {
@@ -153,22 +161,40 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
          {QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-load"), QStringLiteral("box.tv"),
           QString(), QStringLiteral("-print"), QStringLiteral("labels=5"), QStringLiteral("-quit")},
          kNothingPrinted, QStringLiteral(">\"\"<")},
-        {"a file that is no label file",
+        {"a file that is no label file by its name",
          {QStringLiteral("-load"), QStringLiteral("notes.txt"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
           QStringLiteral("-quit")},
-         kNothingPrinted, GetTranslatedText("IDT_LOADERROR")},
+         kNothingPrinted, GetTranslatedText("IDT_LOADREASON_EXTENSION") + QLatin1Char(' ') + Path("notes.txt")},
+        {"a device is no regular file",
+         {QStringLiteral("-load"), QStringLiteral("/dev/zero"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
+         kNothingPrinted, GetTranslatedText("IDT_LOADREASON_NOTFILE") + QStringLiteral(" /dev/zero")},
+        {"a loop of symbolic links is told as the system tells it, not as a missing file",
+         {QStringLiteral("-load"), QStringLiteral("loop.tv"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
+         kNothingPrinted, QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"a label in a folder the user may not enter: the system's reason",
+         {QStringLiteral("-load"), QStringLiteral("locked/box.tv"), QStringLiteral("-resultfile"),
+          QStringLiteral("r.txt"), QStringLiteral("-quit")},
+         kNothingPrinted, QString::fromLocal8Bit(std::strerror(EACCES)), true},
         {"a label file cut short says so",
          {QStringLiteral("-load"), QStringLiteral("cut.tv"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
           QStringLiteral("-quit")},
          kNothingPrinted, GetTranslatedText("IDT_LOADREASON_XMLEND").section(QLatin1Char('('), 0, 0)},
     };
     ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("notes.txt")), "notes"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("loop.tv")), Path(QStringLiteral("loop.tv"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("box.tv")), Path(QStringLiteral("locked/box.tv"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0), 0);
     const QByteArray box = tvtest::ReadFileBytes(Path(QStringLiteral("box.tv")));
     ASSERT_TRUE(tvtest::WriteFileBytes(Path(QStringLiteral("cut.tv")), box.left(box.size() / 2 & ~1)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(Path(QStringLiteral("r.txt")));
+        m_bUnprivileged = c.unprivileged;
         const TRun run = Run(c.arguments);
+        m_bUnprivileged = false;
         EXPECT_EQ(run.exitCode, 0);
         const QString err = QString::fromLocal8Bit(run.stdErr);
         EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
@@ -182,6 +208,7 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
         }
         ExpectNoLockAndBoxUnchanged();
     }
+    ::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0700);
     // The parser error of the constructor reached the log too.
     const QString log = QString::fromUtf8(
         tvtest::ReadFileBytes(QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log")));

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -200,6 +201,67 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
 }
 
+// The Wayland plugin sees the loss on a thread of its own, while the user-interface
+// thread may be inside a command-line print: the main window's end, run on that other
+// thread, cancels the print at the printer and writes the result file with the labels
+// counted so far and the reason; the user-interface thread's run then ends cancelled.
+TEST(DisplayLoss, TheMainWindowsEndFromAnotherThreadCancelsThePrint)
+{
+    constexpr int kLabels = 200;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString label = dir.filePath(QStringLiteral("box.tv"));
+    ASSERT_FALSE(WriteLabel(label).isEmpty());
+    const QString result = dir.filePath(QStringLiteral("r.txt"));
+    printersim::TSimPrinter sim;
+    QString address;
+    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+    sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 50; });
+    TRegistry::ResetCache();
+    QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+    ASSERT_TRUE(tvtest::ConfigureSimPrinter(address));
+
+    QByteArray resultAtEnd;
+    int countedAtTheEnd = -1;
+    {
+        TMainForm form({QStringLiteral("-load"), label, QStringLiteral("-print"),
+                        QStringLiteral("labels=%1").arg(kLabels), QStringLiteral("copies=1"),
+                        QStringLiteral("-resultfile"), result, QStringLiteral("-quit")});
+        form.FormCreate();
+        form.CreateDmSocket();
+        std::thread wayland([&] {
+            // The run has counted labels the printer reported printed.
+            const QDeadlineTimer deadline(60000);
+            while (form.GetStartupLabelsPrinted() < 2 && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            form.EndByDisplayLoss();
+            resultAtEnd = tvtest::ReadFileBytes(result);
+        });
+        form.RunStartupCommandLine();
+        wayland.join();
+        countedAtTheEnd = form.GetStartupLabelsPrinted();
+        form.DestroyDmSocket();
+    }
+    // The printer configuration goes with the test.
+    TRegistry::ResetCache();
+    QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
+
+    const QList<QByteArray> lines = resultAtEnd.split('\n');
+    ASSERT_GE(lines.size(), 3) << resultAtEnd.toStdString();
+    const int counted = lines[0].split(' ').value(0).toInt();
+    EXPECT_GE(counted, 2) << lines[0].toStdString();
+    EXPECT_LE(counted, sim.Snapshot().labelsPrinted);
+    EXPECT_EQ(QString::fromUtf8(lines[2]), GetTranslatedText("IDT_DISPLAYLOST"));
+    EXPECT_TRUE(sim.WaitFor(
+        [](const printersim::TState& s) { return s.requests.contains(QStringLiteral("~JA")) && s.labelsRemaining == 0; },
+        30000))
+        << "the printer was told to stop and dropped the rest of the format";
+    EXPECT_LT(sim.Snapshot().labelsPrinted, kLabels);
+    EXPECT_TRUE(TPrintJob::AllJobsCancelled());
+    EXPECT_LE(countedAtTheEnd, sim.Snapshot().labelsPrinted);
+    TPrintJob::CancelAllJobs(false);
+}
+
 // The platform plugins' words for a connection that broke, of the Qt versions in use;
 // other warnings leave the locks alone.
 TEST(DisplayLoss, TheBrokenConnectionMessageRemovesTheLocks)
@@ -213,6 +275,9 @@ TEST(DisplayLoss, TheBrokenConnectionMessageRemovesTheLocks)
         {"The Wayland connection broke. Did the Wayland compositor die?", true},
         {"The Wayland connection experienced a fatal error: Protocol error", true},
         {"The Wayland connection experienced a fatal error (Broken pipe)", true},
+        // Qt 6's drawing buffers, waiting for the compositor, before its _exit(-1).
+        {"The Wayland connection broke during blocking read event. Did the Wayland compositor die?", true},
+        {"The Wayland connection experienced a fatal error during blocking read event: Broken pipe", true},
         {"QXcbConnection: XCB error: 3 (BadWindow)", false},
         {"a label named The X11 connection broke", false},
     };

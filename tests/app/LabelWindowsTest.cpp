@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 class LabelWindowsTest : public ::testing::Test {
@@ -252,6 +255,45 @@ TEST_F(LabelWindowsTest, RecentFileThatIsGoneIsDroppedWithAMessage)
     form.Recent1Execute();
     ASSERT_NE(form.GetActiveLabelWindow(), nullptr);
     EXPECT_EQ(form.GetActiveLabelWindow()->GetFileName(), Canonical(QStringLiteral("kept.tv")));
+}
+
+// A label that cannot be opened gets no window, not even an empty one, and the message
+// names the system's reason; a recent entry that is out of reach stays in the list.
+TEST_F(LabelWindowsTest, LabelsThatCannotBeOpenedAreRefusedWithTheSystemsReason)
+{
+    TMainForm form;
+    tvtest::TMessageCapture capture;
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("loop.tv")), Path(QStringLiteral("loop.tv"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.tv")));
+    const QString loadError = GetTranslatedText("IDT_LOADERROR") + QLatin1Char('\n');
+    const QString loop =
+        loadError + FormatTranslatedText(QStringLiteral("IDT_LOADREASON_READ"), {QString::fromLocal8Bit(std::strerror(ELOOP))});
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {Path(QStringLiteral("loop.tv")), loop},
+        {Path(QStringLiteral("folder.tv")), loadError + GetTranslatedText("IDT_LOADREASON_NOTFILE")},
+        {QStringLiteral("/dev/zero"), loadError + GetTranslatedText("IDT_LOADREASON_NOTFILE")},
+        {Path(QStringLiteral("missing/box.tv")), GetTranslatedText("IDT_FILENOTEXIST")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        capture.texts.clear();
+        std::uint8_t result = 0;
+        form.OpenLabelFile(c.path, false, false, result);
+        EXPECT_EQ(result, 6);
+        EXPECT_EQ(capture.texts, QStringList{c.message});
+        EXPECT_TRUE(form.GetLabelWindows().isEmpty());
+        EXPECT_EQ(form.GetMdiArea()->subWindowList().size(), 0);
+    }
+
+    form.GetRecentList().Add(Path(QStringLiteral("loop.tv")));
+    capture.texts.clear();
+    form.Recent1Execute();
+    EXPECT_EQ(capture.texts, QStringList{loop});
+    EXPECT_EQ(form.GetRecentList().Get(0), Path(QStringLiteral("loop.tv"))) << "it may be mended";
+    EXPECT_TRUE(form.GetLabelWindows().isEmpty());
 }
 
 TEST_F(LabelWindowsTest, PrintingWithoutPrintersSaysSo)

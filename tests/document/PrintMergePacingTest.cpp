@@ -1,8 +1,10 @@
 // A merge (one job per print-list entry) to a network printer on the simulator: the
 // next entry's job goes out while the printer still prints the last one, the printer
-// is asked for its status promptly and never flooded, and the labels and history
-// entries stay exact when the printer pauses, drops the connection or the run is
-// cancelled.
+// is asked for its status after every label and never flooded, and the labels and
+// history entries stay exact when the printer pauses, drops the connection or the run
+// is cancelled. The tests look at the order of what the simulator saw and at counts;
+// how fast a merge goes is the benchmark's (bench_sim_print_run), the gap between two
+// status requests the cadence's own test.
 
 #include "document/PrintRunFixture.h"
 #include "document/ServiceLabel.h"
@@ -11,7 +13,6 @@
 #include "core/ZwEinstellungen.h"
 #include "data/Druckgeschichte.h"
 #include "model/GraphText.h"
-#include "printing/StatusCadence.h"
 #include "printing/ZwPrinter.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,15 @@ struct TMerge {
             entries.push_back(z);
         return entries;
     }
-    std::vector<TEvent> Events(const char* kind, const char* detail = nullptr) const
+    // Where the run's events of that kind (and detail) stand among all its events.
+    std::vector<qsizetype> Positions(const char* kind, const char* detail = nullptr) const
     {
-        std::vector<TEvent> events;
+        std::vector<qsizetype> positions;
         const TState s = sim.Snapshot();
         for (qsizetype i = eventsBefore; i < s.events.size(); ++i)
             if (s.events[i].kind == QLatin1String(kind) && (!detail || s.events[i].detail == QLatin1String(detail)))
-                events.push_back(s.events[i]);
-        return events;
+                positions.push_back(i);
+        return positions;
     }
 
     TPrintRunFixture f;
@@ -88,11 +90,9 @@ struct TMerge {
     qsizetype eventsBefore = 0;
 };
 
-// Every "~HS" request the simulator got at least kMinGapMs after the one before, and
-// never a second before the first was answered (a reply is three lines).
+// No "~HS" request before the one before it was answered (a reply is three lines).
 void ExpectRequestsPaced(const TMerge& m)
 {
-    qint64 last = -1;
     int outstanding = 0, replyLines = 0;
     const TState s = m.sim.Snapshot();
     for (qsizetype i = m.eventsBefore; i < s.events.size(); ++i) {
@@ -100,10 +100,6 @@ void ExpectRequestsPaced(const TMerge& m)
         if (e.detail != QLatin1String("~HS"))
             continue;
         if (e.kind == QLatin1String("request")) {
-            if (last >= 0) {
-                EXPECT_GE(e.ms - last, TStatusCadence::kMinGapMs) << "request at " << e.ms;
-            }
-            last = e.ms;
             EXPECT_LE(++outstanding, 1) << "request at " << e.ms;
         } else if (e.kind == QLatin1String("reply") && ++replyLines % 3 == 0) {
             --outstanding;
@@ -140,29 +136,46 @@ void ExpectExactCounts(TMerge& m, int printed, int labelsPerEntry)
 
 }  // namespace
 
+// Each label ends only once the next record's format has reached the printer (the
+// last label at once): a run that waited for a record's label to end before it sent
+// the next would find the printer waiting for it until the deadline, and the format
+// would come after the label.
 TEST(PrintMergePacing, TheNextRecordIsInThePrinterBeforeTheLastEnds)
 {
+    constexpr int kRecords = 5;
     TMerge m;
-    m.sim.SetModes([](TModes& mo) { mo.msPerLabel = 200; });
-    m.MakeList({1, 1, 1, 1, 1});
+    m.sim.SetModes([](TModes& mo) {
+        mo.msPerLabel = 20;
+        mo.labelsAllowed = 0;
+    });
+    m.MakeList(std::vector<int>(kRecords, 1));
+    printersim::TSimPrinter& sim = m.sim;
+    std::thread gate([&sim] {
+        for (int k = 1; k <= kRecords; ++k) {
+            if (k < kRecords)
+                sim.WaitFor([k](const TState& s) { return s.formatsCompleted > k; }, 30000);
+            sim.SetModes([k](TModes& mo) { mo.labelsAllowed = k; });
+        }
+    });
     std::uint8_t status = 9;
-    EXPECT_EQ(5, m.Print(status));
+    EXPECT_EQ(kRecords, m.Print(status));
+    gate.join();
     EXPECT_EQ(0, status);
-    const std::vector<TEvent> formats = m.Events("format");
-    const std::vector<TEvent> labels = m.Events("label");
-    ASSERT_EQ(5u, formats.size());
-    ASSERT_EQ(5u, labels.size());
+    const std::vector<qsizetype> formats = m.Positions("format");
+    const std::vector<qsizetype> labels = m.Positions("label");
+    ASSERT_EQ(std::size_t(kRecords), formats.size());
+    ASSERT_EQ(std::size_t(kRecords), labels.size());
     for (std::size_t k = 1; k < formats.size(); ++k)
-        EXPECT_LT(formats[k].ms, labels[k - 1].ms) << "record " << k + 1 << " came after the last label ended";
+        EXPECT_LT(formats[k], labels[k - 1]) << "record " << k + 1 << " came after the last label ended";
     ExpectRequestsPaced(m);
-    ExpectExactCounts(m, 5, 1);
-    ASSERT_EQ(5u, m.History().size());
+    ExpectExactCounts(m, kRecords, 1);
+    ASSERT_EQ(std::size_t(kRecords), m.History().size());
 }
 
 // A label with a counter waits for each record's labels before it builds the next (the
-// counter moves with the labels printed), but asks for the printer's status as soon as
-// a label may have ended. Without counters the run's end is seen as promptly.
-TEST(PrintMergePacing, ARecordEndsWithinAStatusRoundTripOfItsLastLabel)
+// counter moves with the labels printed); with counters or without, the printer is
+// asked for its status again after each label's end, which is what ends a record.
+TEST(PrintMergePacing, EveryLabelsEndIsAskedAboutAndACounterWaitsForIt)
 {
     for (const bool counter : {false, true}) {
         SCOPED_TRACE(counter ? "with a counter" : "without counters");
@@ -177,25 +190,17 @@ TEST(PrintMergePacing, ARecordEndsWithinAStatusRoundTripOfItsLastLabel)
         std::uint8_t status = 9;
         EXPECT_EQ(4, m.Print(status));
         EXPECT_EQ(0, status);
-        // From a label's end to the request that finds it printed; the old pacing asked
-        // again only 0.5 s after the request behind the format, 0.4 s after the end.
-        const std::vector<TEvent> labels = m.Events("label");
-        const std::vector<TEvent> requests = m.Events("request", "~HS");
+        const std::vector<qsizetype> labels = m.Positions("label");
+        const std::vector<qsizetype> requests = m.Positions("request", "~HS");
         ASSERT_EQ(4u, labels.size());
-        std::vector<qint64> delays;
-        for (const TEvent& label : labels) {
-            const auto next = std::find_if(requests.begin(), requests.end(),
-                                           [&](const TEvent& r) { return r.ms >= label.ms; });
-            ASSERT_NE(next, requests.end());
-            delays.push_back(next->ms - label.ms);
-        }
-        std::sort(delays.begin(), delays.end());
-        EXPECT_LT(delays[delays.size() / 2], 250) << "median delay";
+        for (const qsizetype label : labels)
+            EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [label](qsizetype r) { return r > label; }))
+                << "no request after the label at event " << label;
         if (counter) {
-            const std::vector<TEvent> formats = m.Events("format");
+            const std::vector<qsizetype> formats = m.Positions("format");
             ASSERT_EQ(4u, formats.size());
             for (std::size_t k = 1; k < formats.size(); ++k)
-                EXPECT_GE(formats[k].ms, labels[k - 1].ms) << "a record built before the counter moved";
+                EXPECT_GT(formats[k], labels[k - 1]) << "a record built before the counter moved";
             EXPECT_EQ(QStringLiteral("5"), number->GetSerialNumberStart()) << "a step per label printed";
         }
         ExpectRequestsPaced(m);

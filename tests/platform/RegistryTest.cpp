@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
 #include "platform/TraceHook.h"
 
 #include <QDir>
@@ -9,9 +10,55 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Runs body in two child processes, with the ids 'A' and 'B', which begin at the same
+// moment; each one's result is its exit code. The exit codes in that order, -1 for a
+// child that did not end normally or not within the deadline (it is killed then).
+std::vector<int> RunTwoProcessesAtOnce(const std::function<int(char)>& body)
+{
+    int start[2];
+    if (::pipe(start) != 0)
+        return {-1, -1};
+    std::vector<pid_t> children;
+    for (const char id : {'A', 'B'}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(start[1]);
+            TRegistry::ResetCache();
+            char c = 0;
+            (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
+            ::_exit(body(id));
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    std::vector<int> codes;
+    for (const pid_t pid : children) {
+        int status = -1;
+        const bool ended = pid > 0 && tvtest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                                                        "a process to end", std::chrono::minutes(2));
+        if (pid > 0 && !ended) {
+            ::kill(pid, SIGKILL);  // a deadlock: the test must not hang with it
+            ::waitpid(pid, &status, 0);
+        }
+        codes.push_back(ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
+}
+
+}  // namespace
 
 TEST(Registry, ValuesKeepTheirTypesAcrossProcessesAndCase)
 {
@@ -156,36 +203,19 @@ TEST(Registry, TwoProcessesChangingDifferentValuesKeepBoth)
         reg.WriteString("Kept", "touched by neither");
         reg.CloseKey();
     }
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    auto spawn = [&](char id) {
-        const pid_t pid = ::fork();
-        if (pid != 0)
-            return pid;
-        ::close(start[1]);
-        TRegistry::ResetCache();
-        char c = 0;
-        (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
+    const std::vector<int> codes = RunTwoProcessesAtOnce([&](char id) {
         for (int i = 0; i < kRounds; ++i) {
             TRegistry reg;
             if (!reg.OpenKey(key, true))
-                ::_exit(1);
+                return 1;
             reg.WriteInteger(QStringLiteral("%1%2").arg(QLatin1Char(id)).arg(i), i);
             if (id == 'A' && i == kRounds / 2 && !reg.DeleteValue("Gone"))
-                ::_exit(2);
+                return 2;
             reg.CloseKey();
         }
-        ::_exit(0);
-    };
-    const pid_t a = spawn('A');
-    const pid_t b = spawn('B');
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t pid : {a, b}) {
-        int status = -1;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     TRegistry::ResetCache();
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly(key));
@@ -197,6 +227,62 @@ TEST(Registry, TwoProcessesChangingDifferentValuesKeepBoth)
     EXPECT_EQ(missing, 0);
     EXPECT_FALSE(reg.ValueExists("Gone"));
     EXPECT_EQ(reg.ReadString("Kept"), QStringLiteral("touched by neither"));
+}
+
+// UpdateGroup reads and writes as one step: a counter that two processes, each with
+// two threads, raise by reading it and writing it back loses no step. A third thread of
+// each writes values of its own meanwhile: its writes wait for their turn, never for
+// ever, and are kept.
+TEST(Registry, UpdateGroupLosesNoStepOfAnotherProcessOrThread)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Counter";
+    constexpr int kSteps = 25;
+    {
+        TRegistry reg;
+        reg.DeleteKey(key);
+    }
+    const std::vector<int> codes = RunTwoProcessesAtOnce([&](char id) {
+        std::atomic<bool> failed{false};
+        auto raise = [&] {
+            for (int i = 0; i < kSteps; ++i) {
+                const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+                    TRegistry reg;
+                    int count = 0;
+                    if (reg.OpenKeyReadOnly(key) && reg.ValueExists("Count"))
+                        count = reg.ReadInteger("Count");
+                    return QList<TRegistryChange>{TRegistryChange::Integer(key, "Count", count + 1)};
+                });
+                failed = failed || !written;
+            }
+        };
+        std::thread first(raise), second(raise);
+        std::thread plain([&] {
+            for (int i = 0; i < kSteps; ++i) {
+                TRegistry reg;
+                if (!reg.OpenKey(key + QLatin1Char('\\') + QLatin1Char(id), true)) {
+                    failed = true;
+                    return;
+                }
+                reg.WriteInteger(QString::number(i), i);
+                reg.CloseKey();
+            }
+        });
+        first.join();
+        second.join();
+        plain.join();
+        return failed ? 1 : 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadInteger("Count"), 2 * 2 * kSteps) << "steps lost";
+    reg.CloseKey();
+    for (const char id : {'A', 'B'}) {
+        ASSERT_TRUE(reg.OpenKeyReadOnly(key + QLatin1Char('\\') + QLatin1Char(id)));
+        EXPECT_EQ(reg.GetValueNames().size(), kSteps) << id;
+        reg.CloseKey();
+    }
 }
 
 // Writes that leave the content as the file holds it do not touch the file; a key

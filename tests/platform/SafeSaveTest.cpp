@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -366,35 +367,44 @@ TEST_F(SafeSave, ReplacingWriteRefusesEverythingButARegularFile)
 
 namespace {
 
-// Starts a child that saves size bytes over path and kills it with SIGKILL while its
-// temporary file is open; false when the save ended before the kill came.
-bool KillSaveMidWrite(const QString& folder, const QString& path, qsizetype size, bool unnamed)
+int g_writtenFd = -1;
+
+// In the child: tells the parent that the temporary file holds the bytes, then waits
+// for the kill.
+void StopWhenWritten()
 {
+    (void)::write(g_writtenFd, "w", 1);
+    for (;;)
+        ::pause();
+}
+
+// Starts a child that saves over path and stops with its temporary file written but
+// not yet synced or named, and kills it there with SIGKILL; false when the child
+// never got there.
+bool KillSaveMidWrite(const QString& path, bool unnamed)
+{
+    int written[2];
+    if (::pipe(written) != 0)
+        return false;
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(written[0]);
+        g_writtenFd = written[1];
         tvfile::UseUnnamedTempFiles(unnamed);
-        const QByteArray bytes(size, 'k');
-        tvfile::SaveFileSafely(path, bytes, tvfile::kDocumentFileMode);
+        tvfile::SetTempFileWrittenHook(StopWhenWritten);
+        tvfile::SaveFileSafely(path, kNew, tvfile::kDocumentFileMode);
         ::_exit(0);
     }
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(child);
-    bool killed = false;
-    for (int i = 0; i < 20000 && !killed; ++i) {
-        for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            QByteArray link(4096, '\0');
-            const ssize_t n = ::readlink(QFile::encodeName(fds + '/' + fd).constData(), link.data(), link.size());
-            if (n > 0 && link.left(n).startsWith(prefix) && ::kill(child, SIGKILL) == 0) {
-                killed = true;
-                break;
-            }
-        }
-        if (!killed)
-            ::usleep(200);
-    }
+    ::close(written[1]);
+    // The deadline only ends the wait for a child that never gets there.
+    pollfd ready{written[0], POLLIN, 0};
+    char c = 0;
+    const bool stopped = ::poll(&ready, 1, 60000) == 1 && ::read(written[0], &c, 1) == 1;
+    ::close(written[0]);
+    const bool killed = ::kill(child, SIGKILL) == 0;
     int status = 0;
     ::waitpid(child, &status, 0);
-    return killed && WIFSIGNALED(status);
+    return stopped && killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace
@@ -403,23 +413,19 @@ bool KillSaveMidWrite(const QString& folder, const QString& path, qsizetype size
 // gives unnamed files (the named way, checked alongside, leaves its hidden file).
 TEST_F(SafeSave, ASaveKilledMidWriteLeavesNothingBehind)
 {
-    const QString path = dir + QStringLiteral("/big.tv");
+    const QString path = dir + QStringLiteral("/label.tv");
     ASSERT_TRUE(MakeFile(path, kOld, 0644));
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed" : "named");
-        bool killed = false;
-        for (int attempt = 0; attempt < 5 && !killed; ++attempt)
-            killed = KillSaveMidWrite(dir, path, qsizetype(256) << 20, unnamed);
-        if (!killed)
-            GTEST_SKIP() << "every save ended before the kill reached it";
+        ASSERT_TRUE(KillSaveMidWrite(path, unnamed));
         EXPECT_EQ(tvtest::ReadFileBytes(path), kOld);
         const QStringList left = Listing(dir);
         if (unnamed) {
-            EXPECT_EQ(left, QStringList{QStringLiteral("big.tv")});
+            EXPECT_EQ(left, QStringList{QStringLiteral("label.tv")});
         } else {
             EXPECT_EQ(left.size(), 2) << left.join(' ').toStdString();
             for (const QString& name : left)
-                if (name != QLatin1String("big.tv"))
+                if (name != QLatin1String("label.tv"))
                     QFile::remove(dir + '/' + name);
         }
     }

@@ -130,6 +130,10 @@ struct TSimPrinter::TImpl {
     void Reply(const QByteArray& body, const QString& what);
     void Queue(TLink& link, const QByteArray& bytes, const QString& event, int delayMs);
     void EngineStep(TClock::time_point now);
+    bool LabelMayEnd() const
+    {
+        return state.modes.labelsAllowed < 0 || state.labelsPrinted < state.modes.labelsAllowed;
+    }
     void WriteDue(TLink& link, TClock::time_point now);
     void CloseTcpClient(const QString& why);
     void CheckLineSettings();
@@ -363,7 +367,7 @@ void TSimPrinter::TImpl::EngineStep(TClock::time_point now)
             state.labelsRemaining = state.formats[printing].quantity;
             nextLabel = now + std::chrono::milliseconds(state.modes.msPerLabel);
         }
-        while (state.labelsRemaining > 0 && (state.modes.msPerLabel <= 0 || now >= nextLabel)) {
+        while (state.labelsRemaining > 0 && (state.modes.msPerLabel <= 0 || now >= nextLabel) && LabelMayEnd()) {
             --state.labelsRemaining;
             ++state.labelsPrinted;
             ++state.formats[printing].labelsPrinted;
@@ -476,7 +480,7 @@ int TSimPrinter::TImpl::NextDueMs(TClock::time_point now) const
     for (const TLink* link : {&tcp, &pty})
         if (link->fd >= 0 && !link->out.empty())
             wait = std::min(wait, until(link->out.front().due));
-    if (printing >= 0 && state.modes.msPerLabel > 0 && !state.modes.stuck && !state.status.pause)
+    if (printing >= 0 && state.modes.msPerLabel > 0 && !state.modes.stuck && !state.status.pause && LabelMayEnd())
         wait = std::min(wait, until(nextLabel));
     return wait;
 }

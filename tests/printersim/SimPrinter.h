@@ -84,6 +84,7 @@ struct TModes {
     int hiFields = 4;             // 5 or 6: "~HI" with extra fields
     bool modelWithBlank = false;  // "~HI" names a model with a blank
     int msPerLabel = 0;           // engine speed; 0 prints a format's labels at once
+    int labelsAllowed = -1;       // no label ends beyond this many printed (the one in print waits); -1: no bound
     bool keepRaw = true;          // false: count the bytes received, keep neither them nor format texts
 };
 
