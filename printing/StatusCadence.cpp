@@ -4,6 +4,8 @@
 
 void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
 {
+    m_bTaken = true;
+    m_takenAt = nowMs;
     if (m_bSeen && remaining == m_remaining && formats == m_formats)
         return;
     // The same format, labels further on: the time since the last fall is a sample of
@@ -12,7 +14,8 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     // began is known only to a request.
     const bool fall = m_bSeen && formats == m_formats && remaining < m_remaining;
     if (fall && m_bStepKnown) {
-        const double sample = double(nowMs - m_stepAt) / double(m_stepRemaining - remaining);
+        // In 64 bits: the counts are the printer's, and may lie anywhere.
+        const double sample = double(nowMs - m_stepAt) / double((long long)m_stepRemaining - remaining);
         m_paceMs = m_paceMs > 0 ? (m_paceMs + sample) / 2 : sample;
     }
     m_bStepKnown = fall;
@@ -24,14 +27,33 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     m_changedAt = nowMs;
 }
 
+void TStatusCadence::OnSendStart(long long nowMs)
+{
+    m_bTaken = true;
+    m_takenAt = nowMs;
+}
+
+long long TStatusCadence::AfterLastReply(long long at) const
+{
+    return m_bTaken ? std::max(at, m_takenAt + kMinGapMs) : at;
+}
+
+long long TStatusCadence::NextRequestBehindBatchAt(long long lastRequestMs) const
+{
+    return AfterLastReply(lastRequestMs + kMinGapMs);
+}
+
 long long TStatusCadence::NextRequestAt(long long lastRequestMs) const
 {
     if (!m_bSeen)
-        return lastRequestMs + kMinGapMs;
+        return AfterLastReply(lastRequestMs + kMinGapMs);
     // Half the time since the last change, counted at the time of the request:
     // t - last >= (t - changed) / 2 first holds at 2 * last - changed.
     long long at = std::max(lastRequestMs + kMinGapMs, 2 * lastRequestMs - m_changedAt);
-    if (m_paceMs > 0 && m_remaining > 1)
-        at = std::max(at, lastRequestMs + (long long)((m_remaining - 1) * m_paceMs / 2));
-    return std::min(at, lastRequestMs + kMaxGapMs);
+    if (m_paceMs > 0 && m_remaining > 1) {
+        // Bounded before it becomes a whole number: a huge count or pace would not fit.
+        const double wait = std::min((double(m_remaining) - 1) * m_paceMs / 2, double(kMaxGapMs));
+        at = std::max(at, lastRequestMs + (long long)wait);
+    }
+    return AfterLastReply(std::min(at, lastRequestMs + kMaxGapMs));
 }
