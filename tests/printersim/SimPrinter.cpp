@@ -493,13 +493,15 @@ qsizetype TSimPrinter::TImpl::ReadAllowance(TClock::time_point now, int& waitMs)
     const int rate = state.modes.readBytesPerSecond;
     if (rate <= 0)
         return kReadChunk;
-    // At most a tenth of a second's worth saved up: the reads stay small and even.
+    // At most a tenth of a second's worth saved up, and read in pieces of at least a
+    // hundredth (the reads stay even, and the simulator does not wake for every byte).
     const double seconds = std::chrono::duration<double>(now - allowanceAt).count();
-    readAllowance = std::min(readAllowance + seconds * rate, std::max(1.0, rate / 10.0));
+    const double least = std::max(1.0, rate / 100.0);
+    readAllowance = std::min(readAllowance + seconds * rate, std::max(least, rate / 10.0));
     allowanceAt = now;
-    if (readAllowance >= 1)
+    if (readAllowance >= least)
         return std::min<qsizetype>(kReadChunk, qsizetype(readAllowance));
-    waitMs = std::max(1, int((1 - readAllowance) * 1000 / rate));
+    waitMs = std::max(1, int((least - readAllowance) * 1000 / rate));
     return 0;
 }
 
