@@ -85,7 +85,8 @@ TSendWorld& World()
     return world;
 }
 
-std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
+// A job of single formats, one label each; line(i) is the i-th format's field line.
+std::unique_ptr<TPrintJob> MakeFormats(TZwPrinter& printer, int formats, const std::function<QByteArray(int)>& line)
 {
     TPrintJobDescription d;
     d.SetPrinter(&printer);
@@ -95,9 +96,15 @@ std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
     auto job = std::make_unique<TPrintJob>(nullptr, d);
     for (int i = 0; i < formats; ++i) {
         job->BeginItem();
-        job->AddLine(QStringLiteral("^FO20,20^A0N,40,40^FDLabel %1^FS").arg(i + 1));
+        job->AddLine(line(i));
     }
     return job;
+}
+
+std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
+{
+    return MakeFormats(printer, formats,
+                       [](int i) { return QStringLiteral("^FO20,20^A0N,40,40^FDLabel %1^FS").arg(i + 1).toLatin1(); });
 }
 
 class TCancellingProgress : public TPrintProgress {
@@ -232,17 +239,9 @@ BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 // A job of formats with a long field each.
 std::unique_ptr<TPrintJob> MakeLongFormats(TZwPrinter& printer, int formats, qsizetype fieldBytes)
 {
-    TPrintJobDescription d;
-    d.SetPrinter(&printer);
-    d.SetNumLabels(formats);
-    d.SetNumCopies(1);
-    d.SetSinglePrintJobs(true);
-    auto job = std::make_unique<TPrintJob>(nullptr, d);
-    for (int i = 0; i < formats; ++i) {
-        job->BeginItem();
-        job->AddLine("^FO20,20^A0N,40,40^FD" + QByteArray(fieldBytes, char('A' + i)) + "^FS");
-    }
-    return job;
+    return MakeFormats(printer, formats, [fieldBytes](int i) {
+        return "^FO20,20^A0N,40,40^FD" + QByteArray(fieldBytes, char('A' + i)) + "^FS";
+    });
 }
 
 double Seconds(clockid_t clock)

@@ -23,6 +23,14 @@ struct TCase {
     long long nextAtMs;
 };
 
+TStatusCadence AfterReplies(const std::vector<TReply>& replies)
+{
+    TStatusCadence cadence;
+    for (const TReply& r : replies)
+        cadence.OnReply(r.atMs, r.remaining, r.formats);
+    return cadence;
+}
+
 }  // namespace
 
 TEST(StatusCadence, TheNextRequestWaitsAsLongAsTheReportMayStaySame)
@@ -44,10 +52,7 @@ TEST(StatusCadence, TheNextRequestWaitsAsLongAsTheReportMayStaySame)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
-        TStatusCadence cadence;
-        for (const TReply& r : c.replies)
-            cadence.OnReply(r.atMs, r.remaining, r.formats);
-        EXPECT_EQ(c.nextAtMs, cadence.NextRequestAt(c.lastRequestMs));
+        EXPECT_EQ(c.nextAtMs, AfterReplies(c.replies).NextRequestAt(c.lastRequestMs));
     }
 }
 
@@ -80,10 +85,7 @@ TEST(StatusCadence, ANewSendTimesTheReplyItTakesOverAgain)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
-        TStatusCadence cadence;
-        for (const TReply& r : c.replies)
-            cadence.OnReply(r.atMs, r.remaining, r.formats);
-        EXPECT_EQ(c.nextAtMs, cadence.NextRequestBehindBatchAt(c.lastRequestMs));
+        EXPECT_EQ(c.nextAtMs, AfterReplies(c.replies).NextRequestBehindBatchAt(c.lastRequestMs));
     }
     // The send before saw its last reply at 1000 and asked last at 990; the next send
     // starts at 1300 (its rows built, its first batch out).
@@ -115,9 +117,7 @@ TEST(StatusCadence, ExtremeReportedCountsKeepTheBounds)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
-        TStatusCadence cadence;
-        for (const TReply& r : c.replies)
-            cadence.OnReply(r.atMs, r.remaining, r.formats);
+        const TStatusCadence cadence = AfterReplies(c.replies);
         EXPECT_EQ(c.nextAtMs, cadence.NextRequestAt(c.lastRequestMs));
         EXPECT_TRUE(std::isfinite(cadence.PaceMs()));
         EXPECT_GE(cadence.PaceMs(), 0);
