@@ -95,14 +95,9 @@ long long TPrintSendLoop::MsSince(TClock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t).count();
 }
 
-long long TPrintSendLoop::Ms(TClock::time_point t)
+double TPrintSendLoop::Ms(TClock::time_point t)
 {
-    return std::chrono::floor<std::chrono::milliseconds>(t.time_since_epoch()).count();
-}
-
-long long TPrintSendLoop::MsUp(TClock::time_point t)
-{
-    return std::chrono::ceil<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
@@ -150,7 +145,7 @@ bool TPrintSendLoop::Run(const TSendSettled& settled)
         m_bRequestDue = true;
     // The reply the send before saw last releases this send's first batch: it counts
     // as taken now, or the request behind the batch would leave with it.
-    m_job.m_portSend.cadence.OnSendStart(MsUp(TClock::now()));
+    m_job.m_portSend.cadence.OnSendStart(Ms(TClock::now()));
 
     for (;;) {
         KeepStatusComing();
@@ -288,9 +283,9 @@ bool TPrintSendLoop::AwaitsReplies() const
 TPrintSendLoop::TClock::time_point TPrintSendLoop::NextRequestAt() const
 {
     const TPrintJob::TPortSendState& state = m_job.m_portSend;
-    const long long last = Ms(state.lastRequest);
-    const long long at = m_bRequestDue ? state.cadence.NextRequestBehindBatchAt(last) : state.cadence.NextRequestAt(last);
-    return state.lastRequest + std::chrono::milliseconds(at - last);
+    const double last = Ms(state.lastRequest);
+    const double at = m_bRequestDue ? state.cadence.NextRequestBehindBatchAt(last) : state.cadence.NextRequestAt(last);
+    return state.lastRequest + std::chrono::ceil<TClock::duration>(std::chrono::duration<double, std::milli>(at - last));
 }
 
 std::optional<TPrintSendLoop::TClock::time_point> TPrintSendLoop::RequestTime(unsigned replies,
@@ -381,7 +376,7 @@ void TPrintSendLoop::AccountReply()
     // One that lost a line on the way says nothing (its request is answered, though).
     if (!fresh || !reply.received || !reply.whole)
         return;
-    m_job.m_portSend.cadence.OnReply(MsUp(TClock::now()), reply.remaining, reply.formats);
+    m_job.m_portSend.cadence.OnReply(Ms(TClock::now()), reply.remaining, reply.formats);
     if (replies < m_replyNeeded)
         return;  // one that describes the printer before the last batch
     AccountStatus(reply.remaining, reply.formats);

@@ -163,11 +163,8 @@ private:
     // The send's outcome to whoever waits for it.
     void Settle(bool completed);
     static long long MsSince(TClock::time_point t);
-    // Whole milliseconds for the cadence: the last request's time rounded down and a
-    // reply's rounded up, so that the whole milliseconds the cadence adds keep every
-    // request at least its gap after both.
-    static long long Ms(TClock::time_point t);
-    static long long MsUp(TClock::time_point t);
+    // Milliseconds for the cadence, with their fractions.
+    static double Ms(TClock::time_point t);
 
     TPrintJob& m_job;
     TZwPrinter& m_printer;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
+void TStatusCadence::OnReply(double nowMs, int remaining, int formats)
 {
     m_bTaken = true;
     m_takenAt = nowMs;
@@ -15,7 +15,7 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     const bool fall = m_bSeen && formats == m_formats && remaining < m_remaining;
     if (fall && m_bStepKnown) {
         // In 64 bits: the counts are the printer's, and may lie anywhere.
-        const double sample = double(nowMs - m_stepAt) / double((long long)m_stepRemaining - remaining);
+        const double sample = (nowMs - m_stepAt) / double((long long)m_stepRemaining - remaining);
         m_paceMs = m_paceMs > 0 ? (m_paceMs + sample) / 2 : sample;
     }
     m_bStepKnown = fall;
@@ -27,33 +27,30 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     m_changedAt = nowMs;
 }
 
-void TStatusCadence::OnSendStart(long long nowMs)
+void TStatusCadence::OnSendStart(double nowMs)
 {
     m_bTaken = true;
     m_takenAt = nowMs;
 }
 
-long long TStatusCadence::AfterLastReply(long long at) const
+double TStatusCadence::AfterLastReply(double at) const
 {
     return m_bTaken ? std::max(at, m_takenAt + kMinGapMs) : at;
 }
 
-long long TStatusCadence::NextRequestBehindBatchAt(long long lastRequestMs) const
+double TStatusCadence::NextRequestBehindBatchAt(double lastRequestMs) const
 {
     return AfterLastReply(lastRequestMs + kMinGapMs);
 }
 
-long long TStatusCadence::NextRequestAt(long long lastRequestMs) const
+double TStatusCadence::NextRequestAt(double lastRequestMs) const
 {
     if (!m_bSeen)
         return AfterLastReply(lastRequestMs + kMinGapMs);
     // Half the time since the last change, counted at the time of the request:
     // t - last >= (t - changed) / 2 first holds at 2 * last - changed.
-    long long at = std::max(lastRequestMs + kMinGapMs, 2 * lastRequestMs - m_changedAt);
-    if (m_paceMs > 0 && m_remaining > 1) {
-        // Bounded before it becomes a whole number: a huge count or pace would not fit.
-        const double wait = std::min((double(m_remaining) - 1) * m_paceMs / 2, double(kMaxGapMs));
-        at = std::max(at, lastRequestMs + (long long)wait);
-    }
+    double at = std::max(lastRequestMs + kMinGapMs, 2 * lastRequestMs - m_changedAt);
+    if (m_paceMs > 0 && m_remaining > 1)
+        at = std::max(at, lastRequestMs + (double(m_remaining) - 1) * m_paceMs / 2);
     return AfterLastReply(std::min(at, lastRequestMs + kMaxGapMs));
 }

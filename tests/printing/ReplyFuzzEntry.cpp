@@ -48,12 +48,13 @@ public:
         // Times from the input: replies some milliseconds apart, a request before each.
         m_nowMs += 1 + step % 700;
         const long long lastRequest = m_nowMs - step % 40;
-        m_cadence.OnReply(m_nowMs, reply.remaining, reply.formats);
+        m_cadence.OnReply(double(m_nowMs), reply.remaining, reply.formats);
         if (step % 5 == 0)
-            m_cadence.OnSendStart(m_nowMs + step % 3);
-        const long long next = m_cadence.NextRequestAt(lastRequest);
-        const long long behind = m_cadence.NextRequestBehindBatchAt(lastRequest);
-        const long long latest = std::max(lastRequest + TStatusCadence::kMaxGapMs, m_nowMs + 2 + TStatusCadence::kMinGapMs);
+            m_cadence.OnSendStart(double(m_nowMs + step % 3));
+        const double next = m_cadence.NextRequestAt(double(lastRequest));
+        const double behind = m_cadence.NextRequestBehindBatchAt(double(lastRequest));
+        const double latest =
+            double(std::max(lastRequest + TStatusCadence::kMaxGapMs, m_nowMs + 2 + TStatusCadence::kMinGapMs));
         if (next < lastRequest + TStatusCadence::kMinGapMs || next > latest)
             return QStringLiteral("the next request outside the cadence's bounds");
         if (behind < lastRequest + TStatusCadence::kMinGapMs || behind > latest)
