@@ -88,7 +88,7 @@ bool TNetSenderThread::SendLoop()
             bool ok = true;
             // Written kBlockBytes at a time (a picture's download is one text of any
             // length): a cancel drops the rest of the print data, so that the cancel
-            // commands wait for one piece at most also when the printer reads slowly
+            // commands wait for one chunk at most also when the printer reads slowly
             // ("~DN" ends a download the printer has begun to take).
             bool dropRest = false;
             while (ok && offset < block.size()) {
@@ -96,10 +96,10 @@ bool TNetSenderThread::SendLoop()
                     dropRest = true;
                     break;
                 }
-                const QByteArray piece =
+                const QByteArray chunk =
                     QByteArray::fromRawData(block.constData() + offset, std::min(kBlockBytes, block.size() - offset));
                 qsizetype written = 0;
-                while (ok && !m_pSocket->Send(piece, written, *this))
+                while (ok && !m_pSocket->Send(chunk, written, *this))
                     ok = !m_pSocket->IsBroken() && !Terminated() && Pause(kRetryMs);
                 // Counted as it goes (the progress and the stall watch see a long text
                 // move); priority first: the normal queue's drain is told last.

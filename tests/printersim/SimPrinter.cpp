@@ -493,7 +493,7 @@ qsizetype TSimPrinter::TImpl::ReadAllowance(TClock::time_point now, int& waitMs)
     const int rate = state.modes.readBytesPerSecond;
     if (rate <= 0)
         return kReadChunk;
-    // At most a tenth of a second's worth saved up, and read in pieces of at least a
+    // At most a tenth of a second's worth saved up, and read in chunks of at least a
     // hundredth (the reads stay even, and the simulator does not wake for every byte).
     const double seconds = std::chrono::duration<double>(now - allowanceAt).count();
     const double least = std::max(1.0, rate / 100.0);
