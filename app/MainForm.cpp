@@ -25,6 +25,8 @@
 #include "platform/Translator.h"
 #include "printing/Fontinfo.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintSendLoop.h"
+#include "printing/PrintedCount.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "printing/ports/DmSocket.h"
@@ -46,6 +48,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -367,9 +371,15 @@ void TMainForm::EndBySignal(int signalNumber)
 void TMainForm::EndByDisplayLoss()
 {
     BeginCancellingEnd(GetTranslatedText("IDT_DISPLAYLOST"));
-    // The send loop never gets to its own cancel: the port is cancelled here, and the
+    // The send loop never gets to its own cancel: a send waiting on this thread does it
+    // here (with the printer's count), every other printing port is cancelled, and the
     // cancel commands are given a moment to leave before the process ends.
-    CancelPrintingPorts(kDisplayLossCancelMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDisplayLossCancelMs);
+    const int counted = TPrintSendLoop::CancelSendsOfThisThread(kDisplayLossCancelMs);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (CancelPrintingPorts(int(std::max<long long>(0, left))) > counted)
+        NoteUnconfirmedCancel();
     WriteBatchResultFile();
     // The trace writer would be left with its last lines unwritten.
     StopThreadWithTimeout(m_trace.GetShared(), kDisplayLossTraceMs);

@@ -121,11 +121,13 @@ public:
     // The program's orderly end on a termination signal (TTerminationSignals), in
     // every mode; the first call counts, later ones change nothing. The reason goes to
     // the trace (and, quiet, to standard error) and becomes the result file's third
-    // line; every print job is cancelled (the send loop sends "~DN" and "~JA" and
-    // drains); the program is asked to terminate and its event loops to end, so that
-    // the label windows are destroyed with the main window - without questions, their
-    // lock files removed - and a command-line run writes its result file and exits with
-    // the labels the printer confirmed.
+    // line; every print job is cancelled (the send loop sends "~DN", "~HS" and "~JA",
+    // drains and takes the printer's count, within about a second); the program is
+    // asked to terminate and its event loops to end, so that the label windows are
+    // destroyed with the main window - without questions, their lock files removed -
+    // and a command-line run writes its result file and exits with the labels the
+    // printer reported at the cancel (those it confirmed before when it did not answer,
+    // which the result file then calls a lower bound).
     void EndBySignal(int signalNumber);
     bool IsEndingBySignal() const { return m_bEndingBySignal; }
     // The program's end when its display went away (DisplayLoss.h): Qt ends the
@@ -133,8 +135,11 @@ public:
     // ("IDT_DISPLAYLOST") goes to the trace and the result file as for a signal, unless
     // a signal's end came first; every print job counts as cancelled, and a port that
     // is printing is cancelled at once ("~DN" and "~JA", waiting at most
-    // kDisplayLossCancelMs for them to be written); the result file is written with the
-    // labels counted so far; the trace writes what it holds. May run on any thread.
+    // kDisplayLossCancelMs for them to be written); a send this thread runs also takes
+    // the printer's count at the cancel within that time (PrintSendLoop.h), any other
+    // leaves its count a lower bound; the result file is written with the labels
+    // counted, saying so when the count is a lower bound; the trace writes what it
+    // holds. May run on any thread.
     void EndByDisplayLoss();
     static constexpr int kDisplayLossCancelMs = 1000;
     static constexpr int kDisplayLossTraceMs = 1000;
@@ -521,6 +526,8 @@ private:
     // While the start-up command line prints: the process's label count at its start.
     std::atomic<bool> m_bStartupPrinting{false};
     std::atomic<long long> m_startupPrintBase{0};
+    // The process's count of cancels whose count is a lower bound, at the same start.
+    std::atomic<long long> m_startupUnconfirmedBase{0};
     QMdiArea* m_pMdiArea = nullptr;
     std::shared_ptr<TdmSocket> m_pDmSocket;
     mutable std::mutex m_dmSocketLock;

@@ -12,6 +12,7 @@
 #include "gui/document/MDIChild.h"
 #include "platform/FileUtil.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintedCount.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -112,6 +113,7 @@ void TMainForm::RunStartupCommandLine()
         copies = ClampPrintCount(copies, QStringLiteral("copies"));
         std::uint8_t status = 0;
         m_startupPrintBase.store(TPrintJob::LabelsCountedInProcess());
+        m_startupUnconfirmedBase.store(UnconfirmedCancelsInProcess());
         m_bStartupPrinting.store(true);
         m_iReturnValue = PrintLabel(window->GetEtikette(), true, labels, copies, &status);
         m_bStartupPrinting.store(false);
@@ -145,7 +147,12 @@ void TMainForm::WriteBatchResultFile()
         copies = 0;
     else
         copies = int(std::min<long long>(copies, kMaxPrintQuantity));
-    const QByteArray text = FormatResultFile(GetStartupLabelsPrinted(), copies, GetFirstStartupMessage());
+    const int printed = GetStartupLabelsPrinted();
+    QString message = GetFirstStartupMessage();
+    // A cancel the printer did not answer: the count is the least it printed.
+    if (UnconfirmedCancelsInProcess() > m_startupUnconfirmedBase.load())
+        message = (message + AtLeastPrintedText(printed, TUnconfirmedEnd::Cancelled)).trimmed();
+    const QByteArray text = FormatResultFile(printed, copies, message);
     QString error;
     if (!tvfile::WriteFileReplacing(resultFile, text, &error)) {
         // Said on standard error too: whoever started the run looks for the file.

@@ -457,12 +457,11 @@ private:
         std::optional<TSendInPrint> inPrint;
         TStatusCadence cadence;
         std::chrono::steady_clock::time_point lastRequest{};
-        // When the loop saw the last reply: the next request waits kMinGapMs from then
-        // too, so that the printer gets two requests at least that far apart however
-        // late the first left the port.
-        std::chrono::steady_clock::time_point lastReply{};
         // The printer's "~HS" reply count once every request asked for is answered.
         unsigned answeredAt = 0;
+        // The same, counting requests given up as lost too (a cancel's own request is
+        // answered by the reply after all of them).
+        unsigned askedAt = 0;
     };
     bool m_bNextJobFollows = false;
     TPortSendState m_portSend;

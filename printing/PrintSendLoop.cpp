@@ -4,12 +4,16 @@
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "printing/PrintJobDocument.h"
+#include "printing/PrintedCount.h"
 #include "printing/PrintRunWait.h"
 #include "printing/ZwPrinter.h"
 
 #include <algorithm>
+#include <climits>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 
@@ -19,10 +23,48 @@ constexpr int kHsRequestBytes = 3;  // "~HS"
 
 constexpr int kPrintTraceLevel = 6;
 
+// How often the drain after a cancel looks at the port.
+constexpr int kDrainStepMs = 10;
+
 void TracePrint(const QString& text)
 {
     WriteTrace(kPrintTraceLevel, QStringLiteral("I"), QStringLiteral("Print"), text);
 }
+
+// The loops running, with their threads, for an end that cannot return to them.
+std::mutex g_liveLock;
+std::vector<std::pair<TPrintSendLoop*, std::thread::id>> g_liveLoops;
+
+class TLiveLoop {
+public:
+    explicit TLiveLoop(TPrintSendLoop* loop) : m_pLoop(loop)
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        g_liveLoops.emplace_back(loop, std::this_thread::get_id());
+    }
+    ~TLiveLoop()
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        std::erase_if(g_liveLoops, [this](const auto& live) { return live.first == m_pLoop; });
+    }
+    TLiveLoop(const TLiveLoop&) = delete;
+    TLiveLoop& operator=(const TLiveLoop&) = delete;
+
+private:
+    TPrintSendLoop* m_pLoop;
+};
+
+// Set while the loop waits in the application's events.
+class TAtRest {
+public:
+    explicit TAtRest(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TAtRest() { m_flag = false; }
+    TAtRest(const TAtRest&) = delete;
+    TAtRest& operator=(const TAtRest&) = delete;
+
+private:
+    bool& m_flag;
+};
 
 TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack, bool writtenIsPrinted)
 {
@@ -53,9 +95,9 @@ long long TPrintSendLoop::MsSince(TClock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t).count();
 }
 
-long long TPrintSendLoop::Ms(TClock::time_point t)
+double TPrintSendLoop::Ms(TClock::time_point t)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
@@ -68,14 +110,16 @@ TPrintSendLoop::TCounters TPrintSendLoop::ReadCounters()
 void TPrintSendLoop::StartProgressWatch()
 {
     m_lastProgress = TClock::now();
+    const TZwPrinterStatus::THsReply reply = m_status.GetHsReply();
     m_replySeen = m_status.GetHsReplyCount();
     m_bestSent = ReadCounters().sent;
-    m_lastRemaining = m_status.GetRemainingLabels();
-    m_lastFormats = m_status.GetFormatsInReceiveBuffer();
+    m_lastRemaining = reply.remaining;
+    m_lastFormats = reply.formats;
 }
 
 bool TPrintSendLoop::Run(const TSendSettled& settled)
 {
+    const TLiveLoop live(this);
     m_settled = settled;
     // A file port writes the job's start and its first batch in one go: the file is
     // idle before the first batch, so nothing is gained by waking its writer earlier,
@@ -99,6 +143,9 @@ bool TPrintSendLoop::Run(const TSendSettled& settled)
     // A printer that has not reported yet is asked at once.
     if (m_pacing.GetJob().readBack && !m_status.IsHsReceived())
         m_bRequestDue = true;
+    // The reply the send before saw last releases this send's first batch: it counts
+    // as taken now, or the request behind the batch would leave with it.
+    m_job.m_portSend.cadence.OnSendStart(Ms(TClock::now()));
 
     for (;;) {
         KeepStatusComing();
@@ -132,6 +179,7 @@ bool TPrintSendLoop::FinishInPrint()
 {
     if (!m_job.m_portSend.inPrint)
         return true;
+    const TLiveLoop live(this);
     m_bFinishing = true;
     StartProgressWatch();
     // A reply to a request asked for after the last batch (also one still under way).
@@ -172,6 +220,7 @@ void TPrintSendLoop::TurnEvents()
             return;
         last = now;
     }
+    const TAtRest rest(m_bAtRest);
     ProcessRunEvents(silent);
 }
 
@@ -188,6 +237,16 @@ bool TPrintSendLoop::Prepare()
     return true;
 }
 
+long long TPrintSendLoop::QueuedEnd() const
+{
+    // A port cancelled before drops the text: it never reaches the printer.
+    if (m_printer.IsPortCancelled())
+        return LLONG_MAX;
+    long long queued = 0, written = 0;
+    m_printer.GetNormalByteTotals(queued, written);
+    return queued;
+}
+
 void TPrintSendLoop::RequestStatus()
 {
     TPrintJob::TPortSendState& state = m_job.m_portSend;
@@ -201,6 +260,9 @@ void TPrintSendLoop::RequestStatus()
     }
     m_job.SendHostStatusRequest();
     state.answeredAt = std::max(state.answeredAt, replies) + 1;
+    state.askedAt = std::max(state.askedAt, replies) + 1;
+    if (m_pacing.GetJob().readBack)
+        m_requestEnds.push_back(QueuedEnd());
     state.lastRequest = TClock::now();
     m_requestBytes += kHsRequestBytes;
     m_bRequestDue = false;
@@ -221,26 +283,31 @@ bool TPrintSendLoop::AwaitsReplies() const
 TPrintSendLoop::TClock::time_point TPrintSendLoop::NextRequestAt() const
 {
     const TPrintJob::TPortSendState& state = m_job.m_portSend;
-    const std::chrono::milliseconds minGap(TStatusCadence::kMinGapMs);
-    const TClock::time_point afterReply = state.lastReply + minGap;
-    if (m_bRequestDue)
-        return std::max(state.lastRequest + minGap, afterReply);
-    const long long wait = state.cadence.NextRequestAt(Ms(state.lastRequest)) - Ms(state.lastRequest);
-    return std::max(state.lastRequest + std::chrono::milliseconds(wait), afterReply);
+    const double last = Ms(state.lastRequest);
+    const double at = m_bRequestDue ? state.cadence.NextRequestBehindBatchAt(last) : state.cadence.NextRequestAt(last);
+    return state.lastRequest + std::chrono::ceil<TClock::duration>(std::chrono::duration<double, std::milli>(at - last));
+}
+
+std::optional<TPrintSendLoop::TClock::time_point> TPrintSendLoop::RequestTime(unsigned replies,
+                                                                              const TCounters& counters) const
+{
+    // One request at a time: the next when the last is answered, or when it seems lost.
+    const TClock::time_point lost = m_job.m_portSend.lastRequest + std::chrono::milliseconds(kRequestRetryMs + 1);
+    if (Unanswered(replies) > 0 && TClock::now() < lost)
+        return lost;
+    // A request while waiting: after the last answer was accounted, and never behind
+    // print data (a request behind a batch is there by design). A lost one is no
+    // exception: the drain ends the pass, a time would not (the pass would end at
+    // once, again and again, while a slow printer takes the data).
+    if (!m_bRequestDue && (replies != m_replySeen || counters.pendingNormal > 0))
+        return std::nullopt;
+    return NextRequestAt();
 }
 
 bool TPrintSendLoop::RequestHeldBack(unsigned replies, const TCounters& counters) const
 {
-    // One request at a time: the next when the last is answered, or when it seems lost.
-    if (Unanswered(replies) > 0 && MsSince(m_job.m_portSend.lastRequest) <= kRequestRetryMs)
-        return true;
-    if (!m_bRequestDue) {
-        // A request while waiting: after the last answer was accounted, and never
-        // behind print data (a request behind a batch is there by design).
-        if (replies != m_replySeen || counters.pendingNormal > 0)
-            return true;
-    }
-    return TClock::now() < NextRequestAt();
+    const std::optional<TClock::time_point> at = RequestTime(replies, counters);
+    return !at || TClock::now() < *at;
 }
 
 void TPrintSendLoop::KeepStatusComing()
@@ -281,6 +348,14 @@ void TPrintSendLoop::Account()
         }
         return;
     }
+    if (!m_formatEnds.empty() || !m_requestEnds.empty()) {
+        // Formats and requests written whole: a cancel can no longer drop them.
+        long long queued = 0, written = 0;
+        m_printer.GetNormalByteTotals(queued, written);
+        for (std::deque<long long>* ends : {&m_formatEnds, &m_requestEnds})
+            while (!ends->empty() && ends->front() <= written)
+                ends->pop_front();
+    }
     if (!m_pacing.GetJob().readBack) {
         m_bRelease = m_pacing.OnPassWithoutReadBack() == TSendPacing::TAction::Release;
         AdvanceCounters(m_pacing, m_labelsNoted);
@@ -291,22 +366,24 @@ void TPrintSendLoop::Account()
 
 void TPrintSendLoop::AccountReply()
 {
-    const unsigned replies = m_status.GetHsReplyCount();
+    // One reply as a whole: its count, flag and values under one lock.
+    const TZwPrinterStatus::THsReply reply = m_status.GetHsReply();
+    const unsigned replies = reply.count;
     // Each reply is accounted once (the first pass also takes the one found waiting).
     const bool fresh = replies != m_replySeen || m_bFirstAccount;
     m_bFirstAccount = false;
     m_replySeen = replies;
-    if (!fresh || !m_status.IsHsReceived())
+    // One that lost a line on the way says nothing (its request is answered, though).
+    if (!fresh || !reply.received || !reply.whole)
         return;
-    int remaining = m_status.GetRemainingLabels();
-    const int formats = m_status.GetFormatsInReceiveBuffer();
-    if (replies != m_replyTimed) {
-        m_replyTimed = replies;
-        m_job.m_portSend.lastReply = TClock::now();
-        m_job.m_portSend.cadence.OnReply(Ms(m_job.m_portSend.lastReply), remaining, formats);
-    }
+    m_job.m_portSend.cadence.OnReply(Ms(TClock::now()), reply.remaining, reply.formats);
     if (replies < m_replyNeeded)
         return;  // one that describes the printer before the last batch
+    AccountStatus(reply.remaining, reply.formats);
+}
+
+void TPrintSendLoop::AccountStatus(int remaining, const int formats)
+{
     // Formatted only for a trace that takes it: replies come up to 50 times a second.
     if (TraceWanted(kPrintTraceLevel))
         TracePrint(QString::asprintf("RemainingLabels=%d, FormatsInRecieveBuffer=%d", remaining, formats));
@@ -385,11 +462,7 @@ void TPrintSendLoop::ReleaseBatch()
         if (!item)
             break;
         item->SendEnd(&m_printer, m_current + 1 == items);
-        if (m_pacing.GetJob().writtenIsPrinted) {
-            long long queued = 0, written = 0;
-            m_printer.GetNormalByteTotals(queued, written);
-            m_formatEnds.push_back(queued);
-        }
+        m_formatEnds.push_back(QueuedEnd());
         item->DeleteGraphics(&m_printer, false);
         TracePrint(QStringLiteral("SendPrintCommand..."));
         ++released;
@@ -437,9 +510,7 @@ QString TPrintSendLoop::StallReason(const TCounters& counters)
         const int confirmed = m_bFinishing && m_job.m_portSend.inPrint
                                   ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted()
                                   : m_pacing.GetLabelsPrinted();
-        return closed + QStringLiteral(" (gedruckt: mindestens %1 Etikett(en), die der Drucker vor der Trennung "
-                                       "gemeldet hat; weitere können gedruckt sein)")
-                            .arg(confirmed);
+        return closed + AtLeastPrintedText(confirmed, TUnconfirmedEnd::Dropped);
     }
     // The loop's own status requests are no progress of the job.
     const int sent = int(unsigned(counters.sent) - m_requestBytes);
@@ -447,12 +518,11 @@ QString TPrintSendLoop::StallReason(const TCounters& counters)
     if (progress)
         m_bestSent = sent;
     if (m_pacing.GetJob().readBack) {
-        const int remaining = m_status.GetRemainingLabels();
-        const int formats = m_status.GetFormatsInReceiveBuffer();
-        if (remaining != m_lastRemaining || formats != m_lastFormats) {
+        const TZwPrinterStatus::THsReply reply = m_status.GetHsReply();
+        if (reply.remaining != m_lastRemaining || reply.formats != m_lastFormats) {
             progress = true;
-            m_lastRemaining = remaining;
-            m_lastFormats = formats;
+            m_lastRemaining = reply.remaining;
+            m_lastFormats = reply.formats;
         }
     }
     // What the printer says stops it, noted in the log as soon as it is seen.
@@ -482,29 +552,132 @@ bool TPrintSendLoop::CancelAndDrain(const QString& reason)
     if (!reason.isEmpty())
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("Print"), reason);
     m_job.SetCancelled();
-    m_printer.Cancel();
-    // Until the print data is dropped or written and "~DN" and "~JA" are out, so that
-    // closing the port right after cannot lose them. A port that already took nothing
-    // for the stall time gets a second more, not the whole drain time.
-    const TClock::time_point start = TClock::now();
-    TClock::time_point lastMove = start;
-    TCounters last = ReadCounters();
-    for (;;) {
-        const TCounters c = ReadCounters();
-        if (!c.open || (c.pendingNormal <= 0 && c.pendingPriority <= 0))
-            break;
-        if (c.sent != last.sent || c.pendingNormal != last.pendingNormal || c.pendingPriority != last.pendingPriority)
-            lastMove = TClock::now();
-        last = c;
-        if (MsSince(start) >= kDrainMs || (!reason.isEmpty() && MsSince(lastMove) >= kStalledDrainMs))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPassMs));
-    }
+    // The program's end (a signal, a lost bus) must not wait for a printer that takes
+    // nothing: it has about a second in all.
+    if (reason.isEmpty() && TPrintJob::AllJobsCancelled())
+        CancelAndCount(TCancelBound::ProgramEnd, kEndDrainMs);
+    else
+        CancelAndCount(reason.isEmpty() ? TCancelBound::User : TCancelBound::Stalled, kDrainMs);
     // The send handed over first: its labels came before this one's.
     if (m_job.m_portSend.inPrint)
         SettleInPrint(false);
     Settle(false);
     return false;
+}
+
+void TPrintSendLoop::CancelAndCount(TCancelBound bound, int boundMs)
+{
+    if (m_bCancelCounted)
+        return;
+    m_bCancelCounted = true;
+    const TClock::time_point start = TClock::now();
+    const TClock::time_point deadline = start + std::chrono::milliseconds(boundMs);
+    const bool readBack = m_pacing.GetJob().readBack;
+    const unsigned repliesAtCancel = m_status.GetHsReplyCount();
+    const bool askedNow = m_printer.Cancel(readBack) && readBack;
+    // Until the print data is dropped or written and the cancel commands are out, so
+    // that closing the port right after cannot lose them.
+    const bool written = DrainAfterCancel(deadline, bound == TCancelBound::Stalled);
+    const int dropped = DroppedByCancel(m_formatEnds);
+    // The reply to the cancel's "~HS" comes after those of every request that reached
+    // the printer before it, also of those given up as lost.
+    const unsigned asked = m_job.m_portSend.askedAt;
+    const unsigned droppedRequests = std::min(asked, unsigned(DroppedByCancel(m_requestEnds)));
+    const unsigned countReply = std::max(asked - droppedRequests, repliesAtCancel) + 1;
+    m_formatEnds.clear();
+    m_requestEnds.clear();
+    if (!readBack || (m_pacing.GetJob().blankLabelJob && !m_job.m_portSend.inPrint)) {
+        m_pacing.OnDropped(dropped);
+        return;
+    }
+    std::optional<TZwPrinterStatus::THsReply> reply;
+    if (askedNow && written) {
+        // After a stall the drain may have used its time: the reply gets its own.
+        const TClock::time_point replyDeadline =
+            bound == TCancelBound::Stalled ? TClock::now() + std::chrono::milliseconds(kCountReplyMs) : deadline;
+        unsigned replies = m_status.GetHsReplyCount();
+        while (replies < countReply && TClock::now() < replyDeadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(replyDeadline - TClock::now());
+            replies = m_status.WaitForHsReply(replies, int(std::max<long long>(1, left.count())));
+        }
+        const TZwPrinterStatus::THsReply last = m_status.GetHsReply();
+        // Only that reply: anything else would be a printer answering what nobody asked.
+        if (last.count == countReply && last.whole)
+            reply = last;
+    }
+    m_pacing.OnDropped(dropped);
+    if (reply) {
+        m_replySeen = reply->count;
+        AccountStatus(reply->remaining, reply->formats);
+        // The next run must not print these labels' serial numbers again.
+        m_pacing.AdvanceToPrinted();
+        AdvanceCounters(m_pacing, m_labelsNoted);
+        WriteTrace(2, QStringLiteral("I"), QStringLiteral("Print"),
+                   QStringLiteral("Druck abgebrochen; gedruckt laut Drucker beim Abbruch: %1 Etikett(en)")
+                       .arg(m_pacing.GetLabelsPrinted()));
+        return;
+    }
+    if (!MayHaveLabelsInPrinter())
+        return;
+    const int confirmed = m_pacing.GetLabelsPrinted() +
+                          (m_job.m_portSend.inPrint ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted() : 0);
+    WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"),
+               QStringLiteral("Der Drucker hat seinen Stand beim Abbruch nicht gemeldet") +
+                   AtLeastPrintedText(confirmed, TUnconfirmedEnd::Cancelled));
+    NoteUnconfirmedCancel();
+}
+
+bool TPrintSendLoop::DrainAfterCancel(TClock::time_point deadline, bool stalled)
+{
+    // A port that already took nothing for the stall time gets a second more, not the
+    // whole drain time.
+    TClock::time_point lastMove = TClock::now();
+    TCounters last = ReadCounters();
+    for (;;) {
+        const TCounters c = ReadCounters();
+        if (!c.open)
+            return false;
+        if (c.pendingNormal <= 0 && c.pendingPriority <= 0)
+            return true;
+        if (c.sent != last.sent || c.pendingNormal != last.pendingNormal || c.pendingPriority != last.pendingPriority)
+            lastMove = TClock::now();
+        last = c;
+        if (TClock::now() >= deadline || (stalled && MsSince(lastMove) >= kStalledDrainMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count(), 1, kDrainStepMs)));
+    }
+}
+
+int TPrintSendLoop::DroppedByCancel(const std::deque<long long>& ends) const
+{
+    if (ends.empty())
+        return 0;
+    const long long taken = m_printer.NormalBytesTakenAtCancel();
+    return int(std::count_if(ends.begin(), ends.end(), [taken](long long end) { return end > taken; }));
+}
+
+bool TPrintSendLoop::MayHaveLabelsInPrinter() const
+{
+    return m_job.m_portSend.inPrint.has_value() || (!m_pacing.GetJob().blankLabelJob && m_pacing.HasUnconfirmed());
+}
+
+int TPrintSendLoop::CancelSendsOfThisThread(int waitMs)
+{
+    std::vector<TPrintSendLoop*> loops;
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        for (const auto& [loop, thread] : g_liveLoops)
+            if (thread == std::this_thread::get_id() && loop->m_bAtRest)
+                loops.push_back(loop);
+    }
+    const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    for (TPrintSendLoop* loop : loops) {
+        loop->m_job.SetCancelled();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        loop->CancelAndCount(TCancelBound::ProgramEnd, int(std::max<long long>(0, left)));
+    }
+    return int(loops.size());
 }
 
 bool TPrintSendLoop::PassOutcomeKnown(unsigned seenReplies)
@@ -529,17 +702,13 @@ bool TPrintSendLoop::PassOutcomeKnown(unsigned seenReplies)
 void TPrintSendLoop::EndPass()
 {
     TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(kPassMs);
-    // While replies are awaited, the pass ends when the next request falls due (a
-    // request held back by print data waits for the queue to drain, which ends the
-    // pass as well), or when an unanswered one counts as lost.
-    if (AwaitsReplies()) {
-        const unsigned replies = m_status.GetHsReplyCount();
-        if (Unanswered(replies) > 0)
-            deadline =
-                std::min(deadline, m_job.m_portSend.lastRequest + std::chrono::milliseconds(kRequestRetryMs + 1));
-        else if (m_bRequestDue || ReadCounters().pendingNormal <= 0)
-            deadline = std::min(deadline, std::max(NextRequestAt(), TClock::now()));
-    }
+    // While replies are awaited, the pass ends when the next request falls due, or
+    // when an unanswered one counts as lost. A request held back by print data waits
+    // for the queue to drain, which ends the pass by itself: however slowly the
+    // printer reads, the pass sleeps until then.
+    if (AwaitsReplies())
+        if (const std::optional<TClock::time_point> at = RequestTime(m_status.GetHsReplyCount(), ReadCounters()))
+            deadline = std::min(deadline, *at);
     // The pass ends early when the monitor parsed a "~HS" reply, or when the port's
     // normal queue drained and that decides the next pass (PassOutcomeKnown).
     const unsigned seen = m_pacing.GetJob().readBack ? m_replySeen : m_status.GetHsReplyCount();
@@ -550,6 +719,7 @@ void TPrintSendLoop::EndPass()
         // On the user-interface thread the pass waits in the event loop: the progress
         // window repaints and takes Cancel while the printer paces the job. A cancel
         // ends the pass at once; the next pass sends "~DN" and "~JA".
+        const TAtRest rest(m_bAtRest);
         WaitInEventLoop(deadline, [this, seen] { return PassOutcomeKnown(seen) || m_job.IsCancelled(); }, m_job.GetDescription().IsSilent(),
                         {{replyFd, [this] { m_status.TakeHsReplyEvent(); }},
                          {drainFd, [this] { m_printer.TakeDrainEvent(); }}});

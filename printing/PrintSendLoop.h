@@ -30,13 +30,21 @@
 // batch goes out once no format waits in the printer, so the printer holds at most the
 // format it prints and one more from the host.
 //
-// Cancel (the user's, or a printer that neither takes data nor reports progress for
-// the stall time - reported with the condition the printer names, paper out, ribbon
-// out, head open or pause, when it names one -, or a port that closed with work left):
-// the port drops its queues and sends "~DN" and "~JA"; the loop waits until both are
-// written and the normal queue drained, at most kDrainMs (after a stall: until nothing
-// moved for kStalledDrainMs), and the job counts as cancelled from then on. A send
-// handed over and still in print is settled as cancelled first.
+// Cancel (the user's, the program's end - a termination signal, a lost session bus or
+// display -, or a printer that neither takes data nor reports progress for the stall
+// time - reported with the condition the printer names, paper out, ribbon out, head
+// open or pause, when it names one -, or a port that closed with work left): the port
+// drops its queues and sends "~DN", "~HS" and "~JA" in one go (a printer without
+// read-back gets no "~HS"). The loop waits until they are written and the normal queue
+// drained, then for the reply to that "~HS", within kDrainMs in all (the program's end:
+// kEndDrainMs; after a stall the drain ends once nothing moved for kStalledDrainMs, and
+// the reply gets kCountReplyMs). The reply tells how far the printer had come when
+// "~JA" stopped it: the count is then the printer's own (formats the cancel dropped
+// before they reached the printer not counted), and the label's counters move to it.
+// Without that reply the count is what the last reply before confirmed, and the log
+// (and the result file of a command-line run) says it is a lower bound
+// (PrintedCount.h). The job counts as cancelled from then on. A send handed over and
+// still in print is settled as cancelled first.
 
 #include "printing/PrintJob.h"
 #include "printing/SendPacing.h"
@@ -45,6 +53,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 class TZwPrinter;
 class TZwPrinterStatus;
@@ -54,7 +63,9 @@ public:
     static constexpr int kPassMs = 100;
     static constexpr int kRequestRetryMs = 2000;
     static constexpr int kDrainMs = 5000;
+    static constexpr int kEndDrainMs = 1000;
     static constexpr int kStalledDrainMs = 1000;
+    static constexpr int kCountReplyMs = 1000;
     // A quiet job into a file turns the application's events at most this often.
     static constexpr int kQuietEventMs = 10;
 
@@ -68,6 +79,14 @@ public:
     // Waits for the labels of the send the job handed over (TPrintJob::FinishPrinting).
     bool FinishInPrint();
     int GetLabelsPrinted() const { return m_pacing.GetLabelsPrinted(); }
+
+    // For an end of the program that never returns to the sends under way (the
+    // display went away: Qt ends the process from inside the event processing): the
+    // sends of the calling thread, waiting in their event processing, cancel their
+    // ports and take the printer's count as a cancel does, within waitMs in all; they
+    // are not settled. Returns how many sends did so; ports of other threads' sends
+    // are left to the caller.
+    static int CancelSendsOfThisThread(int waitMs);
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -90,11 +109,16 @@ private:
     bool AwaitsReplies() const;
     // Asks for "~HS" when the cadence says and nothing holds the request back.
     void KeepStatusComing();
-    // Why a request cannot go out now (see the header); a time when the next may.
+    // When the next request may go out (see the header): a time, or none while it
+    // waits for a reply to be accounted or for the print data before it to drain
+    // (either ends the pass by itself).
+    std::optional<TClock::time_point> RequestTime(unsigned replies, const TCounters& counters) const;
     bool RequestHeldBack(unsigned replies, const TCounters& counters) const;
     TClock::time_point NextRequestAt() const;
     void Account();
     void AccountReply();
+    // One reply's labels remaining and formats waiting, taken as the pacing rules say.
+    void AccountStatus(int remaining, int formats);
     // The part of a reply that is about the send handed over: the reply as it concerns
     // this send (labels remaining 0 while the one handed over prints).
     int AccountInPrint(int remaining, int formats);
@@ -111,6 +135,22 @@ private:
     // Why the run cannot go on (empty while it can).
     QString StallReason(const TCounters& counters);
     bool CancelAndDrain(const QString& reason);
+    // The cancel at the port and the printer's count (see the header), once per loop:
+    // the drain and the reply within boundMs; after a stall the drain also ends once
+    // nothing moved for kStalledDrainMs, and the reply gets kCountReplyMs of its own.
+    enum class TCancelBound { User, Stalled, ProgramEnd };
+    void CancelAndCount(TCancelBound bound, int boundMs);
+    // Waits until the cancel commands are written (or the port closed) within the
+    // bounds; true when they are.
+    bool DrainAfterCancel(TClock::time_point deadline, bool stalled);
+    // Of texts that end at these positions of the print data: how many ended beyond
+    // what the port took before the cancel (they never reached the printer).
+    int DroppedByCancel(const std::deque<long long>& ends) const;
+    // Where the text just queued ends in the print data (beyond any end when the port
+    // drops it).
+    long long QueuedEnd() const;
+    // Whether labels of this send or of one handed over may be in the printer.
+    bool MayHaveLabelsInPrinter() const;
     // Waits out the pass: at most kPassMs, ending as soon as what the next pass does
     // is known (PassOutcomeKnown) or a request falls due.
     void EndPass();
@@ -123,7 +163,8 @@ private:
     // The send's outcome to whoever waits for it.
     void Settle(bool completed);
     static long long MsSince(TClock::time_point t);
-    static long long Ms(TClock::time_point t);
+    // Milliseconds for the cadence, with their fractions.
+    static double Ms(TClock::time_point t);
 
     TPrintJob& m_job;
     TZwPrinter& m_printer;
@@ -136,18 +177,24 @@ private:
     // A reply showed this send's last format in print with none waiting, and another
     // send follows: the send ends once the port has written everything.
     bool m_bHandOver = false;
-    TClock::time_point m_lastRequest;
-    // File port: the print data queued in all at the end of each released format not
-    // yet known to be written, and how many formats are known written whole, so that a
-    // file that stopped taking data counts the formats written whole.
+    // The print data queued in all at the end of each released format not yet known to
+    // be written, and how many formats are known written whole: a file that stopped
+    // taking data counts the formats written whole, and a cancel knows which formats
+    // it dropped before they reached the printer.
     std::deque<long long> m_formatEnds;
     int m_formatsWritten = 0;
+    // The same for the loop's own "~HS" requests: one the cancel dropped is not
+    // answered.
+    std::deque<long long> m_requestEnds;
+    bool m_bCancelCounted = false;  // CancelAndCount ran
+    // Waiting in the application's events, with the loop's state whole: an end of the
+    // program that never comes back may cancel and count it (CancelSendsOfThisThread).
+    bool m_bAtRest = false;
 
     // The "~HS" replies the status record parsed, against the loop's own requests
     // (whose count is the job's, TPrintJob::TPortSendState, across its sends).
     unsigned m_replyNeeded = 0;  // the count a reply must reach to count after a batch
     unsigned m_replySeen = 0;    // the count at the last accounting
-    unsigned m_replyTimed = 0;   // the count the cadence has seen
     bool m_bFirstAccount = false;  // the first accounting also takes the reply found
     bool m_bRequestDue = false;  // a request behind a batch (or the first of a send)
     bool m_bFinishing = false;   // FinishInPrint: only the send handed over is waited for

@@ -62,6 +62,8 @@ void TSendPacing::OnReleased(int formats, bool allReleased)
     m_bWaiting = true;
 }
 
+void TSendPacing::OnDropped(int formats) { m_released -= std::clamp(formats, 0, m_released); }
+
 void TSendPacing::SetPrinted(long long printed, bool advance)
 {
     m_printed = std::max(0LL, printed);
@@ -77,6 +79,14 @@ int TSendPacing::TakeCounterSteps()
     const long long steps = std::clamp<long long>(m_pendingSteps, INT_MIN, INT_MAX);
     m_pendingSteps -= steps;
     return int(steps);
+}
+
+bool TSendPacing::HasUnconfirmed() const
+{
+    if (m_released == 0)
+        return false;
+    const long long released = m_job.singleJobs ? (long long)m_job.copies * m_released * m_job.across : m_total;
+    return m_printed < released;
 }
 
 int TSendPacing::GetLabelsPrinted() const

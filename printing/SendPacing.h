@@ -53,7 +53,15 @@ public:
     void OnWrittenUpTo(int formats);
     // A batch went out: formats whose "^XZ" was sent; whether it was the last.
     void OnReleased(int formats, bool allReleased);
+    // A cancel dropped the last `formats` released before they reached the printer:
+    // they no longer count as released (a reply that finds the printer idle would
+    // otherwise count them printed).
+    void OnDropped(int formats);
 
+    // The send ended on the printer's last word (its reply to a cancel): the counters
+    // move to what it showed printed, with single print jobs also from a busy reply
+    // (no format is built any more that they could disturb).
+    void AdvanceToPrinted() { SetPrinted(m_printed, true); }
     // Steps the counters have to move since the last call (0 when none).
     int TakeCounterSteps();
 
@@ -62,6 +70,8 @@ public:
     bool IsWaiting() const { return m_bWaiting; }
     bool AllReleased() const { return m_bAllReleased; }
     int GetReleased() const { return m_released; }
+    // Released labels that no reply has shown printed yet.
+    bool HasUnconfirmed() const;
     // Whole labels printed: printed / copies, at most the job's labels.
     int GetLabelsPrinted() const;
     const TJob& GetJob() const { return m_job; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
+void TStatusCadence::OnReply(double nowMs, int remaining, int formats)
 {
+    m_bTaken = true;
+    m_takenAt = nowMs;
     if (m_bSeen && remaining == m_remaining && formats == m_formats)
         return;
     // The same format, labels further on: the time since the last fall is a sample of
@@ -12,7 +14,8 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     // began is known only to a request.
     const bool fall = m_bSeen && formats == m_formats && remaining < m_remaining;
     if (fall && m_bStepKnown) {
-        const double sample = double(nowMs - m_stepAt) / double(m_stepRemaining - remaining);
+        // In 64 bits: the counts are the printer's, and may lie anywhere.
+        const double sample = (nowMs - m_stepAt) / double((long long)m_stepRemaining - remaining);
         m_paceMs = m_paceMs > 0 ? (m_paceMs + sample) / 2 : sample;
     }
     m_bStepKnown = fall;
@@ -24,14 +27,30 @@ void TStatusCadence::OnReply(long long nowMs, int remaining, int formats)
     m_changedAt = nowMs;
 }
 
-long long TStatusCadence::NextRequestAt(long long lastRequestMs) const
+void TStatusCadence::OnSendStart(double nowMs)
+{
+    m_bTaken = true;
+    m_takenAt = nowMs;
+}
+
+double TStatusCadence::AfterLastReply(double at) const
+{
+    return m_bTaken ? std::max(at, m_takenAt + kMinGapMs) : at;
+}
+
+double TStatusCadence::NextRequestBehindBatchAt(double lastRequestMs) const
+{
+    return AfterLastReply(lastRequestMs + kMinGapMs);
+}
+
+double TStatusCadence::NextRequestAt(double lastRequestMs) const
 {
     if (!m_bSeen)
-        return lastRequestMs + kMinGapMs;
+        return AfterLastReply(lastRequestMs + kMinGapMs);
     // Half the time since the last change, counted at the time of the request:
     // t - last >= (t - changed) / 2 first holds at 2 * last - changed.
-    long long at = std::max(lastRequestMs + kMinGapMs, 2 * lastRequestMs - m_changedAt);
+    double at = std::max(lastRequestMs + kMinGapMs, 2 * lastRequestMs - m_changedAt);
     if (m_paceMs > 0 && m_remaining > 1)
-        at = std::max(at, lastRequestMs + (long long)((m_remaining - 1) * m_paceMs / 2));
-    return std::min(at, lastRequestMs + kMaxGapMs);
+        at = std::max(at, lastRequestMs + (double(m_remaining) - 1) * m_paceMs / 2);
+    return AfterLastReply(std::min(at, lastRequestMs + kMaxGapMs));
 }

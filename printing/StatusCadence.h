@@ -8,7 +8,12 @@
 // format has more labels to print, half the time they still take at the pace the
 // reports have shown, so that a long quantity is asked about twice a second.
 //
-// Times are milliseconds on any steady clock.
+// Every request also waits kMinGapMs from the last reply as the loop took it, so that
+// the printer has taken up what that reply released before it is asked again.
+//
+// Times are milliseconds on any steady clock, with their fractions (whole milliseconds
+// would let a request leave up to one early). Reported counts may be anything a
+// printer sends (the whole int range): nothing here overflows on them.
 
 class TStatusCadence {
 public:
@@ -16,20 +21,37 @@ public:
     static constexpr int kMaxGapMs = 500;
 
     // A status reply seen at nowMs: labels remaining, formats in the receive buffer.
-    void OnReply(long long nowMs, int remaining, int formats);
-    // The earliest time for the next request when the last went out at lastRequestMs.
-    long long NextRequestAt(long long lastRequestMs) const;
+    // A reply seen again (the same values) is no change, but it is timed again.
+    void OnReply(double nowMs, int remaining, int formats);
+    // A new send of the job starts at nowMs with the reply the send before it saw last,
+    // and releases its first batch on it. That reply counts as taken now: the request
+    // behind the batch waits kMinGapMs from here, as behind any batch released on a
+    // fresh reply. Timed from when the send before saw it, the request may leave with
+    // the batch, and its reply then shows the format still waiting and costs another
+    // request (a merge with a counter, whose rows wait for each other, went from 22.7
+    // to 32.9 ms per row at 20 ms per label without this).
+    void OnSendStart(double nowMs);
+    // The earliest time for the next request while waiting for the printer, when the
+    // last went out at lastRequestMs.
+    double NextRequestAt(double lastRequestMs) const;
+    // The earliest time for the request behind a batch (or the first of a send).
+    double NextRequestBehindBatchAt(double lastRequestMs) const;
     // Milliseconds per label the reports have shown; 0 while not known.
     double PaceMs() const { return m_paceMs; }
 
 private:
+    // Not before kMinGapMs after the last reply taken.
+    double AfterLastReply(double at) const;
+
     bool m_bSeen = false;
     int m_remaining = 0;
     int m_formats = 0;
-    long long m_changedAt = 0;  // when the report last changed
+    double m_changedAt = 0;  // when the report last changed
+    bool m_bTaken = false;
+    double m_takenAt = 0;    // when the loop last took a reply (or a send started)
     // The last fall of the labels remaining of the format in print, for the pace.
     bool m_bStepKnown = false;
-    long long m_stepAt = 0;
+    double m_stepAt = 0;
     int m_stepRemaining = 0;
     double m_paceMs = 0;
 };

@@ -243,11 +243,14 @@ bool TZwPrinter::SendPriority(const QByteArray& text)
     return true;
 }
 
-void TZwPrinter::Cancel()
+bool TZwPrinter::Cancel(bool askStatus) { return m_pPort && m_pPort->Cancel(askStatus); }
+
+long long TZwPrinter::NormalBytesTakenAtCancel() const
 {
-    if (m_pPort)
-        m_pPort->Cancel();
+    return m_pPort ? m_pPort->GetState()->NormalTakenAtCancel() : 0;
 }
+
+bool TZwPrinter::IsPortCancelled() const { return m_pPort && m_pPort->GetState()->IsCancelling(); }
 
 bool TZwPrinter::Receive(QByteArray& text, int timeoutMs)
 {

@@ -129,8 +129,15 @@ public:
     bool Send(const QByteArray& text);
     // A status request on the port's priority queue; an output file takes nothing.
     bool SendPriority(const QByteArray& text);
-    // Empties the port's queues and sends "~DN" and "~JA" ahead of anything else.
-    void Cancel();
+    // Empties the port's queues and sends "~DN" and "~JA" ahead of anything else
+    // ("~DN", "~HS", "~JA" with askStatus, ZwComState.h). False when there is no port
+    // or it was cancelled before.
+    bool Cancel(bool askStatus = false);
+    // Of a cancelled port: the print data written, or taken to be written, ahead of the
+    // cancel commands (ZwComState.h); 0 without a port.
+    long long NormalBytesTakenAtCancel() const;
+    // Whether the open port was cancelled (it drops every print text since).
+    bool IsPortCancelled() const;
     // The oldest reply, waiting up to timeoutMs; an output file gives true and no text.
     bool Receive(QByteArray& text, int timeoutMs);
     // All zero with an output file or nothing open; else the port's counters.

@@ -351,6 +351,10 @@ bool TZwPrinterStatus::SetFromHostStatusLine1(const QString& reply)
     m_Pause = FieldFlag(f, 3);
     m_LabelLength = double(FieldInt(f, 4)) / double(dotsPerMm);
     m_FormatsInReceiveBuffer = FieldInt(f, 5);
+    // A first line begins a reply.
+    m_hsFormats = m_FormatsInReceiveBuffer;
+    m_bHsLine1 = true;
+    m_bHsLine2 = false;
     m_ReceiveBufferFull = FieldFlag(f, 6);
     m_DiagnosticMode = FieldFlag(f, 7);
     m_RamCorrupt = FieldFlag(f, 10);
@@ -373,6 +377,12 @@ bool TZwPrinterStatus::SetFromHostStatusLine2(const QString& reply)
     m_ThermalTransferMode = FieldFlag(f, 5);
     m_PrintMode = std::uint8_t(FieldInt(f, 6));
     m_RemainingLabels = FieldInt(f, 9);
+    // A second line after another one: the reply of the first ended without its third
+    // line, and this one came without its first.
+    if (m_bHsLine2)
+        m_bHsLine1 = false;
+    m_hsRemaining = m_RemainingLabels;
+    m_bHsLine2 = true;
     m_GraphicsStored = FieldInt(f, 11);
     return true;
 }
@@ -386,6 +396,10 @@ bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)
         std::lock_guard<std::mutex> lock(m_lock);
         m_HsReceived = true;
         ++m_hsReplies;
+        // A line lost on the way leaves a reply that is not whole: its values would be
+        // another reply's.
+        m_hsReply = THsReply{m_hsReplies, true, m_bHsLine1 && m_bHsLine2, m_hsRemaining, m_hsFormats};
+        m_bHsLine1 = m_bHsLine2 = false;
         if (m_pHsReplyEvent)
             m_pHsReplyEvent->Set();
     }
@@ -412,6 +426,14 @@ unsigned TZwPrinterStatus::GetHsReplyCount() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_hsReplies;
+}
+
+TZwPrinterStatus::THsReply TZwPrinterStatus::GetHsReply() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    THsReply reply = m_hsReply;
+    reply.received = m_HsReceived;
+    return reply;
 }
 
 unsigned TZwPrinterStatus::WaitForHsReply(unsigned seen, int ms) const

@@ -91,6 +91,18 @@ public:
     // How many "~HS" replies (their third line) this record has parsed since it was
     // made. A counter of the record itself: assignment neither copies nor changes it.
     unsigned GetHsReplyCount() const;
+    // The last "~HS" reply as one: the values of its first two lines, taken together
+    // with the count when its third line was parsed, and the received flag, all under
+    // one lock. The fields themselves change line by line, so a reader that took them
+    // one by one could pair one reply's labels remaining with the next one's formats.
+    struct THsReply {
+        unsigned count = 0;     // GetHsReplyCount() of this reply (0: none yet)
+        bool received = false;  // the "~HS" received flag, as now
+        bool whole = false;     // both first lines of this reply were parsed
+        int remaining = 0;      // labels remaining in batch (second line)
+        int formats = 0;        // formats in the receive buffer (first line)
+    };
+    THsReply GetHsReply() const;
     // Waits at most ms until the count has passed seen; returns the count then.
     unsigned WaitForHsReply(unsigned seen, int ms) const;
     // A descriptor that turns readable when a "~HS" reply has been parsed (made on
@@ -142,6 +154,10 @@ private:
 #undef TV_STATUS_MEMBER
     std::array<QString, fpCount> m_fontFiles;
     unsigned m_hsReplies = 0;
+    // The first two lines of the reply under way, and the last whole reply.
+    bool m_bHsLine1 = false, m_bHsLine2 = false;
+    int m_hsFormats = 0, m_hsRemaining = 0;
+    THsReply m_hsReply;
     mutable std::mutex m_lock;
     // Told of every "~HS" reply parsed and of the status turning valid.
     mutable std::condition_variable m_hsReplyParsed;

@@ -7,6 +7,15 @@
 // idle_ms_max the longest); max_formats_in_buffer: the most formats the printer held
 // waiting; cancel_latency_ms: from the progress display turning cancelled to the
 // printer running "~JA".
+//
+// A printer that reads slowly (BM_SlowReader): a job of three formats of 2 MiB each (a
+// picture's download is one such long text) to a printer that reads 500 KB/s; the
+// CPU time of the thread that runs the send loop and of the whole process (the
+// simulator's own thread included) as shares of the wall time (goal: a small share -
+// the loop sleeps on the port's drain and the replies). A printer that stopped reading
+// (BM_EndWithAStoppedReader): the program's end (every job cancelled, as a termination
+// signal does it) while a 64 MiB format waits in the port: from the cancel until the
+// send has returned and the port is closed (goal: about a second).
 
 #include "BenchSim.h"
 
@@ -14,6 +23,10 @@
 #include "printing/ZwPrinter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +85,8 @@ TSendWorld& World()
     return world;
 }
 
-std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
+// A job of single formats, one label each; line(i) is the i-th format's field line.
+std::unique_ptr<TPrintJob> MakeFormats(TZwPrinter& printer, int formats, const std::function<QByteArray(int)>& line)
 {
     TPrintJobDescription d;
     d.SetPrinter(&printer);
@@ -82,9 +96,15 @@ std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
     auto job = std::make_unique<TPrintJob>(nullptr, d);
     for (int i = 0; i < formats; ++i) {
         job->BeginItem();
-        job->AddLine(QStringLiteral("^FO20,20^A0N,40,40^FDLabel %1^FS").arg(i + 1));
+        job->AddLine(line(i));
     }
     return job;
+}
+
+std::unique_ptr<TPrintJob> MakeSingleFormats(TZwPrinter& printer, int formats)
+{
+    return MakeFormats(printer, formats,
+                       [](int i) { return QStringLiteral("^FO20,20^A0N,40,40^FDLabel %1^FS").arg(i + 1).toLatin1(); });
 }
 
 class TCancellingProgress : public TPrintProgress {
@@ -215,5 +235,117 @@ void BM_CancelLatency(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A job of formats with a long field each.
+std::unique_ptr<TPrintJob> MakeLongFormats(TZwPrinter& printer, int formats, qsizetype fieldBytes)
+{
+    return MakeFormats(printer, formats, [fieldBytes](int i) {
+        return "^FO20,20^A0N,40,40^FD" + QByteArray(fieldBytes, char('A' + i)) + "^FS";
+    });
+}
+
+double Seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_SlowReader(benchmark::State& state)
+{
+    constexpr int kBytesPerSecond = 500 * 1000;
+    TSendWorld& w = World();
+    if (!w.printer.IsPortOpen() && !w.Open()) {
+        state.SkipWithError("the printer did not open");
+        return;
+    }
+    w.sim->SetModes([](printersim::TModes& m) {
+        m.msPerLabel = 0;
+        m.readBytesPerSecond = kBytesPerSecond;
+    });
+    double wall = 0, loopCpu = 0, processCpu = 0;
+    for (auto _ : state) {
+        auto job = MakeLongFormats(w.printer, 3, 2 << 20);
+        const auto start = TClock::now();
+        const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process0 = ProcessCpuSeconds();
+        if (!job->Send() || job->GetLabelsPrinted() != 3) {
+            state.SkipWithError("the job did not print");
+            break;
+        }
+        wall = std::chrono::duration<double>(TClock::now() - start).count();
+        loopCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+        processCpu = ProcessCpuSeconds() - process0;
+    }
+    w.sim->SetModes([](printersim::TModes& m) { m.readBytesPerSecond = 0; });
+    state.counters["wall_s"] = wall;
+    state.counters["loop_cpu_s"] = loopCpu;
+    state.counters["loop_cpu_share"] = wall > 0 ? loopCpu / wall : 0;
+    state.counters["process_cpu_share"] = wall > 0 ? processCpu / wall : 0;
+}
+BENCHMARK(BM_SlowReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_EndWithAStoppedReader(benchmark::State& state)
+{
+    TSendWorld& w = World();
+    std::vector<double> ends;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A cancelled port drops all print data until it is closed: a fresh one each time.
+        w.printer.ClosePort();
+        w.sim->SetModes([](printersim::TModes& m) {
+            m.msPerLabel = 0;
+            m.stopReading = false;
+        });
+        if (!w.Open()) {
+            state.SkipWithError("the printer did not open");
+            return;
+        }
+        const qint64 before = w.sim->Snapshot().bytesReceived;
+        auto job = MakeLongFormats(w.printer, 1, 64 << 20);
+        auto progress = std::make_unique<TCancellingProgress>();
+        // The printer stops reading after 1 MiB; a second later (the port's buffers
+        // full) the program ends.
+        std::optional<TClock::time_point> stopped, cancelled;
+        progress->cancelWhen = [&] {
+            if (!stopped && w.sim->Snapshot().bytesReceived >= before + (1 << 20)) {
+                w.sim->SetModes([](printersim::TModes& m) { m.stopReading = true; });
+                stopped = TClock::now();
+            }
+            if (stopped && !cancelled && TClock::now() - *stopped >= std::chrono::seconds(1)) {
+                cancelled = TClock::now();
+                TPrintJob::CancelAllJobs();
+            }
+            return false;
+        };
+        job->SetProgress(std::move(progress));
+        state.ResumeTiming();
+        const bool sent = job->Send();
+        w.printer.ClosePort();
+        const TClock::time_point end = TClock::now();
+        state.PauseTiming();
+        TPrintJob::CancelAllJobs(false);
+        if (sent || !cancelled) {
+            state.SkipWithError("the job was not cancelled");
+            return;
+        }
+        ends.push_back(std::chrono::duration<double, std::milli>(end - *cancelled).count());
+        state.ResumeTiming();
+    }
+    w.sim->SetModes([](printersim::TModes& m) { m.stopReading = false; });
+    std::sort(ends.begin(), ends.end());
+    if (!ends.empty()) {
+        state.counters["end_ms"] = ends[ends.size() / 2];
+        state.counters["end_max_ms"] = ends.back();
+    }
+}
+BENCHMARK(BM_EndWithAStoppedReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace {
 
 // A cancelled port's "~DN" and "~JA" get this long to leave while it closes.
-constexpr int kCancelDeliveryMs = 500;
 constexpr int kRetryMs = 500;
 constexpr int kSenderSettleMs = 500;
 constexpr int kReceiverStopMs = 1000;
@@ -270,7 +269,8 @@ void TDeviceSenderThread::DeliverCancelCommands()
     // A file that holds no print data of this port keeps what it holds.
     if (!m_pState->IsCancelling() || !m_pDevice || !m_pDevice->IsFileStarted())
         return;
-    const auto deadline = TClock::now() + std::chrono::milliseconds(kCancelDeliveryMs);
+    // A device that took nothing since the cancel gets no more time at its close.
+    const auto deadline = m_pState->CancelDeliveryDeadline();
     QByteArray text;
     while (m_pState->TakeCancelCommand(text)) {
         qsizetype done = 0;

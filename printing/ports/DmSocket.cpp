@@ -199,20 +199,26 @@ void TdmSocket::ReadAvailable()
                      : QStringLiteral("Verbindung unterbrochen: %1").arg(SystemErrorText(errno)));
 }
 
-void TdmSocket::Close()
+void TdmSocket::Close(TClock::time_point drainUntil, bool discardUnsent)
 {
     if (m_socket < 0)
         return;
+    if (discardUnsent) {
+        const linger reset{1, 0};
+        ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        CloseSocket();
+        return;
+    }
     ::shutdown(m_socket, SHUT_WR);
     m_bClosing = true;
-    const auto deadline = TClock::now() + std::chrono::milliseconds(kCloseDrainMs);
-    while (!m_bPeerClosed) {
-        const int ms = MsLeft(deadline);
-        if (ms <= 0)
-            break;
+    // At least what has arrived is read, however short the time.
+    while (!m_bPeerClosed && m_socket >= 0) {
+        const int ms = MsLeft(drainUntil);
         pollfd p{m_socket, POLLIN, 0};
         if (::poll(&p, 1, ms) > 0)
             ReadAvailable();
+        else if (ms <= 0)
+            break;
     }
     CloseSocket();
 }

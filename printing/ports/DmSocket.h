@@ -8,7 +8,8 @@
 // Connecting gives up after 10 s, or at once when the thread is asked to stop. A write
 // that fails part-way keeps its offset, so a retry sends only the rest. Closing is
 // graceful (shutdown for writing, then reading up to the printer's end for at most
-// 1.5 s, within the sender's stop bound): nothing sent is thrown away by a reset.
+// 1.5 s, within the sender's stop bound): nothing sent is thrown away by a reset -
+// unless the caller wants just that (a cancelled job whose printer took nothing more).
 //
 // The main window owns the module (Services()->GetDmSocket()); a port thread holds it
 // shared while it runs.
@@ -54,7 +55,12 @@ public:
     bool SendUntil(const QByteArray& text, qsizetype& offset, std::chrono::steady_clock::time_point deadline);
     // One read of what the printer sent (the data event).
     void ReadAvailable();
-    void Close();
+    // Ends the connection gracefully, waiting for the printer's end until drainUntil
+    // (what the printer sent meanwhile is read, so that no reset drops what it has
+    // still to read); discardUnsent: at once with a reset instead, dropping what the
+    // printer has not read yet.
+    void Close() { Close(std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseDrainMs)); }
+    void Close(std::chrono::steady_clock::time_point drainUntil, bool discardUnsent = false);
 
     // The connection's descriptor for polling; -1 when there is none or the printer
     // ended it (its end was read).

@@ -55,7 +55,7 @@ public:
     void GetNormalTotals(long long& queued, long long& written) const { m_pState->GetNormalTotals(queued, written); }
     void PutReceived(const QByteArray& text) { m_pState->PutReceived(text); }
     bool GetReceived(QByteArray& text, int timeoutMs) { return m_pState->GetReceived(text, timeoutMs); }
-    void Cancel() { m_pState->Cancel(); }
+    bool Cancel(bool askStatus = false) { return m_pState->Cancel(askStatus); }
     void SignalReady() { m_pState->SignalReady(); }
     void SignalSend() { m_pState->SignalSend(); }
     void SignalReceived() { m_pState->SignalReceived(); }

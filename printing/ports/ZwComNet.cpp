@@ -19,7 +19,6 @@ namespace {
 constexpr int kRetryMs = 500;
 // The most bytes written at once: small enough that a cancel waits for little.
 constexpr qsizetype kBlockBytes = 16 * 1024;
-constexpr int kCancelDeliveryMs = 500;
 
 }  // namespace
 
@@ -53,7 +52,18 @@ void TNetSenderThread::Execute()
         if (!ok)
             Trace(1, "E", PortMessage("IDT_ERRCOMNET01"));
         DeliverCancelCommands();
-        m_pSocket->Close();
+        if (!m_pState->IsCancelling()) {
+            m_pSocket->Close();
+        } else if (m_pState->CancelCommandsWritten()) {
+            // The printer has them (or will read them): its end is waited for no
+            // longer than the cancel's own time.
+            m_pSocket->Close(m_pState->CancelDeliveryDeadline());
+        } else {
+            // Cancel commands the printer did not take: what is still in the socket is
+            // print data the cancel meant to drop, and a printer that reads nothing
+            // would not see a graceful end either.
+            m_pSocket->Close(std::chrono::steady_clock::now(), true);
+        }
     } else {
         m_pState->SignalOpenFailed();
     }
@@ -76,14 +86,34 @@ bool TNetSenderThread::SendLoop()
             // A connection the printer reset or ended takes nothing more: the port
             // closes, and the run reports the lost connection instead of waiting it out.
             bool ok = true;
-            while (ok && !m_pSocket->Send(block, offset, *this))
-                ok = !m_pSocket->IsBroken() && !Terminated() && Pause(kRetryMs);
-            // Priority first: the normal queue's drain is told last.
-            const int prioritySent = int(std::min<qsizetype>(offset, priorityBytes));
-            if (prioritySent > 0)
-                m_pState->AccountSent(prioritySent, true);
-            if (offset > prioritySent || (ok && priorityBytes == 0))
-                m_pState->AccountSent(int(offset - prioritySent), false);
+            // Written kBlockBytes at a time (a picture's download is one text of any
+            // length): a cancel drops the rest of the print data, so that the cancel
+            // commands wait for one chunk at most also when the printer reads slowly
+            // ("~DN" ends a download the printer has begun to take).
+            bool dropRest = false;
+            while (ok && offset < block.size()) {
+                if (offset >= priorityBytes && m_pState->IsCancelling()) {
+                    dropRest = true;
+                    break;
+                }
+                const QByteArray chunk =
+                    QByteArray::fromRawData(block.constData() + offset, std::min(kBlockBytes, block.size() - offset));
+                qsizetype written = 0;
+                while (ok && !m_pSocket->Send(chunk, written, *this))
+                    ok = !m_pSocket->IsBroken() && !Terminated() && Pause(kRetryMs);
+                // Counted as it goes (the progress and the stall watch see a long text
+                // move); priority first: the normal queue's drain is told last.
+                const qsizetype priority = std::clamp<qsizetype>(priorityBytes - offset, 0, written);
+                if (priority > 0)
+                    m_pState->AccountSent(int(priority), true);
+                if (written > priority)
+                    m_pState->AccountSent(int(written - priority), false);
+                offset += written;
+            }
+            if (block.isEmpty())
+                m_pState->AccountSent(0, false);  // an empty text: its drain is told too
+            if (dropRest)
+                m_pState->DropUnwritten(int(block.size() - offset));
             if (!ok)
                 return false;
             continue;
@@ -106,7 +136,8 @@ void TNetSenderThread::DeliverCancelCommands()
 {
     if (!m_pState->IsCancelling())
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelDeliveryMs);
+    // A printer that took nothing since the cancel gets no more time at the close.
+    const auto deadline = m_pState->CancelDeliveryDeadline();
     QByteArray text;
     while (m_pState->TakeCancelCommand(text)) {
         qsizetype offset = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,20 @@ void TZwComState::AccountSent(int count, bool isPriority)
         m_drainEvent.Set();
 }
 
+void TZwComState::DropUnwritten(int normalBytes)
+{
+    bool drained = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pendingNormalBytes = AddWrapped(m_pendingNormalBytes, -qsizetype(normalBytes));
+        if (m_bCancelling.load())
+            m_normalTakenAtCancel -= normalBytes;
+        drained = m_normalQueue.empty() && m_pendingNormalBytes <= 0;
+    }
+    if (drained)
+        m_drainEvent.Set();
+}
+
 void TZwComState::GetCounters(bool& open, int& sent, int& pendingNormal, int& received, int& pendingReceived,
                               int& pendingPriority)
 {
@@ -235,20 +250,29 @@ void TZwComState::ReleaseSendEvent()
         m_sendEvent.Set();
 }
 
-bool TZwComState::Cancel()
+bool TZwComState::Cancel(bool askStatus)
 {
     if (m_bCancelling.exchange(true))
         return false;
-    if (!m_bOpen.load())
-        return true;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        m_cancelAt = std::chrono::steady_clock::now();
+        m_normalTakenAtCancel = m_normalQueuedTotal;
+        if (!m_bOpen.load())
+            return true;
+        for (const QByteArray& text : m_normalQueue)
+            m_normalTakenAtCancel -= text.size();
         m_normalQueue.clear();
         for (const QByteArray& text : m_priorityQueue)
             m_priorityQueuedTotal -= text.size();
         m_priorityQueue.clear();
+        // With the status request, one text: one write, so that nothing the printer
+        // does comes between its answer and "~JA".
+        const std::vector<QByteArray> commands =
+            askStatus ? std::vector<QByteArray>{QByteArrayLiteral("~DN~HS~JA")}
+                      : std::vector<QByteArray>{QByteArrayLiteral("~DN"), QByteArrayLiteral("~JA")};
         // Queued in the same step as the queues are dropped: nothing can come between.
-        for (const QByteArray& command : {QByteArrayLiteral("~DN"), QByteArrayLiteral("~JA")}) {
+        for (const QByteArray& command : commands) {
             m_pendingPriorityBytes = AddWrapped(m_pendingPriorityBytes, command.size());
             m_priorityQueuedTotal += command.size();
             m_priorityQueue.push_back(command);
@@ -257,6 +281,18 @@ bool TZwComState::Cancel()
     }
     m_sendEvent.Set();
     return true;
+}
+
+long long TZwComState::NormalTakenAtCancel()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_normalTakenAtCancel;
+}
+
+std::chrono::steady_clock::time_point TZwComState::CancelDeliveryDeadline()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_cancelAt + std::chrono::milliseconds(kCancelDeliveryMs);
 }
 
 bool TZwComState::CancelCommandsWritten()

@@ -19,6 +19,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -45,6 +46,9 @@ public:
     bool GetQueuedBlock(QByteArray& block, int& normalBytes, int& priorityBytes, qsizetype maxBytes, int timeoutMs);
     // After a text (or a part of one) was written.
     void AccountSent(int count, bool isPriority);
+    // A sender that gave up the rest of a taken block of print data for a cancel: those
+    // bytes are neither pending nor written, nor taken ahead of the cancel commands.
+    void DropUnwritten(int normalBytes);
     // Readable once the normal queue has drained; TakeDrainEvent clears it.
     int DrainEventFd() const { return m_drainEvent.Fd(); }
     bool TakeDrainEvent() { return m_drainEvent.TryTake(); }
@@ -60,14 +64,25 @@ public:
     // once when texts came meanwhile. For a producer that queues many texts at once.
     void HoldSendEvent();
     void ReleaseSendEvent();
-    // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force.
-    // Only the first cancel of a port does so: the printer has them already, and a
-    // second "~JA" would also drop what another program sent after the first.
-    // False when the port was cancelled before.
-    bool Cancel();
-    // True once a cancelled port has written its "~DN" and "~JA" (and every priority
+    // Drops both send queues (counters stay) and queues "~DN" and "~JA" with force;
+    // with askStatus "~DN~HS~JA" as one text: the printer answers "~HS" right before
+    // "~JA" empties it, so its reply is the printer's state at the cancel (after "~JA"
+    // it could only report an empty printer). Only the first cancel of a port does so:
+    // the printer has them already, and a second "~JA" would also drop what another
+    // program sent after the first. False when the port was cancelled before.
+    bool Cancel(bool askStatus = false);
+    // True once a cancelled port has written its cancel commands (and every priority
     // text before them).
     bool CancelCommandsWritten();
+    // Of a cancelled port: the print data (as counted by GetNormalTotals) its sender
+    // had taken when the cancel dropped the rest. Taken data is written ahead of the
+    // cancel commands; a format that ends beyond it never reached the printer.
+    long long NormalTakenAtCancel();
+    // Until when a cancelled port's sender may still try to deliver the cancel
+    // commands while the port closes: kCancelDeliveryMs after the cancel. Past it a
+    // printer that takes nothing is not waited for.
+    static constexpr int kCancelDeliveryMs = 1000;
+    std::chrono::steady_clock::time_point CancelDeliveryDeadline();
     // Whether the port has taken any print data since it was made.
     bool HasTakenPrintData();
     // Takes the next priority text of a cancelled port, for delivery while it closes.
@@ -121,6 +136,8 @@ private:
     long long m_priorityQueuedTotal = 0;
     long long m_priorityWrittenTotal = 0;
     long long m_cancelEnd = 0;
+    long long m_normalTakenAtCancel = 0;
+    std::chrono::steady_clock::time_point m_cancelAt;
     std::atomic<bool> m_bCancelling{false};
     std::deque<QByteArray> m_normalQueue;
     std::deque<QByteArray> m_priorityQueue;

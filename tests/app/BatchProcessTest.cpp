@@ -16,6 +16,7 @@
 #include "model/GraphRechteck.h"
 #include "model/GraphText.h"
 #include "platform/Registry.h"
+#include "printing/PrintedCount.h"
 #include "printing/ZwPrinter.h"
 #include "printing/ZwPrinters.h"
 #include "common/MissingPackage.h"
@@ -806,12 +807,14 @@ TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("merge.lck"))));
 }
 
-// SIGTERM, SIGINT and SIGHUP end a run that is printing the way a cancel does: "~DN"
-// and "~JA" reach the printer, no lock is left, the result file holds the labels
-// the printer reported printed and the reason, and the exit code is that count. The
-// next run of the label prints. The label prints one format per label (a counter the
-// printer cannot count), so the run is still printing whenever the signal comes: ten
-// formats at a time, the next ten only once the printer is idle.
+// SIGTERM, SIGINT and SIGHUP end a run that is printing the way a cancel does: "~DN",
+// "~HS" and "~JA" reach the printer, no lock is left, the result file holds the labels
+// printed and the reason, and the exit code is that count. The printer's answer to the
+// "~HS" before "~JA" makes the count exact; a printer that stopped reading cannot
+// answer, and the result file says the count is a lower bound. The next run of the
+// label prints. The label prints one format per label (a counter the printer cannot
+// count), so the run is still printing whenever the signal comes: ten formats at a
+// time, the next ten only once the printer is idle.
 TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
 {
     constexpr int kLabels = 60;
@@ -819,12 +822,18 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
     const QString lock = Path(QStringLiteral("single.lck"));
     ASSERT_TRUE(MakeBenchmarkLabel(label, true));
     const QByteArray labelBytes = tvtest::ReadFileBytes(label);
-    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signalNumber);
+    struct Case {
+        int signalNumber;
+        const char* name;
+        bool stopsReading;  // the printer reads nothing more before the signal
+    };
+    const Case cases[] = {{SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", true}, {SIGHUP, "SIGHUP", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         printersim::TSimPrinter sim;
         QString address;
         ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
-        sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 50; });
+        sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 100; });
         ConfigureSimPrinter(address);
         QFile::remove(Path(QStringLiteral("r.txt")));
         const std::unique_ptr<QProcess> process =
@@ -835,26 +844,32 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
         // ended, at the latest every 0.5 s).
         ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 15; }, 30000));
         EXPECT_FALSE(QFile::exists(lock)) << "a quitting run takes no lock";
-        ASSERT_EQ(::kill(pid_t(process->processId()), signalNumber), 0);
+        if (c.stopsReading)
+            sim.SetModes([](printersim::TModes& m) { m.stopReading = true; });
+        ASSERT_EQ(::kill(pid_t(process->processId()), c.signalNumber), 0);
         const TRun run = Finish(*process);
 
-        const printersim::TState s = sim.Snapshot();
-        EXPECT_TRUE(s.requests.contains(QStringLiteral("~DN")));
-        EXPECT_TRUE(s.requests.contains(QStringLiteral("~JA")));
-        EXPECT_LT(s.labelsPrinted, kLabels) << "the printer dropped what it had buffered";
         const QList<QByteArray> lines = Result().split('\n');
         ASSERT_GE(lines.size(), 3) << Result().toStdString();
-        const int confirmed = lines[0].split(' ').value(0).toInt();
+        const int reported = lines[0].split(' ').value(0).toInt();
         EXPECT_TRUE(lines[0].endsWith(" Etikette(n) im Batchmodus gedruckt")) << lines[0].toStdString();
-        EXPECT_GE(confirmed, 1);
-        EXPECT_LE(confirmed, s.labelsPrinted);
-        EXPECT_EQ(run.exitCode, confirmed);
-        const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM")
-                             : signalNumber == SIGINT ? QStringLiteral("SIGINT")
-                                                      : QStringLiteral("SIGHUP");
-        EXPECT_EQ(QString::fromUtf8(lines[2]),
-                  FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {name}));
-        EXPECT_TRUE(run.stdErr.contains(name.toUtf8())) << run.stdErr.toStdString();
+        EXPECT_EQ(run.exitCode, reported);
+        const QString reason = FormatTranslatedText(QStringLiteral("IDT_TERMINATEDBYSIGNAL"), {QLatin1String(c.name)});
+        EXPECT_TRUE(run.stdErr.contains(c.name)) << run.stdErr.toStdString();
+        if (c.stopsReading) {
+            // What it printed from its buffer after its last reply is not known.
+            EXPECT_EQ(QString::fromUtf8(lines[2]), reason + AtLeastPrintedText(reported, TUnconfirmedEnd::Cancelled));
+            EXPECT_GE(reported, 1);
+            EXPECT_LE(reported, sim.Snapshot().labelsPrinted);
+        } else {
+            ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.cancels == 1; }, 10000));
+            const printersim::TState s = sim.Snapshot();
+            EXPECT_EQ(s.requests.mid(s.requests.indexOf(QStringLiteral("~JA")) - 2, 3),
+                      (QStringList{"~DN", "~HS", "~JA"}));
+            EXPECT_LT(s.labelsPrinted, kLabels) << "the printer dropped what it had buffered";
+            EXPECT_EQ(reported, s.labelsPrinted) << "the printer's own count at the cancel";
+            EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+        }
         EXPECT_FALSE(QFile::exists(lock));
         EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
     }

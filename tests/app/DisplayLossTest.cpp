@@ -17,6 +17,7 @@
 #include "common/MissingPackage.h"
 #include "platform/Registry.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintedCount.h"
 #include "printing/ZwPrinter.h"
 
 #include <QDeadlineTimer>
@@ -129,8 +130,8 @@ TEST(DisplayLoss, AKilledXServerTakesTheLabelsLockWithIt)
 
 // A label printing when the display goes away: the run is cancelled at the printer as
 // a termination signal cancels it (one "~DN" and one "~JA"; the printer stops), the
-// result file counts the labels confirmed so far and says why the run ended, and the
-// window's lock is gone. The label is one format of 200 labels ("^PQ200") at 80 ms a
+// result file counts the labels the printer reported at the cancel and says why the
+// run ended, and the window's lock is gone. The label is one format of 200 labels ("^PQ200") at 80 ms a
 // label, so the printer is still at it when the display goes; the run was started
 // without "-quit", so its window holds the label's lock.
 TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
@@ -190,9 +191,11 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     EXPECT_TRUE(lines[0].endsWith(" Etikette(n) im Batchmodus gedruckt")) << lines[0].toStdString();
     const int confirmed = lines[0].split(' ').value(0).toInt();
     EXPECT_GE(confirmed, 1) << "the labels the printer had reported printed";
-    EXPECT_LE(confirmed, s.labelsPrinted);
     EXPECT_EQ(lines[1], QByteArray("1 Kopie(n) pro Etikette gedruckt"));
     const QString reason = GetTranslatedText("IDT_DISPLAYLOST");
+    // The send waits in the events of the thread that saw the loss: it takes the
+    // printer's answer to the cancel's "~HS", so the count is the printer's own.
+    EXPECT_EQ(confirmed, s.labelsPrinted);
     EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
     const QString log = QString::fromUtf8(tvtest::ReadFileBytes(logFile));
     EXPECT_TRUE(log.contains(reason)) << log.right(2000).toStdString();
@@ -251,7 +254,10 @@ TEST(DisplayLoss, TheMainWindowsEndFromAnotherThreadCancelsThePrint)
     const int counted = lines[0].split(' ').value(0).toInt();
     EXPECT_GE(counted, 2) << lines[0].toStdString();
     EXPECT_LE(counted, sim.Snapshot().labelsPrinted);
-    EXPECT_EQ(QString::fromUtf8(lines[2]), GetTranslatedText("IDT_DISPLAYLOST"));
+    // The print runs on another thread than the one that saw the loss, so its count
+    // cannot wait for the printer's answer to the cancel: the result says it is the least.
+    EXPECT_EQ(QString::fromUtf8(lines[2]),
+              (GetTranslatedText("IDT_DISPLAYLOST") + AtLeastPrintedText(counted, TUnconfirmedEnd::Cancelled)).trimmed());
     EXPECT_TRUE(sim.WaitFor(
         [](const printersim::TState& s) { return s.requests.contains(QStringLiteral("~JA")) && s.labelsRemaining == 0; },
         30000))

@@ -97,6 +97,10 @@ struct TSimPrinter::TImpl {
     std::deque<int> buffer;  // formats waiting (indexes into state.formats)
     int printing = -1;
     TClock::time_point nextLabel;
+    // A slow reader's allowance (readBytesPerSecond): bytes it may read now, and when
+    // that was last topped up.
+    double readAllowance = 0;
+    TClock::time_point allowanceAt = TClock::now();
 
     int listenFd = -1;
     QString tcpAddress;
@@ -139,6 +143,9 @@ struct TSimPrinter::TImpl {
     void CheckLineSettings();
     TLineSettings LineSettingsLocked() const;
     int NextDueMs(TClock::time_point now) const;
+    // Tops up the slow reader's allowance; the bytes it may read now (kReadChunk
+    // without a limit) and, when none, the milliseconds until it may.
+    qsizetype ReadAllowance(TClock::time_point now, int& waitMs);
 };
 
 TSimPrinter::TImpl::TImpl()
@@ -485,6 +492,23 @@ int TSimPrinter::TImpl::NextDueMs(TClock::time_point now) const
     return wait;
 }
 
+qsizetype TSimPrinter::TImpl::ReadAllowance(TClock::time_point now, int& waitMs)
+{
+    const int rate = state.modes.readBytesPerSecond;
+    if (rate <= 0)
+        return kReadChunk;
+    // At most a tenth of a second's worth saved up, and read in chunks of at least a
+    // hundredth (the reads stay even, and the simulator does not wake for every byte).
+    const double seconds = std::chrono::duration<double>(now - allowanceAt).count();
+    const double least = std::max(1.0, rate / 100.0);
+    readAllowance = std::min(readAllowance + seconds * rate, std::max(least, rate / 10.0));
+    allowanceAt = now;
+    if (readAllowance >= least)
+        return std::min<qsizetype>(kReadChunk, qsizetype(readAllowance));
+    waitMs = std::max(1, int((least - readAllowance) * 1000 / rate));
+    return 0;
+}
+
 void TSimPrinter::TImpl::Run()
 {
     std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
@@ -510,6 +534,14 @@ void TSimPrinter::TImpl::Run()
                 fds.push_back(pollfd{link->fd, events, 0});
             }
             timeout = NextDueMs(now);
+            int allowanceWait = 0;
+            if (ReadAllowance(now, allowanceWait) == 0) {
+                // Nothing to read for now: the links are polled for writing only.
+                for (std::size_t i = 1; i < fds.size(); ++i)
+                    if (int(i) != listenAt)
+                        fds[i].events &= short(~POLLIN);
+                timeout = std::min(timeout, allowanceWait);
+            }
         }
         ::poll(fds.data(), nfds_t(fds.size()), timeout);
         if (fds[0].revents)
@@ -540,11 +572,16 @@ void TSimPrinter::TImpl::Run()
                 continue;
             }
             if ((revents & (POLLIN | POLLHUP | POLLERR)) && !state.modes.stopReading) {
-                qsizetype want = kReadChunk;
+                int unused = 0;
+                qsizetype want = ReadAllowance(TClock::now(), unused);
+                if (want == 0)
+                    continue;  // a slow reader that has read its share for now
                 if (link->isTcp && state.modes.dropAfterBytes >= 0)
                     want = std::min<qsizetype>(want, qsizetype(state.modes.dropAfterBytes - link->received));
                 const ssize_t n = want > 0 ? ::read(link->fd, chunk.data(), std::size_t(want)) : 0;
                 if (n > 0) {
+                    if (state.modes.readBytesPerSecond > 0)
+                        readAllowance -= double(n);
                     link->received += n;
                     OnBytes(*link, chunk.data(), n);
                     if (link->isTcp && state.modes.dropAfterBytes >= 0 && link->received >= state.modes.dropAfterBytes)

@@ -79,6 +79,7 @@ struct TModes {
     int floods = 0;               // replies still to be preceded by STX and 1 MiB without ETX
     qint64 dropAfterBytes = -1;   // close a TCP connection once it brought this many bytes
     bool stopReading = false;     // read nothing (back-pressure)
+    int readBytesPerSecond = 0;   // read no faster than this (0: as fast as it comes)
     bool stuck = false;           // the engine prints nothing, without reporting a pause
     bool formatsStuck = false;    // formats stay in the receive buffer
     int hiFields = 4;             // 5 or 6: "~HI" with extra fields

@@ -77,6 +77,7 @@ const TNumber kNumbers[] = {
     {"floods", "replies to precede by STX and 1 MiB without ETX", nullptr, &TModes::floods},
     {"hi-fields", "fields of ~HI: 4, 5 or 6", nullptr, &TModes::hiFields},
     {"ms-per-label", "engine speed (0 prints at once)", nullptr, &TModes::msPerLabel},
+    {"read-rate", "bytes read per second at most (0: no limit)", nullptr, &TModes::readBytesPerSecond},
 };
 
 }  // namespace

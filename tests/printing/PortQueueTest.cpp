@@ -34,7 +34,8 @@ using porttest::TCounters;
 // One step of a queue case. op: 'o' open the port; 'n' Send, 'p' SendPriority (flag: the
 // result expected); 't' GetNextToSend without waiting (text: expected, null for none;
 // flag: from the priority queue); 'a' AccountSent of text's length (flag: priority);
-// 'c' Cancel; 'r' PutReceived; 'g' GetReceived without waiting (text: expected or null).
+// 'c' Cancel ('C' asking for the status); 'r' PutReceived; 'g' GetReceived without
+// waiting (text: expected or null).
 struct TStep {
     char op;
     const char* text = nullptr;
@@ -69,6 +70,9 @@ TEST(PortQueues, CasesOfThePortBase)
          {{'o'}, {'n', "A", true}, {'p', "B", true}, {'c'}, {'n', "late", true}, {'p', "later", true},
           {'t', "~DN", true}, {'t', "~JA", true}, {'t', nullptr, false}},
          {true, 0, 0, 0, 0, 7}},
+        {"a cancel that asks for the printer's state sends ~DN~HS~JA in one text",
+         {{'o'}, {'n', "A", true}, {'C'}, {'t', "~DN~HS~JA", true}, {'t', nullptr, false}},
+         {true, 0, 0, 0, 0, 9}},
         {"an empty text is queued and counts nothing",
          {{'o'}, {'n', "", true}, {'t', "", false}, {'a', "", false}},
          {true, 0, 0, 0, 0, 0}},
@@ -104,6 +108,7 @@ TEST(PortQueues, CasesOfThePortBase)
                 break;
             case 'a': port.AccountSent(int(text.size()), s.flag); break;
             case 'c': port.Cancel(); break;
+            case 'C': port.Cancel(true); break;
             case 'r': port.PutReceived(text); break;
             case 'g':
                 EXPECT_EQ(port.GetReceived(got, 0), s.text != nullptr);
@@ -113,6 +118,31 @@ TEST(PortQueues, CasesOfThePortBase)
         }
         EXPECT_EQ(CountersOf(port), c.after);
     }
+}
+
+// A cancel knows which print data can have reached the printer: what the sender took
+// before it (written ahead of the cancel commands) less what the sender then gave up.
+TEST(PortQueues, TheCancelKnowsWhatPrintDataWentAhead)
+{
+    TZwComBase port(nullptr);
+    port.SetOpen(true);
+    const std::shared_ptr<TZwComState>& state = port.GetState();
+    ASSERT_TRUE(port.Send("AAAA"));
+    ASSERT_TRUE(port.Send("BB"));
+    QByteArray text;
+    bool priority = false;
+    ASSERT_TRUE(port.GetNextToSend(text, priority, 0));  // the sender writes "AAAA"
+    ASSERT_TRUE(port.Cancel(true));
+    EXPECT_FALSE(port.Cancel(true)) << "a port is cancelled once";
+    EXPECT_EQ(state->NormalTakenAtCancel(), 4) << "BB was dropped";
+    // The sender wrote one byte of "AAAA" and gave up the rest.
+    port.AccountSent(1, false);
+    state->DropUnwritten(3);
+    EXPECT_EQ(state->NormalTakenAtCancel(), 1);
+    EXPECT_EQ(CountersOf(port).pendingNormal, 2) << "the dropped BB still counts until the sender looks";
+    ASSERT_TRUE(port.GetNextToSend(text, priority, 0));
+    EXPECT_EQ(text, QByteArray("~DN~HS~JA"));
+    EXPECT_EQ(CountersOf(port).pendingNormal, 0);
 }
 
 TEST(PortQueues, WaitsEndWhenATextOrReplyArrives)

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <functional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -208,25 +210,26 @@ TEST_P(PrintSendTo, CancelAfterTheFirstBatchStopsThePrinterAndTheCounters)
 
     EXPECT_FALSE(job->Send());
     EXPECT_TRUE(job->IsCancelled());
-    EXPECT_EQ(document.position, 10) << "the counters stay where the last reply put them";
-    EXPECT_EQ(job->GetLabelsPrinted(), 10);
     const int counters = document.position;
     EXPECT_FALSE(shown->printedPositions.empty());
-    // "~DN" and "~JA" are written before Send returns: closing cannot lose them.
+    // "~DN", "~HS" and "~JA" are written before Send returns: closing cannot lose them.
     EXPECT_TRUE(rig.Printer().ClosePort());
 
     ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.cancels == 1; }, 3000));
     const TState s = rig.Sim().Snapshot();
-    EXPECT_TRUE(s.raw.endsWith("~DN~JA")) << "both whole, nothing after them";
+    EXPECT_TRUE(s.raw.endsWith("~DN~HS~JA")) << "all whole, nothing after them";
     const qsizetype ja = s.requests.indexOf(QStringLiteral("~JA"));
-    ASSERT_GT(ja, 0);
-    EXPECT_EQ(s.requests.at(ja - 1), QStringLiteral("~DN"));
+    ASSERT_GT(ja, 1);
+    EXPECT_EQ(s.requests.mid(ja - 2, 3), (QStringList{"~DN", "~HS", "~JA"}));
     for (qsizetype i = ja; i < s.requests.size(); ++i)
         EXPECT_FALSE(s.requests.at(i).startsWith(QLatin1String("FORMAT"))) << "a format completed after the cancel";
     // What the printer took of the second batch before "~JA" it may print (a loaded
-    // machine can hold the cancel back a while); nothing after it.
+    // machine can hold the cancel back a while); nothing after it. Its answer to the
+    // "~HS" right before "~JA" says how far it came: the count and the counters are
+    // the printer's own.
     EXPECT_GE(s.formatsCompleted, 10);
-    EXPECT_LE(document.position, s.labelsPrinted);
+    EXPECT_EQ(job->GetLabelsPrinted(), s.labelsPrinted);
+    EXPECT_EQ(document.position, s.labelsPrinted);
 
     // The next row of the run on the same job ends after its first pass, moving nothing.
     ASSERT_TRUE(rig.OpenForPrinting());
@@ -238,6 +241,124 @@ TEST_P(PrintSendTo, CancelAfterTheFirstBatchStopsThePrinterAndTheCounters)
     EXPECT_FALSE(job->Send());
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(document.position, counters);
+}
+
+namespace {
+
+// A job of formats with a long field each (a picture's download is as long a text).
+std::unique_ptr<TPrintJob> LongFormats(TZwPrinter& printer, int formats, int labels, qsizetype fieldBytes)
+{
+    TPrintJobDescription d;
+    d.SetPrinter(&printer);
+    d.SetNumLabels(labels);
+    d.SetNumCopies(1);
+    d.SetSinglePrintJobs(formats > 1);
+    auto job = std::make_unique<TPrintJob>(nullptr, d);
+    for (int i = 0; i < formats; ++i) {
+        job->BeginItem();
+        job->AddLine("^FO20,20^A0N,40,40^FD" + QByteArray(fieldBytes, char('A' + i % 26)) + "^FS");
+    }
+    return job;
+}
+
+}  // namespace
+
+// A printer that reads slowly: the loop sleeps on the port's drain and the replies
+// (how little CPU time that takes is the benchmark's business); the job completes and
+// counts its labels exactly.
+TEST(PrintSendSlowReader, TheJobCompletesWithExactCounts)
+{
+    TPrinterRig rig(TTransport::Tcp);
+    ASSERT_TRUE(rig.OpenForPrinting());
+    rig.Sim().SetModes([](TModes& m) {
+        m.readBytesPerSecond = 4 << 20;
+        m.keepRaw = false;
+        m.msPerLabel = 10;
+    });
+    auto job = LongFormats(rig.Printer(), 3, 3, 1 << 20);
+    TCountingDocument document;
+    job->SetDocument(&document);
+    EXPECT_TRUE(job->Send());
+    EXPECT_EQ(job->GetLabelsPrinted(), 3);
+    EXPECT_EQ(document.position, 3);
+    ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.labelsPrinted == 3; }, 30000));
+    EXPECT_EQ(rig.Sim().Snapshot().formatsCompleted, 3);
+}
+
+// Cancelled while a long format is still going out to a slow printer: the rest of it
+// and its "^XZ" are dropped, the printer aborts what it has ("~DN", "~JA") and
+// answers the cancel's "~HS" as idle - which counts nothing, since the format never
+// reached it whole.
+TEST(PrintSendSlowReader, ACancelWhileAFormatGoesOutCountsNothing)
+{
+    TPrinterRig rig(TTransport::Tcp, 2);
+    ASSERT_TRUE(rig.OpenForPrinting());
+    const qint64 before = rig.Sim().Snapshot().bytesReceived;
+    rig.Sim().SetModes([](TModes& m) {
+        m.readBytesPerSecond = 2 << 20;
+        m.keepRaw = false;
+        m.msPerLabel = 100;
+    });
+    auto job = LongFormats(rig.Printer(), 1, 5, 16 << 20);
+    auto progress = std::make_unique<TTestProgress>();
+    progress->cancelWhen = [&] { return rig.Sim().Snapshot().bytesReceived >= before + (1 << 20); };
+    job->SetProgress(std::move(progress));
+    TCountingDocument document;
+    job->SetDocument(&document);
+
+    EXPECT_FALSE(job->Send());
+    EXPECT_EQ(job->GetLabelsPrinted(), 0);
+    EXPECT_EQ(document.position, 0);
+    EXPECT_TRUE(rig.Printer().ClosePort());
+    ASSERT_TRUE(rig.Sim().WaitFor([](const TState& s) { return s.cancels == 1; }, 30000));
+    const TState s = rig.Sim().Snapshot();
+    EXPECT_EQ(s.formatsCompleted, 0);
+    EXPECT_EQ(s.labelsPrinted, 0);
+    EXPECT_LT(s.bytesReceived, before + (16 << 20)) << "the rest of the format was dropped";
+    const QString log = rig.FinishTrace();
+    EXPECT_TRUE(log.contains(QStringLiteral("gedruckt laut Drucker beim Abbruch: 0 Etikett(en)"))) << log.toStdString();
+}
+
+// The loop reads each "~HS" reply as one: replies parsed line by line on another
+// thread while the loop reads them never show it one reply's labels remaining with
+// another one's formats waiting. Reply k reports k of both; the loop traces every
+// reply it takes.
+TEST(PrintSendSnapshot, EveryPassSeesOneReply)
+{
+    constexpr int kReplies = 20000;
+    TPrinterRig rig(TTransport::Tcp, 6);
+    ASSERT_TRUE(rig.OpenForPrinting());
+    // Only the thread below answers; the printer takes the format and stays silent.
+    rig.Sim().SetModes([](TModes& m) { m.silent = true; });
+    rig.SetStallSeconds(60);
+    auto job = printtest::MakeJob(rig.Printer(), {1, 5, 1, 1, false});
+    TZwPrinterStatus& status = rig.Printer().m_status;
+    std::thread monitor([&] {
+        const auto reply = [&status](int remaining, int formats) {
+            status.SetFromReply(QChar(2) + QStringLiteral("030,0,0,1245,%1,0,0,0,000,0,0,0").arg(formats) + QChar(3));
+            status.SetFromReply(QChar(2) + QStringLiteral("001,0,0,0,1,2,6,0,%1,0,005").arg(remaining) + QChar(3));
+            status.SetFromReply(QChar(2) + QStringLiteral("1234,0") + QChar(3));
+        };
+        // Once the loop waits for the printer: busy replies, then an idle one.
+        if (!rig.Sim().WaitFor([](const TState& s) { return s.formatsCompleted == 1; }, 30000))
+            return;
+        for (int k = 1; k <= kReplies; ++k)
+            reply(k, k);
+        reply(0, 0);
+    });
+    EXPECT_TRUE(job->Send());
+    monitor.join();
+    const QString log = rig.FinishTrace();
+    static const QRegularExpression taken(QStringLiteral("RemainingLabels=(-?\\d+), FormatsInRecieveBuffer=(-?\\d+)"));
+    int passes = 0, mixed = 0;
+    for (auto it = taken.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++passes;
+        if (m.captured(1) != m.captured(2))
+            ++mixed;
+    }
+    EXPECT_GE(passes, 2) << "a busy reply and the idle one at least";
+    EXPECT_EQ(mixed, 0) << "of " << passes << " replies taken";
 }
 
 namespace {

@@ -1,7 +1,12 @@
 #include "ReplyFuzzEntry.h"
 
+#include "printing/SendPacing.h"
+#include "printing/StatusCadence.h"
 #include "printing/ZwPrinterStatus.h"
 #include "printing/ports/ReplyFramer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +36,55 @@ QString CheckReply(const QByteArray& reply)
     return QString();
 }
 
+// What the send loop does with a whole "~HS" reply, whatever counts it holds: the
+// cadence times the next request within its bounds and keeps a pace that is a number;
+// the pacing counts no labels below 0 or beyond the job.
+class TSendSide {
+public:
+    explicit TSendSide(const QByteArray& bytes) : m_pacing(JobOf(bytes)) { m_pacing.OnReleased(3, false); }
+
+    QString Take(const TZwPrinterStatus::THsReply& reply, int step)
+    {
+        // Times from the input: replies some milliseconds apart, a request before each.
+        m_nowMs += 1 + step % 700;
+        const long long lastRequest = m_nowMs - step % 40;
+        m_cadence.OnReply(double(m_nowMs), reply.remaining, reply.formats);
+        if (step % 5 == 0)
+            m_cadence.OnSendStart(double(m_nowMs + step % 3));
+        const double next = m_cadence.NextRequestAt(double(lastRequest));
+        const double behind = m_cadence.NextRequestBehindBatchAt(double(lastRequest));
+        const double latest =
+            double(std::max(lastRequest + TStatusCadence::kMaxGapMs, m_nowMs + 2 + TStatusCadence::kMinGapMs));
+        if (next < lastRequest + TStatusCadence::kMinGapMs || next > latest)
+            return QStringLiteral("the next request outside the cadence's bounds");
+        if (behind < lastRequest + TStatusCadence::kMinGapMs || behind > latest)
+            return QStringLiteral("the request behind a batch outside the cadence's bounds");
+        if (!std::isfinite(m_cadence.PaceMs()))
+            return QStringLiteral("the pace is not a number");
+        m_pacing.OnReply(reply.remaining, reply.formats);
+        const TSendPacing::TJob& job = m_pacing.GetJob();
+        if (m_pacing.GetPrinted() < 0 || m_pacing.GetLabelsPrinted() < 0 || m_pacing.GetLabelsPrinted() > job.labels)
+            return QStringLiteral("the pacing counts labels outside the job");
+        return QString();
+    }
+
+private:
+    static TSendPacing::TJob JobOf(const QByteArray& bytes)
+    {
+        TSendPacing::TJob job;
+        const uchar first = bytes.isEmpty() ? 0 : uchar(bytes[0]);
+        job.labels = 25 + first;
+        job.copies = 1 + first % 3;
+        job.across = 1 + first % 2;
+        job.singleJobs = first % 2 == 0;
+        return job;
+    }
+
+    TStatusCadence m_cadence;
+    TSendPacing m_pacing;
+    long long m_nowMs = 1000;
+};
+
 }  // namespace
 
 TReplyRunResult RunReplyInput(const QByteArray& bytes)
@@ -49,6 +103,7 @@ TReplyRunResult RunReplyInput(const QByteArray& bytes)
     result.replies = int(replies.size());
 
     TZwPrinterStatus status;
+    TSendSide send(bytes);
     QString pending;  // parts joined until the reply ends, as the status monitor joins them
     for (const QByteArray& reply : replies) {
         result.violation = CheckReply(reply);
@@ -74,6 +129,13 @@ TReplyRunResult RunReplyInput(const QByteArray& bytes)
             break;
         }
         pending.clear();
+        const TZwPrinterStatus::THsReply hs = status.GetHsReply();
+        if (hs.whole && int(hs.count) > result.hsReplies) {
+            result.hsReplies = int(hs.count);
+            result.violation = send.Take(hs, int(text.size()));
+            if (!result.violation.isEmpty())
+                return result;
+        }
     }
     return result;
 }

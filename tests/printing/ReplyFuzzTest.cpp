@@ -27,6 +27,11 @@ TEST(ReplyFuzz, SeedCorpusKeepsEveryRule)
                            Known{"listing.bin", 1}, Known{"garbage.bin", 0}})
         EXPECT_EQ(RunReplyInput(tvtest::ReadFileBytes(corpus.filePath(QLatin1String(k.file)))).parsed, k.parsed)
             << k.file;
+    // Whole "~HS" replies reach what the send loop does with their counts, the
+    // printer's extremes of the int range too.
+    EXPECT_EQ(RunReplyInput(tvtest::ReadFileBytes(corpus.filePath(QStringLiteral("hs.bin")))).hsReplies, 1);
+    EXPECT_EQ(RunReplyInput(tvtest::ReadFileBytes(corpus.filePath(QStringLiteral("hs_extreme_counts.bin")))).hsReplies,
+              6);
 }
 
 TEST(ReplyFuzz, RandomBytesKeepEveryRule)

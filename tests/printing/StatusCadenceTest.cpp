@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -20,6 +22,14 @@ struct TCase {
     long long lastRequestMs;
     long long nextAtMs;
 };
+
+TStatusCadence AfterReplies(const std::vector<TReply>& replies)
+{
+    TStatusCadence cadence;
+    for (const TReply& r : replies)
+        cadence.OnReply(r.atMs, r.remaining, r.formats);
+    return cadence;
+}
 
 }  // namespace
 
@@ -42,10 +52,7 @@ TEST(StatusCadence, TheNextRequestWaitsAsLongAsTheReportMayStaySame)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
-        TStatusCadence cadence;
-        for (const TReply& r : c.replies)
-            cadence.OnReply(r.atMs, r.remaining, r.formats);
-        EXPECT_EQ(c.nextAtMs, cadence.NextRequestAt(c.lastRequestMs));
+        EXPECT_EQ(c.nextAtMs, AfterReplies(c.replies).NextRequestAt(c.lastRequestMs));
     }
 }
 
@@ -63,4 +70,56 @@ TEST(StatusCadence, ThePaceIsTheTimePerLabelWithinAFormat)
     cadence.OnReply(700, 20, 0);
     cadence.OnReply(800, 19, 0);
     EXPECT_DOUBLE_EQ(150, cadence.PaceMs()) << "a new format keeps the pace until it falls twice";
+}
+
+// Every request waits kMinGapMs from the last reply the loop took. A new send takes
+// over the reply the send before it saw last and releases its first batch on it: the
+// request behind that batch waits from the send's start, as behind any batch released
+// on a fresh reply, not from when the send before saw the reply (it would then leave
+// with the batch, find the format still waiting and cost another request).
+TEST(StatusCadence, ANewSendTimesTheReplyItTakesOverAgain)
+{
+    const TCase cases[] = {
+        {"behind a batch released on a fresh reply: from that reply", {{1000, 0, 0}}, 990, 1020},
+        {"a reply seen again counts from when it was seen again", {{1000, 0, 0}, {1300, 0, 0}}, 990, 1320},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.nextAtMs, AfterReplies(c.replies).NextRequestBehindBatchAt(c.lastRequestMs));
+    }
+    // The send before saw its last reply at 1000 and asked last at 990; the next send
+    // starts at 1300 (its rows built, its first batch out).
+    TStatusCadence cadence;
+    cadence.OnReply(1000, 0, 0);
+    EXPECT_EQ(1020, cadence.NextRequestBehindBatchAt(990));
+    cadence.OnSendStart(1300);
+    EXPECT_EQ(1320, cadence.NextRequestBehindBatchAt(990)) << "not with the batch that just went out";
+    EXPECT_EQ(1320, cadence.NextRequestAt(990)) << "nor while waiting";
+    EXPECT_EQ(1330, cadence.NextRequestBehindBatchAt(1310)) << "the gap to the last request holds as well";
+}
+
+// Counts are whatever the printer sends, the ends of the int range too: the next
+// request stays within the cadence's bounds and the pace is a number (run under the
+// sanitizers by tools/sanitize.sh, which also catch an overflow on the way).
+TEST(StatusCadence, ExtremeReportedCountsKeepTheBounds)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const TCase cases[] = {
+        {"the largest count, then a negative one", {{0, kMax, 0}, {100, kMax - 1, 0}, {200, -10, 0}}, 200, 220},
+        {"from the smallest count to the largest", {{0, kMin, 0}, {100, kMax, 0}}, 100, 120},
+        {"falling by the whole range", {{0, kMax, 1}, {100, kMax - 1, 1}, {300, kMin, 1}}, 300, 320},
+        {"a huge count at a known pace: half a second at most",
+         {{0, 10, 0}, {100, 9, 0}, {200, 8, 0}, {300, kMax, 0}, {400, kMax - 1, 0}, {500, kMax - 2, 0}}, 500, 1000},
+        {"a pace of almost nothing per label",
+         {{0, kMax, 0}, {1, kMax - 1, 0}, {2, 0, 0}, {3, kMin, 0}}, 3, 23},
+        {"formats waiting at both ends of the range", {{0, 1, kMax}, {100, 1, kMin}, {200, 1, kMax}}, 200, 220},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TStatusCadence cadence = AfterReplies(c.replies);
+        EXPECT_EQ(c.nextAtMs, cadence.NextRequestAt(c.lastRequestMs));
+        EXPECT_TRUE(std::isfinite(cadence.PaceMs()));
+        EXPECT_GE(cadence.PaceMs(), 0);
+    }
 }

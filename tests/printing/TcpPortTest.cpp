@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 
 #include <netdb.h>
@@ -197,6 +198,36 @@ TEST_F(TcpPort, CancelThenCloseDeliversTheCancelCommandsWhole)
     EXPECT_FALSE(s.raw.contains("dropped"));
     EXPECT_EQ(s.requests.mid(s.requests.size() - 2), (QStringList{"~DN", "~JA"}));
     EXPECT_EQ(s.cancels, 1);
+}
+
+// A printer that stopped reading takes neither the rest of the print data nor the
+// cancel commands: the cancelled port ends the connection with a reset when it
+// closes, so that the data waiting in the connection is dropped (the printer must not
+// print it once it reads again) and the close waits for no end the printer would
+// never see.
+TEST_F(TcpPort, ACancelledPortWhosePrinterStoppedReadingEndsWithAReset)
+{
+    TZwComNet port(nullptr);
+    OpenPort(port, m_address + QStringLiteral(",,,TRUE"));
+    m_sim.SetModes([](TModes& m) {
+        m.stopReading = true;
+        m.keepRaw = false;
+    });
+    // More than the connection holds: the sender is left waiting for the printer.
+    ASSERT_TRUE(port.Send("^XA^FD" + QByteArray(48 << 20, 'A') + "^FS^XZ"));
+    ASSERT_TRUE(tvtest::WaitUntilSteady([&] { return SentBytes(port); }, "the connection to fill",
+                                        std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(port.Cancel(true));
+    EXPECT_TRUE(port.Close());
+    EXPECT_FALSE(port.GetState()->CancelCommandsWritten());
+    EXPECT_TRUE(m_sim.WaitFor(
+        [](const TState& s) {
+            return std::any_of(s.events.begin(), s.events.end(), [](const printersim::TEvent& e) {
+                return e.kind == QLatin1String("disconnect") && e.detail == QLatin1String("hang-up");
+            });
+        },
+        10000))
+        << "the printer sees the connection end although it reads nothing";
 }
 
 TEST_F(TcpPort, AFloodWithoutEndIsDroppedAndTheNextReplyArrives)

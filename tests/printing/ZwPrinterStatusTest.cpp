@@ -451,6 +451,83 @@ TEST(StatusReply, ThePasswordLineNeverReachesTheTrace)
     QFile::remove(log);
 }
 
+namespace {
+
+// The three lines of a "~HS" reply with formats waiting and labels remaining.
+QString HsLine1(int formats) { return Framed(QStringLiteral("030,0,0,1245,%1,0,0,0,000,0,0,0").arg(formats)); }
+QString HsLine2(int remaining) { return Framed(QStringLiteral("001,0,0,0,1,2,6,0,%1,0,005").arg(remaining)); }
+QString HsLine3() { return Framed(QStringLiteral("1234,0")); }
+
+}  // namespace
+
+// A "~HS" reply is read as one: its count, labels remaining and formats waiting come
+// from the same reply, taken when its third line was parsed; a reply that lost a line
+// on the way is counted (its request is answered) but marked as not whole.
+TEST(StatusReply, AHostStatusReplyIsReadAsOne)
+{
+    struct Case {
+        const char* why;
+        QStringList lines;
+        unsigned count;
+        bool whole;
+        int remaining, formats;
+    };
+    const Case cases[] = {
+        {"no reply yet", {}, 0, false, 0, 0},
+        {"a whole reply", {HsLine1(3), HsLine2(7), HsLine3()}, 1, true, 7, 3},
+        {"the next reply's first line does not change the last whole one",
+         {HsLine1(3), HsLine2(7), HsLine3(), HsLine1(9)}, 1, true, 7, 3},
+        {"the second line lost", {HsLine1(3), HsLine3()}, 1, false, 0, 3},
+        {"the first line lost", {HsLine2(7), HsLine3()}, 1, false, 7, 0},
+        {"a third line lost, then the next reply's first: the second reply is whole",
+         {HsLine1(3), HsLine2(7), HsLine1(4), HsLine2(8), HsLine3()}, 1, true, 8, 4},
+        {"a third line lost, then the next reply's second: not whole",
+         {HsLine1(3), HsLine2(7), HsLine2(8), HsLine3()}, 1, false, 8, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TZwPrinterStatus s;
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(s.SetFromReply(line));
+        const TZwPrinterStatus::THsReply reply = s.GetHsReply();
+        EXPECT_EQ(reply.count, c.count);
+        EXPECT_EQ(reply.count, s.GetHsReplyCount());
+        EXPECT_EQ(reply.whole, c.whole);
+        if (c.whole) {
+            EXPECT_EQ(reply.remaining, c.remaining);
+            EXPECT_EQ(reply.formats, c.formats);
+        }
+    }
+
+    // Replies parsed line by line on one thread while another reads them: each reply
+    // k carries k in both counts, so a reading that paired two replies shows.
+    constexpr int kReplies = 3000;
+    TZwPrinterStatus s;
+    std::thread monitor([&s] {
+        for (int k = 1; k <= kReplies; ++k) {
+            s.SetFromReply(HsLine1(k));
+            s.SetFromReply(HsLine2(k));
+            s.SetFromReply(HsLine3());
+        }
+    });
+    unsigned last = 0;
+    int readings = 0, mixed = 0, backwards = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (last < unsigned(kReplies) && std::chrono::steady_clock::now() < deadline) {
+        const TZwPrinterStatus::THsReply reply = s.GetHsReply();
+        ++readings;
+        if (reply.count < last)
+            ++backwards;
+        last = reply.count;
+        if (reply.count > 0 && (!reply.whole || reply.remaining != int(reply.count) || reply.formats != int(reply.count)))
+            ++mixed;
+    }
+    monitor.join();
+    EXPECT_EQ(last, unsigned(kReplies));
+    EXPECT_EQ(mixed, 0) << "of " << readings << " readings";
+    EXPECT_EQ(backwards, 0);
+}
+
 TEST(StatusReply, HostStatusRepliesAreCountedAndAwaited)
 {
     TZwPrinterStatus s;
