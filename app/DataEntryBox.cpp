@@ -186,6 +186,10 @@ void TDataEntryBar::UpdateDataText(const QString& text)
     QString filtered = edtData->FilterInsertedText(text);
     if (filtered.size() > TDataEntryEdit::kMaxChars)
         return;
+    // A typed character the object refuses (a letter for a counter of digits) leaves
+    // its value as it is, rather than emptying it.
+    if (filtered.isEmpty() && !text.isEmpty())
+        return;
     edtData->setPlainText(filtered);
 }
 

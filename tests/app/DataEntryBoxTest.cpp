@@ -242,6 +242,31 @@ TEST_F(TextBarsTest, CopyInTheBoxUsesTheDesktopClipboard)
     EXPECT_FALSE(HasClipboardObjects());
 }
 
+// Quick input on a counter of digits: a letter, in any script, starts the edit but
+// leaves the counter's value as it was (it used to empty it, which printed 0000); a
+// digit replaces it.
+TEST_F(TextBarsTest, QuickInputKeepsACountersValueAgainstACharacterItRefuses)
+{
+    TGraphText* counter = AddText("C", 10, 10, QStringLiteral("0007"), dftSerienummer);
+    doc->ToggleQuickInput();
+    ASSERT_EQ(doc->GetQuickInputObject(), counter);
+    for (const QString& typed : {QStringLiteral("s"), QStringLiteral("\u0421"), QStringLiteral("\u00f6")}) {
+        SCOPED_TRACE(typed.toStdString());
+        doc->QuickInputChar(typed);
+        ASSERT_TRUE(doc->IsEditingText());
+        EXPECT_EQ(Box()->toPlainText(), QStringLiteral("0007"));
+        EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("0007"));
+    }
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_FALSE(doc->IsEditingText());
+    EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("0007"));
+
+    doc->QuickInputChar(QStringLiteral("5"));
+    ASSERT_TRUE(doc->IsEditingText());
+    EXPECT_EQ(counter->GetSerialNumberStart(), QStringLiteral("5"));
+    QTest::keyClick(Box(), Qt::Key_Return);
+}
+
 // Quick input with two label windows open: Tab while typing ends the edit, keeps the
 // text and makes the next input object current at once, and the keys stay in the
 // label window (never the other one); Enter ends the edit where it is, and only the
