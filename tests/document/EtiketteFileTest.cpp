@@ -83,6 +83,29 @@ QString WriteLabel(const QString& name, const QString& body)
     return path;
 }
 
+// Saves doc into file and loads it into loaded: no message, and the object of that
+// name with the box it was saved with. The loaded object; null when it is missing.
+TGraphAtom* ReloadedUnchanged(TEtikette& doc, const QString& file, const QString& name, TEtikette& loaded)
+{
+    const QString path = TempPath(file);
+    EXPECT_TRUE(doc.SaveToFile(path));
+    MessageCapture capture;
+    std::uint8_t result = 0;
+    EXPECT_TRUE(loaded.LoadFromFile(path, result));
+    EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
+    const TGraphAtom* saved = doc.FindObjectByName(name);
+    TGraphAtom* back = loaded.FindObjectByName(name);
+    if (!saved || !back) {
+        ADD_FAILURE() << "no object " << name.toStdString();
+        return nullptr;
+    }
+    EXPECT_NEAR(back->GetWidth(), saved->GetWidth(), 0.001);
+    EXPECT_NEAR(back->GetHeight(), saved->GetHeight(), 0.001);
+    EXPECT_NEAR(back->GetXPos(), saved->GetXPos(), 0.001);
+    EXPECT_NEAR(back->GetYPos(), saved->GetYPos(), 0.001);
+    return back;
+}
+
 const QString kPage = QStringLiteral("<label width=\"80.000\" height=\"30.000\" left=\"2.000\" defaultdpi=\"300\"/>");
 const QString kSync = QStringLiteral(
     "<object type=\"syncmarker\"><graphbase xposmm=\"1.000\" ysizemm=\"4.000\" name=\"Synchronmarke\"/>"
@@ -433,19 +456,8 @@ TEST(EtiketteFile, ATextAtTheLargestSizeLoadsAsItWasSaved)
         EXPECT_LE(text->GetWidth(), 989.0);
         EXPECT_LE(text->GetHeight(), 989.0);
         EXPECT_GE(text->GetXPos(), -989.0);
-        const QString path = TempPath(QStringLiteral("big-text.tv"));
-        ASSERT_TRUE(doc.SaveToFile(path));
-
-        MessageCapture capture;
         TEtikette loaded;
-        std::uint8_t result = 0;
-        ASSERT_TRUE(loaded.LoadFromFile(path, result));
-        EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
-        const TGraphAtom* back = loaded.FindObjectByName(QStringLiteral("Big"));
-        ASSERT_NE(back, nullptr);
-        EXPECT_NEAR(back->GetWidth(), text->GetWidth(), 0.001);
-        EXPECT_NEAR(back->GetHeight(), text->GetHeight(), 0.001);
-        EXPECT_NEAR(back->GetXPos(), text->GetXPos(), 0.001);
+        ReloadedUnchanged(doc, QStringLiteral("big-text.tv"), QStringLiteral("Big"), loaded);
     }
 }
 
@@ -504,20 +516,10 @@ TEST(EtiketteFile, ABarcodeLongerThanAFileHoldsLoadsAsItWasSaved)
         EXPECT_GE(barcode->GetXPos(), -989.0);
         EXPECT_GE(barcode->GetYPos(), -989.0);
         const QByteArray printed = FieldLineOf(*barcode);
-        const QString path = TempPath(QStringLiteral("long-barcode.tv"));
-        ASSERT_TRUE(doc.SaveToFile(path));
-
-        MessageCapture capture;
         TEtikette loaded;
-        std::uint8_t result = 0;
-        ASSERT_TRUE(loaded.LoadFromFile(path, result));
-        EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
-        auto* back = dynamic_cast<TGraphBarcode*>(loaded.FindObjectByName(QStringLiteral("Long")));
+        auto* back = dynamic_cast<TGraphBarcode*>(
+            ReloadedUnchanged(doc, QStringLiteral("long-barcode.tv"), QStringLiteral("Long"), loaded));
         ASSERT_NE(back, nullptr);
-        EXPECT_NEAR(back->GetWidth(), barcode->GetWidth(), 0.001);
-        EXPECT_NEAR(back->GetHeight(), barcode->GetHeight(), 0.001);
-        EXPECT_NEAR(back->GetXPos(), barcode->GetXPos(), 0.001);
-        EXPECT_NEAR(back->GetYPos(), barcode->GetYPos(), 0.001);
         EXPECT_EQ(back->GetModuleWidth(), c.moduleWidth);
         EXPECT_EQ(FieldLineOf(*back), printed);
     }
