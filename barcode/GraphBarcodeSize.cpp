@@ -3,6 +3,8 @@
 
 #include "barcode/GraphBarcode.h"
 
+#include "model/GeometryLimits.h"
+
 #include <cmath>
 
 namespace {
@@ -14,6 +16,15 @@ constexpr double kNoLength = -2147483647.0;
 constexpr double kKeepSettingsMm = 0.1;
 
 }  // namespace
+
+double TGraphBarcode::BoundedSide(double mm) const { return SizeRangeOf(GetType()).Clamp(mm); }
+
+void TGraphBarcode::KeepCornerInRange()
+{
+    const TValueRange position = PositionRangeOf(GetType());
+    SetXPos(position.Clamp(GetXPos()));
+    SetYPos(position.Clamp(GetYPos()));
+}
 
 TBarcodeBase* TGraphBarcode::SizeInfo() const
 {
@@ -142,7 +153,7 @@ void TGraphBarcode::RefitToSize()
     FitModuleWidthAndRatio(across, length, m, r, m_iModuleWidth, m_dPrintRatio, true, QString());
     m_iModuleWidth = m;
     m_dPrintRatio = r;
-    const double fitted = SymbolLength(m, r, QString());
+    const double fitted = BoundedSide(SymbolLength(m, r, QString()));
     if (alongWidth)
         SetWidth(fitted);
     else
@@ -155,11 +166,11 @@ void TGraphBarcode::RecalcSize()
     if (ShowsInterpretationLine()) {
         const double line = TBarcodeBase::CalcTextHeight(m_iModuleWidth);
         if (alongWidth)
-            SetHeight(GetHeight() + line);
+            SetHeight(BoundedSide(GetHeight() + line));
         else
-            SetWidth(GetWidth() + line);
+            SetWidth(BoundedSide(GetWidth() + line));
     }
-    const double length = SymbolLength(m_iModuleWidth, m_dPrintRatio, QString());
+    const double length = BoundedSide(SymbolLength(m_iModuleWidth, m_dPrintRatio, QString()));
     if (alongWidth)
         SetWidth(length);
     else
@@ -201,6 +212,12 @@ void TGraphBarcode::RefitToData(const QString& text)
     double length = 0.0, height = 0.0;
     info->MeasureData(m_iModuleWidth, m_dPrintRatio, measured, length, height);
     const bool fixed = info->HasFixedRelation();
+    // The box grows no larger than a label file holds, so that a saved label loads as
+    // it was: a symbol beyond that (a long content at a large module width) runs past
+    // its box, as it runs past any label. Module width, ratio and data, which make the
+    // printed symbol, stay as they are.
+    length = BoundedSide(length);
+    height = BoundedSide(height);
 
     // The corner where the turned symbol starts stays where it is.
     switch (m_Orientation) {
@@ -231,4 +248,7 @@ void TGraphBarcode::RefitToData(const QString& text)
             SetWidth(height);
         break;
     }
+    // Growing towards the origin's side may move the corner beyond the positions a file
+    // holds.
+    KeepCornerInRange();
 }

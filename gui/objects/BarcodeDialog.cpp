@@ -678,6 +678,15 @@ void TfrmBarcode::cmdOkClick()
     FlushSymbolSize();
     if (!m_pContent->CheckMaskOnOk())
         return;
+    if (!TotalsFit()) {
+        ShowMessageBox(FormatTranslatedText(QStringLiteral("IDT_BARCODETOOLARGE"),
+                                            {edtWidthTotal->text(), edtHeightTotal->text(),
+                                             QString::number(kMaxPositionMm)}),
+                       windowTitle(), TMsgIcon::Warning);
+        PageControl->setCurrentIndex(0);
+        edtModulbreite->setFocus();
+        return;
+    }
     TV_ASSERT(m_pGraphBarcode, "m_pGraphBarcode");
     TGraphBarcode& barcode = *m_pGraphBarcode;
     const auto newType = TBarcodeType(cboTyp->currentIndex() + 1);

@@ -102,8 +102,12 @@ public:
     // -- Dialog operations --------------------------------------------------------------
     // Recomputes the totals (and the bar height of the square codes) from the settings
     // and the content; at 180 and 270 degrees the position moves so that the symbol's
-    // far edge stays. Nothing while the dialog fills its own controls.
+    // far edge stays. A total beyond what a label file holds (989 mm) is red, and OK
+    // then says so and keeps the dialog open. Nothing while the dialog fills its own
+    // controls.
     void UpdateSymbolSize();
+    // Both totals lie within what a label file holds.
+    bool TotalsFit() const;
     // The effective ratio of the module width (whole dots) and the requested ratio.
     void UpdateEffectiveRatio();
     // The bar height from the totals, less the interpretation line when it is printed.

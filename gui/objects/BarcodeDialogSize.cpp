@@ -10,6 +10,7 @@
 #include "core/Units.h"
 #include "gui/objects/SwitchCodeEdit.h"
 #include "gui/widgets/SpinFields.h"
+#include "model/GeometryLimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -89,7 +90,17 @@ void TfrmBarcode::UpdateSymbolSize()
         if (squareSide > 0.0)
             edtBarcodeHeight->setValue(squareSide);
     }
+    const TValueRange size = SizeRangeOf(TGraphAtomType::eBarcode);
+    edtWidthTotal->SetAlarm(!size.Contains(edtWidthTotal->value()));
+    edtHeightTotal->SetAlarm(!size.Contains(edtHeightTotal->value()));
     m_bBusy = false;
+}
+
+bool TfrmBarcode::TotalsFit() const
+{
+    // A larger box would not load as it was saved, and no label holds such a symbol.
+    const TValueRange size = SizeRangeOf(TGraphAtomType::eBarcode);
+    return size.Contains(edtWidthTotal->value()) && size.Contains(edtHeightTotal->value());
 }
 
 void TfrmBarcode::MarkSymbolSizeStale()

@@ -80,6 +80,16 @@ TEST(DataEntry, TypingRefitsAndTheTextControlsActOnTextsOnly)
     g.doc.SetEditData(QStringLiteral("12345"));
     EXPECT_EQ(barcode->GetData(), QStringLiteral("12345"));
     EXPECT_GT(barcode->GetWidth(), 0.0);
+    // A symbol longer than a label file holds keeps all its data; its box stops there.
+    barcode->SetBarcodeType(6);  // Code 128
+    barcode->SetModuleWidth(10);
+    QString letters;
+    for (int i = 0; i < 200; ++i)
+        letters += QChar(u'A' + i % 26);
+    g.doc.SetEditData(letters);
+    EXPECT_EQ(barcode->GetData(), letters);
+    EXPECT_DOUBLE_EQ(barcode->GetWidth(), 989.0);
+    EXPECT_EQ(barcode->GetModuleWidth(), 10);
     const TGraphObjPtrVectType before = TEtiketteTestAccess::Main(g.doc);
     g.ClearDirty();
     g.doc.SetEditTextAlignment(6);

@@ -1,6 +1,7 @@
 // Saving a label document and the loader's "system" element and after-steps.
 #include <gtest/gtest.h>
 
+#include "barcode/GraphBarcode.h"
 #include "common/MessageCapture.h"
 #include "common/TestUtil.h"
 #include "core/Services.h"
@@ -8,6 +9,8 @@
 #include "document/ViewFixture.h"
 #include "labelfile/LabelFile.h"
 #include "model/GraphText.h"
+#include "printing/PrintJob.h"
+#include "printing/ZwPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +81,29 @@ QString WriteLabel(const QString& name, const QString& body)
     const QString path = TempPath(name);
     EXPECT_TRUE(tvtest::WriteFileBytes(path, (QStringLiteral("<labeldata>") + body + QStringLiteral("</labeldata>")).toUtf8()));
     return path;
+}
+
+// Saves doc into file and loads it into loaded: no message, and the object of that
+// name with the box it was saved with. The loaded object; null when it is missing.
+TGraphAtom* ReloadedUnchanged(TEtikette& doc, const QString& file, const QString& name, TEtikette& loaded)
+{
+    const QString path = TempPath(file);
+    EXPECT_TRUE(doc.SaveToFile(path));
+    MessageCapture capture;
+    std::uint8_t result = 0;
+    EXPECT_TRUE(loaded.LoadFromFile(path, result));
+    EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
+    const TGraphAtom* saved = doc.FindObjectByName(name);
+    TGraphAtom* back = loaded.FindObjectByName(name);
+    if (!saved || !back) {
+        ADD_FAILURE() << "no object " << name.toStdString();
+        return nullptr;
+    }
+    EXPECT_NEAR(back->GetWidth(), saved->GetWidth(), 0.001);
+    EXPECT_NEAR(back->GetHeight(), saved->GetHeight(), 0.001);
+    EXPECT_NEAR(back->GetXPos(), saved->GetXPos(), 0.001);
+    EXPECT_NEAR(back->GetYPos(), saved->GetYPos(), 0.001);
+    return back;
 }
 
 const QString kPage = QStringLiteral("<label width=\"80.000\" height=\"30.000\" left=\"2.000\" defaultdpi=\"300\"/>");
@@ -430,18 +456,71 @@ TEST(EtiketteFile, ATextAtTheLargestSizeLoadsAsItWasSaved)
         EXPECT_LE(text->GetWidth(), 989.0);
         EXPECT_LE(text->GetHeight(), 989.0);
         EXPECT_GE(text->GetXPos(), -989.0);
-        const QString path = TempPath(QStringLiteral("big-text.tv"));
-        ASSERT_TRUE(doc.SaveToFile(path));
-
-        MessageCapture capture;
         TEtikette loaded;
-        std::uint8_t result = 0;
-        ASSERT_TRUE(loaded.LoadFromFile(path, result));
-        EXPECT_TRUE(capture.texts.isEmpty()) << capture.texts.join(QLatin1Char('\n')).toStdString();
-        const TGraphAtom* back = loaded.FindObjectByName(QStringLiteral("Big"));
+        ReloadedUnchanged(doc, QStringLiteral("big-text.tv"), QStringLiteral("Big"), loaded);
+    }
+}
+
+namespace {
+
+// The field line a barcode sends for the first column of an unturned 300 dpi job.
+QByteArray FieldLineOf(TGraphBarcode& barcode)
+{
+    TZwPrinter printer;
+    printer.SetDpi(300);
+    TPrintJobDescription description;
+    TPrintJob job(nullptr, description);
+    job.BeginItem();
+    barcode.WriteZpl(&job, &printer, 1);
+    const TPrintJobItem& item = job.GetItem(0);
+    return item.GetLineCount() > 0 ? item.GetLine(item.GetLineCount() - 1) : QByteArray();
+}
+
+}  // namespace
+
+// A barcode whose symbol is longer than a label file holds (a long content at a large
+// module width) keeps its box within what a file holds: what is saved loads without a
+// warning, with the same box, and prints the same symbol at the same place.
+TEST(EtiketteFile, ABarcodeLongerThanAFileHoldsLoadsAsItWasSaved)
+{
+    struct Case {
+        const char* why;
+        TBarcodeType code;
+        std::uint8_t orientation;
+        int moduleWidth;
+        int characters;
+    };
+    const Case cases[] = {
+        {"Code 128, 200 letters at module width 10 (about 1900 mm)", 6, 1, 10, 200},
+        {"turned by 180 degrees it grows to the left", 6, 3, 10, 200},
+        {"turned by 270 degrees it grows upwards", 6, 4, 10, 200},
+        {"Data Matrix at its largest module width grows both ways", 10, 1, 200, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TEtikette doc;
+        TGraphBarcode* barcode = doc.AddBarcodeObject();
+        barcode->SetName(QStringLiteral("Long"));
+        barcode->SetXPos(5.0);
+        barcode->SetYPos(5.0);
+        barcode->SetHeight(20.0);
+        barcode->SetBarcodeType(c.code);
+        barcode->SetOrientation(c.orientation);
+        barcode->SetModuleWidth(c.moduleWidth);
+        QString data;
+        for (int i = 0; i < c.characters; ++i)
+            data += QChar(u'A' + i % 26);
+        barcode->SetData(data);
+        EXPECT_LE(barcode->GetWidth(), 989.0);
+        EXPECT_LE(barcode->GetHeight(), 989.0);
+        EXPECT_GE(barcode->GetXPos(), -989.0);
+        EXPECT_GE(barcode->GetYPos(), -989.0);
+        const QByteArray printed = FieldLineOf(*barcode);
+        TEtikette loaded;
+        auto* back = dynamic_cast<TGraphBarcode*>(
+            ReloadedUnchanged(doc, QStringLiteral("long-barcode.tv"), QStringLiteral("Long"), loaded));
         ASSERT_NE(back, nullptr);
-        EXPECT_NEAR(back->GetWidth(), text->GetWidth(), 0.001);
-        EXPECT_NEAR(back->GetHeight(), text->GetHeight(), 0.001);
-        EXPECT_NEAR(back->GetXPos(), text->GetXPos(), 0.001);
+        EXPECT_EQ(back->GetModuleWidth(), c.moduleWidth);
+        EXPECT_EQ(FieldLineOf(*back), printed);
     }
 }

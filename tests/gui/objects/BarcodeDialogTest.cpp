@@ -40,6 +40,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using tvtest::ClickButton;
@@ -578,6 +579,84 @@ TEST_F(BarcodeDialog, DataMatrixBarHeightFollowsTheSymbol)
             ClickButton(form, QStringLiteral("cmdAbbrechen"));
         },
         matrix);
+}
+
+// A symbol larger than a label file holds (989 mm either way) shows its totals in red;
+// OK says so and keeps the dialog open on the first page, and takes the settings once
+// the symbol fits. A counter would store the totals as shown, fixed content its refit.
+TEST_F(BarcodeDialog, TotalsBeyondWhatALabelHoldsAreRedAndRefusedOnOk)
+{
+    QString letters;
+    for (int i = 0; i < 1000; ++i)
+        letters += QChar(u'A' + i % 26);
+    struct Case {
+        const char* why;
+        TBarcodeType type;
+        TDataFieldTyp kind;
+        std::function<void(TfrmBarcode&)> enlarge;
+        bool wide;
+        bool high;
+        std::function<void(TfrmBarcode&)> shrink;
+    };
+    const Case cases[] = {
+        {"a long content at a large module width", kCode128, dftFesterWert,
+         [&](TfrmBarcode& form) {
+             qobject_cast<QLineEdit*>(form.Content()->edtDaten)->setText(letters.left(200));
+             form.edtModulbreite->setValue(10);
+         },
+         true, false, [](TfrmBarcode& form) { form.edtModulbreite->setValue(1); }},
+        {"a counter whose mask makes it long", kCode39, dftSerienummer,
+         [&](TfrmBarcode& form) {
+             form.edtMaske->setText(QStringLiteral("####") + letters.left(100));
+             form.edtModulbreite->setValue(10);
+         },
+         true, false, [](TfrmBarcode& form) { form.edtModulbreite->setValue(1); }},
+        {"the largest bar height with the interpretation line", kCode39, dftFesterWert,
+         [](TfrmBarcode& form) {
+             form.chkKlarschriftzeile->setChecked(true);
+             form.edtBarcodeHeight->setValue(989.0);
+         },
+         false, true, [](TfrmBarcode& form) { form.edtBarcodeHeight->setValue(900.0); }},
+        {"Data Matrix at its largest module width", kDataMatrix, dftFesterWert,
+         [&](TfrmBarcode& form) {
+             qobject_cast<QLineEdit*>(form.Content()->edtDaten)->setText(letters);
+             form.edtModulbreite->setValue(200);
+         },
+         true, true, [](TfrmBarcode& form) { form.edtModulbreite->setValue(20); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString name = QStringLiteral("LARGE%1").arg(++n);
+        TGraphBarcode* large = AddBarcode(name, c.type, QStringLiteral("12"), c.kind);
+        tvtest::TMessageCapture messages;
+        QString refusal;
+        const int result = Show(
+            [&](TfrmBarcode& form) {
+                c.enlarge(form);
+                QApplication::processEvents();
+                EXPECT_EQ(form.edtWidthTotal->IsAlarm(), c.wide);
+                EXPECT_EQ(form.edtHeightTotal->IsAlarm(), c.high);
+                refusal = FormatTranslatedText(QStringLiteral("IDT_BARCODETOOLARGE"),
+                                               {form.edtWidthTotal->text(), form.edtHeightTotal->text(),
+                                                QStringLiteral("989")});
+                ShowPage(form, 1);
+                ClickButton(form, QStringLiteral("cmdOk"));
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(form.PageControl->currentIndex(), 0);
+                c.shrink(form);
+                QApplication::processEvents();
+                EXPECT_FALSE(form.edtWidthTotal->IsAlarm());
+                EXPECT_FALSE(form.edtHeightTotal->IsAlarm());
+                ClickButton(form, QStringLiteral("cmdOk"));
+            },
+            large);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(messages.texts, QStringList{refusal});
+        const tvtest::TAttributes saved = Saved("graphbase", name);
+        EXPECT_LE(TextToDouble(saved.at(QStringLiteral("xsizemm"))), 989.0);
+        EXPECT_LE(TextToDouble(saved.at(QStringLiteral("ysizemm"))), 989.0);
+    }
 }
 
 TEST_F(BarcodeDialog, EffectiveRatioIsWhatThePrinterMakes)
