@@ -320,8 +320,12 @@ public:
     void SelectionChangedOutsideGesture();
     // The selection's bounds; false and all 0 without a selection.
     bool GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const;
-    // Adds to the own position of every selected object.
+    // Adds to the own position of every selected object, as far as every one of them
+    // stays within the positions a label file holds (the whole selection stops).
     void MoveSelection(double dx, double dy);
+    // Shortens a move of the selection so that no selected object leaves its position
+    // range: a label saved after a move loads as it was.
+    void BoundSelectionMove(double& dx, double& dy) const;
 
     // --- Design view: the three work bitmaps. Only marked bitmaps are painted.
     void InvalidateTop() override { m_bRepaintTop = true; }

@@ -294,8 +294,21 @@ bool TEtikette::GetSelectionBounds(double& left, double& top, double& width, dou
     return true;
 }
 
+void TEtikette::BoundSelectionMove(double& dx, double& dy) const
+{
+    for (const TGraphAtom* atom : m_aSelObjectVect) {
+        const TValueRange range = PositionRangeOf(atom->GetType());
+        // An object already outside (a file from elsewhere) does not hold the others.
+        if (range.Contains(atom->GetXPos()))
+            dx = std::clamp(dx, range.low - atom->GetXPos(), range.high - atom->GetXPos());
+        if (range.Contains(atom->GetYPos()))
+            dy = std::clamp(dy, range.low - atom->GetYPos(), range.high - atom->GetYPos());
+    }
+}
+
 void TEtikette::MoveSelection(double dx, double dy)
 {
+    BoundSelectionMove(dx, dy);
     for (TGraphAtom* atom : m_aSelObjectVect) {
         atom->SetXPos(atom->GetXPos() + dx);
         atom->SetYPos(atom->GetYPos() + dy);

@@ -102,8 +102,9 @@ bool TEtikette::ScaleSelectionTracking(const TRect& start, const TRect& resized,
 
 void TEtikette::MoveSelectionTracking(const TPoint& press, const TPoint& current)
 {
-    const double dx = DesignPixelsToMm(current.x - press.x, m_dZoomFactor, 0);
-    const double dy = DesignPixelsToMm(current.y - press.y, m_dZoomFactor, 0);
+    double dx = DesignPixelsToMm(current.x - press.x, m_dZoomFactor, 0);
+    double dy = DesignPixelsToMm(current.y - press.y, m_dZoomFactor, 0);
+    BoundSelectionMove(dx, dy);
     for (TGraphAtom* atom : m_aSelObjectVect) {
         atom->SetTrackingXPos(atom->GetXPos() + dx);
         atom->SetTrackingYPos(atom->GetYPos() + dy);
