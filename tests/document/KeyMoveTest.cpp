@@ -39,6 +39,7 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         int key;
         bool shift;
         double newX, newY;
+        int presses = 1;
     };
     const Case cases[] = {
         {"left to the tenth", 12.34, 5, kLeft, false, 12.30, 5},
@@ -50,6 +51,13 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         {"up", 3, 7.25, kUp, false, 3, 7.2},
         {"down with Shift", 3, 7.25, kDown, true, 3, 8.0},
         {"another key moves nothing", 3, 7.25, 65, false, 3, 7.25},
+        // The selection stops, as a whole, where an object would leave the positions a
+        // label file holds: a label saved after a long run of moves loads as it was.
+        {"left: the first box stops at -989", -988.95, 5, kLeft, true, -989, 5, 3},
+        {"right: the second box stops at 989", 968.95, 5, kRight, true, 969, 5, 3},
+        {"up: the first box stops at -989", 3, -988.95, kUp, true, 3, -989, 3},
+        {"down: the second box stops at 989", 3, 987.95, kDown, true, 3, 988, 3},
+        {"at the limit the keys move nothing", -989, 5, kLeft, true, -989, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +65,8 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         TGraphRechteck* box = AddBox(f.doc, c.x, c.y, 10, 4);
         TGraphRechteck* other = AddBox(f.doc, c.x + 20, c.y + 1, 5, 5);
         TEtiketteTestAccess::Select(f.doc, {box, other});
-        f.doc.MoveSelectionByKey(c.key, c.shift);
+        for (int i = 0; i < c.presses; ++i)
+            f.doc.MoveSelectionByKey(c.key, c.shift);
         EXPECT_NEAR(box->GetXPos(), c.newX, 1e-9);
         EXPECT_NEAR(box->GetYPos(), c.newY, 1e-9);
         // The whole selection moves by the same amount.
@@ -95,38 +104,6 @@ TEST(KeyMove, AHeldKeyIsUndoneAtOnce)
     f.doc.DeselectAll();
     f.doc.MoveSelectionByKey(kRight, false);
     EXPECT_EQ(TEtiketteTestAccess::UndoCount(f.doc), 3);
-}
-
-// Arrow keys stop the selection, as a whole, where an object would leave the positions
-// a label file holds: a label saved after a long run of key moves loads as it was.
-TEST(KeyMove, TheSelectionStopsAtTheLimitOfALabelsPositions)
-{
-    struct Case {
-        const char* what;
-        int key;
-        double x, y;           // the first box; the second lies 20 mm right, 1 mm lower
-        double firstX, firstY;  // after the move
-    };
-    const Case cases[] = {
-        {"left: the first box stops at -989", kLeft, -988.95, 5, -989, 5},
-        {"right: the second box stops at 989", kRight, 968.95, 5, 969, 5},
-        {"up: the first box stops at -989", kUp, 3, -988.95, 3, -989},
-        {"down: the second box stops at 989", kDown, 3, 987.95, 3, 988},
-        {"at the limit the keys move nothing", kLeft, -989, 5, -989, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TViewFixture f;
-        TGraphRechteck* box = AddBox(f.doc, c.x, c.y, 10, 4);
-        TGraphRechteck* other = AddBox(f.doc, c.x + 20, c.y + 1, 5, 5);
-        TEtiketteTestAccess::Select(f.doc, {box, other});
-        for (int i = 0; i < 3; ++i)
-            f.doc.MoveSelectionByKey(c.key, true);
-        EXPECT_NEAR(box->GetXPos(), c.firstX, 1e-9);
-        EXPECT_NEAR(box->GetYPos(), c.firstY, 1e-9);
-        EXPECT_NEAR(other->GetXPos() - box->GetXPos(), 20, 1e-9);
-        EXPECT_NEAR(other->GetYPos() - box->GetYPos(), 1, 1e-9);
-    }
 }
 
 TEST(PropertiesBar, SelectionTexts)
