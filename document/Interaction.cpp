@@ -641,6 +641,10 @@ void TInteraction::MoveSelectionByKey(int key, bool shift)
     case 40: dy = KeyMoveTarget(top, true, shift) - top; break;
     default: break;
     }
+    // At the end of the position range a key moves nothing: no undo step, no change.
+    m_doc.BoundSelectionMove(dx, dy);
+    if (dx == 0.0 && dy == 0.0)
+        return;
     // A run of key moves is one undo step; any snapshot ends the run.
     if (!m_bKeyMoveRun) {
         m_doc.PushUndo();

@@ -57,7 +57,11 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         {"right: the second box stops at 989", 968.95, 5, kRight, true, 969, 5, 3},
         {"up: the first box stops at -989", 3, -988.95, kUp, true, 3, -989, 3},
         {"down: the second box stops at 989", 3, 987.95, kDown, true, 3, 988, 3},
+        // A key that moves nothing adds no undo step (which would push out a real one)
+        // and leaves the label unchanged.
         {"at the limit the keys move nothing", -989, 5, kLeft, true, -989, 5},
+        {"at the limit held down", 3, 988, kDown, false, 3, 988, 3},
+        {"at the limit the other way the key moves", -989, 5, kRight, false, -988.9, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +69,8 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         TGraphRechteck* box = AddBox(f.doc, c.x, c.y, 10, 4);
         TGraphRechteck* other = AddBox(f.doc, c.x + 20, c.y + 1, 5, 5);
         TEtiketteTestAccess::Select(f.doc, {box, other});
+        const int undoSteps = TEtiketteTestAccess::UndoCount(f.doc);
+        const int changes = TEtiketteTestAccess::ChangeCount(f.doc);
         for (int i = 0; i < c.presses; ++i)
             f.doc.MoveSelectionByKey(c.key, c.shift);
         EXPECT_NEAR(box->GetXPos(), c.newX, 1e-9);
@@ -72,7 +78,11 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         // The whole selection moves by the same amount.
         EXPECT_NEAR(other->GetXPos() - box->GetXPos(), 20, 1e-9);
         EXPECT_NEAR(other->GetYPos() - box->GetYPos(), 1, 1e-9);
-        EXPECT_FALSE(TEtiketteTestAccess::RepaintMain(f.doc));  // redrawn
+        const int moved = c.newX != c.x || c.newY != c.y ? 1 : 0;
+        EXPECT_EQ(TEtiketteTestAccess::UndoCount(f.doc) - undoSteps, moved);
+        EXPECT_EQ(TEtiketteTestAccess::ChangeCount(f.doc) - changes, moved);
+        if (moved)
+            EXPECT_FALSE(TEtiketteTestAccess::RepaintMain(f.doc));  // redrawn
     }
 }
 
