@@ -237,8 +237,7 @@ void TEtikette::QuickInputChar(const QString& typed)
     // window: they go on with the edit they began instead of beginning it again.
     if (m_pEditObject && m_pEditObject == m_pQuickInputObject && IsEditObjectEditing()) {
         if (const TDataField* field = DataFieldOf(m_pEditObject); field && services)
-            services->UpdateDataText((field->IsSerialNumberField() ? field->GetSerialNumberStart() : field->GetData()) +
-                                     typed);
+            services->UpdateDataText(DataEntryTextOf(*field) + typed);
         return;
     }
     BeginEdit();

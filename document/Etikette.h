@@ -35,6 +35,7 @@
 #include <vector>
 
 class TBitmap;
+class TDataField;
 class TGraphBarcode;
 class TGraphBild;
 class TGraphKreis;
@@ -55,6 +56,17 @@ constexpr std::uint8_t C_LoadErrorResult = 6;
 // The zoom table of the design view: the steps of the zoom box, index 0 to 10.
 constexpr int kZoomSteps = 11;
 constexpr double kZoomTable[kZoomSteps] = {0.25, 0.375, 0.5, 0.75, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0};
+
+// The box around objects (mm), from their own positions and sizes or from their tracking
+// copies.
+struct TObjectBounds {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+// All 0 for no objects.
+TObjectBounds BoundsOf(const TGraphObjPtrVectType& atoms, bool tracking);
 
 class TEtikette : public TLabelContext, public TPrintJobDocument {
 public:
@@ -295,6 +307,9 @@ public:
     bool IsEditObjectEditing() const;
     // The font bar and data entry box show a text's or barcode's settings and content.
     void SyncToolbarFromObject(TGraphAtom* atom);
+    // What the data entry box shows of a field: a serial number's start value, a
+    // database field's text, else its data.
+    static QString DataEntryTextOf(const TDataField& field);
     // What the font bar shows of a text, which the next new text takes.
     struct TFontBarValues {
         int alignment = 0;

@@ -179,18 +179,21 @@ void TEtikette::SyncToolbarFromObject(TGraphAtom* atom)
     if (!field)
         return;
     const TDataFieldTyp kind = field->GetDataFieldTyp();
-    QString text;
-    if (kind == dftSerienummer) {
-        text = field->GetSerialNumberStart();
+    if (kind == dftSerienummer)
         services->SetDataCharacterSet(field->GetCharacterSetTyp());
-    } else if (kind == dftDatenbank) {
-        text = field->GetText();
-    } else {
-        text = field->GetData();
+    else if (kind != dftDatenbank)
         services->SetDataCharacterSet(cstAnyChar);
-    }
-    services->SetDataText(text, kind != dftDatenbank);
+    services->SetDataText(DataEntryTextOf(*field), kind != dftDatenbank);
     services->SetDataFieldType(kind);
+}
+
+QString TEtikette::DataEntryTextOf(const TDataField& field)
+{
+    switch (field.GetDataFieldTyp()) {
+    case dftSerienummer: return field.GetSerialNumberStart();
+    case dftDatenbank: return field.GetText();
+    default: return field.GetData();
+    }
 }
 
 TEtikette::TFontBarValues TEtikette::FontBarValuesOf(const TGraphAtom* atom)
@@ -271,27 +274,32 @@ void TEtikette::ShowSelectionInfo(bool tracking)
                                QString::asprintf("%d", int(m_aSelObjectVect.size())), QString());
 }
 
-bool TEtikette::GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const
+TObjectBounds BoundsOf(const TGraphObjPtrVectType& atoms, bool tracking)
 {
-    if (m_aSelObjectVect.empty()) {
-        left = top = width = height = 0.0;
-        return false;
-    }
-    left = top = 999.0;
-    double right = -999.0, bottom = -999.0;
-    for (const TGraphAtom* atom : m_aSelObjectVect) {
+    TObjectBounds bounds;
+    bool first = true;
+    for (const TGraphAtom* atom : atoms) {
         const double x = tracking ? atom->GetTrackingXPos() : atom->GetXPos();
         const double y = tracking ? atom->GetTrackingYPos() : atom->GetYPos();
         const double w = tracking ? atom->GetTrackingWidth() : atom->GetWidth();
         const double h = tracking ? atom->GetTrackingHeight() : atom->GetHeight();
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + w);
-        bottom = std::max(bottom, y + h);
+        bounds.left = first ? x : std::min(bounds.left, x);
+        bounds.top = first ? y : std::min(bounds.top, y);
+        bounds.right = first ? x + w : std::max(bounds.right, x + w);
+        bounds.bottom = first ? y + h : std::max(bounds.bottom, y + h);
+        first = false;
     }
-    width = right - left;
-    height = bottom - top;
-    return true;
+    return bounds;
+}
+
+bool TEtikette::GetSelectionBounds(double& left, double& top, double& width, double& height, bool tracking) const
+{
+    const TObjectBounds bounds = BoundsOf(m_aSelObjectVect, tracking);
+    left = bounds.left;
+    top = bounds.top;
+    width = bounds.right - bounds.left;
+    height = bounds.bottom - bounds.top;
+    return !m_aSelObjectVect.empty();
 }
 
 void TEtikette::BoundSelectionMove(double& dx, double& dy) const

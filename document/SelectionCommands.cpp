@@ -34,16 +34,7 @@ bool MoveOntoLabel(const TGraphObjPtrVectType& atoms, double width, double heigh
 {
     if (atoms.empty())
         return true;
-    double left = atoms.front()->GetXPos();
-    double top = atoms.front()->GetYPos();
-    double right = left;
-    double bottom = top;
-    for (const TGraphAtom* atom : atoms) {
-        left = std::min(left, atom->GetXPos());
-        top = std::min(top, atom->GetYPos());
-        right = std::max(right, atom->GetXPos() + atom->GetWidth());
-        bottom = std::max(bottom, atom->GetYPos() + atom->GetHeight());
-    }
+    const TObjectBounds bounds = BoundsOf(atoms, false);
     bool fits = true;
     const auto shift = [&fits](double low, double high, double limit) {
         if (high - low > limit) {
@@ -52,8 +43,8 @@ bool MoveOntoLabel(const TGraphObjPtrVectType& atoms, double width, double heigh
         }
         return low < 0.0 ? -low : high > limit ? limit - high : 0.0;
     };
-    const double dx = shift(left, right, width);
-    const double dy = shift(top, bottom, height);
+    const double dx = shift(bounds.left, bounds.right, width);
+    const double dy = shift(bounds.top, bounds.bottom, height);
     if (dx != 0.0 || dy != 0.0)
         for (TGraphAtom* atom : atoms) {
             atom->SetXPos(atom->GetXPos() + dx);
