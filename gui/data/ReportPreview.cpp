@@ -51,6 +51,17 @@ void BuildAndShow(bool preview, const Args&... args)
     ShowReport(*report, preview, kReportHelpContext<Report>);
 }
 
+void HideOrientationChoice(QWidget& window)
+{
+    for (QWidget* choice : OrientationChoices(window)) {
+        // The group that holds the four choices goes with them.
+        QWidget* group = choice->parentWidget();
+        if (group && group != &window && qobject_cast<QGroupBox*>(group))
+            group->hide();
+        choice->hide();
+    }
+}
+
 // While a preview is open, every window it opens (the print dialog and its printer
 // properties) loses the orientation choice: the reports print A4 portrait whatever is
 // chosen there, so nothing may offer otherwise.
@@ -72,17 +83,6 @@ protected:
 };
 
 }  // namespace
-
-void HideOrientationChoice(QWidget& window)
-{
-    for (QWidget* choice : OrientationChoices(window)) {
-        // The group that holds the four choices goes with them.
-        QWidget* group = choice->parentWidget();
-        if (group && group != &window && qobject_cast<QGroupBox*>(group))
-            group->hide();
-        choice->hide();
-    }
-}
 
 QList<QWidget*> OrientationChoices(const QWidget& window)
 {

@@ -24,9 +24,8 @@ class QWidget;
 QList<QAction*> PageSetupActions(const QPrintPreviewDialog& dialog);
 
 // The orientation choices of a print dialog's printer properties (Qt's own radio
-// buttons), and their hiding: the preview hides them in every window it opens.
+// buttons); the preview hides them in every window it opens.
 QList<QWidget*> OrientationChoices(const QWidget& window);
-void HideOrientationChoice(QWidget& window);
 
 // Shows a built report in the preview, or prints it on the default printer. F1 in the
 // preview opens helpContext (none for 0).

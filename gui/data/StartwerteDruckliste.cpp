@@ -68,7 +68,7 @@ bool IsValidCount(const QString& text)
 }
 
 // Rows of the number of labels, copies and blank labels.
-bool IsCountKind(int kind) { return kind >= 1 && kind <= 3; }
+bool IsCountKind(int kind) { return kind >= TStartwertZeile::kLabels && kind <= TStartwertZeile::kBlankLabels; }
 
 // A caption key's "\r" is the line break of a multi-line button.
 QString ButtonText(const QString& text)
@@ -491,7 +491,7 @@ void TfrmStartwerteDruckliste::BuildStartwert(TStartwert& target, int column) co
         target.AddZeile(name, 0, kind, false, nullptr);
         for (int c = first; c <= last; ++c) {
             QString value = sgData->Cell(c, r).trimmed();
-            if (value.isEmpty() && kind >= 1 && kind <= 3)
+            if (value.isEmpty() && IsCountKind(kind))
                 value = QStringLiteral("1");
             target.AddValue(name, value, c - first);
         }

@@ -107,7 +107,6 @@ bool ContainsInclusive(const QRect& r, const QPoint& p)
     return p.x() >= r.left() && p.x() <= r.left() + r.width() && p.y() >= r.top() && p.y() <= r.top() + r.height();
 }
 
-
 // What a key types, as the keyboard layout gives it (any script, with Caps Lock and dead
 // keys already applied); empty for control keys and for shortcuts with Ctrl, Alt or Meta.
 QString TypedText(const QKeyEvent& event)
