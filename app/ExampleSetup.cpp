@@ -13,20 +13,6 @@ namespace {
 
 const QString kPort = QStringLiteral("LPT1");
 
-// The captions of the five information fields that the settings do not hold yet.
-QStringList CaptionsNotStored()
-{
-    QStringList names;
-    TRegistry reg(TRootKey::HKEY_CURRENT_USER);
-    const bool open = reg.OpenKeyReadOnly(QString::fromLatin1(TZwEinstellungen::kRegistryKey));
-    for (int n = 1; n <= 5; ++n) {
-        const QString name = QStringLiteral("EtiInfo%1Beschreib").arg(n);
-        if (!open || !reg.ValueExists(name))
-            names << name;
-    }
-    return names;
-}
-
 }  // namespace
 
 bool WriteExampleConfiguration(const QString& zplFile, const QString& labelFolder)
@@ -47,21 +33,14 @@ bool WriteExampleConfiguration(const QString& zplFile, const QString& labelFolde
     if (!printers.SaveToRegistry())
         return false;
 
+    // Only the two folders: every other setting, the information captions among them, is
+    // the program's to store at its first run, in the interface language it shows then.
     const QString folder = QDir::cleanPath(QDir(labelFolder).absolutePath()) + QLatin1Char('/');
-    const QStringList newCaptions = CaptionsNotStored();
-    {
-        TZwEinstellungen settings;  // saves itself when it goes
-        settings.SetEtikettenpfad(folder);
-        settings.SetGrafikpfad(folder);
-    }
-    // The information captions are the program's to store, in the language its first
-    // run shows: this program has no interface language of its own.
-    TRegistry reg(TRootKey::HKEY_CURRENT_USER);
-    if (!newCaptions.isEmpty() && reg.OpenKey(QString::fromLatin1(TZwEinstellungen::kRegistryKey), false)) {
-        for (const QString& name : newCaptions)
-            reg.DeleteValue(name);
-        reg.CloseKey();
-    }
+    const QString key = QString::fromLatin1(TZwEinstellungen::kRegistryKey);
+    if (!TRegistry::WriteGroup(TRootKey::HKEY_CURRENT_USER,
+                               {TRegistryChange::String(key, QStringLiteral("Etikettenpfad"), folder),
+                                TRegistryChange::String(key, QStringLiteral("Grafikpfad"), folder)}))
+        return false;
 
     return SavePortDeviceOverride(kPort, QLatin1String(kFilePortMarker) + zplFile);
 }

@@ -177,6 +177,12 @@ TEST_F(LanguageSettingTest, TheExampleConfigurationLeavesTheCaptionsToTheFirstRu
         EXPECT_TRUE(reg.ValueExists(QStringLiteral("Etikettenpfad")));
         for (const char* name : {"EtiInfo1Beschreib", "EtiInfo2Beschreib", "EtiInfo3Beschreib", "EtiInfo4Beschreib"})
             EXPECT_FALSE(reg.ValueExists(QLatin1String(name))) << name;
+        // Of the settings only the two folders: the first run stores the others.
+        QStringList names = reg.GetValueNames();
+        names.sort();
+        EXPECT_EQ(names, QStringList({"EtiInfo5Beschreib", "Etikettenpfad", "Grafikpfad"}));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("Etikettenpfad")), QDir::cleanPath(dir.path()) + QLatin1Char('/'));
+        EXPECT_EQ(reg.GetDataType(QStringLiteral("Grafikpfad")), TRegDataType::rdString);
         EXPECT_EQ(reg.ReadString(QStringLiteral("EtiInfo5Beschreib")), QStringLiteral("Hinweis"));
     }
 
