@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,35 +24,12 @@ namespace {
 // child that did not end normally or not within the deadline (it is killed then).
 std::vector<int> RunTwoProcessesAtOnce(const std::function<int(char)>& body)
 {
-    int start[2];
-    if (::pipe(start) != 0)
-        return {-1, -1};
-    std::vector<pid_t> children;
-    for (const char id : {'A', 'B'}) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(start[1]);
-            TRegistry::ResetCache();
-            char c = 0;
-            (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
-            ::_exit(body(id));
-        }
-        children.push_back(pid);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    std::vector<int> codes;
-    for (const pid_t pid : children) {
-        int status = -1;
-        const bool ended = pid > 0 && tvtest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                                        "a process to end", std::chrono::minutes(2));
-        if (pid > 0 && !ended) {
-            ::kill(pid, SIGKILL);  // a deadlock: the test must not hang with it
-            ::waitpid(pid, &status, 0);
-        }
-        codes.push_back(ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    }
-    return codes;
+    tvtest::THeldChildren children(2, [&](int index) {
+        TRegistry::ResetCache();  // the store as the parent held it is not this process's
+        return body(index == 0 ? 'A' : 'B');
+    });
+    children.Release();
+    return children.Wait();
 }
 
 }  // namespace
