@@ -259,6 +259,51 @@ TEST(Registry, UpdateGroupLosesNoStepOfAnotherProcessOrThread)
     }
 }
 
+// While a thread holds the write lock, another thread's key closed without changes
+// writes nothing and so does not wait for it (a holder waiting for that thread would
+// wait for ever). A change of that thread is kept: it goes out with the holder's write
+// or, closed after it, in a write of its own.
+TEST(Registry, AKeyClosedWithoutChangesDoesNotWaitForTheWriteLock)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Holder";
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("Name", "before");
+        reg.CloseKey();
+    }
+    std::atomic<bool> unchangedClosed{false};
+    std::atomic<bool> changedClosed{false};
+    std::thread unchanged, changed;
+    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+        unchanged = std::thread([&] {
+            TRegistry reg;
+            if (reg.OpenKey(key, true) && reg.ReadString("Name") == QLatin1String("before"))
+                reg.CloseKey();
+            unchangedClosed = true;
+        });
+        EXPECT_TRUE(tvtest::WaitUntil([&] { return unchangedClosed.load(); }, "the unchanged key to close"));
+        changed = std::thread([&] {
+            TRegistry reg;
+            if (reg.OpenKey(key, true)) {
+                reg.WriteString("Other", "by the second thread");
+                reg.CloseKey();
+            }
+            changedClosed = true;
+        });
+        return QList<TRegistryChange>{TRegistryChange::String(key, "Name", "by the holder")};
+    });
+    unchanged.join();
+    changed.join();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(changedClosed);
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadString("Name"), QStringLiteral("by the holder"));
+    EXPECT_EQ(reg.ReadString("Other"), QStringLiteral("by the second thread"));
+}
+
 // Writes that leave the content as the file holds it do not touch the file; a key
 // opened for reading never writes the changes another key holds pending.
 TEST(Registry, WritesThatChangeNothingLeaveTheFileAlone)
