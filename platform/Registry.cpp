@@ -703,18 +703,19 @@ bool TRegistry::UpdateGroup(TRootKey root, const std::function<QList<TRegistryCh
         path = s.path;
         tvfile::MakePrivateFolders(QFileInfo(path).absolutePath());
     }
-    // Taken outside the process's own lock: another program may hold it a moment.
-    std::optional<StoreWriteLock> fileLock;
-    if (!nested)
-        fileLock.emplace(path);
+    // The other threads get their turn back only after the lock file is let go: the
+    // guard is made first, so it runs last.
     const auto release = qScopeGuard([&] {
         if (nested)
             return;
-        fileLock.reset();
         std::lock_guard<std::mutex> lock(g_mutex);
         holder = std::thread::id();
         g_writeTurn.notify_all();
     });
+    // Taken outside the process's own lock: another program may hold it a moment.
+    std::optional<StoreWriteLock> fileLock;
+    if (!nested)
+        fileLock.emplace(path);
     return WriteGroup(root, makeChanges());
 }
 
