@@ -82,15 +82,24 @@ Store g_stores[2];
 std::thread::id g_lockHolders[2];
 std::condition_variable_any g_writeTurn;
 
+constexpr TRootKey kRoots[] = {TRootKey::HKEY_CURRENT_USER, TRootKey::HKEY_LOCAL_MACHINE};
+
 int StoreIndex(TRootKey root) { return root == TRootKey::HKEY_CURRENT_USER ? 0 : 1; }
+
+std::thread::id& LockHolder(TRootKey root) { return g_lockHolders[StoreIndex(root)]; }
+
+// With g_mutex held: no other thread holds the store's write lock.
+bool HasWriteTurn(TRootKey root)
+{
+    const std::thread::id holder = LockHolder(root);
+    return holder == std::thread::id() || holder == std::this_thread::get_id();
+}
 
 // With g_mutex held (it is let go while waiting): until no other thread holds the
 // store's write lock.
 void AwaitWriteTurn(TRootKey root)
 {
-    const std::thread::id me = std::this_thread::get_id();
-    const std::thread::id& holder = g_lockHolders[StoreIndex(root)];
-    g_writeTurn.wait(g_mutex, [&] { return holder == std::thread::id() || holder == me; });
+    g_writeTurn.wait(g_mutex, [root] { return HasWriteTurn(root); });
 }
 
 QString Lower(const QString& s) { return s.toLower(); }
@@ -298,26 +307,21 @@ void KeepDamaged(const Store& s)
                            .arg(s.path, kept));
 }
 
-// Holds the advisory lock that orders the writes of every process to one store (none
-// for an empty path).
+// Holds the advisory lock that orders the writes of every process to one store.
 class StoreWriteLock {
 public:
     explicit StoreWriteLock(const QString& storePath)
     {
-        if (storePath.isEmpty())
-            return;
         const QByteArray name = QFile::encodeName(storePath + QStringLiteral(".lock"));
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         // Without a lock file (a read-only folder) the write itself fails as well.
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    ~StoreWriteLock() { Release(); }
-    void Release()
+    ~StoreWriteLock()
     {
         if (m_fd >= 0)
             ::close(m_fd);  // releases the lock
-        m_fd = -1;
     }
     StoreWriteLock(const StoreWriteLock&) = delete;
     StoreWriteLock& operator=(const StoreWriteLock&) = delete;
@@ -330,14 +334,15 @@ private:
 // process wrote it meanwhile, the changes are applied to it and the result replaces
 // the file atomically. Changes that could not be written stay for the next write.
 // The caller holds g_mutex and has waited for its write turn (AwaitWriteTurn).
-bool Save(Store& s)
+bool Save(TRootKey root)
 {
+    Store& s = StoreOf(root);
     if (s.pending.empty())
         return true;
     // The store holds scrambled passwords: its folders are for its owner alone.
     tvfile::MakePrivateFolders(QFileInfo(s.path).absolutePath());
     std::optional<StoreWriteLock> lock;
-    if (g_lockHolders[&s - g_stores] != std::this_thread::get_id())
+    if (LockHolder(root) != std::this_thread::get_id())
         lock.emplace(s.path);
     if (!s.loaded || s.damaged || !(tvfile::FileStampOf(s.path) == s.stamp))
         ReadFile(s);
@@ -420,12 +425,11 @@ bool IsRegistryStoreDamaged(TRootKey root)
 void TRegistry::ResetCache()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    AwaitWriteTurn(TRootKey::HKEY_CURRENT_USER);
-    AwaitWriteTurn(TRootKey::HKEY_LOCAL_MACHINE);
-    for (Store& s : g_stores) {
-        if (!s.pending.empty())
-            Save(s);
-        s = Store();
+    // One wait for both: a turn won first could be taken again while waiting for the other.
+    g_writeTurn.wait(g_mutex, [] { return std::ranges::all_of(kRoots, HasWriteTurn); });
+    for (const TRootKey root : kRoots) {
+        Save(root);
+        StoreOf(root) = Store();
     }
 }
 
@@ -486,11 +490,11 @@ void TRegistry::CloseKey()
     std::lock_guard<std::mutex> lock(g_mutex);
     // A key opened for reading made no changes: the changes pending are another key's,
     // which writes them when it closes.
-    if (!m_readOnly) {
+    if (!m_readOnly && !StoreOf(m_root).pending.empty()) {
         AwaitWriteTurn(m_root);
-        Store& s = StoreOf(m_root);
-        if (!s.pending.empty() && !s.readOnly)
-            Save(s);
+        // The holder's write may have taken the changes along meanwhile.
+        if (!StoreOf(m_root).readOnly)
+            Save(m_root);
     }
     m_open = false;
     m_current.clear();
@@ -513,7 +517,7 @@ bool TRegistry::DeleteKey(const QString& key)
     if (!KeyOrChildStored(s, Lower(path)))
         return false;
     Change(s, RegChange{RegChange::DeleteKey, path, {}});
-    Save(s);
+    Save(m_root);
     return true;
 }
 
@@ -674,7 +678,7 @@ bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
         }
         Change(s, RegChange{RegChange::SetValue, key, std::move(v)});
     }
-    if (Save(s))
+    if (Save(root))
         return true;
     // A failed write changes nothing, neither on disk nor in what this process reads.
     s.keys = before;
@@ -684,7 +688,7 @@ bool TRegistry::WriteGroup(TRootKey root, const QList<TRegistryChange>& changes)
 
 bool TRegistry::UpdateGroup(TRootKey root, const std::function<QList<TRegistryChange>()>& makeChanges)
 {
-    std::thread::id& holder = g_lockHolders[StoreIndex(root)];
+    std::thread::id& holder = LockHolder(root);
     QString path;
     bool nested = false;
     {
@@ -699,16 +703,19 @@ bool TRegistry::UpdateGroup(TRootKey root, const std::function<QList<TRegistryCh
         path = s.path;
         tvfile::MakePrivateFolders(QFileInfo(path).absolutePath());
     }
-    // Taken outside the process's own lock: another program may hold it a moment.
-    StoreWriteLock fileLock(nested ? QString() : path);
+    // The other threads get their turn back only after the lock file is let go: the
+    // guard is made first, so it runs last.
     const auto release = qScopeGuard([&] {
         if (nested)
             return;
-        fileLock.Release();
         std::lock_guard<std::mutex> lock(g_mutex);
         holder = std::thread::id();
         g_writeTurn.notify_all();
     });
+    // Taken outside the process's own lock: another program may hold it a moment.
+    std::optional<StoreWriteLock> fileLock;
+    if (!nested)
+        fileLock.emplace(path);
     return WriteGroup(root, makeChanges());
 }
 

@@ -92,9 +92,11 @@ public:
     // A read and the write that depends on it, with no other program's write between:
     // makeChanges runs while this thread holds the store's write lock (reading the
     // store as the file holds it then) and its changes are written as by WriteGroup
-    // before the lock is let go. The other threads of this process wait with their
-    // writes meanwhile (their reads go on). False when the write failed or the root
-    // is read-only.
+    // before the lock is let go. Meanwhile the other threads of this process read and
+    // change values (WriteString and the like) without waiting, and the changes they
+    // made by then go out with this write; their writes to the file (WriteGroup,
+    // DeleteKey, closing a key with changes still pending) wait until the lock is let
+    // go. False when the write failed or the root is read-only.
     static bool UpdateGroup(TRootKey root, const std::function<QList<TRegistryChange>()>& makeChanges);
 
     // The file behind a root key (for tests and diagnostics).

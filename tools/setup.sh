@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-mode=test
+mode="test"
 case "${1:-}" in
   run | test) mode="$1"; shift ;;
 esac
@@ -51,15 +51,16 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   # On a fresh machine the automatic updates hold apt's locks for a while after boot:
-  # wait for them (five minutes at most) rather than fail at once. apt-get install
-  # waits by itself (DPkg::Lock::Timeout); apt-get update does not wait for its lists
-  # lock, so it starts only once no lock is held, and is tried once more when another
-  # package manager took the lock just before it.
+  # wait for them (five minutes at most, all waits together) rather than fail at once.
+  # apt-get install waits by itself (DPkg::Lock::Timeout, given what is left of the
+  # five minutes); apt-get update does not wait for its lists lock, so it starts only
+  # once no lock is held, and is tried once more when another package manager took
+  # the lock just before it. lslocks' raw form keeps each column one word.
   lock_wait=300
   deadline=$((SECONDS + lock_wait))
   said_waiting=0
   apt_lock_holder() {
-    $SUDO lslocks --noheadings --output COMMAND,PID,PATH 2>/dev/null |
+    $SUDO lslocks --raw --noheadings --output COMMAND,PID,PATH 2>/dev/null |
       awk '$3 ~ /^\/var\/(lib\/dpkg\/lock(-frontend)?|lib\/apt\/lists\/lock|cache\/apt\/archives\/lock)$/ { print $1 " (process " $2 ")"; exit }'
   }
   wait_for_apt_locks() {
@@ -79,7 +80,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   wait_for_apt_locks
   $SUDO apt-get update -qq || { wait_for_apt_locks && $SUDO apt-get update -qq; }
   wait_for_apt_locks
-  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}"
+  lock_left=$((deadline - SECONDS))
+  [ "$lock_left" -ge 1 ] || lock_left=1
+  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout="$lock_left" "${missing[@]}"
 fi
 
 if [ "$mode" = test ]; then

@@ -20,20 +20,21 @@
 #             sent and the send keeps no record per label, so the peak RSS stays flat
 #             (goals: at most 60 MiB, and 1,000,000 within 2 MiB of 100,000)
 #   bigmerge  the merge on tables of 10,000 and 100,000 rows, one run each (not in the
-#             default cases; the 10,000 rows of the merge case when it ran too): the
-#             merge reads every record into its print list before the first label, so
-#             the peak RSS grows with the rows; the line "merge growth" gives the growth
-#             per row between the two (goal: at most 0.5 KiB per row)
+#             default cases; where "merge" comes before it in CASES, that case's runs of
+#             10,000 rows stand in for the first): the merge reads every record into its
+#             print list before the first label, so the peak RSS grows with the rows;
+#             the line "merge growth" gives the growth per row between the two (goal: at
+#             most 0.5 KiB per row)
 #   long N    the merge label on a table of one row whose first column holds a text of
 #             N characters; N = 1,000,000, 6,400,000, 50,000,000 (a run is ended after
 #             TIMEOUT seconds, default 150, and then reports exit code 124)
 # Each line gives the median wall time, ms per label (per row), the median CPU time
 # (user and system; on a busy machine closer to the program's own share than the wall
-# time), the median peak RSS, the labels the result file reports and the exit code. The goals are checked at the
-# end: 1 label at most 0.20 s; 1,000 and 10,000 labels of the "^PQ" label at most 0.8
-# and 0.9 s, 10,000 within 2 MiB of the peak RSS of 1,000; the merge of 1,000 rows at
-# most 0.30 s, of 10,000 rows at most 1.0 s wall and 0.8 s CPU, each within 60 MiB of
-# peak RSS (these are figures for an idle machine).
+# time) and of it the median system time, the median peak RSS, the labels the result file reports and the exit code.
+# The goals are checked at the end: 1 label at most 0.20 s; 1,000 and 10,000 labels of
+# the "^PQ" label at most 0.8 and 0.9 s, 10,000 within 2 MiB of the peak RSS of 1,000;
+# the merge of 1,000 rows at most 0.30 s, of 10,000 rows at most 1.0 s wall and 0.8 s
+# CPU, each within 60 MiB of peak RSS (these are figures for an idle machine).
 #
 # Usage: bash bench/cli/cli_bench.sh [build folder]   (default: build)
 # Environment: RUNS (default 10), CASES (default "pq single merge"), TV_PROGRAM (the
@@ -71,7 +72,7 @@ if [[ " $cases " == *" merge "* || " $cases " == *" bigmerge "* || " $cases " ==
   # Only the tables of the cases asked for (the long texts take a while to make).
   merge_rows=""
   [[ " $cases " == *" merge "* ]] && merge_rows="1000 10000"
-  [[ " $cases " == *" bigmerge "* ]] && merge_rows="$(echo $merge_rows 10000 100000 | tr ' ' '\n' | sort -nu | xargs)"
+  [[ " $cases " == *" bigmerge "* ]] && merge_rows="${merge_rows:-10000} 100000"
   if [ -n "$merge_rows" ]; then
     for rows in $merge_rows; do
       sqlite3 "$work/merge.db" "CREATE TABLE rows$rows(artikel TEXT, charge TEXT, nummer TEXT);
@@ -91,7 +92,7 @@ fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A wall rss cpu
+declare -A wall rss cpu sys
 # run NAME LABEL LABELS: times RUNS runs; GNU time's own line is found by its marker,
 # since a run that prints labels exits with a non-zero code and GNU time then writes
 # "Command exited with non-zero status" first.
@@ -107,14 +108,15 @@ run() {
   wall[$name]=$(cut -d' ' -f1 "$work/times" | median)
   rss[$name]=$(cut -d' ' -f2 "$work/times" | median)
   cpu[$name]=$(awk '{ print $3 + $4 }' "$work/times" | median)
+  sys[$name]=$(cut -d' ' -f4 "$work/times" | median)
   local printed count
   printed=$(head -n1 "$work/r.txt" | cut -d' ' -f1)
   count=$labels
   [[ "$name" == merge* ]] && count=${name#merge}
   [[ "$name" == long* ]] && count=1
-  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s, median peak RSS %7d KiB, labels printed %s (exit code %d): command line, start-up included\n' \
-    "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${rss[$name]}" \
-    "$printed" "$code"
+  printf '%-12s median %8.3f s, %7.3f ms per label, CPU %7.3f s (system %7.3f s), median peak RSS %7d KiB, labels printed %s (exit code %d): command line, start-up included\n' \
+    "$name" "${wall[$name]}" "$(awk "BEGIN { print ${wall[$name]} * 1000 / $count }")" "${cpu[$name]}" "${sys[$name]}" \
+    "${rss[$name]}" "$printed" "$code"
 }
 
 # The engine's own merge of 10,000 rows in the benchmark program (median of RUNS runs,

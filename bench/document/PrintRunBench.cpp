@@ -8,7 +8,8 @@
 //    2 KiB per row: the job holds one row at a time);
 //  - the same merge over 10,000, 20,000 and 40,000 rows with a temporary folder that
 //    takes nothing, so that the print history beyond its bound stays in memory: the
-//    time per row must stay the same (a merge stays linear).
+//    time per row must stay the same (a merge stays linear), and the peak memory a
+//    row adds.
 
 #include "BenchLabel.h"
 
@@ -226,6 +227,12 @@ void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
     state.counters["us_per_row_10000"] = r10.seconds / 10000 * 1e6;
     state.counters["us_per_row_20000"] = r20.seconds / 20000 * 1e6;
     state.counters["us_per_row_40000"] = r40.seconds / 40000 * 1e6;
+    // What a row adds to the peak: its print-list row and its print-history entry, which
+    // here stays in memory beyond the bound too.
+    state.counters["peak_KiB_10000"] = double(r10.peakGrowth) / 1024.0;
+    state.counters["peak_KiB_20000"] = double(r20.peakGrowth) / 1024.0;
+    state.counters["peak_KiB_40000"] = double(r40.peakGrowth) / 1024.0;
+    state.counters["bytes_per_extra_row"] = double(r40.peakGrowth - r10.peakGrowth) / 30000.0;
 }
 BENCHMARK(BM_MergeWithoutTemporaryFolder)->Iterations(1)->Unit(benchmark::kSecond);
 

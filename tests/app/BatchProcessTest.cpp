@@ -780,9 +780,8 @@ TEST_F(BatchProcessTest, NoPrinterIsReported)
 }
 
 // A database label prints one job per row into the file port, and what it writes is,
-// byte for byte, what the program has always written for these rows (the fixture was
-// written by the program before its send loop learned to end a pass when the file has
-// taken the job).
+// byte for byte, what the program writes for these rows (the fixture was written by
+// the program, and made again when the example label got its 2 mm margin).
 TEST_F(BatchProcessTest, DatabaseMergeIntoAFilePortWritesTheKnownBytes)
 {
     if (!odbctest::SqliteMissing().isEmpty())

@@ -337,29 +337,19 @@ TEST(ConfigFilesAcrossProcesses, AnImportMadeMeanwhileSurvivesTheEndOfAnotherIns
                                              "[Netport]\nAnzahl=1\n[Netport1]\nName=NET005\nParameter=10.0.0.5,,,TRUE\n"));
     TRegistry::ResetCache();
 
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t importer = ::fork();
-    ASSERT_GE(importer, 0);
-    if (importer == 0) {
-        ::close(go[1]);
-        char c = 0;
-        if (::read(go[0], &c, 1) != 1)
-            ::_exit(2);
+    tvtest::THeldChildren importer(1, [&](int) {
         TRegistry::ResetCache();
         TZwEinstellungen settings;
         TZwPrinters printers;
         TNetPorts ports;
-        ::_exit(ImportConfiguration(file, settings, printers, ports) == TConfigImport::Imported ? 0 : 1);
-    }
-    ::close(go[0]);
+        return ImportConfiguration(file, settings, printers, ports) == TConfigImport::Imported ? 0 : 1;
+    });
 
     auto running = std::make_unique<TMainForm>();
     running->FormCreate();
     running->GetEinstellungen()->SetRasterX(7.5);  // this program's own change
-    ASSERT_EQ(::write(go[1], "x", 1), 1);
-    ::close(go[1]);
-    ASSERT_EQ(tvtest::WaitForChild(importer), 0) << "the import in the other process";
+    ASSERT_TRUE(importer.Release());
+    ASSERT_EQ(importer.Wait(), std::vector<int>{0}) << "the import in the other process";
     running.reset();
 
     TRegistry::ResetCache();

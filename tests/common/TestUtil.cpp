@@ -66,7 +66,11 @@ QString FixtureDir() { return QStringLiteral(TV_TEST_SOURCE_DIR); }
 #include <QDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -123,6 +127,72 @@ int WaitForChild(pid_t pid)
     if (got != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+THeldChildren::THeldChildren(int count, const std::function<int(int index)>& body)
+{
+    int start[2];
+    if (::pipe2(start, O_CLOEXEC) != 0) {
+        m_pids.assign(std::size_t(count), -1);
+        return;
+    }
+    for (int index = 0; index < count; ++index) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(start[1]);
+            // A byte each on release; the end of the pipe (a test that gave up) lets the
+            // child end without running body.
+            char c = 0;
+            ::_exit(::read(start[0], &c, 1) == 1 ? body(index) & 0xFF : 255);
+        }
+        m_pids.push_back(pid);
+    }
+    ::close(start[0]);
+    m_release = start[1];
+}
+
+THeldChildren::~THeldChildren()
+{
+    if (m_release >= 0)
+        ::close(m_release);
+    m_release = -1;
+    Wait();
+}
+
+bool THeldChildren::Release()
+{
+    if (m_release < 0)
+        return false;
+    const std::string bytes(m_pids.size(), 'x');
+    const bool told = ::write(m_release, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ::close(m_release);
+    m_release = -1;
+    return told;
+}
+
+std::vector<int> THeldChildren::Wait(std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    std::vector<int> codes;
+    for (pid_t& pid : m_pids) {
+        int status = 0;
+        pid_t got = -1;
+        while (pid > 0) {
+            got = ::waitpid(pid, &status, WNOHANG);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got != 0 || std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (pid > 0 && got == 0) {
+            ::kill(pid, SIGKILL);
+            WaitForChild(pid);
+        }
+        codes.push_back(pid > 0 && got == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        pid = -1;  // reaped
+    }
+    return codes;
 }
 
 bool DropFileRightsOverride()

@@ -33,7 +33,9 @@ TFileIdentity FileIdentityOf(const QString& path);
 
 }  // namespace tvtest
 
+#include <chrono>
 #include <functional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -65,6 +67,28 @@ bool DropFileRightsOverride();
 // Waits for a child process to end and returns its exit code; -1 when it did not exit
 // normally.
 int WaitForChild(pid_t pid);
+
+// Child processes started at once and held: each runs body(index) when Release() lets
+// them all go at the same moment, for races between processes; a child's result is its
+// exit code. body must not use GoogleTest assertions. Children never released end
+// without running body; the destructor waits for those not waited for.
+class THeldChildren {
+public:
+    THeldChildren(int count, const std::function<int(int index)>& body);
+    ~THeldChildren();
+    THeldChildren(const THeldChildren&) = delete;
+    THeldChildren& operator=(const THeldChildren&) = delete;
+    // False when not every child could be told.
+    bool Release();
+    // The exit codes in order of index; -1 for a child that could not be started, did
+    // not end normally or not within deadline (it is killed then: a deadlock must not
+    // hang the test).
+    std::vector<int> Wait(std::chrono::milliseconds deadline = std::chrono::minutes(2));
+
+private:
+    std::vector<pid_t> m_pids;
+    int m_release = -1;  // the write end of the pipe the children wait on, until released
+};
 
 // While one lives, file accesses of the calling thread obey the permission bits even
 // when the tests run as root: the thread's effective capabilities that override them

@@ -295,38 +295,27 @@ TEST_F(LockFile, OfTwoRacingProcessesExactlyOneWins)
     int failures = 0;
     for (int round = 0; round < kRounds && failures == 0; ++round) {
         QFile::remove(lock);
-        int start[2], results[2];
-        ASSERT_EQ(::pipe(start), 0);
+        int results[2];
         ASSERT_EQ(::pipe(results), 0);
-        pid_t pids[2];
-        for (pid_t& pid : pids) {
-            pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(start[1]);
-                ::close(results[0]);
-                char c = 0;
-                (void)::read(start[0], &c, 1);  // released together when the pipe closes
-                TLabelLock mine;
-                QString message;
-                const bool won = mine.Take(label, message);
-                // One report, written in one go: a flag and the text written.
-                const QByteArray report = (won ? "W" : "L") + mine.OwnText() + '\n';
-                (void)::write(results[1], report.constData(), size_t(report.size()));
-                ::_exit(0);
-            }
-        }
-        ::close(start[0]);
-        ::close(start[1]);
+        tvtest::THeldChildren children(2, [&](int) {
+            ::close(results[0]);
+            TLabelLock mine;
+            QString message;
+            const bool won = mine.Take(label, message);
+            // One report, written in one go: a flag and the text written.
+            const QByteArray report = (won ? "W" : "L") + mine.OwnText() + '\n';
+            (void)::write(results[1], report.constData(), size_t(report.size()));
+            return 0;
+        });
         ::close(results[1]);
+        ASSERT_TRUE(children.Release());
         QByteArray reports;
         char buffer[256];
         ssize_t n = 0;
         while ((n = ::read(results[0], buffer, sizeof buffer)) > 0)
             reports.append(buffer, n);
         ::close(results[0]);
-        for (const pid_t pid : pids)
-            ::waitpid(pid, nullptr, 0);
+        children.Wait();
         const QList<QByteArray> lines = reports.trimmed().split('\n');
         int winners = 0;
         QByteArray winnerText;

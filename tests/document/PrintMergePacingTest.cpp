@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -134,6 +135,21 @@ void ExpectExactCounts(TMerge& m, int printed, int labelsPerEntry)
     }
 }
 
+// Whether the printer was asked for its status after the k-th label (from 1) of the
+// events from 'from' on ended.
+bool AskedAfterLabel(const TState& s, qsizetype from, int k)
+{
+    int labels = 0;
+    for (qsizetype i = from; i < s.events.size(); ++i) {
+        const TEvent& e = s.events[i];
+        if (labels >= k && e.kind == QLatin1String("request") && e.detail == QLatin1String("~HS"))
+            return true;
+        if (e.kind == QLatin1String("label"))
+            ++labels;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Each label ends only once the next record's format has reached the printer (the
@@ -174,9 +190,13 @@ TEST(PrintMergePacing, TheNextRecordIsInThePrinterBeforeTheLastEnds)
 
 // A label with a counter waits for each record's labels before it builds the next (the
 // counter moves with the labels printed); with counters or without, the printer is
-// asked for its status again after each label's end, which is what ends a record.
+// asked for its status again after each label's end, which is what ends a record. Each
+// label ends only once the printer was asked after the one before it ended: a run that
+// missed a label's end lets the next one end, after the gate's deadline, with no
+// request between them.
 TEST(PrintMergePacing, EveryLabelsEndIsAskedAboutAndACounterWaitsForIt)
 {
+    constexpr int kRecords = 4;
     for (const bool counter : {false, true}) {
         SCOPED_TRACE(counter ? "with a counter" : "without counters");
         TMerge m;
@@ -185,26 +205,41 @@ TEST(PrintMergePacing, EveryLabelsEndIsAskedAboutAndACounterWaitsForIt)
             number = AddTextField(m.f.doc, QStringLiteral("Nummer"), dftSerienummer, QStringLiteral("1"));
             number->SetSerialNumberInc(1);
         }
-        m.sim.SetModes([](TModes& mo) { mo.msPerLabel = 100; });
-        m.MakeList({1, 1, 1, 1});
+        m.sim.SetModes([](TModes& mo) {
+            mo.msPerLabel = 100;
+            mo.labelsAllowed = 1;
+        });
+        m.MakeList(std::vector<int>(kRecords, 1));
+        printersim::TSimPrinter& sim = m.sim;
+        const qsizetype from = sim.Snapshot().events.size();
+        std::thread gate([&sim, from] {
+            for (int k = 1; k < kRecords; ++k) {
+                sim.WaitFor([from, k](const TState& s) { return AskedAfterLabel(s, from, k); }, 30000);
+                sim.SetModes([k](TModes& mo) { mo.labelsAllowed = k + 1; });
+            }
+        });
         std::uint8_t status = 9;
-        EXPECT_EQ(4, m.Print(status));
+        EXPECT_EQ(kRecords, m.Print(status));
+        gate.join();
         EXPECT_EQ(0, status);
         const std::vector<qsizetype> labels = m.Positions("label");
         const std::vector<qsizetype> requests = m.Positions("request", "~HS");
-        ASSERT_EQ(4u, labels.size());
-        for (const qsizetype label : labels)
-            EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [label](qsizetype r) { return r > label; }))
-                << "no request after the label at event " << label;
+        ASSERT_EQ(std::size_t(kRecords), labels.size());
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const qsizetype next = k + 1 < labels.size() ? labels[k + 1] : std::numeric_limits<qsizetype>::max();
+            EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                                    [&](qsizetype r) { return r > labels[k] && r < next; }))
+                << "label " << k + 1 << " ended and no request came before the next label ended";
+        }
         if (counter) {
             const std::vector<qsizetype> formats = m.Positions("format");
-            ASSERT_EQ(4u, formats.size());
+            ASSERT_EQ(std::size_t(kRecords), formats.size());
             for (std::size_t k = 1; k < formats.size(); ++k)
                 EXPECT_GT(formats[k], labels[k - 1]) << "a record built before the counter moved";
             EXPECT_EQ(QStringLiteral("5"), number->GetSerialNumberStart()) << "a step per label printed";
         }
         ExpectRequestsPaced(m);
-        ExpectExactCounts(m, 4, 1);
+        ExpectExactCounts(m, kRecords, 1);
     }
 }
 

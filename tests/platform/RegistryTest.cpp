@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,35 +24,12 @@ namespace {
 // child that did not end normally or not within the deadline (it is killed then).
 std::vector<int> RunTwoProcessesAtOnce(const std::function<int(char)>& body)
 {
-    int start[2];
-    if (::pipe(start) != 0)
-        return {-1, -1};
-    std::vector<pid_t> children;
-    for (const char id : {'A', 'B'}) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(start[1]);
-            TRegistry::ResetCache();
-            char c = 0;
-            (void)::read(start[0], &c, 1);  // both begin when the parent closes the pipe
-            ::_exit(body(id));
-        }
-        children.push_back(pid);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    std::vector<int> codes;
-    for (const pid_t pid : children) {
-        int status = -1;
-        const bool ended = pid > 0 && tvtest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                                        "a process to end", std::chrono::minutes(2));
-        if (pid > 0 && !ended) {
-            ::kill(pid, SIGKILL);  // a deadlock: the test must not hang with it
-            ::waitpid(pid, &status, 0);
-        }
-        codes.push_back(ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    }
-    return codes;
+    tvtest::THeldChildren children(2, [&](int index) {
+        TRegistry::ResetCache();  // the store as the parent held it is not this process's
+        return body(index == 0 ? 'A' : 'B');
+    });
+    children.Release();
+    return children.Wait();
 }
 
 }  // namespace
@@ -283,6 +257,51 @@ TEST(Registry, UpdateGroupLosesNoStepOfAnotherProcessOrThread)
         EXPECT_EQ(reg.GetValueNames().size(), kSteps) << id;
         reg.CloseKey();
     }
+}
+
+// While a thread holds the write lock, another thread's key closed without changes
+// writes nothing and so does not wait for it (a holder waiting for that thread would
+// wait for ever). A change of that thread is kept: it goes out with the holder's write
+// or, closed after it, in a write of its own.
+TEST(Registry, AKeyClosedWithoutChangesDoesNotWaitForTheWriteLock)
+{
+    const QString key = "SOFTWARE\\Zelvorn\\TrivaNTA\\Holder";
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("Name", "before");
+        reg.CloseKey();
+    }
+    std::atomic<bool> unchangedClosed{false};
+    std::atomic<bool> changedClosed{false};
+    std::thread unchanged, changed;
+    const bool written = TRegistry::UpdateGroup(TRootKey::HKEY_CURRENT_USER, [&] {
+        unchanged = std::thread([&] {
+            TRegistry reg;
+            if (reg.OpenKey(key, true) && reg.ReadString("Name") == QLatin1String("before"))
+                reg.CloseKey();
+            unchangedClosed = true;
+        });
+        EXPECT_TRUE(tvtest::WaitUntil([&] { return unchangedClosed.load(); }, "the unchanged key to close"));
+        changed = std::thread([&] {
+            TRegistry reg;
+            if (reg.OpenKey(key, true)) {
+                reg.WriteString("Other", "by the second thread");
+                reg.CloseKey();
+            }
+            changedClosed = true;
+        });
+        return QList<TRegistryChange>{TRegistryChange::String(key, "Name", "by the holder")};
+    });
+    unchanged.join();
+    changed.join();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(changedClosed);
+    TRegistry::ResetCache();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadString("Name"), QStringLiteral("by the holder"));
+    EXPECT_EQ(reg.ReadString("Other"), QStringLiteral("by the second thread"));
 }
 
 // Writes that leave the content as the file holds it do not touch the file; a key
