@@ -8,6 +8,7 @@
 #include "data/PrintHistorySpill.h"
 #include "data/Startwert.h"
 #include "labelfile/LabelFile.h"
+#include "platform/FileUtil.h"
 #include "platform/Types.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -241,7 +243,6 @@ void TDruckgeschichte::Clear()
 {
     // A save under way puts its archive back first: these entries were not saved.
     m_pendingArchive = TPrintHistoryArchive::TAppend();
-    m_bArchived = false;
     m_pendingHeld = 0;
     m_aZeilen.clear();
     m_bytes = 0;
@@ -286,7 +287,7 @@ void TDruckgeschichte::TrimToBound()
     // entries go out in pieces. Once writing out failed the entries stay in memory
     // until a save archives them: no count over them per entry, a long run stays
     // linear.
-    if (m_bArchived || m_bWriteOutFailed ||
+    if (m_pendingArchive.IsOpen() || m_bWriteOutFailed ||
         (GetCount() <= m_maxEntries + m_maxEntries / 8 && m_bytes <= m_maxBytes + m_maxBytes / 8))
         return;
     const int beyond = CountBeyondBound();
@@ -312,22 +313,19 @@ void TDruckgeschichte::TrimToBound()
 TPrintHistoryArchive::TSource TDruckgeschichte::ArchiveSource(int held, int& readError) const
 {
     // Oldest first: what was written out, then the oldest held, each in pieces. A piece
-    // of the written out that cannot be read back ends the source with readError set.
+    // of the written out that cannot be read back fails the append (which puts the
+    // archive back) with readError set.
     readError = 0;
-    auto spillOffset = std::make_shared<qint64>(0);
-    auto next = std::make_shared<int>(0);
-    return [this, held, &readError, spillOffset, next](QByteArray& lines) {
+    return [this, held, &readError, spillOffset = qint64(0), next = 0](QByteArray& lines) mutable {
         lines.clear();
-        if (readError != 0)
-            return false;
-        if (m_pSpill && *spillOffset < m_pSpill->GetSize()) {
-            if (m_pSpill->ReadLines(*spillOffset, kSpillPieceBytes, lines))
+        if (m_pSpill && spillOffset < m_pSpill->GetSize()) {
+            if (m_pSpill->ReadLines(spillOffset, kSpillPieceBytes, lines))
                 return true;
-            readError = errno != 0 ? errno : EIO;
-            return false;
+            readError = errno;
+            throw std::runtime_error(tvfile::ErrnoText(readError).toStdString());
         }
-        while (*next < held && lines.size() < kSpillPieceBytes)
-            lines += PrintHistoryLine(m_aZeilen[std::size_t((*next)++)]);
+        while (next < held && lines.size() < kSpillPieceBytes)
+            lines += PrintHistoryLine(m_aZeilen[std::size_t(next++)]);
         return !lines.isEmpty();
     };
 }
@@ -335,7 +333,6 @@ TPrintHistoryArchive::TSource TDruckgeschichte::ArchiveSource(int held, int& rea
 bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, unsigned newLabelMode)
 {
     m_pendingArchive = TPrintHistoryArchive::TAppend();
-    m_bArchived = false;
     m_pendingHeld = 0;
     m_save = TSaveState();
     m_note = TPrintHistoryNote();
@@ -351,18 +348,15 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, unsigned new
         TPrintHistoryArchive::TAppend append;
         const TPrintHistoryArchive::TOutcome outcome =
             TPrintHistoryArchive::Append(path, mode, ArchiveSource(held, readError), append, error);
-        if (outcome == TPrintHistoryArchive::TOutcome::Appended && readError != 0) {
+        if (readError != 0) {
             // The written out entries stay where they are rather than go without those
             // that could not be read.
-            if (!append.Undo(m_save.undoKept, m_save.undoError))
-                m_save.archive = path;
-            m_save.readError = QString::fromLocal8Bit(std::strerror(readError));
+            m_save.readError = tvfile::ErrnoText(readError);
             m_save.refusal = m_save.readError;
             return false;
         }
         if (outcome == TPrintHistoryArchive::TOutcome::Appended) {
             m_pendingArchive = std::move(append);
-            m_bArchived = true;
             m_pendingHeld = held;
             if (number > 1)
                 m_save.movedTo = path;
@@ -389,7 +383,7 @@ std::vector<TDruckgeschichteZeile> TDruckgeschichte::ReadWrittenOut()
     while (m_pSpill->ReadLines(offset, kSpillPieceBytes, lines))
         ParsePrintHistoryLines(lines, entries);
     if (offset < m_pSpill->GetSize() && m_save.readError.isEmpty())
-        m_save.readError = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+        m_save.readError = tvfile::ErrnoText(errno);
     m_save.unread = std::max(0, m_pSpill->GetCount() - int(entries.size()));
     return entries;
 }
@@ -397,9 +391,10 @@ std::vector<TDruckgeschichteZeile> TDruckgeschichte::ReadWrittenOut()
 void TDruckgeschichte::SaveToXml(const IXMLDocument& document)
 {
     // Written out but not archived: the label keeps them.
-    const std::vector<TDruckgeschichteZeile> writtenOut = m_bArchived ? std::vector<TDruckgeschichteZeile>()
-                                                                      : ReadWrittenOut();
-    const std::size_t from = m_bArchived ? std::size_t(m_pendingHeld) : 0;
+    const bool archived = m_pendingArchive.IsOpen();
+    const std::vector<TDruckgeschichteZeile> writtenOut = archived ? std::vector<TDruckgeschichteZeile>()
+                                                                   : ReadWrittenOut();
+    const std::size_t from = archived ? std::size_t(m_pendingHeld) : 0;
     if (writtenOut.empty() && from >= m_aZeilen.size())
         return;
     const IXMLlabeldataType root = GetLabelData(document);
@@ -414,10 +409,10 @@ void TDruckgeschichte::SaveToXml(const IXMLDocument& document)
 
 void TDruckgeschichte::EndSave(bool saved)
 {
-    if (m_bArchived) {
+    if (m_pendingArchive.IsOpen()) {
         if (saved) {
             m_pendingArchive.Commit();
-        } else if (m_pendingArchive.IsOpen() && !m_pendingArchive.Undo(m_save.undoKept, m_save.undoError)) {
+        } else if (!m_pendingArchive.Undo(m_save.undoKept, m_save.undoError)) {
             m_save.archive = m_pendingArchive.GetPath();
         }
         // Archived for good (also when taking it back failed with the entries whole in
@@ -429,7 +424,6 @@ void TDruckgeschichte::EndSave(bool saved)
         }
     }
     m_pendingArchive = TPrintHistoryArchive::TAppend();
-    m_bArchived = false;
     m_pendingHeld = 0;
     ComposeNote(saved);
 }

@@ -98,9 +98,12 @@ struct TPrintHistoryNote {
 // drops its newer entries.
 //
 // Every entry stays in exactly one place: an entry leaves the label only once it is in
-// the archive. When the archive's name is taken by something it may not append to, the
-// entries go to the next free archive name beside it; when no archive can be written,
-// the label keeps every entry. Entries that cannot be written out stay in memory.
+// the archive. When the archive cannot take them (its name is taken by something it may
+// not append to, another program's save holds it longer than the append waits, or it
+// cannot be opened), the entries go to the next archive name beside it that takes them
+// (an archive made there by an earlier save is appended to); when no archive can be
+// written, the label keeps every entry. Entries that cannot be written out stay in
+// memory.
 class TDruckgeschichte {
 public:
     static constexpr int kDefaultMaxEntries = 10000;
@@ -165,7 +168,8 @@ private:
     void EraseOldest(int count);
     static qint64 SizeOf(const TDruckgeschichteZeile& zeile);
     // The lines to archive, in pieces: what was written out, then the oldest held
-    // entries; readError set when the written out could not be read back.
+    // entries. When the written out cannot be read back it throws (the append is put
+    // back) with readError set.
     TPrintHistoryArchive::TSource ArchiveSource(int held, int& readError) const;
     // The written out entries the label keeps when no archive took them; unread counts
     // those that could not be read back.
@@ -180,9 +184,9 @@ private:
     // entry, until a save has archived them.
     bool m_bWriteOutFailed = false;
     std::unique_ptr<TPrintHistorySpill> m_pSpill;
-    // A save under way: the archive appended to and the held entries it took.
+    // A save under way that archived: the archive appended to (open until the save
+    // ends) and the held entries it took.
     TPrintHistoryArchive::TAppend m_pendingArchive;
-    bool m_bArchived = false;
     int m_pendingHeld = 0;
     TSaveState m_save;
     TPrintHistoryNote m_note;

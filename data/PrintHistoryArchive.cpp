@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -31,10 +32,11 @@ constexpr int kOpenAttempts = 20;
 // its entries (in the label or beside the archive) rather than wait on.
 constexpr int kLockWaitMs = 30000;
 constexpr int kLockStepMs = 20;
+std::atomic<int> g_lockWaitMs{kLockWaitMs};
 // Pieces of the file read when looking for the last lines.
 constexpr qint64 kScanPiece = 64 * 1024;
 
-QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+using tvfile::ErrnoText;
 
 std::function<void()>& BeforeLockHook()
 {
@@ -62,7 +64,7 @@ private:
 bool WriteAt(int fd, const QByteArray& bytes, qint64& offset, int& error)
 {
     if (!tvfile::WriteAllAt(fd, bytes.constData(), bytes.size(), offset)) {
-        error = errno != 0 ? errno : EIO;
+        error = errno;
         return false;
     }
     offset += bytes.size();
@@ -81,13 +83,7 @@ bool EndsWithTail(int fd, qint64 size)
     return size >= kTailSize && ReadAt(fd, size - kTailSize, kTailSize, last) && last == TPrintHistoryArchive::kTail;
 }
 
-void SyncFolderOf(const QString& path)
-{
-    const TFd folder(
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        ::fsync(folder.Get());
-}
+void SyncFolderOf(const QString& path) { tvfile::SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath())); }
 
 // Whether path still names the file open as fd.
 bool NamesFile(const QString& path, int fd)
@@ -263,7 +259,7 @@ bool Lock(int fd, QString& error)
             error = ErrnoText(errno);
             return false;
         }
-        if (waited >= kLockWaitMs) {
+        if (waited >= g_lockWaitMs.load()) {
             error = GetTranslatedText("IDT_PRINTHISTARCHIVE_BUSY");
             return false;
         }
@@ -325,6 +321,8 @@ unsigned TPrintHistoryArchive::ModeFor(const QString& labelFile, unsigned newLab
 
 void TPrintHistoryArchive::SetBeforeLockHook(std::function<void()> hook) { BeforeLockHook() = std::move(hook); }
 
+void TPrintHistoryArchive::SetLockWaitForTests(int ms) { g_lockWaitMs = ms < 0 ? kLockWaitMs : ms; }
+
 TPrintHistoryArchive::TOutcome TPrintHistoryArchive::Append(const QString& path, unsigned mode, const TSource& source,
                                                             TAppend& append, QString& error)
 {
@@ -349,19 +347,23 @@ TPrintHistoryArchive::TOutcome TPrintHistoryArchive::Append(const QString& path,
             error = ErrnoText(errno);
             return TOutcome::Refused;
         }
-        if (st.st_nlink == 0)
-            continue;  // the other program took back the append that made it
+        // While this one waited, the other program may have taken back the append that
+        // made the file, or the file may have been renamed or replaced: the lines go to
+        // the file under the archive's name.
+        if (!NamesFile(path, fd.Get()))
+            continue;
         if (st.st_nlink > 1) {
             error = GetTranslatedText("IDT_PRINTHISTARCHIVE_HARDLINK");
             return TOutcome::Refused;
         }
-        Narrow(fd.Get(), st, mode);
         qint64 size = qint64(st.st_size);
         if (size > 0 && !EndsWithTail(fd.Get(), size) && !MendCutEnd(fd.Get(), path, size, error))
             return TOutcome::Refused;
+        // Only a file known to be an archive has its rights narrowed.
+        Narrow(fd.Get(), st, mode);
         const bool removeOnUndo = made && size == 0;
 
-        // The first lines are there before the file is touched.
+        // The first lines are there before anything is appended.
         QByteArray lines;
         bool any = false;
         bool failed = false;
@@ -410,10 +412,10 @@ TPrintHistoryArchive::TOutcome TPrintHistoryArchive::Append(const QString& path,
 // ---------------------------------------------------------------------------------
 // One append
 
-TPrintHistoryArchive::TAppend::~TAppend()
+TPrintHistoryArchive::TAppend::~TAppend() { UndoOrTrace(); }
+
+void TPrintHistoryArchive::TAppend::UndoOrTrace()
 {
-    if (!IsOpen())
-        return;
     bool kept = false;
     QString error;
     if (!Undo(kept, error))
@@ -433,11 +435,7 @@ TPrintHistoryArchive::TAppend& TPrintHistoryArchive::TAppend::operator=(TAppend&
 {
     if (this == &other)
         return *this;
-    if (IsOpen()) {
-        bool kept = false;
-        QString error;
-        Undo(kept, error);
-    }
+    UndoOrTrace();
     m_fd = std::exchange(other.m_fd, -1);
     m_path = std::move(other.m_path);
     m_sizeBefore = other.m_sizeBefore;

@@ -32,20 +32,25 @@
 
 #include <functional>
 
-// The archive's name; the further names (number 2 and up) serve when that one is
-// taken by something the append refuses: "<label file>.history.<number>.xml".
+// The archive's name; the further names (number 2 and up, "<label file>.history.
+// <number>.xml") serve when the append is refused there: the name is taken by something
+// it may not append to, another program's save holds the file longer than the append
+// waits, or it cannot be opened. A further name may hold an archive of an earlier save.
 QString PrintHistoryArchivePath(const QString& labelFile, int number = 1);
 
 class TPrintHistoryArchive {
 public:
     // Gives the next piece of whole lines to append; false when there is none left.
-    // The first piece is asked for before the file is touched.
+    // The first piece is asked for before anything is appended. A source that throws
+    // fails the append (Failed, the file put back).
     using TSource = std::function<bool(QByteArray& lines)>;
 
     enum class TOutcome {
         Appended,
-        Refused,  // the file at that name is not one to append to (or cannot be opened)
-        Failed,   // a write failed; the file is as it was
+        // The file at that name is not one to append to, cannot be opened, or another
+        // program's save held it longer than the append waits.
+        Refused,
+        Failed,  // a write or the source failed; the file is as it was
     };
 
     // One append, locked until the label it belongs to was saved or not.
@@ -71,6 +76,8 @@ public:
 
     private:
         friend class TPrintHistoryArchive;
+        // Undo, a failure written to the trace (nothing for an append not open).
+        void UndoOrTrace();
         int m_fd = -1;
         QString m_path;
         qint64 m_sizeBefore = 0;
@@ -88,6 +95,9 @@ public:
     // For tests of two programs at one archive: called after the file was opened and
     // before it is locked. Empty: nothing.
     static void SetBeforeLockHook(std::function<void()> hook);
+    // For tests: how long an append waits for another program's lock before it is
+    // refused as busy; negative: the program's own wait (30 s).
+    static void SetLockWaitForTests(int ms);
 
     static constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<printhist>\n";
     static constexpr const char* kTail = "</printhist>\n";

@@ -30,8 +30,6 @@ TSaveStatus Fail(TSaveStatus status, const QString& reason, QString* error)
     return status;
 }
 
-QString ErrnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 QByteArray FolderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -107,6 +105,18 @@ TSaveStatus ResolveTarget(const QString& path, QByteArray& target, bool& exists,
 
 }  // namespace
 
+QString ErrnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+void SyncFolder(const QByteArray& folder)
+{
+    // A folder that cannot be synced leaves it to the kernel.
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
     qint64 done = 0;
@@ -150,16 +160,6 @@ namespace {
 bool Writable(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
 
 bool IsAccessError(int code) { return code == EACCES || code == EPERM || code == EROFS; }
-
-void SyncFolder(const QByteArray& folder)
-{
-    // The rename is done; a folder that cannot be synced leaves it to the kernel.
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 enum class TTempOutcome { Saved, UseInPlace, Failed };
 

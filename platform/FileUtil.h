@@ -94,6 +94,11 @@ bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset);
 // Reads size bytes from offset; false with errno set on an error or an end before them.
 bool ReadAllAt(int fd, QByteArray& bytes, qint64 size, qint64 offset = 0);
 
+// The system's text for an error number.
+QString ErrnoText(int code);
+// Syncs a folder, so that a name made or removed in it stays after a crash.
+void SyncFolder(const QByteArray& folder);
+
 // A stored file name as this platform sees it: every "\" read as "/".
 QString NormalizeStoredPath(const QString& path);
 

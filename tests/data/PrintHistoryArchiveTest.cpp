@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -422,6 +423,86 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
                      return firstDone.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
                  });
          }},
+        {"one program's save waits for another's to end",
+         [&](PrintHistoryArchive& t) {
+             // The first holds its save open, the archive locked, until the second is
+             // about to lock it too.
+             const TSignal appended;
+             const TSignal locking;
+             TResult result = twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     return p.Save(t.label, true, [&] {
+                         appended.Give();
+                         locking.Await();
+                     }, t.label + QStringLiteral(".first"));
+                 },
+                 [&](TProgram& p) {
+                     TPrintHistoryArchive::SetBeforeLockHook([&] { locking.Give(); });
+                     return appended.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
+                 });
+             EXPECT_FALSE(QFileInfo::exists(PrintHistoryArchivePath(t.label, 2)));
+             return result;
+         }},
+        {"the archive renamed while another program waits for it",
+         [&](PrintHistoryArchive& t) {
+             // The first renames the archive it appended to (as a user putting an old
+             // one aside) while the second has it open; the second's lines go to a new
+             // archive under the name.
+             const QString old = t.archive + QStringLiteral(".old");
+             const TSignal appended;
+             const TSignal opened;
+             TResult result = twoPrograms(
+                 t,
+                 [&](TProgram& p) {
+                     return p.Save(t.label, true, [&] {
+                         appended.Give();
+                         opened.Await();
+                         QFile::rename(t.archive, old);
+                     }, t.label + QStringLiteral(".first"));
+                 },
+                 [&](TProgram& p) {
+                     TPrintHistoryArchive::SetBeforeLockHook([&] { opened.Give(); });
+                     return appended.Await() && p.SaveAs(t.label, QStringLiteral(".second"));
+                 });
+             EXPECT_EQ(Range(1, 7), Archived(old));
+             EXPECT_EQ(Range(11, 17), Archived(t.archive));
+             result.places.push_back(Archived(old));
+             return result;
+         }},
+        {"another program holds the archive longer than a save waits",
+         [](PrintHistoryArchive& t) {
+             WriteFileBytes(t.archive, kUserArchive);
+             const TSignal locked;
+             const TSignal release;
+             TChild holder([&] {
+                 const int fd = ::open(QFile::encodeName(t.archive).constData(), O_RDWR | O_CLOEXEC);
+                 if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                     return 1;
+                 locked.Give();
+                 return release.Await() ? 0 : 2;
+             });
+             EXPECT_TRUE(locked.Await());
+             TPrintHistoryArchive::SetLockWaitForTests(100);
+             TProgram p;
+             p.Print(1, 10);
+             EXPECT_TRUE(p.Save(t.label));
+             TPrintHistoryArchive::SetLockWaitForTests(-1);
+             const QString next = PrintHistoryArchivePath(t.label, 2);
+             EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
+                                                        {t.archive, GetTranslatedText("IDT_PRINTHISTARCHIVE_BUSY"),
+                                                         next})),
+                       p.notes);
+             release.Give();
+             EXPECT_EQ(0, holder.Wait());
+             // Once it is free, the next save appends to it again.
+             p.Print(11, 20);
+             EXPECT_TRUE(p.Save(t.label));
+             EXPECT_EQ(1, p.notes.size());
+             EXPECT_EQ(Range(1, 7), Archived(next));
+             EXPECT_EQ(Range(8, 17), Archived(t.archive));
+             return TResult{{InLabelFile(t.label), Archived(next), Archived(t.archive)}, Range(1, 20)};
+         }},
         {"a hard link to a file of the user",
          takenName(
              [](PrintHistoryArchive& t) {
@@ -449,7 +530,7 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
                  return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
                                              {QStringLiteral("</printhist>")});
              })},
-        {"a label open read-only saved under another name",
+        {"a label saved under another name",
          [](PrintHistoryArchive& t) {
              TProgram p;
              p.Print(1, 10);
@@ -754,6 +835,7 @@ TEST_F(PrintHistoryArchive, TheArchiveIsAsPrivateAsTheLabel)
         mode_t umask;
         int archiveBefore;  // -1: none
         unsigned expected;
+        bool damaged = false;  // a file of the user's at the archive's name: left alone
     };
     const TCase cases[] = {
         {"a label for its owner alone", 0600, tvfile::kDocumentFileMode, 022, -1, 0600},
@@ -765,17 +847,21 @@ TEST_F(PrintHistoryArchive, TheArchiveIsAsPrivateAsTheLabel)
         {"a read-only label", 0444, tvfile::kDocumentFileMode, 022, -1, 0644},
         {"an archive made readable by all beside a private label", 0600, tvfile::kDocumentFileMode, 022, 0644, 0600},
         {"an archive kept private beside a readable label", 0644, tvfile::kDocumentFileMode, 022, 0600, 0600},
+        {"a file of the user's readable by all at the archive's name", 0600, tvfile::kDocumentFileMode, 022, 0644,
+         0644, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(label);
         QFile::remove(archive);
+        QFile::remove(PrintHistoryArchivePath(label, 2));
         if (c.labelMode >= 0) {
             WriteFileBytes(label, "label");
             ::chmod(QFile::encodeName(label).constData(), mode_t(c.labelMode));
         }
+        const QByteArray before = c.damaged ? QByteArray("Kisten von Hand gezählt: 12\n") : kUserArchive;
         if (c.archiveBefore >= 0) {
-            WriteFileBytes(archive, kUserArchive);
+            WriteFileBytes(archive, before);
             ::chmod(QFile::encodeName(archive).constData(), mode_t(c.archiveBefore));
         }
         const mode_t old = ::umask(c.umask);
@@ -789,7 +875,12 @@ TEST_F(PrintHistoryArchive, TheArchiveIsAsPrivateAsTheLabel)
         struct stat st {};
         ASSERT_EQ(0, ::stat(QFile::encodeName(archive).constData(), &st));
         EXPECT_EQ(c.expected, unsigned(st.st_mode & 0777)) << std::oct << (st.st_mode & 0777);
-        EXPECT_EQ(std::vector<int>{1}, Archived(archive));
+        if (c.damaged) {
+            EXPECT_EQ(before, ReadFileBytes(archive));
+            EXPECT_EQ(std::vector<int>{1}, Archived(PrintHistoryArchivePath(label, 2)));
+        } else {
+            EXPECT_EQ(std::vector<int>{1}, Archived(archive));
+        }
     }
 }
 
