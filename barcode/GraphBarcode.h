@@ -145,6 +145,7 @@ public:
     void RecalcSize();
     // These refits, and RefitToData, keep the box within the sizes and positions a
     // label file holds (GeometryLimits.h): a longer symbol runs past its box.
+
     // The content: the box refitted, then the text stored as the counter's start value
     // (counter), not at all (database column) or as the data. SetMask changes only a
     // counter's mask, and refits.
@@ -192,10 +193,6 @@ private:
     double SymbolLength(int moduleWidth, double ratio, const QString& data) const;
     // The length of the largest symbol not longer than mm (the settings stay).
     double LargestFittingLength(double mm);
-    // A side of the box as a label file holds it (0..989 mm).
-    double BoundedSide(double mm) const;
-    // The box's corner moved within the positions a label file holds.
-    void KeepCornerInRange();
     // The length runs along the width (orientations 1 and 3), else along the height.
     bool LengthAlongWidth() const { return m_Orientation == 1 || m_Orientation == 3; }
     // A loaded module width outside 1..GetMaxModuleWidth is clamped and traced.

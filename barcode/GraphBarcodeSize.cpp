@@ -3,8 +3,6 @@
 
 #include "barcode/GraphBarcode.h"
 
-#include "model/GeometryLimits.h"
-
 #include <cmath>
 
 namespace {
@@ -16,15 +14,6 @@ constexpr double kNoLength = -2147483647.0;
 constexpr double kKeepSettingsMm = 0.1;
 
 }  // namespace
-
-double TGraphBarcode::BoundedSide(double mm) const { return SizeRangeOf(GetType()).Clamp(mm); }
-
-void TGraphBarcode::KeepCornerInRange()
-{
-    const TValueRange position = PositionRangeOf(GetType());
-    SetXPos(position.Clamp(GetXPos()));
-    SetYPos(position.Clamp(GetYPos()));
-}
 
 TBarcodeBase* TGraphBarcode::SizeInfo() const
 {

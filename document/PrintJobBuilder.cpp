@@ -48,6 +48,7 @@ void TPrintJobBuilder::StartLabels(int labels, int across, bool singlePrintJobs)
     m_job.SetPrepareProgressMax(int(std::min<long long>(
         (long long)(m_document.m_aMainObjectVect.size()) * items, (long long)(INT_MAX))));
     m_step = 1;
+    m_movedWarned.clear();
     AddPrintWidthWarnings();
 }
 
@@ -62,25 +63,24 @@ void TPrintJobBuilder::AddPrintWidthWarnings()
     const QString printerName = m_printer.GetName();
     const QString headMm = QString::number(m_printer.GetWidth());
     if (const double row = m_document.GetGraphLabel()->GetPrintWidthMm(orientation); MmToDots(row, dpi) > head)
-        TGraphAtom::AddPrintWarning(
-            &m_job, FormatTranslatedText(QStringLiteral("IDT_LABELWIDERTHANPRINTER"),
-                                         {QString::number(row, 'f', 2), printerName, headMm}));
-    // The user objects; the fixed elements lie within the row above.
+        AddWarning(FormatTranslatedText(QStringLiteral("IDT_LABELWIDERTHANPRINTER"),
+                                        {QString::number(row, 'f', 2), printerName, headMm}));
+    // The user objects. The page and the next-label outline lie within the row above;
+    // the sync mark lies where it is put (WriteObject warns when it had to be moved onto
+    // the print area).
     const TGraphObjPtrVectType& objects = m_document.m_aMainObjectVect;
     for (std::size_t i = C_FirstUserElement; i < objects.size(); ++i) {
         const TGraphAtom* atom = objects[i];
-        if (!atom->GetPrintable())
-            continue;
-        double reach = 0.0;
-        for (int column = 1; column <= m_across; ++column) {
-            double first = 0.0, last = 0.0;
-            atom->GetPrintLineExtent(column, orientation, mirror, first, last);
-            reach = std::max(reach, last);
-        }
-        if (MmToDots(reach, dpi) > head)
-            TGraphAtom::AddPrintWarning(&m_job, FormatTranslatedText(QStringLiteral("IDT_OBJECTBEYONDPRINTER"),
-                                                                     {atom->GetName(), printerName, headMm}));
+        // Labels and gaps are not negative: the last column reaches furthest.
+        if (atom->GetPrintable() && MmToDots(atom->GetPrintLineEnd(m_across, orientation, mirror), dpi) > head)
+            AddWarning(FormatTranslatedText(QStringLiteral("IDT_OBJECTBEYONDPRINTER"),
+                                            {atom->GetName(), printerName, headMm}));
     }
+}
+
+void TPrintJobBuilder::AddWarning(const QString& text)
+{
+    m_job.AddMessageOnce(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
 }
 
 bool TPrintJobBuilder::BuildItems(int count)
@@ -199,9 +199,9 @@ bool TPrintJobBuilder::WriteObject(TGraphAtom* atom, int column)
 {
     atom->TakeFieldOriginMoved();
     atom->WriteZpl(&m_job, &m_printer, column);
-    if (atom->TakeFieldOriginMoved())
-        TGraphAtom::AddPrintWarning(
-            &m_job, FormatTranslatedText(QStringLiteral("IDT_FIELDORIGINMOVED"), {atom->GetName()}));
+    // Once per object and job, not per label; a text that changes may move on any label.
+    if (atom->TakeFieldOriginMoved() && m_movedWarned.insert(atom).second)
+        AddWarning(FormatTranslatedText(QStringLiteral("IDT_FIELDORIGINMOVED"), {atom->GetName()}));
     m_job.SetPrepareProgress(++m_step);
     ProcessPrintRunEvents(m_job.GetDescription().IsSilent());
     return !m_job.IsCancelled();

@@ -9,15 +9,17 @@
 // value k - 1 steps after column 1's; the caller saves them before and restores them
 // after, because the real counters move only as the printer reports labels printed.
 //
-// What will not print as the label shows is a warning of the job, naming the object:
-// a row of labels wider than the printer's head, an object reaching past it, and an
-// object whose field had to be moved onto the print area (a field never starts left
-// of or above it). The objects add their own (characters a printer font lacks).
+// What will not print as the label shows is a warning of the job, naming the object
+// where there is one: a row of labels wider than the printer's head, an object
+// reaching past it, and an object whose field had to be moved onto the print area (a
+// field never starts left of or above it). The objects add their own (characters a
+// printer font lacks).
 
 #include "printing/PrintJob.h"
 
 #include <QString>
 
+#include <unordered_set>
 #include <vector>
 
 class TEtikette;
@@ -47,6 +49,8 @@ public:
 private:
     // The warnings of a row wider than the printer's head, once per job.
     void AddPrintWidthWarnings();
+    // A warning also a silent run tells; a text the job holds already is not added again.
+    void AddWarning(const QString& text);
     // The objects of one column in print order; false when cancelled.
     bool WriteColumn(int column);
     // One object's code, the preparation bar advanced and events processed; false
@@ -60,6 +64,8 @@ private:
     int m_across = 1;
     int m_rows = 0;
     bool m_bSingle = false;
+    // The objects warned of as moved onto the print area in this job.
+    std::unordered_set<const TGraphAtom*> m_movedWarned;
 };
 
 // The items of a long run of single print jobs, built a part at a time: the first

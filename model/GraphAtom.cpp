@@ -456,6 +456,15 @@ void TGraphAtom::SaveUndoState()
     m_pEtikette->PushUndo();
 }
 
+double TGraphAtom::BoundedSide(double mm) const { return SizeRangeOf(m_Type).Clamp(mm); }
+
+void TGraphAtom::KeepCornerInRange()
+{
+    const TValueRange position = PositionRangeOf(m_Type);
+    SetXPos(position.Clamp(GetXPos()));
+    SetYPos(position.Clamp(GetYPos()));
+}
+
 // ---------------------------------------------------------------------------------
 // Printer code
 
@@ -501,34 +510,27 @@ QString TGraphAtom::GetZplFieldOrigin(int dpi, int column, std::uint8_t orientat
         X = MmToDots(offset + y, dpi);
         Y = MmToDots(labelWidth - x - m_dWidth, dpi);
     }
-    X += extraXDots;
-    Y += extraYDots;
-    if (X < 0 || Y < 0) {
+    return FieldOriginDots((long long)(X) + extraXDots, (long long)(Y) + extraYDots);
+}
+
+QString TGraphAtom::FieldOriginDots(long long x, long long y) const
+{
+    if (x < 0 || y < 0) {
         m_bFieldOriginMoved = true;
-        X = std::max(X, 0);
-        Y = std::max(Y, 0);
+        x = std::max(x, 0LL);
+        y = std::max(y, 0LL);
     }
     // Concatenated rather than formatted: this runs for every object of every label printed.
-    return QStringLiteral("^FO") + QString::number(X) + QLatin1Char(',') + QString::number(Y);
+    return QStringLiteral("^FO") + QString::number(x) + QLatin1Char(',') + QString::number(y);
 }
 
 bool TGraphAtom::TakeFieldOriginMoved() { return std::exchange(m_bFieldOriginMoved, false); }
 
-void TGraphAtom::GetPrintLineExtent(int column, std::uint8_t orientation, bool mirror, double& first,
-                                    double& last) const
+double TGraphAtom::GetPrintLineEnd(int column, std::uint8_t orientation, bool mirror) const
 {
     const bool rotated = orientation == 2 || orientation == 4;
-    first = ColumnOffsetMm(m_pEtikette, column, orientation, mirror) + (rotated ? m_dYPos : m_dXPos);
-    last = first + (rotated ? m_dHeight : m_dWidth);
-}
-
-void TGraphAtom::AddPrintWarning(TPrintJob* job, const QString& text)
-{
-    TPrintJobMessage message;
-    for (int i = job->GetMessageCount() - 1; i >= 0; --i)
-        if (job->GetMessage(i, message) && message.GetText() == text)
-            return;
-    job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
+    return ColumnOffsetMm(m_pEtikette, column, orientation, mirror) +
+           (rotated ? m_dYPos + m_dHeight : m_dXPos + m_dWidth);
 }
 
 // ---------------------------------------------------------------------------------

@@ -134,19 +134,15 @@ public:
     bool LoadFromXml(IXMLNode object, const QString& fileVersion);
 
     // "^FO%d,%d" of the object's position in printer dots on the label of the given
-    // column, for the job's orientation (1..4) and mirror flag. A printer takes field
-    // origins from 0 on: a field that would start left of or above the print area is
-    // moved onto its edge, and the object notes it (TakeFieldOriginMoved).
+    // column, for the job's orientation (1..4) and mirror flag, moved onto the print
+    // area where it would start left of or above it (FieldOriginDots).
     QString GetZplFieldOrigin(int dpi, int column, std::uint8_t orientation, bool mirror, int extraXDots,
                               int extraYDots, bool useX, double xMm, bool useY, double yMm) const;
     // Whether a field origin was moved onto the print area since the last call.
     bool TakeFieldOriginMoved();
-    // Where the box lies across the print line, in millimetres from the line's start,
-    // on the label of the column (as GetZplFieldOrigin places it): from first to last.
-    void GetPrintLineExtent(int column, std::uint8_t orientation, bool mirror, double& first, double& last) const;
-    // A warning of the job that the label does not print as it shows, told also by a
-    // silent run; a text the job holds already is not added again.
-    static void AddPrintWarning(TPrintJob* job, const QString& text);
+    // Where the box ends across the print line, in millimetres from the line's start,
+    // on the label of the column (as GetZplFieldOrigin places it).
+    double GetPrintLineEnd(int column, std::uint8_t orientation, bool mirror) const;
 
     void BeginTracking();
     // Commits the tracking copy; a negative width or height becomes positive with the
@@ -209,6 +205,14 @@ protected:
 
     // The label's left margin in design pixels when the object carries it, else 0.
     int LeftMarginPixels(double zoom) const;
+    // A side of the box as a label file holds it (SizeRangeOf the object's kind).
+    double BoundedSide(double mm) const;
+    // The box's corner moved within the positions a label file holds.
+    void KeepCornerInRange();
+    // "^FO" of a field origin in printer dots. A printer takes field origins from 0 on:
+    // one left of or above the print area is moved onto its edge, and the object notes
+    // it (TakeFieldOriginMoved).
+    QString FieldOriginDots(long long x, long long y) const;
 
     // A box in label millimetres.
     struct TMmBox {

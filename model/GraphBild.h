@@ -69,10 +69,8 @@ public:
     // decoded gives the missing-picture image, which is shown and printed in its place;
     // every print job then carries a warning that names the file.
     void LoadImage();
-    // Why the last load gave the missing-picture image (None when it did not), and the
-    // file it read.
+    // Why the last load gave the missing-picture image (None when it did not).
     TPictureFault GetPictureFault() const { return m_pictureFault; }
-    const QString& GetImageFilePath() const { return m_sImageFilePath; }
     // The display picture from the loaded one.
     void ApplyTransforms();
     // The print picture for a printer of dpi; rotated: the job prints the label turned.

@@ -124,7 +124,9 @@ void TGraphSync::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
     if (inverted)
         y = along - y - h;
 
-    QString line = QString::asprintf("^FO%lld,%lld", x, y);
+    // Counted from the row's or the label's end, a mark beyond it would start off the
+    // print area.
+    QString line = FieldOriginDots(x, y);
     if (w < h)
         line += QString::asprintf("^GB0,%d,%d^FS", h, w);
     else

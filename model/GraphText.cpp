@@ -190,9 +190,8 @@ void TGraphText::FitToText(const QString& text, bool shift)
     // The box grows no larger than a label file holds, so that a saved label loads as
     // it was: a text beyond that (a few characters at the largest sizes) runs past its
     // box, as it runs past any printer.
-    const TValueRange size = SizeRangeOf(GetType());
-    A = size.Clamp(A);
-    T = size.Clamp(T);
+    A = BoundedSide(A);
+    T = BoundedSide(T);
 
     // Along the text the aligned end stays (start, end or middle); across it the edge
     // on the origin's side stays.
@@ -243,9 +242,7 @@ void TGraphText::FitToText(const QString& text, bool shift)
     }
     // Growing towards the origin's side keeps the aligned end, which may move the box's
     // corner beyond the positions a file holds.
-    const TValueRange position = PositionRangeOf(GetType());
-    SetXPos(position.Clamp(GetXPos()));
-    SetYPos(position.Clamp(GetYPos()));
+    KeepCornerInRange();
 }
 
 QString TGraphText::CurrentContent() const

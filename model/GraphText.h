@@ -187,6 +187,8 @@ private:
     // Lines of the current text and the share of a line height the box spans across them.
     double LineFactor() const;
     double SnapAcross(double mm) const;
+    // Database, formula and counter texts may differ from one label of a job to the next.
+    bool ChangesPerLabel() const { return IsDatabaseField() || IsFormulaField() || IsSerialNumberField(); }
     void WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
     void WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int column, QString& trace);
     // The text as its printer font gets it: font H prints capitals only.

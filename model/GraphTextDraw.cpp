@@ -43,9 +43,10 @@ void TGraphText::Draw(TBitmap* bitmap, TRect& dirty, int scrollX, int scrollY, d
             canvas->Rectangle(outer);
         UniteRect(dirty, outer);
         // A printer-font text with characters its font cannot print gets a red frame,
-        // text borders shown or not (a report shows the text as printed instead).
+        // text borders shown or not (a report shows the text as printed instead); one
+        // that is not printed has nothing to warn of.
         const bool report = document && document->IsRenderingForReport();
-        if (!report && !editedHere && !GetUnprintableCharacters().isEmpty()) {
+        if (!report && !editedHere && GetPrintable() && !GetUnprintableCharacters().isEmpty()) {
             canvas->Pen.Color = clRed;
             canvas->Rectangle(outer);
             canvas->Rectangle(x0 - 3, y0 - 3, x1 + 3, y1 + 3);

@@ -84,8 +84,12 @@ void TGraphText::WriteZpl(TPrintJob* job, TZwPrinter* printer, int column)
         TV_ASSERT(job, "pPrintJob");
         TV_ASSERT(printer, "pPrinter");
         if (IsSerialNumberField() && IsBlankCounterMask(GetMask())) {
-            // Nothing to print, and nothing in the view either: the job says why.
-            AddPrintWarning(job, FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKEMPTYPRINT"), {GetName()}));
+            // Nothing to print, and nothing in the view either: the job says why (once,
+            // the mask being the same on every label).
+            if (job->IsFirstItem())
+                job->AddMessageOnce(TPrintJobMessage(
+                    TPrintJobMessage::pmWarning,
+                    FormatTranslatedText(QStringLiteral("IDT_COUNTERMASKEMPTYPRINT"), {GetName()}), true));
             trace += QStringLiteral("/EmptyMask");
         } else if (IsZebraFontName(m_sFontName)) {
             WritePrinterFontZpl(job, printer, column, trace);
@@ -152,20 +156,20 @@ void TGraphText::WritePrinterFontZpl(TPrintJob* job, TZwPrinter* printer, int co
     QString command = QStringLiteral("^CF") + letter + QLatin1Char(',') + QString::number(hd) + QLatin1Char(',') + QString::number(wd) + GetZplFieldReverse();
 
     const QString text = PrinterFontText(GetText());
-    if (const QString missing = UnprintableFieldCharacters(text, codePage); !missing.isEmpty()) {
-        AddUnprintableWarning(job, *printer, text, missing);
-        trace += QStringLiteral("/Unprintable");
-    }
+    // A text that is the same on every label is checked on the first.
+    if (job->IsFirstItem() || ChangesPerLabel())
+        if (const QString missing = UnprintableFieldCharacters(text, codePage); !missing.isEmpty()) {
+            AddUnprintableWarning(job, *printer, text, missing);
+            trace += QStringLiteral("/Unprintable");
+        }
 
     const double x = GetXPos(), y = GetYPos(), w = GetWidth(), h = GetHeight();
-    const QStringList lines = GetTextLines(GetText());
+    const QStringList lines = GetTextLines(text);
     const int n = int(lines.size());
     for (int i = 1; i <= n; ++i) {
-        QString line = lines[i - 1];
+        const QString& line = lines[i - 1];
         double lh = 0.0, L = 0.0;
         if (bitmapFont) {
-            if (font == zfFontH)
-                line = line.toUpper();
             double cw = 0.0, gap = 0.0, baseline = 0.0;
             GetZebraFontMetrics(font, code, mh, mw, lh, cw, gap, baseline);
             const int k = int(line.size());
@@ -228,7 +232,7 @@ void TGraphText::WriteScreenFontZpl(TPrintJob* job, TZwPrinter* printer, int col
     // must not share (and print) another column's positions.
     if (job->IsFirstItem())
         m_ColumnCache.erase(column);
-    const bool changing = IsDatabaseField() || IsFormulaField() || IsSerialNumberField();
+    const bool changing = ChangesPerLabel();
     if (!job->IsFirstItem() && !changing) {
         const auto cached = m_ColumnCache.find(column);
         if (cached != m_ColumnCache.end()) {
@@ -379,7 +383,7 @@ void TGraphText::AddUnprintableWarning(TPrintJob* job, const TZwPrinter& printer
                                                                      : "IDT_PRINTERFONTCHARS_CYRILLICLIST";
     }
     warning += QLatin1Char(' ') + GetTranslatedText(fix);
-    AddPrintWarning(job, warning);
+    job->AddMessageOnce(TPrintJobMessage(TPrintJobMessage::pmWarning, warning, true));
 }
 
 // ---------------------------------------------------------------------------------

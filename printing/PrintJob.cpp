@@ -365,6 +365,15 @@ void TPrintJob::AddSerialNrInfo(const TSerialNrInfo& info) { m_serialNrInfos.pus
 
 void TPrintJob::AddUserInputInfo(const TUserInputInfo& info) { m_userInputInfos.push_back(info); }
 
+void TPrintJob::AddMessageOnce(const TPrintJobMessage& message)
+{
+    const QString& text = message.GetText();
+    // From the end: a repeat is most likely the message added last.
+    if (std::none_of(m_messages.rbegin(), m_messages.rend(),
+                     [&text](const TPrintJobMessage& held) { return held.GetText() == text; }))
+        m_messages.push_back(message);
+}
+
 void TPrintJob::RemoveDuplicateMessages()
 {
     std::vector<TPrintJobMessage> kept;

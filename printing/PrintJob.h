@@ -319,6 +319,8 @@ public:
     void AddMessage(const TPrintJobMessage& message);
     void AddSerialNrInfo(const TSerialNrInfo& info);
     void AddUserInputInfo(const TUserInputInfo& info);
+    // Adds the message unless the job holds one with the same text.
+    void AddMessageOnce(const TPrintJobMessage& message);
     // Keeps the first of messages with equal texts.
     void RemoveDuplicateMessages();
     bool HasErrorMessages() const { return HasMessageKind(TPrintJobMessage::pmError); }

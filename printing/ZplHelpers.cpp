@@ -97,69 +97,53 @@ QByteArray AnsiToCodePage866(const QByteArray& text) { return MapBytes(text, kAn
 
 namespace {
 
-// The character the printer prints for c (one character of the text, a pair of
-// surrogates counting as one "?").
-QChar PrintedFieldChar(const QString& c, int conversion)
+// The code page the printer reads field data of a conversion in.
+TCodePage PrinterCodePage(int conversion)
 {
-    if (c.size() == 1 && c[0].unicode() < 0x80)
-        return c[0];
-    if (conversion == 1)
-        return CodePageToChar(TCodePage::Cp850, std::uint8_t(AnsiToCodePage850(EncodeCodePage(c, TCodePage::Cp1252))[0]));
-    if (conversion == 2)
-        return CodePageToChar(TCodePage::Cp866, std::uint8_t(AnsiToCodePage866(EncodeCodePage(c, TCodePage::Cp1251))[0]));
-    return CodePageToChar(TCodePage::Cp1252, std::uint8_t(EncodeCodePage(c, TCodePage::Cp1252)[0]));
+    return conversion == 1 ? TCodePage::Cp850 : conversion == 2 ? TCodePage::Cp866 : TCodePage::Cp1252;
 }
 
-// Calls f(start, length, character printed) for every character of text (a pair of
-// surrogates is one character of length 2).
-template <typename F>
-void ForEachPrintedChar(const QString& text, int conversion, F&& f)
+// The text as the printer gets it: one byte per character (a pair of surrogates is one
+// "?").
+QByteArray FieldBytes(const QString& text, int conversion)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        // Plain ASCII prints as it is in every code page: the common case stays cheap.
-        if (text[i].unicode() < 0x80) {
-            f(i, 1, text[i]);
-            continue;
-        }
-        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ? 2 : 1;
-        f(i, length, PrintedFieldChar(text.mid(i, length), conversion));
-        i += length - 1;
-    }
+    if (conversion == 1)
+        return AnsiToCodePage850(EncodeCodePage(text, TCodePage::Cp1252));
+    if (conversion == 2)
+        return AnsiToCodePage866(EncodeCodePage(text, TCodePage::Cp1251));
+    return EncodeCodePage(text, TCodePage::Cp1252);
 }
 
 }  // namespace
 
 QString PrintedFieldText(const QString& text, int conversion)
 {
-    QString printed;
-    printed.reserve(text.size());
-    ForEachPrintedChar(text, conversion, [&printed](qsizetype, qsizetype, QChar shown) { printed += shown; });
-    return printed;
+    return DecodeCodePage(FieldBytes(text, conversion), PrinterCodePage(conversion));
 }
 
 QString UnprintableFieldCharacters(const QString& text, int conversion)
 {
+    const QByteArray bytes = FieldBytes(text, conversion);
+    const TCodePage page = PrinterCodePage(conversion);
     QString missing;
-    ForEachPrintedChar(text, conversion, [&](qsizetype start, qsizetype length, QChar shown) {
-        if (length == 1 && text[start] == shown)
-            return;
-        const QString written = text.mid(start, length);
-        if (!missing.contains(written))
-            missing += written;
-    });
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (const char byte : bytes) {
+        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        // Plain ASCII prints as it is in every code page: the common case stays cheap.
+        if (length == 2 || (text[i].unicode() >= 0x80 && CodePageToChar(page, std::uint8_t(byte)) != text[i])) {
+            const QString written = text.mid(i, length);
+            if (!missing.contains(written))
+                missing += written;
+        }
+        i += length;
+    }
     return missing;
 }
 
 QString FormatZplFieldData(const QString& text, int conversion)
 {
-    QByteArray data;
-    if (conversion == 1)
-        data = AnsiToCodePage850(EncodeCodePage(text, TCodePage::Cp1252));
-    else if (conversion == 2)
-        data = AnsiToCodePage866(EncodeCodePage(text, TCodePage::Cp1251));
-    else
-        data = EncodeCodePage(text, TCodePage::Cp1252);
+    const QByteArray data = FieldBytes(text, conversion);
 
     const bool caret = data.contains('^');
     const bool tilde = data.contains('~');

@@ -657,6 +657,8 @@ const TZwDatabase* TfrmBarcode::DatabaseDefinition() const
     return document ? &document->GetDatabase() : nullptr;
 }
 
+void TfrmBarcode::ShowPage(QWidget* page) { PageControl->setCurrentWidget(page); }
+
 // ---------------------------------------------------------------------------------
 // Buttons
 

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -736,12 +735,7 @@ bool TContentSourcePages::CheckMaskOnOk()
     if (!rbSerienummer->isChecked() || !IsBlankCounterMask(edtMaske->text()))
         return true;
     ShowDialogMessage(GetTranslatedText("IDT_COUNTERMASKEMPTY"), int(TMsgIcon::Warning));
-    // The dialog's tab widget holds the page in a stack of its own.
-    for (QWidget* up = shDaten->parentWidget(); up; up = up->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
-            tabs->setCurrentWidget(shDaten);
-            break;
-        }
+    m_host.ShowPage(shDaten);
     edtMaske->setFocus();
     return false;
 }

@@ -43,6 +43,7 @@
 //   barcode dialog: its object).
 // - DatabaseDefinition: the label's database definition the table and column lists
 //   offer; null for none.
+// - ShowPage: brings one of the pages into view (OK refusing a field on it).
 //
 // Stored texts (data, mask, start value, table and column names) are shown in
 // plain-text widgets only; formulas are evaluated only by the data field's own parser.
@@ -78,6 +79,7 @@ public:
     virtual TDataField* FormulaTestField() = 0;
     virtual TLabelContext* FormulaTestLabel() = 0;
     virtual const TZwDatabase* DatabaseDefinition() const = 0;
+    virtual void ShowPage(QWidget* page) = 0;
 };
 
 struct TContentSourceOptions {

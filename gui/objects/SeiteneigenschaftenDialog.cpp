@@ -329,8 +329,9 @@ const TZwPrinter* TfrmSeiteneigenschaften::ChosenPrinter() const
     const TZwPrinters* printers = services ? services->GetPrinters() : nullptr;
     if (!printers)
         return nullptr;
-    const int entry = cboDrucker->currentIndex();
-    return entry <= 0 ? printers->GetDefaultPrinter() : printers->GetPrinter(entry - 1);
+    // By name, as OK stores it: the list's entries need not follow the printers' order.
+    return cboDrucker->currentIndex() <= 0 ? printers->GetDefaultPrinter()
+                                            : printers->FindPrinter(cboDrucker->currentText());
 }
 
 void TfrmSeiteneigenschaften::UpdatePrintWidthNote()

@@ -489,6 +489,8 @@ const TZwDatabase* TfrmText::DatabaseDefinition() const
     return document ? &document->GetDatabase() : nullptr;
 }
 
+void TfrmText::ShowPage(QWidget* page) { PageControl->setCurrentWidget(page); }
+
 // ---------------------------------------------------------------------------------
 // Buttons
 

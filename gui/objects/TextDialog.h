@@ -114,6 +114,7 @@ private:
     TDataField* FormulaTestField() override;
     TLabelContext* FormulaTestLabel() override;
     const TZwDatabase* DatabaseDefinition() const override;
+    void ShowPage(QWidget* page) override;
 
     void BuildForm();
     QWidget* BuildAppearancePage();

@@ -126,6 +126,19 @@ TEST(PrintFit, WhatCannotPrintAsShownIsWarnedAndKeptFromThePrinter)
          [](const QString&) { return QStringList{Warning("IDT_FIELDORIGINMOVED", {QStringLiteral("Box")})}; },
          {QStringLiteral("\\^FO0,15\\^FR\\^FWN\\^GB")},
          {QStringLiteral("^FO-")}},
+        {"a sync mark below the label, printed head first: its origin is counted from the "
+         "label's end and moved onto the edge",
+         [](TEtikette& doc) {
+             doc.SetOrientation(3);
+             doc.SetSyncMarkPrintable(true);
+             doc.SetSyncMarkXPos(5);
+             doc.SetSyncMarkYPos(40);
+         },
+         [](const QString&) {
+             return QStringList{Warning("IDT_FIELDORIGINMOVED", {QStringLiteral("Synchronmarke")})};
+         },
+         {QStringLiteral("\\^POI"), QStringLiteral("\\^FO\\d+,0\\^GB31,0,31\\^FS")},
+         {QStringLiteral("^FO-")}},
         {"a label wider than the printer: the print width stays the printer's",
          [](TEtikette& doc) {
              doc.SetLabelWidth(120);
@@ -165,8 +178,8 @@ TEST(PrintFit, WhatCannotPrintAsShownIsWarnedAndKeptFromThePrinter)
             for (const QString& pattern : row.inZpl)
                 EXPECT_TRUE(text.contains(QRegularExpression(pattern)))
                     << pattern.toStdString() << "\n" << text.left(600).toStdString();
-            for (const QString& piece : row.notInZpl)
-                EXPECT_FALSE(text.contains(piece)) << piece.toStdString() << "\n" << text.left(600).toStdString();
+            for (const QString& absent : row.notInZpl)
+                EXPECT_FALSE(text.contains(absent)) << absent.toStdString() << "\n" << text.left(600).toStdString();
         }
     }
 }

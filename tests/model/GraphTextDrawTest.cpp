@@ -252,16 +252,20 @@ TEST_F(GraphTextDrawTest, APrinterFontTextItCannotPrintIsMarked)
         QString content;
         QString font;
         bool marked;
+        bool printable;
     };
     const Case cases[] = {
-        {"Cyrillic in font A", QStringLiteral("Привет"), QStringLiteral("$ZebraFontA$"), true},
-        {"Cyrillic in a Cyrillic font", QStringLiteral("Привет"), QStringLiteral("$ZebraFont_CYRI_UN"), false},
-        {"German in font A", QStringLiteral("Größe"), QStringLiteral("$ZebraFontA$"), false},
-        {"a screen font prints every character", QStringLiteral("Привет"), kFont, false},
+        {"Cyrillic in font A", QStringLiteral("Привет"), QStringLiteral("$ZebraFontA$"), true, true},
+        {"Cyrillic in font A, not printed: never sent, nothing to warn of", QStringLiteral("Привет"),
+         QStringLiteral("$ZebraFontA$"), false, false},
+        {"Cyrillic in a Cyrillic font", QStringLiteral("Привет"), QStringLiteral("$ZebraFont_CYRI_UN"), false, true},
+        {"German in font A", QStringLiteral("Größe"), QStringLiteral("$ZebraFontA$"), false, true},
+        {"a screen font prints every character", QStringLiteral("Привет"), kFont, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         auto text = Text(c.content, c.font);
+        text->SetPrintable(c.printable);
         const TRect inner = InnerBox(*text, 1.0);
         const TBitmap bitmap = Draw(*text, 1.0);
         if (!c.marked) {

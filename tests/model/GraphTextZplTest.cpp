@@ -357,6 +357,25 @@ TEST_F(GraphTextZplTest, CharactersThePrinterFontLacksAreWarnedWithTheWayOut)
     }
 }
 
+// A fixed text is checked on a job's first label; a database value may differ on every
+// label, so a later label that brings characters the font lacks is warned of.
+TEST_F(GraphTextZplTest, AChangingTextIsCheckedOnEveryLabel)
+{
+    tvtest::TTestServices services;
+    auto text = Text(QStringLiteral("$ZebraFontA$"), QStringLiteral("AB"));
+    text->SetDataFieldTyp(dftDatenbank);
+    text->SetData(QStringLiteral("AB"));
+    Job job(&doc, 203, 1, false);
+    job.Write(*text, 1);
+    EXPECT_TRUE(Messages(*job.job, TPrintJobMessage::pmWarning).isEmpty());
+    job.NextLabel();
+    text->SetData(QStringLiteral("Привет"));
+    EXPECT_TRUE(job.Write(*text, 1).last().contains(QLatin1String("^FD??????")));
+    const QStringList warnings = Messages(*job.job, TPrintJobMessage::pmWarning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Привет"))) << warnings[0].toStdString();
+}
+
 // A counter whose mask holds nothing visible prints nothing, in either kind of font,
 // and the job says so.
 TEST_F(GraphTextZplTest, ACounterWithAnEmptyMaskWritesNothingAndIsWarned)
