@@ -351,7 +351,8 @@ TEST_F(TcpPort, TheSocketModuleServesOnePortAtATime)
 // The cancel of an end that cannot go back to the print run (the display went away):
 // every port that took print data is cancelled at once, a port that only asked for
 // status is left alone, and a port is cancelled once however often it is asked - the
-// print run's own cancel included.
+// print run's own cancel included. The count is of the ports cancelled by the call: a
+// port cancelled before belongs to a send that took its own count.
 TEST_F(TcpPort, CancellingThePrintingPortsReachesEachPrintingPortOnce)
 {
     m_sim.SetModes([](TModes& m) { m.msPerLabel = 50; });
@@ -367,7 +368,7 @@ TEST_F(TcpPort, CancellingThePrintingPortsReachesEachPrintingPortOnce)
     EXPECT_EQ(CancelPrintingPorts(5000), 1);
     EXPECT_TRUE(port.GetState()->CancelCommandsWritten()) << "written before the call returned";
     ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.requests.contains(QStringLiteral("~JA")); }, 5000));
-    EXPECT_EQ(CancelPrintingPorts(5000), 1) << "still printing as far as the list knows";
+    EXPECT_EQ(CancelPrintingPorts(5000), 0) << "cancelled before: not again, and not counted";
     port.Cancel();  // the send loop's own cancel, later
     EXPECT_TRUE(port.Close());
 
