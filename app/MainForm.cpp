@@ -375,10 +375,12 @@ void TMainForm::EndByDisplayLoss()
     // here (with the printer's count), every other printing port is cancelled, and the
     // cancel commands are given a moment to leave before the process ends.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDisplayLossCancelMs);
-    const int counted = TPrintSendLoop::CancelSendsOfThisThread(kDisplayLossCancelMs);
+    // A send counted here notes its own count as a lower bound when the printer did not
+    // answer; a port cancelled only below belongs to a send that cannot count.
+    TPrintSendLoop::CancelSendsOfThisThread(kDisplayLossCancelMs);
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (CancelPrintingPorts(int(std::max<long long>(0, left))) > counted)
+    if (CancelPrintingPorts(int(std::max<long long>(0, left))) > 0)
         NoteUnconfirmedCancel();
     WriteBatchResultFile();
     // The trace writer would be left with its last lines unwritten.

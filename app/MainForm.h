@@ -134,12 +134,13 @@ public:
     // process right after, so nothing here may wait for the event loop. The reason
     // ("IDT_DISPLAYLOST") goes to the trace and the result file as for a signal, unless
     // a signal's end came first; every print job counts as cancelled, and a port that
-    // is printing is cancelled at once ("~DN" and "~JA", waiting at most
-    // kDisplayLossCancelMs for them to be written); a send this thread runs also takes
-    // the printer's count at the cancel within that time (PrintSendLoop.h), any other
-    // leaves its count a lower bound; the result file is written with the labels
-    // counted, saying so when the count is a lower bound; the trace writes what it
-    // holds. May run on any thread.
+    // is printing is cancelled at once, waiting at most kDisplayLossCancelMs for the
+    // cancel commands to be written: a send this thread runs cancels as the user's
+    // cancel does ("~DN~HS~JA" to a printer with read-back) and takes the printer's
+    // count within that time (PrintSendLoop.h); any other port not cancelled yet gets
+    // "~DN" and "~JA", and its send's count is a lower bound. The result file is
+    // written with the labels counted, saying so when the count is a lower bound; the
+    // trace writes what it holds. May run on any thread.
     void EndByDisplayLoss();
     static constexpr int kDisplayLossCancelMs = 1000;
     static constexpr int kDisplayLossTraceMs = 1000;

@@ -149,8 +149,9 @@ void TMainForm::WriteBatchResultFile()
         copies = int(std::min<long long>(copies, kMaxPrintQuantity));
     const int printed = GetStartupLabelsPrinted();
     QString message = GetFirstStartupMessage();
-    // A cancel the printer did not answer: the count is the least it printed.
-    if (UnconfirmedCancelsInProcess() > m_startupUnconfirmedBase.load())
+    // A cancel the printer did not answer: the count is the least it printed (said
+    // once: a dropped connection's reason says it already).
+    if (UnconfirmedCancelsInProcess() > m_startupUnconfirmedBase.load() && !SaysAtLeastPrinted(message))
         message = (message + AtLeastPrintedText(printed, TUnconfirmedEnd::Cancelled)).trimmed();
     const QByteArray text = FormatResultFile(printed, copies, message);
     QString error;

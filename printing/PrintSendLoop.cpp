@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -31,22 +30,14 @@ void TracePrint(const QString& text)
     WriteTrace(kPrintTraceLevel, QStringLiteral("I"), QStringLiteral("Print"), text);
 }
 
-// The loops running, with their threads, for an end that cannot return to them.
-std::mutex g_liveLock;
-std::vector<std::pair<TPrintSendLoop*, std::thread::id>> g_liveLoops;
+// The loops running on this thread, for an end that cannot return to them (it takes
+// only the loops of its own thread).
+thread_local std::vector<TPrintSendLoop*> t_liveLoops;
 
 class TLiveLoop {
 public:
-    explicit TLiveLoop(TPrintSendLoop* loop) : m_pLoop(loop)
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        g_liveLoops.emplace_back(loop, std::this_thread::get_id());
-    }
-    ~TLiveLoop()
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        std::erase_if(g_liveLoops, [this](const auto& live) { return live.first == m_pLoop; });
-    }
+    explicit TLiveLoop(TPrintSendLoop* loop) : m_pLoop(loop) { t_liveLoops.push_back(loop); }
+    ~TLiveLoop() { std::erase(t_liveLoops, m_pLoop); }
     TLiveLoop(const TLiveLoop&) = delete;
     TLiveLoop& operator=(const TLiveLoop&) = delete;
 
@@ -382,7 +373,7 @@ void TPrintSendLoop::AccountReply()
     AccountStatus(reply.remaining, reply.formats);
 }
 
-void TPrintSendLoop::AccountStatus(int remaining, const int formats)
+void TPrintSendLoop::AccountStatus(int remaining, int formats)
 {
     // Formatted only for a trace that takes it: replies come up to 50 times a second.
     if (TraceWanted(kPrintTraceLevel))
@@ -507,10 +498,8 @@ QString TPrintSendLoop::StallReason(const TCounters& counters)
             return closed;
         // The printer may have printed what it held after its last reply: the count
         // is what that reply confirmed, and no more is known.
-        const int confirmed = m_bFinishing && m_job.m_portSend.inPrint
-                                  ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted()
-                                  : m_pacing.GetLabelsPrinted();
-        return closed + AtLeastPrintedText(confirmed, TUnconfirmedEnd::Dropped);
+        m_bBoundInReason = true;
+        return closed + AtLeastPrintedText(ConfirmedLabels(), TUnconfirmedEnd::Dropped);
     }
     // The loop's own status requests are no progress of the job.
     const int sent = int(unsigned(counters.sent) - m_requestBytes);
@@ -587,7 +576,10 @@ void TPrintSendLoop::CancelAndCount(TCancelBound bound, int boundMs)
     m_formatEnds.clear();
     m_requestEnds.clear();
     if (!readBack || (m_pacing.GetJob().blankLabelJob && !m_job.m_portSend.inPrint)) {
+        // Without read-back the formats dropped no longer count printed: the counters
+        // move back by them.
         m_pacing.OnDropped(dropped);
+        AdvanceCounters(m_pacing, m_labelsNoted);
         return;
     }
     std::optional<TZwPrinterStatus::THsReply> reply;
@@ -619,12 +611,19 @@ void TPrintSendLoop::CancelAndCount(TCancelBound bound, int boundMs)
     }
     if (!MayHaveLabelsInPrinter())
         return;
-    const int confirmed = m_pacing.GetLabelsPrinted() +
-                          (m_job.m_portSend.inPrint ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted() : 0);
+    NoteUnconfirmedCancel();
+    // A dropped connection's reason said so already: the log says it once.
+    if (m_bBoundInReason)
+        return;
     WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"),
                QStringLiteral("Der Drucker hat seinen Stand beim Abbruch nicht gemeldet") +
-                   AtLeastPrintedText(confirmed, TUnconfirmedEnd::Cancelled));
-    NoteUnconfirmedCancel();
+                   AtLeastPrintedText(ConfirmedLabels(), TUnconfirmedEnd::Cancelled));
+}
+
+int TPrintSendLoop::ConfirmedLabels() const
+{
+    return m_pacing.GetLabelsPrinted() +
+           (m_job.m_portSend.inPrint ? m_job.m_portSend.inPrint->pacing.GetLabelsPrinted() : 0);
 }
 
 bool TPrintSendLoop::DrainAfterCancel(TClock::time_point deadline, bool stalled)
@@ -662,22 +661,18 @@ bool TPrintSendLoop::MayHaveLabelsInPrinter() const
     return m_job.m_portSend.inPrint.has_value() || (!m_pacing.GetJob().blankLabelJob && m_pacing.HasUnconfirmed());
 }
 
-int TPrintSendLoop::CancelSendsOfThisThread(int waitMs)
+void TPrintSendLoop::CancelSendsOfThisThread(int waitMs)
 {
     std::vector<TPrintSendLoop*> loops;
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        for (const auto& [loop, thread] : g_liveLoops)
-            if (thread == std::this_thread::get_id() && loop->m_bAtRest)
-                loops.push_back(loop);
-    }
+    for (TPrintSendLoop* loop : t_liveLoops)
+        if (loop->m_bAtRest)
+            loops.push_back(loop);
     const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(std::max(0, waitMs));
     for (TPrintSendLoop* loop : loops) {
         loop->m_job.SetCancelled();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
         loop->CancelAndCount(TCancelBound::ProgramEnd, int(std::max<long long>(0, left)));
     }
-    return int(loops.size());
 }
 
 bool TPrintSendLoop::PassOutcomeKnown(unsigned seenReplies)

@@ -84,9 +84,8 @@ public:
     // display went away: Qt ends the process from inside the event processing): the
     // sends of the calling thread, waiting in their event processing, cancel their
     // ports and take the printer's count as a cancel does, within waitMs in all; they
-    // are not settled. Returns how many sends did so; ports of other threads' sends
-    // are left to the caller.
-    static int CancelSendsOfThisThread(int waitMs);
+    // are not settled. Ports of other threads' sends are left to the caller.
+    static void CancelSendsOfThisThread(int waitMs);
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -151,6 +150,8 @@ private:
     long long QueuedEnd() const;
     // Whether labels of this send or of one handed over may be in the printer.
     bool MayHaveLabelsInPrinter() const;
+    // The labels of this send and of one handed over that replies confirmed printed.
+    int ConfirmedLabels() const;
     // Waits out the pass: at most kPassMs, ending as soon as what the next pass does
     // is known (PassOutcomeKnown) or a request falls due.
     void EndPass();
@@ -187,6 +188,8 @@ private:
     // answered.
     std::deque<long long> m_requestEnds;
     bool m_bCancelCounted = false;  // CancelAndCount ran
+    // The reason the run stopped (a dropped connection) says the count is a lower bound.
+    bool m_bBoundInReason = false;
     // Waiting in the application's events, with the loop's state whole: an end of the
     // program that never comes back may cancel and count it (CancelSendsOfThisThread).
     bool m_bAtRest = false;

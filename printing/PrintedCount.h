@@ -12,6 +12,8 @@ enum class TUnconfirmedEnd { Dropped, Cancelled };
 // " (gedruckt: mindestens N Etikett(en), die der Drucker vor der Trennung / vor dem
 // Abbruch gemeldet hat; weitere können gedruckt sein)", to follow a message.
 QString AtLeastPrintedText(long long labels, TUnconfirmedEnd end);
+// Whether text already says so (a dropped connection's reason carries it).
+bool SaysAtLeastPrinted(const QString& text);
 
 // A cancelled send whose count is a lower bound (any thread); how many there were in
 // this process so far.

@@ -15,7 +15,7 @@ TSendPacing::TSendPacing(const TJob& job) : m_job(job)
 TSendPacing::TAction TSendPacing::OnPassWithoutReadBack()
 {
     m_bWaiting = false;
-    SetPrinted(m_job.singleJobs ? (long long)m_job.copies * m_released * m_job.across : m_total, true);
+    SetPrinted(ReleasedLabels(), true);
     return m_bAllReleased ? TAction::Wait : TAction::Release;
 }
 
@@ -41,7 +41,7 @@ TSendPacing::TAction TSendPacing::OnReply(int remaining, int formats)
         return TAction::RequestStatus;
     }
     m_bWaiting = false;
-    SetPrinted(m_job.singleJobs ? copies * m_released * across : m_total, true);
+    SetPrinted(ReleasedLabels(), true);
     return m_bAllReleased ? TAction::Wait : TAction::Release;
 }
 
@@ -62,7 +62,15 @@ void TSendPacing::OnReleased(int formats, bool allReleased)
     m_bWaiting = true;
 }
 
-void TSendPacing::OnDropped(int formats) { m_released -= std::clamp(formats, 0, m_released); }
+void TSendPacing::OnDropped(int formats)
+{
+    formats = std::clamp(formats, 0, m_released);
+    m_released -= formats;
+    // Without read-back every pass counted the released formats printed; those the
+    // cancel dropped never reached the printer. (A file port counts only what it wrote.)
+    if (formats > 0 && !m_job.readBack && !m_job.writtenIsPrinted)
+        SetPrinted(m_released == 0 ? 0 : ReleasedLabels(), true);
+}
 
 void TSendPacing::SetPrinted(long long printed, bool advance)
 {
@@ -83,10 +91,12 @@ int TSendPacing::TakeCounterSteps()
 
 bool TSendPacing::HasUnconfirmed() const
 {
-    if (m_released == 0)
-        return false;
-    const long long released = m_job.singleJobs ? (long long)m_job.copies * m_released * m_job.across : m_total;
-    return m_printed < released;
+    return m_released > 0 && m_printed < ReleasedLabels();
+}
+
+long long TSendPacing::ReleasedLabels() const
+{
+    return m_job.singleJobs ? (long long)m_job.copies * m_released * m_job.across : m_total;
 }
 
 int TSendPacing::GetLabelsPrinted() const

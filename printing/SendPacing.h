@@ -55,7 +55,8 @@ public:
     void OnReleased(int formats, bool allReleased);
     // A cancel dropped the last `formats` released before they reached the printer:
     // they no longer count as released (a reply that finds the printer idle would
-    // otherwise count them printed).
+    // otherwise count them printed), and a printer without read-back no longer counts
+    // them printed.
     void OnDropped(int formats);
 
     // The send ended on the printer's last word (its reply to a cancel): the counters
@@ -78,6 +79,8 @@ public:
 
 private:
     void SetPrinted(long long printed, bool advance);
+    // The labels of the released formats (with single print jobs), else the job's.
+    long long ReleasedLabels() const;
 
     TJob m_job;
     long long m_total = 0;

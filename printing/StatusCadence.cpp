@@ -4,7 +4,6 @@
 
 void TStatusCadence::OnReply(double nowMs, int remaining, int formats)
 {
-    m_bTaken = true;
     m_takenAt = nowMs;
     if (m_bSeen && remaining == m_remaining && formats == m_formats)
         return;
@@ -29,13 +28,12 @@ void TStatusCadence::OnReply(double nowMs, int remaining, int formats)
 
 void TStatusCadence::OnSendStart(double nowMs)
 {
-    m_bTaken = true;
     m_takenAt = nowMs;
 }
 
 double TStatusCadence::AfterLastReply(double at) const
 {
-    return m_bTaken ? std::max(at, m_takenAt + kMinGapMs) : at;
+    return std::max(at, m_takenAt + kMinGapMs);
 }
 
 double TStatusCadence::NextRequestBehindBatchAt(double lastRequestMs) const

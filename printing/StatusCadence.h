@@ -15,6 +15,8 @@
 // would let a request leave up to one early). Reported counts may be anything a
 // printer sends (the whole int range): nothing here overflows on them.
 
+#include <limits>
+
 class TStatusCadence {
 public:
     static constexpr int kMinGapMs = 20;
@@ -28,8 +30,7 @@ public:
     // behind the batch waits kMinGapMs from here, as behind any batch released on a
     // fresh reply. Timed from when the send before saw it, the request may leave with
     // the batch, and its reply then shows the format still waiting and costs another
-    // request (a merge with a counter, whose rows wait for each other, went from 22.7
-    // to 32.9 ms per row at 20 ms per label without this).
+    // request (a merge whose rows wait for each other pays it on every row).
     void OnSendStart(double nowMs);
     // The earliest time for the next request while waiting for the printer, when the
     // last went out at lastRequestMs.
@@ -47,8 +48,8 @@ private:
     int m_remaining = 0;
     int m_formats = 0;
     double m_changedAt = 0;  // when the report last changed
-    bool m_bTaken = false;
-    double m_takenAt = 0;    // when the loop last took a reply (or a send started)
+    // When the loop last took a reply (or a send started); none taken: no bound.
+    double m_takenAt = -std::numeric_limits<double>::infinity();
     // The last fall of the labels remaining of the format in print, for the pace.
     bool m_bStepKnown = false;
     double m_stepAt = 0;

@@ -211,6 +211,7 @@ BENCHMARK(BM_MergePrint)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray temp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(dir.path() + QStringLiteral("/missing")));
     TMergeResult r10, r20, r40;
@@ -220,7 +221,10 @@ void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
         r20 = MergePrint(20000);
         r40 = MergePrint(40000);
     }
-    qputenv("TMPDIR", temp);
+    if (hadTemp)
+        qputenv("TMPDIR", temp);
+    else
+        qunsetenv("TMPDIR");
     state.counters["s_10000_rows"] = r10.seconds;
     state.counters["s_20000_rows"] = r20.seconds;
     state.counters["s_40000_rows"] = r40.seconds;

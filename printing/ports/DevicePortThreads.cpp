@@ -12,7 +12,6 @@
 
 namespace {
 
-// A cancelled port's "~DN" and "~JA" get this long to leave while it closes.
 constexpr int kRetryMs = 500;
 constexpr int kSenderSettleMs = 500;
 constexpr int kReceiverStopMs = 1000;
@@ -269,7 +268,7 @@ void TDeviceSenderThread::DeliverCancelCommands()
     // A file that holds no print data of this port keeps what it holds.
     if (!m_pState->IsCancelling() || !m_pDevice || !m_pDevice->IsFileStarted())
         return;
-    // A device that took nothing since the cancel gets no more time at its close.
+    // The cancel commands may leave up to kCancelDeliveryMs after the cancel, no later.
     const auto deadline = m_pState->CancelDeliveryDeadline();
     QByteArray text;
     while (m_pState->TakeCancelCommand(text)) {

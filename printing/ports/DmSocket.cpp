@@ -211,13 +211,15 @@ void TdmSocket::Close(TClock::time_point drainUntil, bool discardUnsent)
     }
     ::shutdown(m_socket, SHUT_WR);
     m_bClosing = true;
-    // At least what has arrived is read, however short the time.
+    // At least what has arrived is read, however short the time; a printer that keeps
+    // sending does not hold the close beyond drainUntil.
     while (!m_bPeerClosed && m_socket >= 0) {
         const int ms = MsLeft(drainUntil);
+        const bool last = ms <= 0;
         pollfd p{m_socket, POLLIN, 0};
         if (::poll(&p, 1, ms) > 0)
             ReadAvailable();
-        else if (ms <= 0)
+        if (last)
             break;
     }
     CloseSocket();

@@ -52,8 +52,10 @@ int CancelPrintingPorts(int waitMs)
                 if (state->IsOpen() && state->HasTakenPrintData())
                     printing.push_back(std::move(state));
     }
+    int cancelled = 0;
     for (const std::shared_ptr<TZwComState>& state : printing)
-        state->Cancel();
+        if (state->Cancel())
+            ++cancelled;
     for (;;) {
         const bool allOut = std::all_of(printing.begin(), printing.end(), [](const std::shared_ptr<TZwComState>& s) {
             return !s->IsOpen() || s->CancelCommandsWritten();
@@ -62,5 +64,5 @@ int CancelPrintingPorts(int waitMs)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLookMs));
     }
-    return int(printing.size());
+    return cancelled;
 }

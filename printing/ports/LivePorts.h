@@ -19,5 +19,5 @@ void UnregisterLivePort(const TZwComState* state);
 // "~DN" and "~JA" ahead of anything else (once per port: one the print run cancelled
 // already is not cancelled again). Then waits until every cancelled port has written
 // them, at most waitMs in all; a port that closes meanwhile is not waited for.
-// Returns the number of ports that were printing (cancelled now or before).
+// Returns the number of ports cancelled by this call (not those cancelled before).
 int CancelPrintingPorts(int waitMs);

@@ -136,7 +136,7 @@ void TNetSenderThread::DeliverCancelCommands()
 {
     if (!m_pState->IsCancelling())
         return;
-    // A printer that took nothing since the cancel gets no more time at the close.
+    // The cancel commands may leave up to kCancelDeliveryMs after the cancel, no later.
     const auto deadline = m_pState->CancelDeliveryDeadline();
     QByteArray text;
     while (m_pState->TakeCancelCommand(text)) {

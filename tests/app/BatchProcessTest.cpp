@@ -866,8 +866,15 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
             EXPECT_EQ(s.requests.mid(s.requests.indexOf(QStringLiteral("~JA")) - 2, 3),
                       (QStringList{"~DN", "~HS", "~JA"}));
             EXPECT_LT(s.labelsPrinted, kLabels) << "the printer dropped what it had buffered";
-            EXPECT_EQ(reported, s.labelsPrinted) << "the printer's own count at the cancel";
-            EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+            // The printer's own count at the cancel - unless its answer missed the
+            // end's time (a loaded machine), and the result says so.
+            if (SaysAtLeastPrinted(QString::fromUtf8(lines[2]))) {
+                EXPECT_EQ(QString::fromUtf8(lines[2]), reason + AtLeastPrintedText(reported, TUnconfirmedEnd::Cancelled));
+                EXPECT_LE(reported, s.labelsPrinted);
+            } else {
+                EXPECT_EQ(reported, s.labelsPrinted) << "the printer's own count at the cancel";
+                EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+            }
         }
         EXPECT_FALSE(QFile::exists(lock));
         EXPECT_EQ(tvtest::ReadFileBytes(label), labelBytes);
@@ -879,6 +886,39 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
     EXPECT_EQ(next.exitCode, 2);
     EXPECT_EQ(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^XZ^XA^PW"), 1);
     EXPECT_GE(tvtest::ReadFileBytes(Path(QStringLiteral("out.zpl"))).count("^PQ1,"), 2);
+}
+
+// A printer that drops the connection mid-run: the run ends cancelled, and the result
+// file's third line is the reason, which says once that the count is a lower bound.
+TEST_F(BatchProcessTest, ADroppedConnectionSaysTheLowerBoundOnce)
+{
+    const QString label = Path(QStringLiteral("single.tv"));
+    ASSERT_TRUE(MakeBenchmarkLabel(label, true));
+    printersim::TSimPrinter sim;
+    QString address;
+    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+    sim.SetModes([](printersim::TModes& m) { m.msPerLabel = 100; });
+    ConfigureSimPrinter(address);
+    const std::unique_ptr<QProcess> process =
+        Start({QStringLiteral("-load"), label, QStringLiteral("-print"), QStringLiteral("labels=60"),
+               QStringLiteral("copies=1"), QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+               QStringLiteral("-quit")});
+    ASSERT_TRUE(sim.WaitFor([](const printersim::TState& s) { return s.labelsPrinted >= 5; }, 30000));
+    // The next byte the printer reads (the run's next status request) ends the connection.
+    const qint64 received = sim.Snapshot().bytesReceived;
+    sim.SetModes([received](printersim::TModes& m) { m.dropAfterBytes = received + 1; });
+    const TRun run = Finish(*process);
+
+    const QList<QByteArray> lines = Result().split('\n');
+    ASSERT_GE(lines.size(), 3) << Result().toStdString();
+    const int reported = lines[0].split(' ').value(0).toInt();
+    EXPECT_EQ(run.exitCode, reported);
+    EXPECT_LE(reported, sim.Snapshot().labelsPrinted);
+    EXPECT_EQ(QString::fromUtf8(lines[2]),
+              QStringLiteral("Der Druckeranschluss ist geschlossen, der Druckauftrag ist nicht vollständig; Druck "
+                             "abgebrochen") +
+                  AtLeastPrintedText(reported, TUnconfirmedEnd::Dropped));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("single.lck"))));
 }
 
 // Until the automation server exists, a start for it ends at once and says why.

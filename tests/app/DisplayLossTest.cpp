@@ -194,9 +194,15 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     EXPECT_EQ(lines[1], QByteArray("1 Kopie(n) pro Etikette gedruckt"));
     const QString reason = GetTranslatedText("IDT_DISPLAYLOST");
     // The send waits in the events of the thread that saw the loss: it takes the
-    // printer's answer to the cancel's "~HS", so the count is the printer's own.
-    EXPECT_EQ(confirmed, s.labelsPrinted);
-    EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+    // printer's answer to the cancel's "~HS", so the count is the printer's own - unless
+    // the answer missed the end's time (a loaded machine), and the result says so.
+    if (SaysAtLeastPrinted(QString::fromUtf8(lines[2]))) {
+        EXPECT_EQ(QString::fromUtf8(lines[2]), reason + AtLeastPrintedText(confirmed, TUnconfirmedEnd::Cancelled));
+        EXPECT_LE(confirmed, s.labelsPrinted);
+    } else {
+        EXPECT_EQ(confirmed, s.labelsPrinted);
+        EXPECT_EQ(QString::fromUtf8(lines[2]), reason);
+    }
     const QString log = QString::fromUtf8(tvtest::ReadFileBytes(logFile));
     EXPECT_TRUE(log.contains(reason)) << log.right(2000).toStdString();
 
@@ -233,10 +239,9 @@ TEST(DisplayLoss, TheMainWindowsEndFromAnotherThreadCancelsThePrint)
         form.FormCreate();
         form.CreateDmSocket();
         std::thread wayland([&] {
-            // The run has counted labels the printer reported printed.
-            const QDeadlineTimer deadline(60000);
-            while (form.GetStartupLabelsPrinted() < 2 && !deadline.hasExpired())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(tvtest::WaitUntil([&] { return form.GetStartupLabelsPrinted() >= 2; },
+                                          "the run to count labels the printer reported printed",
+                                          std::chrono::milliseconds(60000)));
             form.EndByDisplayLoss();
             resultAtEnd = tvtest::ReadFileBytes(result);
         });

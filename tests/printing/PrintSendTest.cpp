@@ -419,6 +419,7 @@ TEST_P(PrintSendStall, APrinterThatStopsEndsTheRunAsCancelled)
         // labels that reply confirmed, and the reason says it is a lower bound.
         EXPECT_TRUE(log.contains(QStringLiteral("(gedruckt: mindestens %1 Etikett(en)").arg(job->GetLabelsPrinted())))
             << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("mindestens")), 1) << "said once\n" << log.toStdString();
         EXPECT_LE(job->GetLabelsPrinted(), rig.Sim().Snapshot().labelsPrinted);
     }
 }

@@ -13,8 +13,8 @@ using TAction = TSendPacing::TAction;
 
 // One event of a run and what must follow from it.
 struct TStep {
-    enum TKind { Reply, Pass, Released, LastReleased, WrittenUpTo } kind;
-    int a = 0, b = 0;  // Reply: remaining, formats; Released, WrittenUpTo: formats
+    enum TKind { Reply, Pass, Released, LastReleased, WrittenUpTo, Dropped } kind;
+    int a = 0, b = 0;  // Reply: remaining, formats; Released, WrittenUpTo, Dropped: formats
     TAction action = TAction::Wait;
     long long printed = 0;
     int steps = 0;  // counter steps asked for by this event
@@ -31,6 +31,11 @@ TStep WrittenUpTo(int formats, long long printed, int steps)
     return {TStep::WrittenUpTo, formats, 0, TAction::Wait, printed, steps};
 }
 TStep LastReleased(int formats) { return {TStep::LastReleased, formats}; }
+// A cancel dropped the last formats released before they reached the printer.
+TStep Dropped(int formats, long long printed, int steps)
+{
+    return {TStep::Dropped, formats, 0, TAction::Wait, printed, steps};
+}
 
 struct TScript {
     const char* why;
@@ -90,6 +95,20 @@ TEST(SendPacing, RepliesReleaseBatchesAndCountLabels)
         {"without read-back every pass releases and counts what went out before", Job(25, 1, 1, true, false),
          {Pass(TAction::Release, 0, 0), Released(10), Pass(TAction::Release, 10, 10), Released(10),
           Pass(TAction::Release, 20, 10), LastReleased(5), Pass(TAction::Wait, 25, 5)}},
+        {"without read-back the formats a cancel dropped are not printed: the counters move back",
+         Job(25, 1, 1, true, false),
+         {Pass(TAction::Release, 0, 0), Released(10), Pass(TAction::Release, 10, 10), Released(10),
+          Pass(TAction::Release, 20, 10), Dropped(4, 16, -4)}},
+        {"without read-back a job of one format the cancel dropped printed nothing", Job(10, 2, 1, false, false),
+         {LastReleased(1), Pass(TAction::Wait, 20, 10), Dropped(1, 0, -10)}},
+        {"with read-back a dropped format changes no count: the printer's reply does",
+         Job(25, 1, 1, true),
+         {Reply(0, 0, TAction::Release, 0, 0), Released(10), Reply(0, 0, TAction::Release, 10, 10), Released(10),
+          Dropped(4, 10, 0), Reply(0, 0, TAction::Release, 16, 6)}},
+        {"a file port counts what it wrote: a dropped format changes nothing",
+         Job(25, 1, 1, true, false, false, true),
+         {Reply(0, 0, TAction::Release, 0, 0), Released(10), Reply(0, 0, TAction::Release, 10, 10), Released(10),
+          Dropped(4, 10, 0)}},
         {"a blank-label job never moves the counters", Job(5, 1, 1, false, true, true),
          {Reply(0, 0, TAction::Release, 0, 0), LastReleased(1), Reply(3, 0, TAction::Wait, 2, 0),
           Reply(0, 0, TAction::Wait, 5, 0)}},
@@ -127,6 +146,9 @@ TEST(SendPacing, RepliesReleaseBatchesAndCountLabels)
             case TStep::WrittenUpTo:
                 pacing.OnWrittenUpTo(step.a);
                 EXPECT_FALSE(pacing.IsWaiting());
+                break;
+            case TStep::Dropped:
+                pacing.OnDropped(step.a);
                 break;
             }
             EXPECT_EQ(pacing.GetPrinted(), step.printed);

@@ -87,11 +87,9 @@ TEST(StatusCadence, ANewSendTimesTheReplyItTakesOverAgain)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(c.nextAtMs, AfterReplies(c.replies).NextRequestBehindBatchAt(c.lastRequestMs));
     }
-    // The send before saw its last reply at 1000 and asked last at 990; the next send
-    // starts at 1300 (its rows built, its first batch out).
-    TStatusCadence cadence;
-    cadence.OnReply(1000, 0, 0);
-    EXPECT_EQ(1020, cadence.NextRequestBehindBatchAt(990));
+    // The send before saw its last reply at 1000 and asked last at 990 (the first
+    // case); the next send starts at 1300 (its rows built, its first batch out).
+    TStatusCadence cadence = AfterReplies(cases[0].replies);
     cadence.OnSendStart(1300);
     EXPECT_EQ(1320, cadence.NextRequestBehindBatchAt(990)) << "not with the batch that just went out";
     EXPECT_EQ(1320, cadence.NextRequestAt(990)) << "nor while waiting";

@@ -18,9 +18,17 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <thread>
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using printersim::TModes;
 using printersim::TState;
@@ -52,6 +60,74 @@ protected:
     std::unique_ptr<tvtest::TTestServices> m_services;
     printersim::TSimPrinter m_sim;
     QString m_address;
+};
+
+// A printer that never stops talking: it listens on a free loopback address at the
+// printer port and, once connected, sends without pause until it is destroyed.
+class TChattyPrinter {
+public:
+    ~TChattyPrinter()
+    {
+        m_bStop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+
+    bool Start(QString& address)
+    {
+        for (int host = 254; host >= 2 && m_listen < 0; --host) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int on = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_port = htons(TdmSocket::kPrinterPort);
+            at.sin_addr.s_addr = htonl((127u << 24) | unsigned(host));
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, 1) == 0) {
+                m_listen = fd;
+                address = QStringLiteral("127.0.0.%1").arg(host);
+            } else {
+                ::close(fd);
+            }
+        }
+        if (m_listen < 0)
+            return false;
+        m_thread = std::thread([this] { Serve(); });
+        return true;
+    }
+
+    long long BytesSent() const { return m_sent.load(); }
+
+private:
+    void Serve()
+    {
+        int peer = -1;
+        while (!m_bStop && peer < 0) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0)
+                peer = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        }
+        const QByteArray chunk(64 * 1024, 'x');  // no frame start: no reply to queue
+        while (!m_bStop && peer >= 0) {
+            pollfd p{peer, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::send(peer, chunk.constData(), std::size_t(chunk.size()), MSG_NOSIGNAL);
+            if (n > 0)
+                m_sent += n;
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                break;
+        }
+        if (peer >= 0)
+            ::close(peer);
+    }
+
+    int m_listen = -1;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<long long> m_sent{0};
+    std::thread m_thread;
 };
 
 }  // namespace
@@ -242,6 +318,22 @@ TEST_F(TcpPort, AFloodWithoutEndIsDroppedAndTheNextReplyArrives)
     EXPECT_TRUE(FinishTrace().contains(QStringLiteral("ohne Ende verworfen")));
 }
 
+// Closing reads what the printer sends until the drain time is up, and no longer: a
+// printer that keeps sending does not keep the port's thread alive.
+TEST_F(TcpPort, APrinterThatKeepsSendingDoesNotHoldTheClose)
+{
+    // Every read traced: the port reads slower than the printer sends.
+    m_services->GetTraceThread()->SetLevel(9);
+    TChattyPrinter printer;
+    QString address;
+    ASSERT_TRUE(printer.Start(address));
+    TZwComNet port(nullptr);
+    OpenPort(port, address + QStringLiteral(",,,TRUE"));
+    ASSERT_TRUE(tvtest::WaitUntil([&] { return printer.BytesSent() > (4 << 20); }, "the printer to send"));
+    port.Close();
+    EXPECT_TRUE(porttest::WaitForNoThreads({QStringLiteral("NET-TX")}));
+}
+
 TEST_F(TcpPort, TheSocketModuleServesOnePortAtATime)
 {
     TZwComNet first(nullptr);
@@ -259,7 +351,8 @@ TEST_F(TcpPort, TheSocketModuleServesOnePortAtATime)
 // The cancel of an end that cannot go back to the print run (the display went away):
 // every port that took print data is cancelled at once, a port that only asked for
 // status is left alone, and a port is cancelled once however often it is asked - the
-// print run's own cancel included.
+// print run's own cancel included. The count is of the ports cancelled by the call: a
+// port cancelled before belongs to a send that took its own count.
 TEST_F(TcpPort, CancellingThePrintingPortsReachesEachPrintingPortOnce)
 {
     m_sim.SetModes([](TModes& m) { m.msPerLabel = 50; });
@@ -275,7 +368,7 @@ TEST_F(TcpPort, CancellingThePrintingPortsReachesEachPrintingPortOnce)
     EXPECT_EQ(CancelPrintingPorts(5000), 1);
     EXPECT_TRUE(port.GetState()->CancelCommandsWritten()) << "written before the call returned";
     ASSERT_TRUE(m_sim.WaitFor([](const TState& s) { return s.requests.contains(QStringLiteral("~JA")); }, 5000));
-    EXPECT_EQ(CancelPrintingPorts(5000), 1) << "still printing as far as the list knows";
+    EXPECT_EQ(CancelPrintingPorts(5000), 0) << "cancelled before: not again, and not counted";
     port.Cancel();  // the send loop's own cancel, later
     EXPECT_TRUE(port.Close());
 
