@@ -81,8 +81,9 @@ TEST(KeyMove, ArrowKeysMoveTheSelectionAsOneUndoStep)
         const int moved = c.newX != c.x || c.newY != c.y ? 1 : 0;
         EXPECT_EQ(TEtiketteTestAccess::UndoCount(f.doc) - undoSteps, moved);
         EXPECT_EQ(TEtiketteTestAccess::ChangeCount(f.doc) - changes, moved);
-        if (moved)
+        if (moved) {
             EXPECT_FALSE(TEtiketteTestAccess::RepaintMain(f.doc));  // redrawn
+        }
     }
 }
 
