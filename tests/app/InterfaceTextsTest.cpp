@@ -194,6 +194,7 @@ TEST(InterfaceWords, EachLanguageNamesAThingWithOneWordInTextsAndHelp)
         {"ru", "порядков\\w*\\s+номер", "a serial number is «серийный номер», not a sequence number"},
         {"de", "Zähler|Laufnummer", "a serial number is „Seriennummer“"},
         {"de", "Serienummer", "\"Seriennummer\" has two n"},
+        {"en", "\\bcounters?\\b|serial\\s+numbers?", "a serial number is a \"sequence number\", as the text dialog names it"},
         {"de", "\\b(das|dem|des|ein|einem|eines|jedes|ins|im|je)\\s+Etiketts?\\b", "the label is „die Etikette“"},
     };
     for (const auto& row : rows) {
