@@ -1,11 +1,10 @@
 #include "app/BatchRun.h"
 
 #include "app/CmdLineParser.h"
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "printing/PrintJob.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,14 +82,6 @@ int ClampPrintCount(int count, const QString& what)
 }
 
 int ClampExitCode(int labelsPrinted) { return std::clamp(labelsPrinted, 0, 255); }
-
-QString OneLine(const QString& text)
-{
-    static const QRegularExpression lineBreaks(QStringLiteral("\\r\\n|[\\r\\n]"));
-    QString line = text;
-    line.replace(lineBreaks, QStringLiteral(" "));
-    return line;
-}
 
 bool IsQuietMessageLine(int level, const QString& kind, const QString& source)
 {

@@ -38,9 +38,6 @@ int ClampPrintCount(int count, const QString& what);
 // eight bits; 256 labels must not read as "nothing printed").
 int ClampExitCode(int labelsPrinted);
 
-// The text on one line: every line break becomes a blank.
-QString OneLine(const QString& text);
-
 // Whether a trace line is a message that would have been a message box: level 1, kind
 // "E", from the quiet-message sources "Automation" or "Print".
 bool IsQuietMessageLine(int level, const QString& kind, const QString& source);

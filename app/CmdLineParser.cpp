@@ -1,5 +1,6 @@
 #include "app/CmdLineParser.h"
 
+#include "core/PrintableName.h"
 #include "core/TranslatedText.h"
 #include "core/TrimBlanks.h"
 #include "core/ValueText.h"
@@ -174,7 +175,9 @@ QString TCmdLineParser::ProtectBackslashes(const QString& value) const
 bool TCmdLineParser::SetError(const QString& option)
 {
     Reset();
-    m_ErrorText = FormatTranslatedText(QStringLiteral("IDT_CMDLINEPARSERERROR"), {option});
+    // The option may quote a token of the command line: a file or object name that
+    // holds control characters is shown with them escaped.
+    m_ErrorText = FormatTranslatedText(QStringLiteral("IDT_CMDLINEPARSERERROR"), {PrintableName(option)});
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "app/DruckmodulPasswortDialog.h"
 #include "app/MainForm.h"
 #include "app/UnlockPassword.h"
+#include "core/PrintableName.h"
 #include "core/ProgramMessage.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"
@@ -103,7 +104,7 @@ QString TMainForm::RunConfigFileDialog(bool save)
 
 bool TMainForm::ConfirmConfigFile(const char* key, const QString& fileName)
 {
-    const QString text = FormatTranslatedText(QString::fromLatin1(key), {fileName});
+    const QString text = FormatTranslatedText(QString::fromLatin1(key), {PrintableName(fileName)});
     return ShowMessageBox(text, GetCaption(), TMsgIcon::Information, mbOKCancel) == mrOk;
 }
 
@@ -137,7 +138,7 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
         return;
     }
     if (result == TConfigImport::NoSections) {
-        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {fileName}),
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGNOSECTIONS"), {PrintableName(fileName)}),
                            TMsgIcon::Warning);
         return;
     }
@@ -145,7 +146,7 @@ void TMainForm::ExtrasKonfigurationLadenExecute()
         return;
     if (leftOut.printers > 0 || leftOut.ports > 0)
         ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_CONFIGENTRIESLEFTOUT"),
-                                                {fileName, QString::number(leftOut.printers),
+                                                {PrintableName(fileName), QString::number(leftOut.printers),
                                                  QString::number(TZwPrinters::kMaxPrinters),
                                                  QString::number(leftOut.ports),
                                                  QString::number(TNetPorts::kMaxPorts)}),

@@ -14,6 +14,7 @@
 #include "app/UnlockPassword.h"
 #include "app/automation/AutomationServer.h"
 #include "core/PrintRunActive.h"
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ZwEinstellungen.h"

@@ -496,20 +496,23 @@ private:
     QString m_DialogFolder;
     QString m_PicDialogFolder;
 
-    // Members in the order they are made; destroyed in reverse.
+    // Made by the constructor in this order, before anything reads the settings, and
+    // deleted by the destructor in reverse (the containers save themselves then).
     TNetPorts* m_pNetPorts = nullptr;
     TZwPrinters* m_pPrinters = nullptr;
     TZwEinstellungen* m_pEinstellungen = nullptr;
     TFontinfo* m_pFontinfo = nullptr;
+    TRecentList* m_pRecentList = nullptr;
+    TCmdLineParser* m_pCmdLineParser = nullptr;
+    // Started by the creation event, stopped by the destructor before the objects above
+    // are deleted.
     TTraceWriterOwner m_trace;
     // The three bars' controls, children of the main window.
     TFontBar* m_pFontBar = nullptr;
     TDataEntryBar* m_pDataEntryBar = nullptr;
     TPropertiesBar* m_pPropertiesBar = nullptr;
-    TRecentList* m_pRecentList = nullptr;
     std::atomic<bool> m_bQuiet{false};
     std::atomic<bool> m_bShowMainWindow{true};
-    TCmdLineParser* m_pCmdLineParser = nullptr;
     int m_iReturnValue = 0;
     std::array<TToolBarPosition, kToolBarCount> m_ToolBarPositions{};
     // The help pages' folders, searched in order.

@@ -4,6 +4,7 @@
 #include "app/BatchRun.h"
 #include "app/MainForm.h"
 #include "app/PrintRun.h"
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/Units.h"
@@ -52,7 +53,7 @@ void TMainForm::RunStartupCommandLine()
         if (refusal.isEmpty() && !IsLabelFileName(fullName))
             refusal = LabelFileExtensionRefusal();
         if (!refusal.isEmpty()) {
-            ReportStartupMessage(refusal + QLatin1Char('\n') + fullName, TMsgIcon::Warning);
+            ReportStartupMessage(refusal + QLatin1Char('\n') + PrintableName(fullName), TMsgIcon::Warning);
             failed = true;
         } else {
             // A run that ends with "-quit" never saves its label, so it reads it
@@ -158,7 +159,7 @@ void TMainForm::WriteBatchResultFile()
     if (!tvfile::WriteFileReplacing(resultFile, text, &error)) {
         // Said on standard error too: whoever started the run looks for the file.
         const QString line =
-            QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden: %2").arg(resultFile, error);
+            QStringLiteral("Ergebnisdatei %1 kann nicht geschrieben werden: %2").arg(PrintableName(resultFile), error);
         WriteTrace(1, QStringLiteral("E"), QStringLiteral("MainForm"), line);
         WriteStandardErrorLine(line);
     }

@@ -24,9 +24,9 @@ void InitSodium()
 void TraceDamagedVerifier()
 {
     WriteTrace(1, QStringLiteral("W"), QStringLiteral("UnlockPassword"),
-               QStringLiteral("the print-module password's verifier is damaged or has limits this program does not "
-                              "make; the mode stays locked until \"DruckModulUnlockPwd\" is removed from the "
-                              "settings"));
+               QStringLiteral("Die Prüfdaten des Druckmodul-Passworts sind beschädigt oder haben Grenzen, die dieses "
+                              "Programm nicht setzt; der Modus bleibt gesperrt, bis \"DruckModulUnlockPwd\" aus den "
+                              "Einstellungen entfernt ist"));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ bool DecodeStoredBytes(const QString& stored, QByteArray& raw)
     if (!Base64DecodeChecked(stored, bytes)) {
         raw.clear();
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("Password"),
-                   QStringLiteral("Stored password is not valid Base64; read as empty"));
+                   QStringLiteral("Gespeichertes Passwort ist kein gültiges Base64; als leer gelesen"));
         return false;
     }
     raw = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));

@@ -1,5 +1,6 @@
 #include "core/TraceThread.h"
 
+#include "core/PrintableName.h"
 #include "core/Services.h"
 #include "platform/FileUtil.h"
 
@@ -47,7 +48,10 @@ QString TTraceThread::FormatLine(const QString& kind, const QString& source, con
     line += QLatin1Char(' ');
     line += source.left(10).leftJustified(10, QLatin1Char(' '));
     line += QLatin1Char(' ');
-    line += text;
+    // One text, one line of plain text: a line break of a message or a name cannot start
+    // a line that looks like a trace line of its own, and a terminal that shows the log
+    // obeys no escape sequence of a name.
+    line += PrintableName(text);
     return line;
 }
 

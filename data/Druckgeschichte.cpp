@@ -92,7 +92,7 @@ TDruckgeschichteZeile ReadItem(const pugi::xml_node& item, std::size_t index)
     }
     if (!parsed)
         WriteTrace(2, QStringLiteral("W"), QStringLiteral("PrintHist"),
-                   QStringLiteral("Entry %1: time stamp not readable, kept as written").arg(index));
+                   QStringLiteral("Eintrag %1: Zeitstempel nicht lesbar, wie geschrieben behalten").arg(index));
     if (!canonical)
         z.SetStoredTimestampText(timestamp);
     z.SetName(UnescapeText(ReadXmlAttribute(item, QStringLiteral("name"))));
@@ -301,8 +301,8 @@ void TDruckgeschichte::TrimToBound()
     QString error;
     if (!m_pSpill->Append(lines, beyond, error)) {
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("PrintHist"),
-                   QStringLiteral("Print history entries cannot be written to a temporary file (%1); they stay in "
-                                  "memory until the label is saved")
+                   QStringLiteral("Einträge der Druckgeschichte können nicht in eine temporäre Datei geschrieben "
+                                  "werden (%1); sie bleiben im Speicher, bis die Etikette gespeichert wird")
                        .arg(error));
         m_bWriteOutFailed = true;
         return;

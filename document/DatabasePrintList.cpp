@@ -124,7 +124,7 @@ bool TDatabasePrintList::Fetch(TOdbcConnection& connection, const TSelectStateme
         if (m_bSilent)
             return false;
     }
-    WriteTrace(5, QStringLiteral("I"), kTraceSource, QStringLiteral("%1 records").arg(m_iRecords));
+    WriteTrace(5, QStringLiteral("I"), kTraceSource, QStringLiteral("%1 Datensätze").arg(m_iRecords));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "document/Etikette.h"
 #include "document/ObjectFactory.h"
 
+#include "core/PrintableName.h"
 #include "core/ProgramMessage.h"
 #include "core/SaveAccess.h"
 #include "core/Services.h"
@@ -141,7 +142,7 @@ bool TEtikette::SaveToFile(const QString& fileName)
         return true;
     }
     if (!reason.isEmpty())
-        WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"), fileName + QStringLiteral(": ") + reason);
+        WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"), PrintableName(fileName) + QStringLiteral(": ") + reason);
     ReportSaveError(fileName, status);
     ReportPrintHistoryNote(m_Druckgeschichte.TakeSaveNote());
     return false;
@@ -165,7 +166,7 @@ void TEtikette::SaveSystemToXml(const IXMLDocument& document) const
 
 void TEtikette::ReportSaveError(const QString& fileName, tvfile::TSaveStatus status) const
 {
-    ShowProgramMessage(FormatTranslatedText(SaveErrorKey(status), {fileName}), TMsgIcon::Warning);
+    ShowProgramMessage(FormatTranslatedText(SaveErrorKey(status), {PrintableName(fileName)}), TMsgIcon::Warning);
 }
 
 void TEtikette::ReportPrintHistoryNote(const TPrintHistoryNote& note) const
@@ -257,7 +258,7 @@ bool TEtikette::FailLoad(const QString& fileName, bool textMode, const QString& 
     ResetLabelData();
     Init();
     WriteTrace(1, QStringLiteral("E"), QStringLiteral("LoadLabel"),
-               (textMode ? QStringLiteral("XML text") : fileName) + QStringLiteral(": ") + english);
+               (textMode ? QStringLiteral("XML-Text") : PrintableName(fileName)) + QStringLiteral(": ") + english);
     ReportLoadError(textMode, reason);
     return false;
 }
@@ -332,7 +333,7 @@ void TEtikette::AfterFileLoad(const QString& fileName, bool formulaError, bool p
     if (!formulaError) {
         QString error;
         if (CalcFormulas(error))
-            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {QFileInfo(fileName).completeBaseName()}));
+            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {PrintableName(QFileInfo(fileName).completeBaseName())}));
         else
             ShowStatus(2, error);
     }

@@ -45,7 +45,7 @@ std::unique_ptr<TBitmap> MakeWorkBitmap(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0 || !TBitmap::SizeAllowed(width, height)) {
         WriteTrace(2, QStringLiteral("W"), QStringLiteral("LabelPicture"),
-                   QStringLiteral("label picture of %1 x %2 pixels not made").arg(width).arg(height));
+                   QStringLiteral("Etikettenbild mit %1 x %2 Pixeln nicht erstellt").arg(width).arg(height));
         return nullptr;
     }
     auto bitmap = std::make_unique<TBitmap>(int(width), int(height));

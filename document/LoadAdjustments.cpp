@@ -1,5 +1,6 @@
 #include "document/LoadAdjustments.h"
 
+#include "core/PrintableName.h"
 #include "core/ProgramMessage.h"
 #include "core/Services.h"
 #include "core/TraceThread.h"
@@ -45,7 +46,7 @@ void TLoadAdjustments::Report(const QString& fileName)
     if (m_count == 0)
         return;
     const QString source = QStringLiteral("LoadLabel");
-    const QString file = QFileInfo(fileName).fileName();
+    const QString file = PrintableName(QFileInfo(fileName).fileName());
     QStringList shown;
     for (const TAdjustedValue& value : m_values) {
         const QString line = Describe(value);
@@ -59,7 +60,7 @@ void TLoadAdjustments::Report(const QString& fileName)
     if (!services || !services->GetQuiet()) {
         if (m_count > shown.size())
             shown << MoreLine(m_count - int(shown.size()));
-        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_LOADVALUESADJUSTED"), {fileName}) +
+        ShowProgramMessage(FormatTranslatedText(QStringLiteral("IDT_LOADVALUESADJUSTED"), {PrintableName(fileName)}) +
                                QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')),
                            TMsgIcon::Warning);
     }

@@ -5,6 +5,7 @@
 #include "document/PrintRun.h"
 
 #include "core/PrintRunActive.h"
+#include "core/PrintableName.h"
 #include "core/ProgramMessage.h"
 #include "core/Services.h"
 #include "core/TraceThread.h"
@@ -178,7 +179,7 @@ void TPrintRun::Finish(bool forgetSavedStatus)
         // The last bytes of an output file reach it only now.
         if (toFile && !closed && m_status == 0) {
             m_status = 6;
-            Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {m_description.GetFileName()}),
+            Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {PrintableName(m_description.GetFileName())}),
                              QStringLiteral("Print"));
         }
     }

@@ -3,6 +3,7 @@
 
 #include "document/PrintRun.h"
 
+#include "core/PrintableName.h"
 #include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
@@ -225,7 +226,7 @@ bool TPrintRun::SendJob(const TDruckgeschichteZeile& history, int labels, int en
     if (job.IsCancelled())
         return true;
     if (m_description.IsPrintToFile())
-        Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {m_description.GetFileName()}),
+        Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {PrintableName(m_description.GetFileName())}),
                          QStringLiteral("Print"));
     return End(6);
 }

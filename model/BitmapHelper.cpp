@@ -1,5 +1,6 @@
 #include "model/BitmapHelper.h"
 
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "model/PictureFormats.h"
 #include "platform/Bitmap.h"
@@ -154,7 +155,7 @@ TDibGraphic* TBitmapHelper::LoadGraphic(const QString& path, TPictureFault* faul
         return object;
     }
     WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"),
-               QStringLiteral("%1: %2").arg(path, reason));
+               QStringLiteral("%1: %2").arg(PrintableName(path), reason));
     TDibGraphic* bmp = GraphicObject(gfBmp);
     *bmp = MissingPicture();
     return bmp->isNull() ? nullptr : bmp;

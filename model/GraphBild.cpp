@@ -1,5 +1,6 @@
 #include "model/GraphBild.h"
 
+#include "core/PrintableName.h"
 #include "core/Services.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
@@ -186,7 +187,7 @@ void TGraphBild::ApplyTransforms()
                                          m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither,
                                          m_bQuantisieren, &reason)) {
         // As for a file that cannot be read: the missing picture, and the reason traced.
-        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"), QStringLiteral("%1: %2").arg(m_sFileName, reason));
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"), QStringLiteral("%1: %2").arg(PrintableName(m_sFileName), reason));
         *m_pDisplayImage = TBitmapHelper::ToBlackAndWhite(TBitmapHelper::MissingPicture(), false, false);
     }
 }
@@ -424,7 +425,7 @@ void TGraphBild::AddPictureFaultWarning(TPrintJob* job) const
                                                                      : nullptr;
     if (!key)
         return;
-    const QString text = FormatTranslatedText(QString::fromLatin1(key), {m_sImageFilePath});
+    const QString text = FormatTranslatedText(QString::fromLatin1(key), {PrintableName(m_sImageFilePath)});
     job->AddMessage(TPrintJobMessage(TPrintJobMessage::pmWarning, text, true));
     WriteTrace(3, QStringLiteral("W"), QStringLiteral("PrintSelf"), GetName() + QStringLiteral("/MissingPicture"));
 }

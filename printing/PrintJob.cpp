@@ -255,16 +255,16 @@ void TPrintJob::ClampHeaderValues()
         const long long clamped = std::clamp(value, low, high);
         if (clamped != value)
             WriteTrace(1, QStringLiteral("W"), QStringLiteral("PrintJob"),
-                       QString::asprintf("%s %lld outside %lld..%lld; %lld used", what, value, low, high, clamped));
+                       QString::asprintf("%s %lld außerhalb von %lld..%lld; %lld verwendet", what, value, low, high, clamped));
         return clamped;
     };
-    d.SetDarkness(int(clamp("Darkness", d.GetDarkness(), kMinDarkness, kMaxDarkness)));
-    d.SetCutterCount(int(clamp("Cutter count", d.GetCutterCount(), 0, kMaxCutterCount)));
+    d.SetDarkness(int(clamp("Schwärzung", d.GetDarkness(), kMinDarkness, kMaxDarkness)));
+    d.SetCutterCount(int(clamp("Schnittzahl", d.GetCutterCount(), 0, kMaxCutterCount)));
     // The copies stand in "^PQ" as they are; the send loop's count reads them from here too.
-    d.SetNumCopies(int(clamp("Copies", d.GetNumCopies(), 0, kMaxPrintQuantity)));
-    d.SetPrintSpeed(std::uint8_t(clamp("Print speed", d.GetPrintSpeed(), 0, kMaxSpeedIndex)));
-    d.SetSlewSpeed(std::uint8_t(clamp("Slew speed", d.GetSlewSpeed(), 0, kMaxSpeedIndex)));
-    d.SetBackfeedSpeed(std::uint8_t(clamp("Backfeed speed", d.GetBackfeedSpeed(), 0, kMaxSpeedIndex)));
+    d.SetNumCopies(int(clamp("Kopien", d.GetNumCopies(), 0, kMaxPrintQuantity)));
+    d.SetPrintSpeed(std::uint8_t(clamp("Druckgeschwindigkeit", d.GetPrintSpeed(), 0, kMaxSpeedIndex)));
+    d.SetSlewSpeed(std::uint8_t(clamp("Vorschubgeschwindigkeit", d.GetSlewSpeed(), 0, kMaxSpeedIndex)));
+    d.SetBackfeedSpeed(std::uint8_t(clamp("Rückzuggeschwindigkeit", d.GetBackfeedSpeed(), 0, kMaxSpeedIndex)));
 }
 
 void TPrintJob::BeginItem()

@@ -166,7 +166,7 @@ bool AcceptEntry(TStoredPrinter& s, bool oldData, const QString& where)
             return false;
         if (!where.isEmpty())
             WriteTrace(2, QStringLiteral("W"), kTraceSource,
-                       QStringLiteral("%1: model \"%2\" is not in printerinfo.txt; kept with %3 dpi and %4 mm")
+                       QStringLiteral("%1: Modell \"%2\" steht nicht in printerinfo.txt; mit %3 dpi und %4 mm behalten")
                            .arg(where, s.model)
                            .arg(s.dpi)
                            .arg(s.width));
@@ -231,7 +231,7 @@ private:
             read();
         else if (stored != TRegDataType::rdUnknown)
             WriteTrace(1, QStringLiteral("W"), kTraceSource,
-                       QStringLiteral("%1: value %2 has the wrong type; default used").arg(m_where, name));
+                       QStringLiteral("%1: Wert %2 hat den falschen Typ; Vorgabe verwendet").arg(m_where, name));
     }
 
     TRegistry& m_reg;
@@ -338,7 +338,7 @@ bool TZwPrinters::LeaveOutRest(const std::vector<int>& entries, std::size_t next
         return false;
     m_leftOut = int(entries.size() - next);
     WriteTrace(1, QStringLiteral("W"), kTraceSource,
-               QStringLiteral("%1: more than %2 printers, %3 left out").arg(where).arg(kMaxPrinters).arg(m_leftOut));
+               QStringLiteral("%1: mehr als %2 Drucker, %3 ausgelassen").arg(where).arg(kMaxPrinters).arg(m_leftOut));
     return true;
 }
 
@@ -448,7 +448,7 @@ bool TZwPrinters::SaveToRegistry() const
                        QStringLiteral("Default")))
         return true;
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
-               QStringLiteral("The printer list could not be written to %1; the stored list is unchanged")
+               QStringLiteral("Die Druckerliste konnte nicht nach %1 geschrieben werden; die gespeicherte Liste ist unverändert")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
     return false;
 }

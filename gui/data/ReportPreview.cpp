@@ -114,7 +114,7 @@ void ShowReport(TrptHochBase& report, bool preview, int helpContext)
     if (!preview) {
         if (report.Print(printer) == 0)
             WriteTrace(1, QStringLiteral("E"), QStringLiteral("Report"),
-                       QStringLiteral("%1: no printer to print on").arg(report.GetReportTitle()));
+                       QStringLiteral("%1: kein Drucker zum Drucken").arg(report.GetReportTitle()));
         return;
     }
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());

@@ -1,5 +1,6 @@
 #include "gui/objects/ThumbnailCache.h"
 
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "platform/FileUtil.h"
 
@@ -147,22 +148,23 @@ bool CacheFolderUsable(const QString& cacheFolder, bool create)
     if (fd < 0) {
         if (errno == ENOENT)
             return false;
-        refusal = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("not a folder but a link or a file")
-                                                     : QStringLiteral("cannot be opened");
+        refusal = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("kein Ordner, sondern eine Verknüpfung oder eine Datei")
+                                                     : QStringLiteral("kann nicht geöffnet werden");
     } else {
         struct stat st {};
         if (::fstat(fd, &st) != 0)
-            refusal = QStringLiteral("cannot be read");
+            refusal = QStringLiteral("kann nicht gelesen werden");
         else if (st.st_uid != ::geteuid())
-            refusal = QStringLiteral("owned by another user");
+            refusal = QStringLiteral("gehört einem anderen Benutzer");
         else if ((st.st_mode & 07777) != S_IRWXU && ::fchmod(fd, S_IRWXU) != 0)
-            refusal = QStringLiteral("its mode cannot be set to 0700");
+            refusal = QStringLiteral("die Rechte können nicht auf 0700 gesetzt werden");
         ::close(fd);
     }
     if (refusal.isEmpty())
         return true;
     WriteTrace(1, QStringLiteral("W"), TraceSource(),
-               cacheFolder + QStringLiteral(": ") + refusal + QStringLiteral("; thumbnails are not cached"));
+               PrintableName(cacheFolder) + QStringLiteral(": ") + refusal +
+                   QStringLiteral("; Vorschaubilder werden nicht zwischengespeichert"));
     return false;
 }
 
@@ -289,7 +291,7 @@ bool WriteThumbnailCache(const QString& path, const std::vector<const TCacheEntr
     QString error;
     if (tvfile::SaveFileSafely(path, bytes, tvfile::kPrivateFileMode, &error) == tvfile::TSaveStatus::Saved)
         return true;
-    WriteTrace(3, QStringLiteral("W"), TraceSource(), path + QStringLiteral(": ") + error);
+    WriteTrace(3, QStringLiteral("W"), TraceSource(), PrintableName(path) + QStringLiteral(": ") + error);
     return false;
 }
 

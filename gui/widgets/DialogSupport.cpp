@@ -112,7 +112,7 @@ int RunModalDialog(QDialog& dialog)
         result = runner(dialog);
     } else if (NobodySeesWindows()) {
         WriteTrace(2, QStringLiteral("W"), QStringLiteral("Dialog"),
-                   DialogName(dialog) + QStringLiteral(": not shown without a display, cancelled"));
+                   DialogName(dialog) + QStringLiteral(": ohne Anzeige nicht gezeigt, abgebrochen"));
     } else {
         result = dialog.exec();
     }
@@ -150,7 +150,7 @@ bool RefuseDialogWhileQuiet(const QString& dialogName)
     if (!services || !services->GetQuiet())
         return false;
     WriteTrace(2, QStringLiteral("W"), QStringLiteral("Dialog"),
-               dialogName + QStringLiteral(": not shown while the program runs quiet, cancelled"));
+               dialogName + QStringLiteral(": nicht gezeigt, da das Programm still läuft, abgebrochen"));
     return true;
 }
 

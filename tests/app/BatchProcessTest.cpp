@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -214,6 +215,54 @@ TEST_F(BatchProcessTest, FailuresAreReportedOnStandardErrorAndInTheResultFile)
     const QString log = QString::fromUtf8(
         tvtest::ReadFileBytes(QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log")));
     EXPECT_TRUE(log.contains(QStringLiteral(">box.tv<"))) << log.toStdString();
+}
+
+// A file name is shown as text: its control characters reach standard error, the result
+// file and the log escaped, never as bytes a terminal obeys or as a line of their own.
+TEST_F(BatchProcessTest, ControlCharactersOfAFileNameAreShownEscaped)
+{
+    const QString name = QStringLiteral("evil\x1b[31mRED\x1b[0m\nsecond line.tv");
+    const QString shown = QStringLiteral("evil\\x1b[31mRED\\x1b[0m\\nsecond line.tv");
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        QString message;  // part of the line on standard error and of the result file's third line
+    };
+    const Case cases[] = {
+        {"a missing label named on -load",
+         {QStringLiteral("-load"), name, QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")},
+         GetTranslatedText("IDT_FILENOTEXIST") + QLatin1Char(' ') + Path(shown)},
+        {"a plain argument among options: the parser quotes it",
+         {QStringLiteral("-resultfile"), QStringLiteral("r.txt"), name, QStringLiteral("-quit")}, QLatin1Char('>') + shown + QLatin1Char('<')},
+    };
+    const QString logPath = QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(Path(QStringLiteral("r.txt")));
+        QFile::remove(logPath);
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        const QString err = QString::fromLocal8Bit(run.stdErr);
+        EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_FALSE(run.stdErr.contains('\x1b')) << err.toStdString();
+        const QByteArray result = Result();
+        ASSERT_TRUE(result.startsWith(kNothingPrinted)) << result.toStdString();
+        EXPECT_EQ(QString::fromUtf8(result.mid(kNothingPrinted.size())), err);
+        EXPECT_FALSE(result.contains('\x1b'));
+        // The log: the message on one line of its own kind, the name escaped.
+        const QByteArray log = tvtest::ReadFileBytes(logPath);
+        EXPECT_FALSE(log.contains('\x1b')) << log.toStdString();
+        const QList<QByteArray> lines = log.split('\n');
+        const auto withName = std::count_if(lines.begin(), lines.end(),
+                                            [&](const QByteArray& line) { return line.contains(shown.toUtf8()); });
+        EXPECT_GE(withName, 1) << log.toStdString();
+        EXPECT_FALSE(log.contains("second line.tv\n")) << "no line starts inside the name";
+        for (const QByteArray& line : lines)
+            EXPECT_TRUE(line.isEmpty() || line.startsWith("====") || line.startsWith("TRIVANTA") ||
+                        (line.size() > 23 && line[2] == '.' && line[5] == '.'))
+                << "a line that is no trace line: " << line.toStdString();
+    }
 }
 
 // A label file with a value beyond the dialogs' ranges prints with the value at its

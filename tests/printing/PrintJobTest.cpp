@@ -205,14 +205,14 @@ TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
          "^MD-10~SD10", "^PR12,6,2", "^PQ0,99999999,0,Y", {}},
         {"the smallest int",
          [](TPrintJobDescription& d) { d.SetDarkness(INT_MIN); },
-         "^MD-10~SD10", "^PR2,6,2", "^PQ0,0,0,Y", {"Darkness -2147483648 outside 10..30; 10 used"}},
+         "^MD-10~SD10", "^PR2,6,2", "^PQ0,0,0,Y", {"Schwärzung -2147483648 außerhalb von 10..30; 10 verwendet"}},
         {"the largest int and a negative count",
          [](TPrintJobDescription& d) {
              d.SetDarkness(INT_MAX);
              d.SetCutterCount(-1);
          },
          "^MD10~SD30", "^PR2,6,2", "^PQ0,0,0,Y",
-         {"Darkness 2147483647 outside 10..30; 30 used", "Cutter count -1 outside 0..99999999; 0 used"}},
+         {"Schwärzung 2147483647 außerhalb von 10..30; 30 verwendet", "Schnittzahl -1 außerhalb von 0..99999999; 0 verwendet"}},
         {"a cutter count of a billion and speeds beyond the table",
          [](TPrintJobDescription& d) {
              d.SetCutterCount(1000000000);
@@ -221,11 +221,11 @@ TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
              d.SetBackfeedSpeed(255);
          },
          "^MD0~SD20", "^PR12,12,12", "^PQ0,99999999,0,Y",
-         {"Cutter count 1000000000 outside 0..99999999; 99999999 used", "Print speed 10 outside 0..9; 9 used",
-          "Slew speed 200 outside 0..9; 9 used", "Backfeed speed 255 outside 0..9; 9 used"}},
+         {"Schnittzahl 1000000000 außerhalb von 0..99999999; 99999999 verwendet", "Druckgeschwindigkeit 10 außerhalb von 0..9; 9 verwendet",
+          "Vorschubgeschwindigkeit 200 außerhalb von 0..9; 9 verwendet", "Rückzuggeschwindigkeit 255 außerhalb von 0..9; 9 verwendet"}},
         {"a billion copies (the printer reads eight digits of \"^PQ\"'s copies)",
          [](TPrintJobDescription& d) { d.SetNumCopies(1000000000); },
-         "^MD0~SD20", "^PR2,6,2", "^PQ0,0,99999999,Y", {"Copies 1000000000 outside 0..99999999; 99999999 used"}},
+         "^MD0~SD20", "^PR2,6,2", "^PQ0,0,99999999,Y", {"Kopien 1000000000 außerhalb von 0..99999999; 99999999 verwendet"}},
     };
     for (const Case& c : cases) {
         TPrintJobDescription d;

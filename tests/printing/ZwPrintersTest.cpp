@@ -528,7 +528,7 @@ TEST_F(PrinterListTest, OldDataAreMappedAndUnknownModelsKeptWithAWarning)
     }
     // One warning per old load, naming the entry and its model; none for current data.
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
-    EXPECT_EQ(text.count(QStringLiteral("Printer3: model \"Zeta 9\" is not in printerinfo.txt")), 2)
+    EXPECT_EQ(text.count(QStringLiteral("Printer3: Modell \"Zeta 9\" steht nicht in printerinfo.txt")), 2)
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Printer4"))) << text.toStdString();
 }
