@@ -142,7 +142,8 @@ bool TEtikette::SaveToFile(const QString& fileName)
         return true;
     }
     if (!reason.isEmpty())
-        WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"), PrintableName(fileName) + QStringLiteral(": ") + reason);
+        WriteTrace(2, QStringLiteral("E"), QStringLiteral("Save"),
+                   PrintableName(fileName) + QStringLiteral(": ") + reason);
     ReportSaveError(fileName, status);
     ReportPrintHistoryNote(m_Druckgeschichte.TakeSaveNote());
     return false;
@@ -333,7 +334,8 @@ void TEtikette::AfterFileLoad(const QString& fileName, bool formulaError, bool p
     if (!formulaError) {
         QString error;
         if (CalcFormulas(error))
-            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"), {PrintableName(QFileInfo(fileName).completeBaseName())}));
+            ShowStatus(1, FormatTranslatedText(QStringLiteral("IDT_LOADMSG"),
+                                               {PrintableName(QFileInfo(fileName).completeBaseName())}));
         else
             ShowStatus(2, error);
     }

@@ -179,8 +179,9 @@ void TPrintRun::Finish(bool forgetSavedStatus)
         // The last bytes of an output file reach it only now.
         if (toFile && !closed && m_status == 0) {
             m_status = 6;
-            Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {PrintableName(m_description.GetFileName())}),
-                             QStringLiteral("Print"));
+            Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"),
+                                        {PrintableName(m_description.GetFileName())}),
+                   QStringLiteral("Print"));
         }
     }
     if (m_pPrinter && forgetSavedStatus)

@@ -227,7 +227,7 @@ bool TPrintRun::SendJob(const TDruckgeschichteZeile& history, int labels, int en
         return true;
     if (m_description.IsPrintToFile())
         Report(FormatTranslatedText(QStringLiteral("IDT_SAVEERRORFN"), {PrintableName(m_description.GetFileName())}),
-                         QStringLiteral("Print"));
+               QStringLiteral("Print"));
     return End(6);
 }
 

@@ -187,7 +187,8 @@ void TGraphBild::ApplyTransforms()
                                          m_bSpiegelnHorizontal, m_bSpiegelnVertikal, m_dDrehen, m_bDither,
                                          m_bQuantisieren, &reason)) {
         // As for a file that cannot be read: the missing picture, and the reason traced.
-        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"), QStringLiteral("%1: %2").arg(PrintableName(m_sFileName), reason));
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Graphic"),
+                   QStringLiteral("%1: %2").arg(PrintableName(m_sFileName), reason));
         *m_pDisplayImage = TBitmapHelper::ToBlackAndWhite(TBitmapHelper::MissingPicture(), false, false);
     }
 }

@@ -255,7 +255,8 @@ void TPrintJob::ClampHeaderValues()
         const long long clamped = std::clamp(value, low, high);
         if (clamped != value)
             WriteTrace(1, QStringLiteral("W"), QStringLiteral("PrintJob"),
-                       QString::asprintf("%s %lld außerhalb von %lld..%lld; %lld verwendet", what, value, low, high, clamped));
+                       QString::asprintf("%s %lld außerhalb von %lld..%lld; %lld verwendet", what, value, low, high,
+                                         clamped));
         return clamped;
     };
     d.SetDarkness(int(clamp("Schwärzung", d.GetDarkness(), kMinDarkness, kMaxDarkness)));

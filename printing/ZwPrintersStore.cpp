@@ -448,7 +448,8 @@ bool TZwPrinters::SaveToRegistry() const
                        QStringLiteral("Default")))
         return true;
     WriteTrace(1, QStringLiteral("E"), kTraceSource,
-               QStringLiteral("Die Druckerliste konnte nicht nach %1 geschrieben werden; die gespeicherte Liste ist unverändert")
+               QStringLiteral("Die Druckerliste konnte nicht nach %1 geschrieben werden; die gespeicherte Liste ist "
+                              "unverändert")
                    .arg(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)));
     return false;
 }

@@ -62,7 +62,8 @@ bool TMDIChild::Load(const QString& fileName, bool force, bool readOnly, std::ui
                 QString time, user;
                 LockHolderOf(m_Lock.HeldText(), time, user);
                 WriteTrace(2, QStringLiteral("W"), QStringLiteral("MDIChild"),
-                           QStringLiteral("%1 ist gesperrt: seit %2 von %3 bearbeitet").arg(PrintableName(m_FileName), time, user));
+                           QStringLiteral("%1 ist gesperrt: seit %2 von %3 bearbeitet")
+                               .arg(PrintableName(m_FileName), time, user));
                 m_FileName.clear();
                 result = C_LoadLockRefusedResult;
                 return false;
@@ -145,7 +146,8 @@ bool TMDIChild::FormCloseQuery()
 {
     if (IsQuiet() || !m_Etikette.IsModified() || m_Etikette.IsReadOnly())
         return true;
-    const QString question = FormatTranslatedText(QStringLiteral("IDT_SAVEQUERY"), {PrintableName(m_Etikette.GetTitle())});
+    const QString question =
+        FormatTranslatedText(QStringLiteral("IDT_SAVEQUERY"), {PrintableName(m_Etikette.GetTitle())});
     switch (AskUser(question, TMsgIcon::Question, mbYesNoCancel)) {
     case mrYes: return Save();
     case mrNo: return true;

@@ -148,8 +148,9 @@ bool CacheFolderUsable(const QString& cacheFolder, bool create)
     if (fd < 0) {
         if (errno == ENOENT)
             return false;
-        refusal = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("kein Ordner, sondern eine Verknüpfung oder eine Datei")
-                                                     : QStringLiteral("kann nicht geöffnet werden");
+        refusal = errno == ELOOP || errno == ENOTDIR
+                      ? QStringLiteral("kein Ordner, sondern eine Verknüpfung oder eine Datei")
+                      : QStringLiteral("kann nicht geöffnet werden");
     } else {
         struct stat st {};
         if (::fstat(fd, &st) != 0)

@@ -230,10 +230,12 @@ TEST_F(BatchProcessTest, ControlCharactersOfAFileNameAreShownEscaped)
     };
     const Case cases[] = {
         {"a missing label named on -load",
-         {QStringLiteral("-load"), name, QStringLiteral("-resultfile"), QStringLiteral("r.txt"), QStringLiteral("-quit")},
+         {QStringLiteral("-load"), name, QStringLiteral("-resultfile"), QStringLiteral("r.txt"),
+          QStringLiteral("-quit")},
          GetTranslatedText("IDT_FILENOTEXIST") + QLatin1Char(' ') + Path(shown)},
         {"a plain argument among options: the parser quotes it",
-         {QStringLiteral("-resultfile"), QStringLiteral("r.txt"), name, QStringLiteral("-quit")}, QLatin1Char('>') + shown + QLatin1Char('<')},
+         {QStringLiteral("-resultfile"), QStringLiteral("r.txt"), name, QStringLiteral("-quit")},
+         QLatin1Char('>') + shown + QLatin1Char('<')},
     };
     const QString logPath = QFileInfo(TTraceThread::LogFilePath()).absolutePath() + QStringLiteral("/trivanta.log");
     for (const Case& c : cases) {

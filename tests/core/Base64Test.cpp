@@ -73,7 +73,8 @@ TEST(Scrambler, MalformedStoredPasswordReadsAsEmptyWithAWarning)
     });
     EXPECT_EQ(database, QString());
     EXPECT_EQ(settings, QString());
-    EXPECT_EQ(trace.count(QStringLiteral("Gespeichertes Passwort ist kein gültiges Base64; als leer gelesen")), 2) << trace.toStdString();
+    EXPECT_EQ(trace.count(QStringLiteral("Gespeichertes Passwort ist kein gültiges Base64; als leer gelesen")), 2)
+        << trace.toStdString();
     EXPECT_EQ(ReadStoredPassword(good), QStringLiteral("pw"));
 }
 

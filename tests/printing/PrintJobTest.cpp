@@ -212,7 +212,8 @@ TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
              d.SetCutterCount(-1);
          },
          "^MD10~SD30", "^PR2,6,2", "^PQ0,0,0,Y",
-         {"Schwärzung 2147483647 außerhalb von 10..30; 30 verwendet", "Schnittzahl -1 außerhalb von 0..99999999; 0 verwendet"}},
+         {"Schwärzung 2147483647 außerhalb von 10..30; 30 verwendet",
+          "Schnittzahl -1 außerhalb von 0..99999999; 0 verwendet"}},
         {"a cutter count of a billion and speeds beyond the table",
          [](TPrintJobDescription& d) {
              d.SetCutterCount(1000000000);
@@ -221,11 +222,14 @@ TEST(PrintJob, AbsurdHeaderValuesAreClampedToTheDialogRanges)
              d.SetBackfeedSpeed(255);
          },
          "^MD0~SD20", "^PR12,12,12", "^PQ0,99999999,0,Y",
-         {"Schnittzahl 1000000000 außerhalb von 0..99999999; 99999999 verwendet", "Druckgeschwindigkeit 10 außerhalb von 0..9; 9 verwendet",
-          "Vorschubgeschwindigkeit 200 außerhalb von 0..9; 9 verwendet", "Rückzuggeschwindigkeit 255 außerhalb von 0..9; 9 verwendet"}},
+         {"Schnittzahl 1000000000 außerhalb von 0..99999999; 99999999 verwendet",
+          "Druckgeschwindigkeit 10 außerhalb von 0..9; 9 verwendet",
+          "Vorschubgeschwindigkeit 200 außerhalb von 0..9; 9 verwendet",
+          "Rückzuggeschwindigkeit 255 außerhalb von 0..9; 9 verwendet"}},
         {"a billion copies (the printer reads eight digits of \"^PQ\"'s copies)",
          [](TPrintJobDescription& d) { d.SetNumCopies(1000000000); },
-         "^MD0~SD20", "^PR2,6,2", "^PQ0,0,99999999,Y", {"Kopien 1000000000 außerhalb von 0..99999999; 99999999 verwendet"}},
+         "^MD0~SD20", "^PR2,6,2", "^PQ0,0,99999999,Y",
+         {"Kopien 1000000000 außerhalb von 0..99999999; 99999999 verwendet"}},
     };
     for (const Case& c : cases) {
         TPrintJobDescription d;
