@@ -23,7 +23,7 @@ int ReadLanguageOf(TRootKey root, QStringList* warnings)
         break;
     default:
         if (warnings)
-            warnings->append(QStringLiteral("Registry value %1 under %2 has the wrong type; ignored")
+            warnings->append(QStringLiteral("Registrierungswert %1 unter %2 hat den falschen Typ; übergangen")
                                  .arg(name, root == TRootKey::HKEY_LOCAL_MACHINE ? QStringLiteral("HKEY_LOCAL_MACHINE")
                                                                                  : QStringLiteral("HKEY_CURRENT_USER")));
         break;

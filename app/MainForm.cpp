@@ -81,7 +81,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     // Qt's own texts (file dialogs, standard buttons, edit menus) follow it.
     if (!InstallQtTranslations(GetTranslator().GetLanguage()))
         m_PendingTraceLines.push_back({QStringLiteral("W"), QStringLiteral("MainForm"),
-                                       QStringLiteral("Qt translations for the interface language not found")});
+                                       QStringLiteral("Qt-Übersetzungen für die Oberflächensprache nicht gefunden")});
     m_pNetPorts = new TNetPorts();  // each container loads itself from the registry
     m_pPrinters = new TZwPrinters();
     m_pEinstellungen = new TZwEinstellungen();

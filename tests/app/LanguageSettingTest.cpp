@@ -210,7 +210,7 @@ TEST_F(LanguageSettingTest, ValueOfAnotherTypeIsTracedOnceTheTraceRuns)
         form.FormCreate();
     }
     const QString text = QString::fromUtf8(tvtest::ReadFileBytes(log));
-    EXPECT_TRUE(text.contains(QStringLiteral("Registry value Language under HKEY_CURRENT_USER has the wrong type")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Registrierungswert Language unter HKEY_CURRENT_USER hat den falschen Typ")))
         << text.toStdString();
     QFile::remove(log);
 }

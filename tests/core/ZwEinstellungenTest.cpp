@@ -267,7 +267,7 @@ TEST_F(SettingsTest, OutOfRangeIntegersAndNonFiniteNumbersTakeTheirDefaults)
     EXPECT_EQ(s.GetVorschubgeschwindigkeit(), 0xFF);
     for (const char* name : {"Schwaerzung", "Druckmodus", "RasterFarbe", "Etikettenmaterial", "EtikettenBreite",
                              "EtikettenHoehe", "RasterX"})
-        EXPECT_TRUE(trace.contains(QStringLiteral("Registry value %1 is not valid").arg(QLatin1String(name))))
+        EXPECT_TRUE(trace.contains(QStringLiteral("Registrierungswert %1 ist ungültig").arg(QLatin1String(name))))
             << name << "\n" << trace.toStdString();
     EXPECT_FALSE(trace.contains(QStringLiteral("Vorschubgeschwindigkeit")));
     // The next save mends the store: the defaults replace what was not valid.
