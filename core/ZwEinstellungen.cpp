@@ -185,7 +185,7 @@ void TZwEinstellungen::LoadFromRegistry()
         m_##name = type(def);                                                                               \
         m_Stored.name.reset();                                                                              \
         WriteTrace(1, QStringLiteral("W"), QStringLiteral("Settings"),                                      \
-                   QStringLiteral("Registrierungswert %1 ist ungültig (%2); Vorgabe verwendet")                    \
+                   QStringLiteral("Registrierungswert %1 ist ungültig (%2); Vorgabe verwendet")             \
                        .arg(QStringLiteral(#name), QString::fromUtf8(e.what())));                           \
     }
     TV_SETTINGS_LIST(TV_SETTING_LOAD)

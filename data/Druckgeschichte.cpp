@@ -1,6 +1,7 @@
 #include "data/Druckgeschichte.h"
 
 #include "core/LoginName.h"
+#include "core/PrintableName.h"
 #include "core/TraceThread.h"
 #include "core/TranslatedText.h"
 #include "core/ValueText.h"
@@ -438,7 +439,7 @@ void TDruckgeschichte::ComposeNote(bool saved)
         kind = QStringLiteral("undo");
         text = FormatTranslatedText(m_save.undoKept ? QStringLiteral("IDT_PRINTHISTARCHIVEUNDOKEPT")
                                                     : QStringLiteral("IDT_PRINTHISTARCHIVEUNDOCUT"),
-                                    {m_save.archive, m_save.undoError});
+                                    {PrintableName(m_save.archive), m_save.undoError});
     } else if (!saved) {
         return;
     } else if (m_save.unread > 0) {
@@ -448,10 +449,11 @@ void TDruckgeschichte::ComposeNote(bool saved)
     } else if (!m_save.movedTo.isEmpty()) {
         kind = QStringLiteral("moved");
         text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
-                                    {m_save.archive, m_save.refusal, m_save.movedTo});
+                                    {PrintableName(m_save.archive), m_save.refusal, PrintableName(m_save.movedTo)});
     } else if (!m_save.refusal.isEmpty()) {
         kind = QStringLiteral("kept");
-        text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"), {m_save.archive, m_save.refusal});
+        text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
+                                    {PrintableName(m_save.archive), m_save.refusal});
     } else {
         if (m_save.archivedHere)
             m_toldNotes.clear();
