@@ -259,7 +259,7 @@ TEST_F(BatchProcessTest, ControlCharactersOfAFileNameAreShownEscaped)
         const auto withName = std::count_if(lines.begin(), lines.end(),
                                             [&](const QByteArray& line) { return line.contains(shown.toUtf8()); });
         EXPECT_GE(withName, 1) << log.toStdString();
-        EXPECT_FALSE(log.contains("second line.tv\n")) << "no line starts inside the name";
+        EXPECT_FALSE(log.contains("\nsecond line.tv")) << "no line starts inside the name";
         for (const QByteArray& line : lines)
             EXPECT_TRUE(line.isEmpty() || line.startsWith("====") || line.startsWith("TRIVANTA") ||
                         (line.size() > 23 && line[2] == '.' && line[5] == '.'))
