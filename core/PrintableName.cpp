@@ -24,13 +24,14 @@ void AppendEscaped(QString& out, char16_t c)
     out += QLatin1Char(kHex[c & 0xf]);
 }
 
-}  // namespace
+bool IsLineControl(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; }
 
-QString PrintableName(const QString& text)
+template <typename Escaped>
+QString EscapeWhere(const QString& text, Escaped escaped)
 {
-    // A name without control characters is returned as it is, without a copy.
+    // A text without such characters is returned as it is, without a copy.
     qsizetype first = 0;
-    while (first < text.size() && !IsControl(text[first].unicode()))
+    while (first < text.size() && !escaped(text[first].unicode()))
         ++first;
     if (first == text.size())
         return text;
@@ -38,12 +39,21 @@ QString PrintableName(const QString& text)
     out.reserve(text.size() + 8);
     for (qsizetype i = first; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (IsControl(c))
+        if (escaped(c))
             AppendEscaped(out, c);
         else
             out += QChar(c);
     }
     return out;
+}
+
+}  // namespace
+
+QString PrintableName(const QString& text) { return EscapeWhere(text, IsControl); }
+
+QString WithoutTerminalControls(const QString& text)
+{
+    return EscapeWhere(text, [](char16_t c) { return IsControl(c) && !IsLineControl(c); });
 }
 
 QString OneLine(const QString& text)

@@ -17,3 +17,10 @@ QString PrintableName(const QString& name);
 // CR or LF) becomes a blank, every other control character is shown escaped as
 // PrintableName shows it.
 QString OneLine(const QString& text);
+
+// A text as the log writes it: line breaks and tabs stay (multi-line messages and the
+// barcode diagnostics are written as several lines, as they always were), every other
+// control character is shown escaped as PrintableName shows it, so no escape sequence
+// reaches a terminal that shows the log. Names inside the text are escaped by whoever
+// builds the text (PrintableName), so they cannot start a line of their own.
+QString WithoutTerminalControls(const QString& text);

@@ -48,10 +48,9 @@ QString TTraceThread::FormatLine(const QString& kind, const QString& source, con
     line += QLatin1Char(' ');
     line += source.left(10).leftJustified(10, QLatin1Char(' '));
     line += QLatin1Char(' ');
-    // One text, one line of plain text: a line break of a message or a name cannot start
-    // a line that looks like a trace line of its own, and a terminal that shows the log
-    // obeys no escape sequence of a name.
-    line += PrintableName(text);
+    // A terminal that shows the log obeys no escape sequence of a text; names in the text
+    // come escaped from whoever built it, so a line break of a name starts no line.
+    line += WithoutTerminalControls(text);
     return line;
 }
 

@@ -252,18 +252,12 @@ TEST_F(BatchProcessTest, ControlCharactersOfAFileNameAreShownEscaped)
         ASSERT_TRUE(result.startsWith(kNothingPrinted)) << result.toStdString();
         EXPECT_EQ(QString::fromUtf8(result.mid(kNothingPrinted.size())), err);
         EXPECT_FALSE(result.contains('\x1b'));
-        // The log: the message on one line of its own kind, the name escaped.
+        // The log: the name escaped, so no line starts inside it (the message's own line
+        // breaks stay, as a multi-line message always reads in the log).
         const QByteArray log = tvtest::ReadFileBytes(logPath);
         EXPECT_FALSE(log.contains('\x1b')) << log.toStdString();
-        const QList<QByteArray> lines = log.split('\n');
-        const auto withName = std::count_if(lines.begin(), lines.end(),
-                                            [&](const QByteArray& line) { return line.contains(shown.toUtf8()); });
-        EXPECT_GE(withName, 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(shown.toUtf8())) << log.toStdString();
         EXPECT_FALSE(log.contains("\nsecond line.tv")) << "no line starts inside the name";
-        for (const QByteArray& line : lines)
-            EXPECT_TRUE(line.isEmpty() || line.startsWith("====") || line.startsWith("TRIVANTA") ||
-                        (line.size() > 23 && line[2] == '.' && line[5] == '.'))
-                << "a line that is no trace line: " << line.toStdString();
     }
 }
 

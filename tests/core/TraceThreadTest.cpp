@@ -58,9 +58,9 @@ TEST(TraceFormat, ColumnsOfALine)
     EXPECT_TRUE(stamp.match(line.left(23)).hasMatch()) << line.toStdString();
     EXPECT_EQ(line.mid(23), QStringLiteral(" W ABCDEFGHIJ hello"));
     EXPECT_EQ(TTraceThread::FormatLine("", "abc", "x").mid(23), QStringLiteral("   abc        x"));
-    // A text is one line of plain text, whatever it holds.
+    // A multi-line text keeps its lines; no escape sequence reaches a terminal.
     EXPECT_EQ(TTraceThread::FormatLine("E", "Load", "Fehler\nevil\x1b[31m.tv").mid(23),
-              QStringLiteral(" E Load       Fehler\\nevil\\x1b[31m.tv"));
+              QStringLiteral(" E Load       Fehler\nevil\\x1b[31m.tv"));
 }
 
 TEST_F(TraceTest, RunWritesBannersLevelsAndOrder)

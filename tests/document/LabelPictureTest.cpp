@@ -211,7 +211,7 @@ TEST_F(LabelPictureTest, PagesWithoutSizeOrBeyondTheBitmapLimitGiveAWhiteTarget)
         EXPECT_TRUE(AllWhite(target));
         EXPECT_LT(growth, qint64(64) << 20);
         if (c.left > 100) {
-            EXPECT_TRUE(trace.contains(QStringLiteral("not made"))) << trace.toStdString();
+            EXPECT_TRUE(trace.contains(QStringLiteral("nicht erstellt"))) << trace.toStdString();
         }
     }
 }
