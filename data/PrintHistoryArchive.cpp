@@ -487,16 +487,15 @@ TPrintHistoryArchive::TOutcome TPrintHistoryArchive::Append(const TTarget& targe
         m.writtenFrom = writtenFrom;
         m.sizeBefore = size;
         m.label = LabelState(target.labelFile);
-        int markerError = 0;
-        if (!tvfile::WriteNewFile(marker, MarkerText(m), 0600, markerError)) {
-            error = markerError == EEXIST || markerError == ELOOP || markerError == EISDIR
-                        ? MarkerTakenText(marker)
-                        : MarkerTakenText(marker) + QStringLiteral(": ") + ErrnoText(markerError);
+        // Written whole or not at all (a new file renamed to its name): a program
+        // that ends while it writes the marker has not touched the archive yet.
+        QString markerError;
+        if (!tvfile::WriteFileReplacing(marker, MarkerText(m), &markerError)) {
+            error = MarkerTakenText(marker) + QStringLiteral(": ") + markerError;
             if (removeOnUndo && tvfile::NamesFile(path, fd))
                 tvfile::RemoveName(path);
             return TOutcome::Refused;
         }
-        tvfile::SyncFolderOf(marker);
 
         qint64 offset = writtenFrom;
         int headerError = 0;
