@@ -129,24 +129,6 @@ bool OpenForReading(const QString& path, TFileHandle& file, int& error)
     return true;
 }
 
-bool WriteNewFile(const QString& path, const QByteArray& bytes, unsigned mode, int& error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode_t(mode & 0666));
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    TFileHandle file(fd);
-    if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0) {
-        error = errno;
-        file.Close();
-        ::unlink(QFile::encodeName(path).constData());
-        return false;
-    }
-    return true;
-}
-
 TLockResult LockExclusive(int fd, TLockClock::time_point deadline, const std::function<bool()>& stop, int& error)
 {
     for (;;) {

@@ -64,10 +64,6 @@ enum class TOpenResult { Opened, Made, Failed };
 TOpenResult OpenForUpdate(const QString& path, bool create, unsigned mode, TFileHandle& file, int& error);
 // Opens path for reading only (no link followed); false with the error number.
 bool OpenForReading(const QString& path, TFileHandle& file, int& error);
-// Makes a new file at path exclusively (never through a link), writes bytes and syncs
-// it; false with the error number (EEXIST: the name is taken), nothing left behind.
-bool WriteNewFile(const QString& path, const QByteArray& bytes, unsigned mode, int& error);
-
 // How a lock wait ended.
 enum class TLockResult { Locked, TimedOut, Stopped, Failed };
 using TLockClock = std::chrono::steady_clock;

@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <new>
@@ -219,6 +220,7 @@ public:
     }
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;
+    pid_t Pid() const { return m_pid; }
     // The exit code, 128 and the signal for one that was killed, -1 for one that did
     // not end in time.
     int Wait()
@@ -1098,4 +1100,120 @@ TEST_F(PrintHistoryArchive, ACopyHoldsTheEntriesInMemory)
     EXPECT_EQ(2, copy.GetMaxEntries());
     copy = TDruckgeschichte();
     EXPECT_EQ(2, h.GetWrittenOutCount()) << "the original keeps its own";
+}
+
+// Another program holds every archive name: the save waits its bound once, for all
+// names together (the later names are tried without waiting), and the label keeps its
+// entries. A termination signal during the wait ends it at once: the save writes
+// nothing, and nothing is lost.
+TEST_F(PrintHistoryArchive, TheLockWaitIsBoundedForTheWholeSaveAndEndsOnATerminationSignal)
+{
+    std::vector<QString> names;
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number) {
+        names.push_back(PrintHistoryArchivePath(label, number));
+        WriteFileBytes(names.back(), kUserArchive);
+    }
+    const TSignal locked;
+    const TSignal release;
+    TChild holder([&] {
+        std::vector<int> fds;
+        for (const QString& name : names) {
+            const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                return 1;
+            fds.push_back(fd);
+        }
+        locked.Give();
+        return release.Await() ? 0 : 2;
+    });
+    ASSERT_TRUE(locked.Await());
+
+    constexpr int kBoundMs = 600;
+    TPrintHistoryArchive::SetLockWaitForTests(kBoundMs);
+    std::map<QString, int> waited;
+    int ended = 0;
+    TPrintHistoryArchive::SetWaitHook([&](const TPrintHistoryArchive::TWait& wait) {
+        EXPECT_EQ(kBoundMs, wait.boundMs);
+        waited[wait.path] = std::max(waited[wait.path], wait.waitedMs);
+        ended += wait.done ? 1 : 0;
+        return false;
+    });
+    TProgram p;
+    p.Print(1, 10);
+    EXPECT_FALSE(p.Save(label));
+    TPrintHistoryArchive::SetWaitHook({});
+    TPrintHistoryArchive::SetLockWaitForTests(-1);
+    EXPECT_EQ(std::size_t(TDruckgeschichte::kArchiveNames), waited.size()) << "every name tried";
+    EXPECT_EQ(TDruckgeschichte::kArchiveNames, ended);
+    EXPECT_GE(waited[names.front()], kBoundMs) << "the first name waited the bound";
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_LT(waited[names[i]], kBoundMs / 2) << "no second wait at " << names[i].toStdString();
+    EXPECT_EQ(Range(1, 10), InLabelFile(label));
+    for (const QString& name : names)
+        EXPECT_EQ(kUserArchive, ReadFileBytes(name));
+
+    // A program that waits with the program's own bound, ended by SIGTERM as the
+    // program's handler notes it.
+    static std::atomic<int> s_signal{0};
+    const TSignal waiting;
+    TChild saver([&] {
+        struct sigaction action {};
+        action.sa_handler = [](int number) { s_signal = number; };
+        ::sigaction(SIGTERM, &action, nullptr);
+        bool told = false;
+        TPrintHistoryArchive::SetWaitHook([&](const TPrintHistoryArchive::TWait&) {
+            if (!std::exchange(told, true))
+                waiting.Give();
+            return s_signal.load() != 0;
+        });
+        TProgram c;
+        c.Load(label);
+        c.Print(11, 20);
+        if (c.h.ArchiveBeyondBound(label, tvfile::kDocumentFileMode) || !c.h.IsSaveStopped())
+            return 3;
+        c.h.EndSave(false);
+        return 0;
+    });
+    ASSERT_TRUE(waiting.Await());
+    const QByteArray labelBefore = ReadFileBytes(label);
+    ASSERT_EQ(0, ::kill(saver.Pid(), SIGTERM));
+    // Stopped by the signal, not by the 10 s bound: the save says so.
+    EXPECT_EQ(0, saver.Wait());
+    EXPECT_EQ(labelBefore, ReadFileBytes(label));
+    for (const QString& name : names) {
+        EXPECT_EQ(kUserArchive, ReadFileBytes(name));
+        EXPECT_FALSE(QFileInfo::exists(PrintHistoryMarkerPath(name)));
+    }
+    release.Give();
+    EXPECT_EQ(0, holder.Wait());
+}
+
+// A label whose name leaves no room for the archive's (247 bytes: 122 Cyrillic letters
+// and ".tv"): the archive gets a shortened name with a hash of the whole in the same
+// folder, so the label stays within its bound, and two such labels do not share one.
+TEST_F(PrintHistoryArchive, ALabelWithALongNameKeepsItsBound)
+{
+    const QString stem(122, QChar(0x0416));
+    const QString longLabel = dir + QLatin1Char('/') + stem + QStringLiteral(".tv");
+    ASSERT_EQ(247, QFile::encodeName(QFileInfo(longLabel).fileName()).size());
+    const QString other = dir + QLatin1Char('/') + stem + QStringLiteral("x.tv");
+    std::set<QString> all;
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number) {
+        for (const QString& l : {longLabel, other}) {
+            const QString path = PrintHistoryArchivePath(l, number);
+            EXPECT_EQ(QFileInfo(l).absolutePath(), QFileInfo(path).absolutePath());
+            EXPECT_LE(QFile::encodeName(QFileInfo(PrintHistoryMarkerPath(path)).fileName()).size(), 255);
+            all.insert(path);
+        }
+    }
+    EXPECT_EQ(std::size_t(2 * TDruckgeschichte::kArchiveNames), all.size()) << "every name its own";
+
+    TProgram p;
+    for (int save = 0; save < 2; ++save) {
+        p.Print(1 + 10 * save, 10 + 10 * save);
+        EXPECT_TRUE(p.Save(longLabel));
+    }
+    EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Range(18, 20), InLabelFile(longLabel));
+    EXPECT_EQ(Range(1, 17), Archived(PrintHistoryArchivePath(longLabel)));
 }
