@@ -434,8 +434,9 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
             EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
                                                        {t.archive, reason(t), next})),
                       p.notes);
-            if (file)
+            if (file) {
                 EXPECT_EQ(before, ReadFileBytes(t.archive)) << "the file at the archive's name left as it was";
+            }
             return TResult{{InLabelFile(t.label), Archived(next)}, Range(1, 10)};
         };
     };
