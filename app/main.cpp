@@ -1,3 +1,4 @@
+#include "app/ArchiveWaitFeedback.h"
 #include "app/BatchRun.h"
 #include "app/CmdLineParser.h"
 #include "app/DisplayLoss.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // SIGTERM, SIGINT and SIGHUP end the program through its own orderly end.
     TTerminationSignals& terminationSignals = TTerminationSignals::Install();
+    // A save that waits for another program's save shows it, and a signal ends the wait.
+    InstallArchiveWaitFeedback();
     frmSplash = nullptr;
     // No display name: Qt would append it to every title, and a maximised label
     // window already puts the main window's caption before its own, so the program's

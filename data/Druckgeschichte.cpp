@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -338,17 +339,61 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, unsigned new
     m_save = TSaveState();
     m_note = TPrintHistoryNote();
     m_save.archive = PrintHistoryArchivePath(labelFile);
+    // One wait for all names of the save together.
+    TPrintHistoryArchive::TTarget target;
+    target.labelFile = labelFile;
+    target.mode = TPrintHistoryArchive::ModeFor(labelFile, newLabelMode);
+    target.boundMs = TPrintHistoryArchive::SaveWaitMs();
+    target.deadline = tvfile::TLockClock::now() + std::chrono::milliseconds(target.boundMs);
     const int held = CountBeyondBound();
-    if (GetWrittenOutCount() == 0 && held == 0)
-        return true;
-    const unsigned mode = TPrintHistoryArchive::ModeFor(labelFile, newLabelMode);
+    if (GetWrittenOutCount() == 0 && held == 0) {
+        SettleArchives(labelFile, target);
+        return !m_save.stopped;
+    }
+    return AppendBeyondBound(labelFile, held, target);
+}
+
+void TDruckgeschichte::SettleArchives(const QString& labelFile, TPrintHistoryArchive::TTarget& target)
+{
+    // A label written now with entries a crashed save appended must not make them look
+    // archived: a marker is settled first, wherever one is.
     for (int number = 1; number <= kArchiveNames; ++number) {
-        const QString path = PrintHistoryArchivePath(labelFile, number);
+        target.path = PrintHistoryArchivePath(labelFile, number);
+        tvfile::TFileFacts facts;
+        int error = 0;
+        if (!tvfile::FactsOfName(PrintHistoryMarkerPath(target.path), false, facts, error) ||
+            !tvfile::FactsOfName(target.path, false, facts, error))
+            continue;
+        TPrintHistoryArchive::TAppend none;
+        QString refusal;
+        QString mended;
+        const TPrintHistoryArchive::TOutcome outcome = TPrintHistoryArchive::Append(
+            target, [](QByteArray&) { return false; }, none, refusal, mended);
+        if (!mended.isEmpty())
+            m_save.mended = mended;
+        if (outcome == TPrintHistoryArchive::TOutcome::Stopped) {
+            m_save.stopped = true;
+            return;
+        }
+    }
+}
+
+bool TDruckgeschichte::AppendBeyondBound(const QString& labelFile, int held, TPrintHistoryArchive::TTarget& target)
+{
+    for (int number = 1; number <= kArchiveNames; ++number) {
+        target.path = PrintHistoryArchivePath(labelFile, number);
         int readError = 0;
         QString error;
+        QString mended;
         TPrintHistoryArchive::TAppend append;
         const TPrintHistoryArchive::TOutcome outcome =
-            TPrintHistoryArchive::Append(path, mode, ArchiveSource(held, readError), append, error);
+            TPrintHistoryArchive::Append(target, ArchiveSource(held, readError), append, error, mended);
+        if (!mended.isEmpty())
+            m_save.mended = mended;
+        if (outcome == TPrintHistoryArchive::TOutcome::Stopped) {
+            m_save.stopped = true;
+            return false;
+        }
         if (readError != 0) {
             // The written out entries stay where they are rather than go without those
             // that could not be read.
@@ -360,7 +405,7 @@ bool TDruckgeschichte::ArchiveBeyondBound(const QString& labelFile, unsigned new
             m_pendingArchive = std::move(append);
             m_pendingHeld = held;
             if (number > 1)
-                m_save.movedTo = path;
+                m_save.movedTo = target.path;
             else
                 m_save.archivedHere = true;
             return true;
@@ -441,7 +486,6 @@ void TDruckgeschichte::ComposeNote(bool saved)
                                                     : QStringLiteral("IDT_PRINTHISTARCHIVEUNDOCUT"),
                                     {PrintableName(m_save.archive), m_save.undoError});
     } else if (!saved) {
-        return;
     } else if (m_save.unread > 0) {
         kind = QStringLiteral("unread");
         text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTSPILLUNREAD"),
@@ -454,11 +498,17 @@ void TDruckgeschichte::ComposeNote(bool saved)
         kind = QStringLiteral("kept");
         text = FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEERROR"),
                                     {PrintableName(m_save.archive), m_save.refusal});
-    } else {
-        if (m_save.archivedHere)
-            m_toldNotes.clear();
-        return;
+    } else if (m_save.archivedHere) {
+        m_toldNotes.clear();
     }
+    // What was cut from an archive for a save that did not end is told also when the
+    // save itself went as it should.
+    if (!m_save.mended.isEmpty()) {
+        kind = kind.isEmpty() ? QStringLiteral("mended") : QStringLiteral("mended+") + kind;
+        text = text.isEmpty() ? m_save.mended : m_save.mended + QLatin1Char('\n') + text;
+    }
+    if (text.isEmpty())
+        return;
     const QString key = kind + QLatin1Char('|') + m_save.archive;
     const bool firstTime = std::find(m_toldNotes.begin(), m_toldNotes.end(), key) == m_toldNotes.end();
     if (firstTime)

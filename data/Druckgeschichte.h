@@ -98,12 +98,17 @@ struct TPrintHistoryNote {
 // drops its newer entries.
 //
 // Every entry stays in exactly one place: an entry leaves the label only once it is in
-// the archive. When the archive cannot take them (its name is taken by something it may
-// not append to, another program's save holds it longer than the append waits, or it
-// cannot be opened), the entries go to the next archive name beside it that takes them
-// (an archive made there by an earlier save is appended to); when no archive can be
-// written, the label keeps every entry. Entries that cannot be written out stay in
-// memory.
+// the archive, and an append whose label was not written (the save failed, or the
+// program ended before it wrote the label) is taken back, at once or, after a crash, at
+// the next save of the label (PrintHistoryArchive.h: the append's marker). When the
+// archive cannot take them (its name is taken by something it may not append to,
+// another program's save holds it longer than the save waits, or it cannot be opened),
+// the entries go to the next archive name beside it that takes them (an archive made
+// there by an earlier save is appended to); when no archive can be written, the label
+// keeps every entry. Entries that cannot be written out stay in memory. A save waits
+// for other programs' saves of the same archives at most SaveWaitMs for all names
+// together; a wait stopped (a termination signal) stops the save: the label is then
+// not written (IsSaveStopped).
 class TDruckgeschichte {
 public:
     static constexpr int kDefaultMaxEntries = 10000;
@@ -139,6 +144,9 @@ public:
     // entries go, one not saved puts the archive back. TakeSaveNote then tells what the
     // user must know of it.
     bool ArchiveBeyondBound(const QString& labelFile, unsigned newLabelMode);
+    // The save under way was stopped while it waited for another program: the label
+    // must not be written (EndSave(false) ends the save).
+    bool IsSaveStopped() const { return m_save.stopped; }
     // Appends "printhist" to the document's "labeldata" root; nothing without entries.
     void SaveToXml(const IXMLDocument& document);
     void EndSave(bool saved);
@@ -159,7 +167,13 @@ private:
         int unread = 0;             // written out entries the label could not take
         QString undoError;          // why the archive could not be put back
         bool undoKept = false;      // ... with the appended entries whole in it
+        QString mended;             // what was cut from an archive for a save that did not end
+        bool stopped = false;       // a wait for another program was stopped
     };
+    // Appends the entries beyond the bound to the first archive name that takes them.
+    bool AppendBeyondBound(const QString& labelFile, int held, TPrintHistoryArchive::TTarget& target);
+    // Settles what a save that did not end left at the archive names (nothing due here).
+    void SettleArchives(const QString& labelFile, TPrintHistoryArchive::TTarget& target);
 
     // The oldest entries to leave memory so that the rest is within the bound.
     int CountBeyondBound() const;

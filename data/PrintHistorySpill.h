@@ -4,6 +4,8 @@
 // or dropped with it: an unnamed temporary file for the owner alone, which leaves
 // nothing behind when the program ends, however it ends.
 
+#include "platform/LockedFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,7 +29,7 @@ public:
     void Clear();
 
 private:
-    int m_fd = -1;
+    tvfile::TFileHandle m_file;
     qint64 m_size = 0;
     int m_count = 0;
 };

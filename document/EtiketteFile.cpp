@@ -116,6 +116,15 @@ bool TEtikette::SaveToFile(const QString& fileName)
     // The print history beyond what the label keeps goes to the archive beside it
     // first; the label is written without it only when that worked.
     m_Druckgeschichte.ArchiveBeyondBound(fileName, mode);
+    if (m_Druckgeschichte.IsSaveStopped()) {
+        // A termination signal came while the save waited for another program: the
+        // program ends, and the label file stays as it was (nothing of it is lost).
+        m_Druckgeschichte.EndSave(false);
+        m_Druckgeschichte.TakeSaveNote();
+        WriteTrace(1, QStringLiteral("W"), QStringLiteral("Save"),
+                   fileName + QStringLiteral(": nicht gespeichert, das Programm wird beendet"));
+        return false;
+    }
     try {
         IXMLDocument document = NewXMLDocument(QStringLiteral("1.0"));
         document->SetEncoding(QStringLiteral("UTF-16"));

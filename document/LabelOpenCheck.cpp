@@ -2,12 +2,9 @@
 
 #include "core/TranslatedText.h"
 #include "labelfile/XmlLoadError.h"
-
-#include <QFile>
+#include "platform/LockedFile.h"
 
 #include <cerrno>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -21,9 +18,9 @@ QString LoadRefusal(const QString& reason)
 
 TLabelOpenRefusal LabelFileOpenRefusal(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        const int code = errno;
+    tvfile::TFileFacts facts;
+    int code = 0;
+    if (!tvfile::FactsOfName(path, true, facts, code)) {
         if (code == ENOENT || code == ENOTDIR)
             return {GetTranslatedText("IDT_FILENOTEXIST"), true};
         TXmlLoadError why;
@@ -31,7 +28,7 @@ TLabelOpenRefusal LabelFileOpenRefusal(const QString& path)
         why.systemError = code;
         return {LoadRefusal(XmlLoadReason(why)), false};
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!facts.regular) {
         TXmlLoadError why;
         why.Set(TXmlLoadError::xeNotRegularFile, QString());
         return {LoadRefusal(XmlLoadReason(why)), false};

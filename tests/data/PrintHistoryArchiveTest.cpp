@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <new>
@@ -85,7 +87,7 @@ std::vector<int> Archived(const QString& path)
     const pugi::xml_node root = document.child("printhist");
     EXPECT_TRUE(root) << bytes.toStdString();
     std::vector<TDruckgeschichteZeile> entries;
-    const qsizetype from = bytes.indexOf("<printhist>\n") + 12;
+    const qsizetype from = bytes.indexOf("<printhist>") + 11;
     ParsePrintHistoryLines(bytes.mid(from, bytes.lastIndexOf("</printhist>") - from), entries);
     const auto elements = root.children("printhistitem");
     EXPECT_EQ(qsizetype(entries.size()), std::distance(elements.begin(), elements.end()));
@@ -138,6 +140,14 @@ struct TProgram {
     {
         for (int n = from; n <= to; ++n)
             h.Add(Entry(n));
+    }
+
+    // Loads the history of a saved label file, as opening the label does.
+    void Load(const QString& labelFile)
+    {
+        const IXMLDocument document = labeldata::Load(ReadFileBytes(labelFile));
+        ASSERT_TRUE(document);
+        h.LoadFromXml(Element(document, "printhist"), QString());
     }
 
     // A save of labelFile as the label document makes it: the label's bytes go to
@@ -210,6 +220,7 @@ public:
     }
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;
+    pid_t Pid() const { return m_pid; }
     // The exit code, 128 and the signal for one that was killed, -1 for one that did
     // not end in time.
     int Wait()
@@ -268,6 +279,83 @@ public:
     QString archive;
 };
 
+// Where each entry is after a case, and the entries that must be there once.
+struct TEntryPlaces {
+    std::vector<std::vector<int>> places;
+    std::vector<int> numbers;
+};
+
+// Where a second program is killed in its save.
+enum class TKill { AfterAppend, InALine, AfterLabelWrite };
+
+// A program saves the label (entries 1 to 10, bound 3); a second one loads it, prints
+// 101 to 105 and is killed where kill says; a third loads the label as it is then,
+// prints 11 to 20 and saves. Only what the killed program's label write took out of
+// the label may stay in the archive.
+TEntryPlaces KilledSecondProgram(const PrintHistoryArchive& t, TKill kill)
+{
+    TProgram first;
+    first.Print(1, 10);
+    EXPECT_TRUE(first.Save(t.label));
+    const qint64 size = QFileInfo(t.archive).size();
+    TChild second([&] {
+        TProgram c;
+        c.Load(t.label);
+        c.Print(101, 105);
+        switch (kill) {
+        case TKill::AfterAppend:
+            c.h.ArchiveBeyondBound(t.label, tvfile::kDocumentFileMode);
+            ::raise(SIGKILL);
+            break;
+        case TKill::InALine: {
+            // The write in the middle of its first new line ends it (SIGXFSZ).
+            const rlimit limit{rlim_t(size + 40), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            c.h.ArchiveBeyondBound(t.label, tvfile::kDocumentFileMode);
+            break;
+        }
+        case TKill::AfterLabelWrite: c.Save(t.label, true, [] { ::raise(SIGKILL); }); break;
+        }
+        return 0;
+    });
+    EXPECT_EQ(kill == TKill::InALine ? 128 + SIGXFSZ : 128 + SIGKILL, second.Wait());
+    TProgram third;
+    third.Load(t.label);
+    third.Print(11, 20);
+    EXPECT_TRUE(third.Save(t.label));
+    if (kill == TKill::AfterLabelWrite) {
+        EXPECT_TRUE(third.notes.isEmpty()) << third.notes.join(QLatin1Char('\n')).toStdString();
+        return {{InLabelFile(t.label), Archived(t.archive)}, Joined(Range(1, 20), Range(101, 105))};
+    }
+    // The second program's label was never written: its entries are lost with it, and
+    // the entries it took from the label are there once.
+    EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMENDED"),
+                                               {t.archive, QString::number(kill == TKill::InALine ? 1 : 5)})),
+              third.notes);
+    EXPECT_FALSE(QFileInfo::exists(PrintHistoryMarkerPath(t.archive)));
+    return {{InLabelFile(t.label), Archived(t.archive)}, Range(1, 20)};
+}
+
+// An archive of entry 90 that ends in a way that does no harm: a line feed after the
+// closing tag, or CRLF line ends. The entries are appended to it.
+TEntryPlaces HarmlessEnd(const PrintHistoryArchive& t, bool crlf)
+{
+    QByteArray bytes = QByteArray(TPrintHistoryArchive::kHeader) + PrintHistoryLine(Entry(90)) +
+                       TPrintHistoryArchive::kTail;
+    if (crlf)
+        bytes.replace("\n", "\r\n");
+    else
+        bytes += '\n';
+    WriteFileBytes(t.archive, bytes);
+    TProgram p;
+    p.Print(1, 10);
+    EXPECT_TRUE(p.Save(t.label));
+    EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ReadFileBytes(t.archive).startsWith(bytes.left(bytes.indexOf("</printhist>"))));
+    EXPECT_EQ(Joined({90}, Range(1, 7)), Archived(t.archive));
+    return {{InLabelFile(t.label), Archived(t.archive)}, Joined(Range(1, 10), {90})};
+}
+
 }  // namespace
 
 TEST_F(PrintHistoryArchive, TheArchiveIsBesideTheLabelUnderItsName)
@@ -325,10 +413,7 @@ TEST_F(PrintHistoryArchive, ALabelNotSavedPutsTheArchiveBack)
 // beside the label are as they were.
 TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
 {
-    struct TResult {
-        std::vector<std::vector<int>> places;
-        std::vector<int> numbers;
-    };
+    using TResult = TEntryPlaces;
     struct TCase {
         const char* why;
         std::function<TResult(PrintHistoryArchive&)> run;
@@ -336,20 +421,26 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
     // One program, its archive's name taken by spoil: the entries go to the next name
     // and the note says why.
     using TSpoil = std::function<void(PrintHistoryArchive&)>;
-    const auto takenName = [](const TSpoil& spoil, const std::function<QString()>& reason) {
+    const auto takenName = [](const TSpoil& spoil, const std::function<QString(PrintHistoryArchive&)>& reason) {
         return [spoil, reason](PrintHistoryArchive& t) {
             spoil(t);
+            const QFileInfo taken(t.archive);
+            const bool file = taken.isFile() && !taken.isSymLink();
+            const QByteArray before = file ? ReadFileBytes(t.archive) : QByteArray();
             TProgram p;
             p.Print(1, 10);
             EXPECT_TRUE(p.Save(t.label));
             const QString next = PrintHistoryArchivePath(t.label, 2);
             EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
-                                                       {t.archive, reason(), next})),
+                                                       {t.archive, reason(t), next})),
                       p.notes);
+            if (file) {
+                EXPECT_EQ(before, ReadFileBytes(t.archive)) << "the file at the archive's name left as it was";
+            }
             return TResult{{InLabelFile(t.label), Archived(next)}, Range(1, 10)};
         };
     };
-    const auto text = [](const char* key) { return [key] { return GetTranslatedText(key); }; };
+    const auto text = [](const char* key) { return [key](PrintHistoryArchive&) { return GetTranslatedText(key); }; };
     // Two programs at one archive, the first printing entries 1 to 10, the second 11 to
     // 20; each writes its label to a file of its own (".first", ".second") and tells
     // whether its saves went as they should.
@@ -489,10 +580,17 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
              EXPECT_TRUE(p.Save(t.label));
              TPrintHistoryArchive::SetLockWaitForTests(-1);
              const QString next = PrintHistoryArchivePath(t.label, 2);
-             EXPECT_EQ(QStringList(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
-                                                        {t.archive, GetTranslatedText("IDT_PRINTHISTARCHIVE_BUSY"),
-                                                         next})),
-                       p.notes);
+             // The note states the wait as it was (at least the bound; a busy machine
+             // may take a step longer).
+             EXPECT_EQ(1, p.notes.size());
+             const QString note = p.notes.value(0);
+             const QString waited = QRegularExpression(QStringLiteral(" ([0-9]+\\.[0-9]) ")).match(note).captured(1);
+             EXPECT_GE(waited.toDouble(), 0.1) << note.toStdString();
+             EXPECT_EQ(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
+                                            {t.archive,
+                                             FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_BUSY"), {waited}),
+                                             next}),
+                       note);
              release.Give();
              EXPECT_EQ(0, holder.Wait());
              // Once it is free, the next save appends to it again.
@@ -526,7 +624,7 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
                  WriteFileBytes(t.archive, QByteArray(TPrintHistoryArchive::kHeader) + PrintHistoryLine(Entry(90)) +
                                                "Kisten von Hand gezählt: 12\n");
              },
-             [] {
+             [](PrintHistoryArchive&) {
                  return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
                                              {QStringLiteral("</printhist>")});
              })},
@@ -600,16 +698,52 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
              EXPECT_EQ(128 + SIGXFSZ, killed.Wait());
              p.Print(11, 20);
              EXPECT_TRUE(p.Save(t.label));
-             EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
-             // The killed program's whole lines stay, in its order; nothing of the cut one.
-             std::vector<int> theirs;
+             // Its label was never written: nothing of its lines stays, and so nothing
+             // was taken from a label.
              for (const int n : Archived(t.archive))
-                 if (n > 100)
-                     theirs.push_back(n);
-             EXPECT_EQ(Range(101, 100 + int(theirs.size())), theirs);
-             EXPECT_FALSE(theirs.empty());
-             return TResult{{InLabelFile(t.label), Archived(t.archive)}, Joined(Range(1, 20), theirs)};
+                 EXPECT_LT(n, 100);
+             EXPECT_EQ(1, p.notes.size()) << "the whole line it wrote was taken out, and that is said";
+             return TResult{{InLabelFile(t.label), Archived(t.archive)}, Range(1, 20)};
          }},
+        {"a second program killed after its append and before its label write",
+         [](PrintHistoryArchive& t) { return KilledSecondProgram(t, TKill::AfterAppend); }},
+        {"a second program killed in the middle of a line of its append",
+         [](PrintHistoryArchive& t) { return KilledSecondProgram(t, TKill::InALine); }},
+        {"a second program killed after its label write and before its commit",
+         [](PrintHistoryArchive& t) { return KilledSecondProgram(t, TKill::AfterLabelWrite); }},
+        {"a user's file with the header and one line without a line feed",
+         takenName(
+             [](PrintHistoryArchive& t) {
+                 WriteFileBytes(t.archive, QByteArray(TPrintHistoryArchive::kHeader) + QByteArray(4056, 'K'));
+             },
+             [](PrintHistoryArchive&) {
+                 return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
+                                             {QStringLiteral("</printhist>")});
+             })},
+        {"an archive whose whole last entry lacks only its line feed",
+         takenName(
+             [](PrintHistoryArchive& t) {
+                 WriteFileBytes(t.archive, QByteArray(TPrintHistoryArchive::kHeader) + PrintHistoryLine(Entry(90)) +
+                                               PrintHistoryLine(Entry(91)).chopped(1));
+             },
+             [](PrintHistoryArchive&) {
+                 return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
+                                             {QStringLiteral("</printhist>")});
+             })},
+        {"a file of the user's at the marker's name",
+         takenName(
+             [](PrintHistoryArchive& t) {
+                 WriteFileBytes(t.archive, kUserArchive);
+                 WriteFileBytes(PrintHistoryMarkerPath(t.archive), "Notizen\n");
+             },
+             [](PrintHistoryArchive& t) {
+                 return FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_MARKERTAKEN"),
+                                             {PrintHistoryMarkerPath(t.archive)});
+             })},
+        {"an archive with a trailing line feed",
+         [](PrintHistoryArchive& t) { return HarmlessEnd(t, false); }},
+        {"an archive with CRLF line ends",
+         [](PrintHistoryArchive& t) { return HarmlessEnd(t, true); }},
     };
     int index = 0;
     for (const TCase& c : cases) {
@@ -717,71 +851,98 @@ TEST_F(PrintHistoryArchive, AFailedAppendNeverCutsTheArchiveShort)
 }
 
 // A program killed while it appends (the file size limit ends it with SIGXFSZ where
-// the test puts the limit) leaves the archive cut; the next append cuts it back after
-// its last whole entry line, closes it and goes on: nothing whole is lost.
-TEST_F(PrintHistoryArchive, AnAppendCutByAKilledProgramIsMendedAtTheNextAppend)
+// the test puts the limit) leaves the archive cut and its marker beside it; its label
+// was not written, so the next append cuts the archive back to where the killed one
+// began (whole lines too: the label still holds them) and goes on. Without the marker
+// the same cut end is not the program's to touch: it is refused and left as it is.
+TEST_F(PrintHistoryArchive, AnAppendCutByAKilledProgramIsTakenBackAtTheNextAppend)
 {
     const QByteArray line = PrintHistoryLine(Entry(4));
     const qint64 tail = qint64(std::strlen(TPrintHistoryArchive::kTail));
-    const qint64 header = qint64(std::strlen(TPrintHistoryArchive::kHeader));
     struct TCase {
         const char* why;
-        bool existing;                       // the archive holds entries 1..3 before
+        bool existing;                        // the archive holds entries 1..3 before
         std::function<qint64(qint64)> limit;  // from the size before
-        std::vector<int> kept;               // of the new entries 4..7
     };
     const TCase cases[] = {
-        {"in the middle of a line", true, [&](qint64 s) { return s - tail + line.size() + 20; }, {4}},
-        {"fewer bytes than the closing tag written over it", true, [&](qint64 s) { return s - tail + 5; }, {}},
-        {"after whole lines, before the tag", true, [&](qint64 s) { return s - tail + 2 * line.size(); }, {4, 5}},
-        {"in the middle of the tag", true, [&](qint64 s) { return s - tail + 4 * line.size() + 6; }, {4, 5, 6, 7}},
-        {"while it made the file", false, [&](qint64) { return header / 2; }, {}},
-        {"after the header of the file it made", false, [&](qint64) { return header; }, {}},
+        {"in the middle of a line", true, [&](qint64 s) { return s - tail + line.size() + 20; }},
+        {"fewer bytes than the closing tag written over it", true, [&](qint64 s) { return s - tail + 5; }},
+        {"after whole lines, before the tag", true, [&](qint64 s) { return s - tail + 2 * line.size(); }},
+        {"in the middle of the tag", true, [&](qint64 s) { return s - tail + 4 * line.size() + 6; }},
+        // The marker is written before the archive is touched: a program that ends
+        // while it writes it leaves the file it made empty and no marker.
+        {"while it wrote its marker", false, [&](qint64) { return 20; }},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        QFile::remove(archive);
-        if (c.existing) {
-            TProgram p(1);
-            p.Print(1, 4);
-            ASSERT_TRUE(p.Save(label));
-            ASSERT_EQ(Range(1, 3), Archived(archive));
-        }
-        const qint64 before = QFileInfo(archive).size();
-        TChild killed([&] {
-            const rlimit limit{rlim_t(c.limit(before)), RLIM_INFINITY};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            // Two pieces of two lines each.
-            int piece = 0;
-            TPrintHistoryArchive::TAppend append;
-            QString error;
-            TPrintHistoryArchive::Append(archive, 0600,
-                                         [&](QByteArray& lines) {
-                                             const int first = 4 + 2 * piece++;
-                                             lines = PrintHistoryLine(Entry(first)) + PrintHistoryLine(Entry(first + 1));
-                                             return piece <= 2;
-                                         },
-                                         append, error);
-            return 0;
-        });
-        ASSERT_EQ(128 + SIGXFSZ, killed.Wait());
-
+    const auto appendOne = [&](QString& error) {
         int given = 0;
         TPrintHistoryArchive::TAppend append;
-        QString error;
-        const QString log = CaptureTrace(1, [&] {
-            EXPECT_EQ(TPrintHistoryArchive::TOutcome::Appended,
-                      TPrintHistoryArchive::Append(archive, 0600,
-                                                   [&](QByteArray& lines) {
-                                                       lines = PrintHistoryLine(Entry(8));
-                                                       return given++ < 1;
-                                                   },
-                                                   append, error))
-                << error.toStdString();
-            append.Commit();
-        });
-        EXPECT_EQ(Joined(c.existing ? Range(1, 3) : std::vector<int>(), Joined(c.kept, {8})), Archived(archive));
-        EXPECT_TRUE(log.contains(archive + QStringLiteral(" ended within an entry"))) << log.toStdString();
+        const TPrintHistoryArchive::TOutcome outcome = TPrintHistoryArchive::Append(
+            archive, 0600,
+            [&](QByteArray& lines) {
+                lines = PrintHistoryLine(Entry(8));
+                return given++ < 1;
+            },
+            append, error);
+        append.Commit();
+        return outcome;
+    };
+    for (const bool markerKept : {true, false}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (markerKept ? "" : ", the marker removed"));
+            QFile::remove(archive);
+            if (c.existing) {
+                TProgram p(1);
+                p.Print(1, 4);
+                ASSERT_TRUE(p.Save(label));
+                ASSERT_EQ(Range(1, 3), Archived(archive));
+            }
+            const qint64 before = QFileInfo(archive).size();
+            TChild killed([&] {
+                const rlimit limit{rlim_t(c.limit(before)), RLIM_INFINITY};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                // Two pieces of two lines each.
+                int piece = 0;
+                TPrintHistoryArchive::TAppend append;
+                QString error;
+                TPrintHistoryArchive::Append(archive, 0600,
+                                             [&](QByteArray& lines) {
+                                                 const int first = 4 + 2 * piece++;
+                                                 lines = PrintHistoryLine(Entry(first)) +
+                                                         PrintHistoryLine(Entry(first + 1));
+                                                 return piece <= 2;
+                                             },
+                                             append, error);
+                return 0;
+            });
+            ASSERT_EQ(128 + SIGXFSZ, killed.Wait());
+            const QString marker = PrintHistoryMarkerPath(archive);
+            ASSERT_EQ(c.existing, QFileInfo::exists(marker));
+            if (!c.existing) {
+                EXPECT_EQ(0, QFileInfo(archive).size());
+                QString error;
+                EXPECT_EQ(TPrintHistoryArchive::TOutcome::Appended, appendOne(error)) << error.toStdString();
+                EXPECT_EQ(std::vector<int>{8}, Archived(archive));
+                continue;
+            }
+            if (!markerKept) {
+                QFile::remove(marker);
+                const QByteArray cut = ReadFileBytes(archive);
+                QString error;
+                EXPECT_EQ(TPrintHistoryArchive::TOutcome::Refused, appendOne(error));
+                EXPECT_EQ(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_DAMAGED"),
+                                               {QStringLiteral("</printhist>")}),
+                          error);
+                EXPECT_EQ(cut, ReadFileBytes(archive)) << "left as it was";
+                continue;
+            }
+            QString error;
+            const QString log = CaptureTrace(1, [&] {
+                EXPECT_EQ(TPrintHistoryArchive::TOutcome::Appended, appendOne(error)) << error.toStdString();
+            });
+            EXPECT_EQ(Joined(c.existing ? Range(1, 3) : std::vector<int>(), {8}), Archived(archive));
+            EXPECT_TRUE(log.contains(archive + QStringLiteral(": "))) << log.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(marker));
+        }
     }
 }
 
@@ -940,4 +1101,120 @@ TEST_F(PrintHistoryArchive, ACopyHoldsTheEntriesInMemory)
     EXPECT_EQ(2, copy.GetMaxEntries());
     copy = TDruckgeschichte();
     EXPECT_EQ(2, h.GetWrittenOutCount()) << "the original keeps its own";
+}
+
+// Another program holds every archive name: the save waits its bound once, for all
+// names together (the later names are tried without waiting), and the label keeps its
+// entries. A termination signal during the wait ends it at once: the save writes
+// nothing, and nothing is lost.
+TEST_F(PrintHistoryArchive, TheLockWaitIsBoundedForTheWholeSaveAndEndsOnATerminationSignal)
+{
+    std::vector<QString> names;
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number) {
+        names.push_back(PrintHistoryArchivePath(label, number));
+        WriteFileBytes(names.back(), kUserArchive);
+    }
+    const TSignal locked;
+    const TSignal release;
+    TChild holder([&] {
+        std::vector<int> fds;
+        for (const QString& name : names) {
+            const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                return 1;
+            fds.push_back(fd);
+        }
+        locked.Give();
+        return release.Await() ? 0 : 2;
+    });
+    ASSERT_TRUE(locked.Await());
+
+    constexpr int kBoundMs = 600;
+    TPrintHistoryArchive::SetLockWaitForTests(kBoundMs);
+    std::map<QString, int> waited;
+    int ended = 0;
+    TPrintHistoryArchive::SetWaitHook([&](const TPrintHistoryArchive::TWait& wait) {
+        EXPECT_EQ(kBoundMs, wait.boundMs);
+        waited[wait.path] = std::max(waited[wait.path], wait.waitedMs);
+        ended += wait.done ? 1 : 0;
+        return false;
+    });
+    TProgram p;
+    p.Print(1, 10);
+    EXPECT_FALSE(p.Save(label));
+    TPrintHistoryArchive::SetWaitHook({});
+    TPrintHistoryArchive::SetLockWaitForTests(-1);
+    EXPECT_EQ(std::size_t(TDruckgeschichte::kArchiveNames), waited.size()) << "every name tried";
+    EXPECT_EQ(TDruckgeschichte::kArchiveNames, ended);
+    EXPECT_GE(waited[names.front()], kBoundMs) << "the first name waited the bound";
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_LT(waited[names[i]], kBoundMs / 2) << "no second wait at " << names[i].toStdString();
+    EXPECT_EQ(Range(1, 10), InLabelFile(label));
+    for (const QString& name : names)
+        EXPECT_EQ(kUserArchive, ReadFileBytes(name));
+
+    // A program that waits with the program's own bound, ended by SIGTERM as the
+    // program's handler notes it.
+    static std::atomic<int> s_signal{0};
+    const TSignal waiting;
+    TChild saver([&] {
+        struct sigaction action {};
+        action.sa_handler = [](int number) { s_signal = number; };
+        ::sigaction(SIGTERM, &action, nullptr);
+        bool told = false;
+        TPrintHistoryArchive::SetWaitHook([&](const TPrintHistoryArchive::TWait&) {
+            if (!std::exchange(told, true))
+                waiting.Give();
+            return s_signal.load() != 0;
+        });
+        TProgram c;
+        c.Load(label);
+        c.Print(11, 20);
+        if (c.h.ArchiveBeyondBound(label, tvfile::kDocumentFileMode) || !c.h.IsSaveStopped())
+            return 3;
+        c.h.EndSave(false);
+        return 0;
+    });
+    ASSERT_TRUE(waiting.Await());
+    const QByteArray labelBefore = ReadFileBytes(label);
+    ASSERT_EQ(0, ::kill(saver.Pid(), SIGTERM));
+    // Stopped by the signal, not by the 10 s bound: the save says so.
+    EXPECT_EQ(0, saver.Wait());
+    EXPECT_EQ(labelBefore, ReadFileBytes(label));
+    for (const QString& name : names) {
+        EXPECT_EQ(kUserArchive, ReadFileBytes(name));
+        EXPECT_FALSE(QFileInfo::exists(PrintHistoryMarkerPath(name)));
+    }
+    release.Give();
+    EXPECT_EQ(0, holder.Wait());
+}
+
+// A label whose name leaves no room for the archive's (247 bytes: 122 Cyrillic letters
+// and ".tv"): the archive gets a shortened name with a hash of the whole in the same
+// folder, so the label stays within its bound, and two such labels do not share one.
+TEST_F(PrintHistoryArchive, ALabelWithALongNameKeepsItsBound)
+{
+    const QString stem(122, QChar(0x0416));
+    const QString longLabel = dir + QLatin1Char('/') + stem + QStringLiteral(".tv");
+    ASSERT_EQ(247, QFile::encodeName(QFileInfo(longLabel).fileName()).size());
+    const QString other = dir + QLatin1Char('/') + stem + QStringLiteral("x.tv");
+    std::set<QString> all;
+    for (int number = 1; number <= TDruckgeschichte::kArchiveNames; ++number) {
+        for (const QString& l : {longLabel, other}) {
+            const QString path = PrintHistoryArchivePath(l, number);
+            EXPECT_EQ(QFileInfo(l).absolutePath(), QFileInfo(path).absolutePath());
+            EXPECT_LE(QFile::encodeName(QFileInfo(PrintHistoryMarkerPath(path)).fileName()).size(), 255);
+            all.insert(path);
+        }
+    }
+    EXPECT_EQ(std::size_t(2 * TDruckgeschichte::kArchiveNames), all.size()) << "every name its own";
+
+    TProgram p;
+    for (int save = 0; save < 2; ++save) {
+        p.Print(1 + 10 * save, 10 + 10 * save);
+        EXPECT_TRUE(p.Save(longLabel));
+    }
+    EXPECT_TRUE(p.notes.isEmpty()) << p.notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Range(18, 20), InLabelFile(longLabel));
+    EXPECT_EQ(Range(1, 17), Archived(PrintHistoryArchivePath(longLabel)));
 }
