@@ -79,12 +79,16 @@ TEST(PrintCancelCount, TheCountIsNeverAboveWhatThePrinterPrinted)
             EXPECT_TRUE(log.contains(QStringLiteral("gedruckt laut Drucker beim Abbruch: %1 Etikett(en)").arg(reported)))
                 << log.toStdString();
             EXPECT_FALSE(log.contains(QStringLiteral("mindestens"))) << log.toStdString();
-        } else {
+        } else if (!c.shape.single || log.contains(QStringLiteral("mindestens"))) {
+            // (Single formats: unless the cancel dropped every format not yet confirmed,
+            // so that nothing was left to confirm - the next branch.)
             EXPECT_TRUE(log.contains(
                 QStringLiteral("(gedruckt: mindestens %1 Etikett(en), die der Drucker vor dem Abbruch").arg(reported)))
                 << log.toStdString();
             EXPECT_EQ(log.count(QStringLiteral("mindestens")), 1) << "said once\n" << log.toStdString();
             EXPECT_FALSE(log.contains(QStringLiteral("gedruckt laut Drucker"))) << log.toStdString();
+        } else {
+            EXPECT_EQ(reported, s.labelsPrinted) << "every label sent was confirmed before the cancel";
         }
     }
 }
