@@ -604,12 +604,13 @@ TEST_F(AutoInterfaceTest, ACancelledPrintIsRecordedWithTheLabelsPrinted)
     Form().DestroyDmSocket();
 
     EXPECT_EQ(sim.Snapshot().labelsPrinted, 0);
-    const QByteArray saved = tvtest::ReadFileBytes(Path(QStringLiteral("box.tv")));
-    const qsizetype item = saved.indexOf("<printhistitem ");
+    QStringDecoder utf16(QStringConverter::Utf16LE);
+    const QString saved = utf16.decode(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))).mid(2));
+    const qsizetype item = saved.indexOf(QStringLiteral("<printhistitem "));
     ASSERT_GE(item, 0) << saved.toStdString();
-    const QByteArray entry = saved.mid(item, saved.indexOf('>', item) - item);
-    EXPECT_TRUE(entry.contains("itemsprinted=\"0\"")) << entry.toStdString();
-    EXPECT_TRUE(entry.contains("canceled=\"TRUE\"")) << entry.toStdString();
+    const QString entry = saved.mid(item, saved.indexOf(QLatin1Char('>'), item) - item);
+    EXPECT_TRUE(entry.contains(QStringLiteral("itemsprinted=\"0\""))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("canceled=\"TRUE\""))) << entry.toStdString();
 }
 
 TEST_F(AutoInterfaceTest, AnAutomationStartRefusesAnUnknownPrinter)
