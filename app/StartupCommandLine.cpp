@@ -114,7 +114,7 @@ void TMainForm::RunStartupCommandLine()
         copies = ClampPrintCount(copies, QStringLiteral("copies"));
         std::uint8_t status = 0;
         m_startupPrintBase.store(TPrintJob::LabelsCountedInProcess());
-        m_startupUnconfirmedBase.store(UnconfirmedCancelsInProcess());
+        m_startupUnconfirmedBase.store(UnconfirmedCancelsInProcess().count);
         m_bStartupPrinting.store(true);
         m_iReturnValue = PrintLabel(window->GetEtikette(), true, labels, copies, &status);
         m_bStartupPrinting.store(false);
@@ -150,10 +150,12 @@ void TMainForm::WriteBatchResultFile()
         copies = int(std::min<long long>(copies, kMaxPrintQuantity));
     const int printed = GetStartupLabelsPrinted();
     QString message = GetFirstStartupMessage();
-    // A cancel the printer did not answer: the count is the least it printed (said
-    // once: a dropped connection's reason says it already).
-    if (UnconfirmedCancelsInProcess() > m_startupUnconfirmedBase.load() && !SaysAtLeastPrinted(message))
-        message = (message + AtLeastPrintedText(printed, TUnconfirmedEnd::Cancelled)).trimmed();
+    // A send whose count the printer did not confirm (a cancel it did not answer so
+    // that the answer shows how far it came, a dropped connection): the count is the
+    // least it printed, said once, behind the reason.
+    const TUnconfirmedCancels unconfirmed = UnconfirmedCancelsInProcess();
+    if (unconfirmed.count > m_startupUnconfirmedBase.load())
+        message = (message + AtLeastPrintedText(printed, unconfirmed.lastEnd)).trimmed();
     const QByteArray text = FormatResultFile(printed, copies, message);
     QString error;
     if (!tvfile::WriteFileReplacing(resultFile, text, &error)) {

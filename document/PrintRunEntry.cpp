@@ -211,11 +211,14 @@ bool TPrintRun::SendJob(const TDruckgeschichteZeile& history, int labels, int en
     // The entry is recorded once its labels are known: at once, or - when the next
     // job went out while the printer still printed this one's - during a later send.
     const bool sent = job.Send([this, history, labels](const TSendOutcome& outcome) {
+        // A cancelled or partly printed send counts the whole labels the printer
+        // reported printed (or the least it confirmed), in the history as in the result.
+        const int printed = outcome.completed ? labels : std::clamp(outcome.labelsPrinted, 0, labels);
         TDruckgeschichteZeile entry = history;
+        entry.SetItemsPrinted(printed);
         entry.SetCanceled(!outcome.completed);
         m_document.GetDruckgeschichte().Add(entry);
-        // A cancelled send counts the whole labels the printer reported printed.
-        m_result += outcome.completed ? labels : std::clamp(outcome.labelsPrinted, 0, labels);
+        m_result += printed;
     });
     job.Clear();
     m_pItemSource.reset();

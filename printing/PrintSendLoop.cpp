@@ -497,9 +497,9 @@ QString TPrintSendLoop::StallReason(const TCounters& counters)
         if (!m_pacing.GetJob().readBack)
             return closed;
         // The printer may have printed what it held after its last reply: the count
-        // is what that reply confirmed, and no more is known.
-        m_bBoundInReason = true;
-        return closed + AtLeastPrintedText(ConfirmedLabels(), TUnconfirmedEnd::Dropped);
+        // is what that reply confirmed, and no more is known (the cancel says so).
+        m_unconfirmedEnd = TUnconfirmedEnd::Dropped;
+        return closed;
     }
     // The loop's own status requests are no progress of the job.
     const int sent = int(unsigned(counters.sent) - m_requestBytes);
@@ -598,6 +598,14 @@ void TPrintSendLoop::CancelAndCount(TCancelBound bound, int boundMs)
             reply = last;
     }
     m_pacing.OnDropped(dropped);
+    QString unconfirmedWhy = m_unconfirmedEnd == TUnconfirmedEnd::Dropped
+                                 ? QStringLiteral("Die Verbindung zum Drucker ist getrennt")
+                                 : QStringLiteral("Der Drucker hat seinen Stand beim Abbruch nicht gemeldet");
+    if (reply) {
+        unconfirmedWhy = CancelReplyDoubt(*reply);
+        if (!unconfirmedWhy.isEmpty())
+            reply.reset();
+    }
     if (reply) {
         m_replySeen = reply->count;
         AccountStatus(reply->remaining, reply->formats);
@@ -609,15 +617,37 @@ void TPrintSendLoop::CancelAndCount(TCancelBound bound, int boundMs)
                        .arg(m_pacing.GetLabelsPrinted()));
         return;
     }
+    // The count is what the replies before the cancel confirmed; the label's counters
+    // (and so the next run's first serial number) and the history follow it.
+    m_pacing.AdvanceToPrinted();
+    AdvanceCounters(m_pacing, m_labelsNoted);
     if (!MayHaveLabelsInPrinter())
         return;
-    NoteUnconfirmedCancel();
-    // A dropped connection's reason said so already: the log says it once.
-    if (m_bBoundInReason)
-        return;
+    NoteUnconfirmedCancel(m_unconfirmedEnd);
     WriteTrace(1, QStringLiteral("W"), QStringLiteral("Print"),
-               QStringLiteral("Der Drucker hat seinen Stand beim Abbruch nicht gemeldet") +
-                   AtLeastPrintedText(ConfirmedLabels(), TUnconfirmedEnd::Cancelled));
+               unconfirmedWhy + AtLeastPrintedText(ConfirmedLabels(), m_unconfirmedEnd));
+}
+
+QString TPrintSendLoop::CancelReplyDoubt(const TZwPrinterStatus::THsReply& reply) const
+{
+    // Nothing released is left unconfirmed: any answer agrees with the count.
+    if (!MayHaveLabelsInPrinter())
+        return QString();
+    // Nothing left to print and nothing waiting is also what a printer reports once it
+    // has applied the "~JA" behind the request, or what it reported before the job's
+    // format reached it: either way it says nothing about this job's labels.
+    if (reply.remaining <= 0 && reply.formats <= 0)
+        return QStringLiteral("Die Antwort des Druckers beim Abbruch zeigt keinen Auftrag mehr; sie kann nach "
+                              "\"~JA\" gegeben sein");
+    if (m_job.m_portSend.inPrint)
+        return QString();
+    // A printer only moves on: an answer that shows less printed than the replies
+    // before it is older than they are.
+    TSendPacing answered = m_pacing;
+    answered.OnReply(reply.remaining, reply.formats);
+    if (answered.GetPrinted() < m_pacing.GetPrinted())
+        return QStringLiteral("Die Antwort des Druckers beim Abbruch ist älter als seine Meldungen davor");
+    return QString();
 }
 
 int TPrintSendLoop::ConfirmedLabels() const

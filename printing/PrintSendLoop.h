@@ -41,13 +41,19 @@
 // the reply gets kCountReplyMs). The reply tells how far the printer had come when
 // "~JA" stopped it: the count is then the printer's own (formats the cancel dropped
 // before they reached the printer not counted), and the label's counters move to it.
-// Without that reply the count is what the last reply before confirmed, and the log
-// (and the result file of a command-line run) says it is a lower bound
-// (PrintedCount.h). The job counts as cancelled from then on. A send handed over and
-// still in print is settled as cancelled first.
+// A reply that may not be that state confirms nothing: one that shows nothing left
+// and nothing waiting (a printer may answer so after applying "~JA"), one whose lines
+// were lost or damaged, one older than the replies before it. Without a reply that
+// confirms, the count is what the replies before confirmed, the counters move to it,
+// and the log (and the result file of a command-line run) says it is a lower bound
+// (PrintedCount.h) - unless those replies showed every label released printed. The
+// job counts as cancelled from then on. A send handed over and still in print is
+// settled as cancelled first.
 
 #include "printing/PrintJob.h"
+#include "printing/PrintedCount.h"
 #include "printing/SendPacing.h"
+#include "printing/ZwPrinterStatus.h"
 
 #include <QString>
 
@@ -142,6 +148,10 @@ private:
     // Waits until the cancel commands are written (or the port closed) within the
     // bounds; true when they are.
     bool DrainAfterCancel(TClock::time_point deadline, bool stalled);
+    // Why the answer to the cancel's "~HS" confirms no count (empty when it does): it
+    // shows nothing left, which a printer that already applied "~JA" reports too, or
+    // less printed than the replies before it.
+    QString CancelReplyDoubt(const TZwPrinterStatus::THsReply& reply) const;
     // Of texts that end at these positions of the print data: how many ended beyond
     // what the port took before the cancel (they never reached the printer).
     int DroppedByCancel(const std::deque<long long>& ends) const;
@@ -188,8 +198,9 @@ private:
     // answered.
     std::deque<long long> m_requestEnds;
     bool m_bCancelCounted = false;  // CancelAndCount ran
-    // The reason the run stopped (a dropped connection) says the count is a lower bound.
-    bool m_bBoundInReason = false;
+    // How a count the printer did not confirm came about: the cancel, or a dropped
+    // connection (the words of the lower bound differ).
+    TUnconfirmedEnd m_unconfirmedEnd = TUnconfirmedEnd::Cancelled;
     // Waiting in the application's events, with the loop's state whole: an end of the
     // program that never comes back may cancel and count it (CancelSendsOfThisThread).
     bool m_bAtRest = false;

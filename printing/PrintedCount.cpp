@@ -1,13 +1,11 @@
 #include "printing/PrintedCount.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace {
 
-std::atomic<long long> g_unconfirmedCancels{0};
-
-// The words that mark a count as a lower bound.
-QString AtLeastWords() { return QStringLiteral(" (gedruckt: mindestens "); }
+std::mutex g_lock;
+TUnconfirmedCancels g_unconfirmed;  // under g_lock
 
 }  // namespace
 
@@ -15,13 +13,21 @@ QString AtLeastPrintedText(long long labels, TUnconfirmedEnd end)
 {
     const QString when = end == TUnconfirmedEnd::Dropped ? QStringLiteral("vor der Trennung")
                                                           : QStringLiteral("vor dem Abbruch");
-    return AtLeastWords() + QStringLiteral("%1 Etikett(en), die der Drucker %2 gemeldet hat; weitere können gedruckt sein)")
-                          .arg(labels)
-                          .arg(when);
+    return QStringLiteral(" (gedruckt: mindestens %1 Etikett(en), die der Drucker %2 gemeldet hat; weitere können "
+                          "gedruckt sein)")
+        .arg(labels)
+        .arg(when);
 }
 
-bool SaysAtLeastPrinted(const QString& text) { return text.contains(AtLeastWords()); }
+void NoteUnconfirmedCancel(TUnconfirmedEnd end)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    ++g_unconfirmed.count;
+    g_unconfirmed.lastEnd = end;
+}
 
-void NoteUnconfirmedCancel() { g_unconfirmedCancels.fetch_add(1); }
-
-long long UnconfirmedCancelsInProcess() { return g_unconfirmedCancels.load(); }
+TUnconfirmedCancels UnconfirmedCancelsInProcess()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_unconfirmed;
+}

@@ -21,6 +21,24 @@ inline bool IsBlankOrControl(char16_t c) { return c >= 1 && c <= 32; }
 int FieldInt(const QStringList& fields, int n) { return TextToInt(fields.at(n - 1)); }
 bool FieldFlag(const QStringList& fields, int n) { return FieldInt(fields, n) != 0; }
 
+// The fields (numbered from 1) that a "~HS" line's parser reads as numbers.
+constexpr int kHsLine1Numbers[] = {2, 3, 4, 5, 6, 7, 10, 11, 12};
+constexpr int kHsLine2Numbers[] = {1, 3, 4, 5, 6, 9, 11};
+
+// A printer writes every number of its status as digits. Anything else is a line
+// damaged on the way (noise on a serial line keeps the framing): read as a number it
+// would become 0 - "no labels remaining" - and could count a job printed.
+template <std::size_t N>
+bool NumbersWhole(const QStringList& fields, const int (&numbers)[N])
+{
+    for (int n : numbers) {
+        const QString& field = fields.at(n - 1);
+        if (field.isEmpty() || !std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QStringList SplitCommaText(const QString& text)
@@ -345,6 +363,10 @@ bool TZwPrinterStatus::SetFromHostStatusLine1(const QString& reply)
     const QStringList f = FramedFields(reply);
     if (f.size() != 12)
         return false;
+    if (!NumbersWhole(f, kHsLine1Numbers)) {
+        DropDamagedHsLine(reply);
+        return false;
+    }
     std::lock_guard<std::mutex> lock(m_lock);
     const int dotsPerMm = ResolutionIndexToDpi(m_DpiCode) / 25;
     m_PaperOut = FieldFlag(f, 2);
@@ -368,6 +390,10 @@ bool TZwPrinterStatus::SetFromHostStatusLine2(const QString& reply)
     const QStringList f = FramedFields(reply);
     if (f.size() != 11)
         return false;
+    if (!NumbersWhole(f, kHsLine2Numbers)) {
+        DropDamagedHsLine(reply);
+        return false;
+    }
     std::lock_guard<std::mutex> lock(m_lock);
     const bool lowestBit = (FieldInt(f, 1) & 1) != 0;
     m_DieCutMedia = lowestBit;
@@ -385,6 +411,17 @@ bool TZwPrinterStatus::SetFromHostStatusLine2(const QString& reply)
     m_bHsLine2 = true;
     m_GraphicsStored = FieldInt(f, 11);
     return true;
+}
+
+void TZwPrinterStatus::DropDamagedHsLine(const QString& reply)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        // The reply under way has lost a line: its third line makes it not whole.
+        m_bHsLine1 = m_bHsLine2 = false;
+    }
+    WriteTrace(2, QStringLiteral("W"), QStringLiteral("GetZebStaT"),
+               QStringLiteral("Statuszeile mit beschädigten Zahlen verworfen. Daten: %1").arg(ReplyForTrace(reply)));
 }
 
 bool TZwPrinterStatus::SetFromHostStatusLine3(const QString& reply)

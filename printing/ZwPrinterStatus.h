@@ -98,7 +98,7 @@ public:
     struct THsReply {
         unsigned count = 0;     // GetHsReplyCount() of this reply (0: none yet)
         bool received = false;  // the "~HS" received flag, as now
-        bool whole = false;     // both first lines of this reply were parsed
+        bool whole = false;     // both first lines of this reply were parsed, undamaged
         int remaining = 0;      // labels remaining in batch (second line)
         int formats = 0;        // formats in the receive buffer (first line)
     };
@@ -147,6 +147,9 @@ public:
 
 private:
     static QStringList FramedFields(const QString& reply);
+    // A "~HS" line whose number fields are not all digits: none of its values is
+    // taken, and the reply it belongs to is not whole.
+    void DropDamagedHsLine(const QString& reply);
     void CopyFrom(const TZwPrinterStatus& other);
 
 #define TV_STATUS_MEMBER(name, type, init) type m_##name = init;

@@ -40,8 +40,13 @@ bool TZwComState::Enqueue(const QByteArray& text, bool priority, bool force)
     QByteArray copy(text);
     copy.detach();
     bool wasEmpty = false;
+    RunSeam(TSeam::EnqueueBeforeLock);
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // Looked at again under the lock: a cancel between the first look and here
+        // must not have its "~JA" overtaken by this text.
+        if (m_bCancelling.load() && !force)
+            return true;
         // A sender waits only after it found both queues empty: a text behind others
         // needs no wake-up (which costs a system call per text), nor one while held.
         wasEmpty = m_normalQueue.empty() && m_priorityQueue.empty();
@@ -252,10 +257,15 @@ void TZwComState::ReleaseSendEvent()
 
 bool TZwComState::Cancel(bool askStatus)
 {
-    if (m_bCancelling.exchange(true))
-        return false;
+    RunSeam(TSeam::CancelBeforeLock);
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // The flag and what is derived from it change in one step: a sender that sees
+        // the flag and gives up its unwritten data (DropUnwritten) finds the values of
+        // this cancel, and an Enqueue that found the flag clear has queued its text
+        // before the queues are dropped here.
+        if (m_bCancelling.exchange(true))
+            return false;
         m_cancelAt = std::chrono::steady_clock::now();
         m_normalTakenAtCancel = m_normalQueuedTotal;
         if (!m_bOpen.load())
@@ -279,8 +289,20 @@ bool TZwComState::Cancel(bool askStatus)
         }
         m_cancelEnd = m_priorityQueuedTotal;
     }
+    RunSeam(TSeam::CancelAfterLock);
     m_sendEvent.Set();
     return true;
+}
+
+void TZwComState::SetSeam(TSeam seam, std::function<void()> step)
+{
+    m_seams[std::size_t(seam)] = std::move(step);
+}
+
+void TZwComState::RunSeam(TSeam seam)
+{
+    if (const std::function<void()>& step = m_seams[std::size_t(seam)])
+        step();
 }
 
 long long TZwComState::NormalTakenAtCancel()

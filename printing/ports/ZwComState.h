@@ -18,9 +18,11 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class TZwComState {
@@ -113,12 +115,19 @@ public:
     int ReceiveEventFd() const { return m_receiveEvent.Fd(); }
     bool TakeReceiveEvent() { return m_receiveEvent.TryTake(); }
 
+    // For tests of the order between threads: a step run on the calling thread at a
+    // point of Cancel or Enqueue, without the lock held (another thread may take it
+    // meanwhile). Set before the port's threads start; none is set in the program.
+    enum class TSeam { CancelBeforeLock, CancelAfterLock, EnqueueBeforeLock, Count };
+    void SetSeam(TSeam seam, std::function<void()> step);
+
     // A port without a way back (a file): the printer's status is synthesised.
     void SetUnidirectional(bool value) { m_bUnidirectional.store(value); }
     bool IsUnidirectional() const { return m_bUnidirectional.load(); }
 
 private:
     bool LookAtSendQueues(bool resetPendingNormal);
+    void RunSeam(TSeam seam);
     bool LookAtReceiveQueue(bool resetPendingReceived);
 
     TPollEvent m_readyEvent;
@@ -138,6 +147,8 @@ private:
     long long m_cancelEnd = 0;
     long long m_normalTakenAtCancel = 0;
     std::chrono::steady_clock::time_point m_cancelAt;
+    // Written under m_lock, together with the values derived from it; read without
+    // the lock by the sender's quick looks.
     std::atomic<bool> m_bCancelling{false};
     std::deque<QByteArray> m_normalQueue;
     std::deque<QByteArray> m_priorityQueue;
@@ -153,4 +164,5 @@ private:
     TPollEvent m_drainEvent;
     std::atomic<bool> m_bOpenFailed{false};
     std::atomic<bool> m_bUnidirectional{false};
+    std::array<std::function<void()>, std::size_t(TSeam::Count)> m_seams;
 };

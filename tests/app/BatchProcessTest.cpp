@@ -913,7 +913,7 @@ TEST_F(BatchProcessTest, TerminationSignalsEndAPrintingRunInOrder)
             EXPECT_LT(s.labelsPrinted, kLabels) << "the printer dropped what it had buffered";
             // The printer's own count at the cancel - unless its answer missed the
             // end's time (a loaded machine), and the result says so.
-            if (SaysAtLeastPrinted(QString::fromUtf8(lines[2]))) {
+            if (QString::fromUtf8(lines[2]) != reason) {
                 EXPECT_EQ(QString::fromUtf8(lines[2]), reason + AtLeastPrintedText(reported, TUnconfirmedEnd::Cancelled));
                 EXPECT_LE(reported, s.labelsPrinted);
             } else {

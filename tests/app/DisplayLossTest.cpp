@@ -196,7 +196,7 @@ TEST(DisplayLoss, ALostDisplayCancelsTheRunningPrint)
     // The send waits in the events of the thread that saw the loss: it takes the
     // printer's answer to the cancel's "~HS", so the count is the printer's own - unless
     // the answer missed the end's time (a loaded machine), and the result says so.
-    if (SaysAtLeastPrinted(QString::fromUtf8(lines[2]))) {
+    if (QString::fromUtf8(lines[2]) != reason) {
         EXPECT_EQ(QString::fromUtf8(lines[2]), reason + AtLeastPrintedText(confirmed, TUnconfirmedEnd::Cancelled));
         EXPECT_LE(confirmed, s.labelsPrinted);
     } else {

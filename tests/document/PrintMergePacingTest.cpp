@@ -111,16 +111,20 @@ void ExpectRequestsPaced(const TMerge& m)
 // The entries made by the run: the first ones complete, then at most the cancelled
 // ones; every complete one's format printed whole by the simulator; the labels the run
 // reports are those of the complete entries and what the printer confirmed of the
-// others, never more than the simulator printed.
+// others, never more than the simulator printed, and the entries hold the same.
 void ExpectExactCounts(TMerge& m, int printed, int labelsPerEntry)
 {
     const std::vector<TDruckgeschichteZeile> history = m.History();
     const TState s = m.sim.Snapshot();
     int complete = 0;
+    int recorded = 0;
     for (const TDruckgeschichteZeile& entry : history) {
-        EXPECT_EQ(labelsPerEntry, entry.GetItemsPrinted());
-        if (entry.GetCanceled())
+        recorded += entry.GetItemsPrinted();
+        if (entry.GetCanceled()) {
+            EXPECT_LE(entry.GetItemsPrinted(), labelsPerEntry);
             continue;
+        }
+        EXPECT_EQ(labelsPerEntry, entry.GetItemsPrinted());
         EXPECT_EQ(complete, int(&entry - history.data())) << "a complete entry after a cancelled one";
         ASSERT_LT(complete, s.formats.size());
         EXPECT_EQ(labelsPerEntry, s.formats[complete].labelsPrinted) << "entry " << complete;
@@ -128,6 +132,7 @@ void ExpectExactCounts(TMerge& m, int printed, int labelsPerEntry)
     }
     EXPECT_GE(printed, complete * labelsPerEntry);
     EXPECT_LE(printed, s.labelsPrinted);
+    EXPECT_EQ(recorded, printed) << "the history holds the labels counted printed";
     QString field, value;
     for (std::size_t i = 0; i < history.size(); ++i) {
         history[i].GetVariableData(0, field, value);

@@ -372,5 +372,62 @@ TEST(PrintRunSimList, ACancelWhileSendingFeedsNoBlankLabels)
     TDruckgeschichteZeile entry;
     r.f.doc.GetDruckgeschichte().GetZeile(historyBefore, entry);
     EXPECT_TRUE(entry.GetCanceled());
-    EXPECT_EQ(20, entry.GetItemsPrinted());
+    EXPECT_EQ(printed, entry.GetItemsPrinted()) << "the labels printed, not the 20 asked for";
+}
+
+// A cancelled run records in the print history the labels its printer printed (its
+// own count at the cancel, or the least it confirmed), not the quantity asked for, in
+// the window (through the print dialog) as in a silent run (command line, automation);
+// the label's counter moves on by as many labels. A paused printer that printed
+// nothing ends the run after the stall time with nothing recorded printed.
+TEST(PrintRunSimEndings, ACancelledRunRecordsWhatThePrinterPrinted)
+{
+    struct Case {
+        const char* why;
+        bool throughDialog;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"cancelled in the print window while printing", true, false},
+        {"a silent run cancelled while printing", false, false},
+        {"a silent run on a paused printer, ended by the stall time", false, true},
+    };
+    constexpr int kLabels = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSimRun r(TLink::Net);
+        r.f.dialogPrinter = r.printer;
+        r.f.dialogLabels = kLabels;
+        r.f.services.GetEinstellungen()->SetDruckInfoLevel(0);
+        r.f.services.GetEinstellungen()->SetDruckerTimeout(1);
+        r.sim.SetModes([](TModes& m) { m.msPerLabel = 40; });
+        if (c.paused)
+            r.sim.SetStatus([](printersim::TStatus& s) { s.pause = true; });
+        const TEtikette& doc = r.f.doc;
+        const printersim::TSimPrinter& sim = r.sim;
+        const TCancelWhen cancel([&doc, &sim, &c] {
+            return !c.paused && doc.GetObjectText(QStringLiteral("Counter")) != QLatin1String("No 0042") &&
+                   sim.Snapshot().labelsPrinted > 2;
+        });
+        const int historyBefore = r.f.doc.GetDruckgeschichte().GetCount();
+        std::uint8_t status = 9;
+        int printed = -1;
+        if (c.throughDialog)
+            printed = r.f.PrintThroughDialog(nullptr, &status);
+        else
+            r.PrintSilently(kLabels, 1, status, printed);
+        const TState state = r.sim.Snapshot();
+        EXPECT_LT(printed, kLabels);
+        EXPECT_LE(printed, state.labelsPrinted);
+        if (c.paused)
+            EXPECT_EQ(printed, 0);
+        ASSERT_EQ(historyBefore + 1, r.f.doc.GetDruckgeschichte().GetCount());
+        TDruckgeschichteZeile entry;
+        r.f.doc.GetDruckgeschichte().GetZeile(historyBefore, entry);
+        EXPECT_TRUE(entry.GetCanceled());
+        EXPECT_EQ(entry.GetItemsPrinted(), printed);
+        // Three steps a label: the next run starts behind the last label printed.
+        EXPECT_EQ(r.f.doc.GetObjectText(QStringLiteral("Counter")),
+                  QStringLiteral("No %1").arg(42 + 3 * printed, 4, 10, QLatin1Char('0')));
+    }
 }

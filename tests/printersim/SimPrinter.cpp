@@ -110,6 +110,15 @@ struct TSimPrinter::TImpl {
     QString ptyPath;
     TLink* replyTo = nullptr;  // the link whose input is being parsed
 
+    // The last command was "~DN" (a "~HS" now is a cancel's); a cancel's answer held
+    // until its "~JA" is applied (TCancelReply::AfterCancel); the values of the first
+    // "~HS" answered (formats waiting, labels remaining, partial format).
+    bool afterDn = false;
+    bool answerAfterJa = false;
+    bool firstHsTaken = false;
+    int firstHsFormats = 0, firstHsRemaining = 0;
+    bool firstHsPartial = false;
+
     TPollEvent wake;
     std::thread io;
     std::atomic<bool> stopping{false};
@@ -131,7 +140,9 @@ struct TSimPrinter::TImpl {
     void CompleteFormat();
     void DropHalfFormat();
     void CancelAll();
-    void Reply(const QByteArray& body, const QString& what);
+    void Reply(const QByteArray& body, const QString& what, int extraDelayMs = 0);
+    // Answers "~HS" (as the modes say, when it is a cancel's).
+    void AnswerHostStatus(bool cancels);
     void Queue(TLink& link, const QByteArray& bytes, const QString& event, int delayMs);
     void EngineStep(TClock::time_point now);
     bool LabelMayEnd() const
@@ -198,13 +209,13 @@ void TSimPrinter::TImpl::Queue(TLink& link, const QByteArray& bytes, const QStri
     link.out.push_back(TOut{bytes, TClock::now() + std::chrono::milliseconds(delayMs), event});
 }
 
-void TSimPrinter::TImpl::Reply(const QByteArray& body, const QString& what)
+void TSimPrinter::TImpl::Reply(const QByteArray& body, const QString& what, int extraDelayMs)
 {
     const TModes& m = state.modes;
     if (m.silent || !replyTo)
         return;
     TLink& link = *replyTo;
-    int delay = m.latencyMs;
+    int delay = m.latencyMs + extraDelayMs;
     if (state.modes.floods > 0) {
         --state.modes.floods;
         Queue(link, '\x02' + QByteArray(kFloodBytes, 'A'), QString(), delay);
@@ -226,6 +237,41 @@ void TSimPrinter::TImpl::Reply(const QByteArray& body, const QString& what)
         at += size;
         Queue(link, chunk, at >= framed.size() ? what : QString(), delay++);
     }
+}
+
+void TSimPrinter::TImpl::AnswerHostStatus(bool cancels)
+{
+    int formats = state.formatsInBuffer, remaining = state.labelsRemaining;
+    bool partial = state.partialFormat;
+    if (!firstHsTaken) {
+        firstHsTaken = true;
+        firstHsFormats = formats;
+        firstHsRemaining = remaining;
+        firstHsPartial = partial;
+    }
+    const TCancelReply how = cancels ? state.modes.cancelReply : TCancelReply::InOrder;
+    if (how == TCancelReply::None)
+        return;
+    if (how == TCancelReply::AfterCancel) {
+        answerAfterJa = true;
+        return;
+    }
+    if (how == TCancelReply::Zero)
+        formats = remaining = 0;
+    if (how == TCancelReply::Stale) {
+        formats = firstHsFormats;
+        remaining = firstHsRemaining;
+        partial = firstHsPartial;
+    }
+    QList<QByteArray> lines = HostStatus(state.status, formats, remaining, partial, int(state.graphics.size()));
+    if (how == TCancelReply::DamagedDigits) {
+        QList<QByteArray> fields = lines[1].split(',');
+        fields[8] = "ABCDEFGH";
+        lines[1] = fields.join(',');
+    }
+    const int delay = how == TCancelReply::Late ? state.modes.cancelReplyDelayMs : 0;
+    for (const QByteArray& line : lines)
+        Reply(line, QStringLiteral("~HS"), delay);
 }
 
 void TSimPrinter::TImpl::OnGraphic(const TGraphic& graphic)
@@ -261,6 +307,8 @@ void TSimPrinter::TImpl::CancelAll()
 
 void TSimPrinter::TImpl::OnCommand(char prefix, const QByteArray& name, const QByteArray& params)
 {
+    const bool cancels = afterDn;
+    afterDn = prefix == '~' && name == "DN";
     if (prefix == '~') {
         if (name == "HI") {
             Request(QStringLiteral("~HI"));
@@ -271,16 +319,19 @@ void TSimPrinter::TImpl::OnCommand(char prefix, const QByteArray& name, const QB
             Reply(HostMemory(state.status), QStringLiteral("~HM"));
         } else if (name == "HS") {
             Request(QStringLiteral("~HS"));
-            const QList<QByteArray> lines = HostStatus(state.status, state.formatsInBuffer, state.labelsRemaining,
-                                                       state.partialFormat, int(state.graphics.size()));
-            for (const QByteArray& line : lines)
-                Reply(line, QStringLiteral("~HS"));
+            AnswerHostStatus(cancels);
         } else if (name == "DN") {
             Request(QStringLiteral("~DN"));
             parser.DropGraphic();
         } else if (name == "JA") {
             Request(QStringLiteral("~JA"));
             CancelAll();
+            if (answerAfterJa) {
+                answerAfterJa = false;
+                for (const QByteArray& line : HostStatus(state.status, state.formatsInBuffer, state.labelsRemaining,
+                                                         state.partialFormat, int(state.graphics.size())))
+                    Reply(line, QStringLiteral("~HS"));
+            }
         } else if (name == "PH") {
             ++state.blankFeeds;
         }

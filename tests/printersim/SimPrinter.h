@@ -68,6 +68,18 @@ struct TStatus {
 
 enum class TSplit { None, Bytes, Random };
 
+// How the printer answers a cancel's status request (a "~HS" right after "~DN", as the
+// host sends "~DN~HS~JA").
+enum class TCancelReply {
+    InOrder,        // its state right before the "~JA" behind it
+    AfterCancel,    // its state once it applied that "~JA" (nothing left)
+    Zero,           // no labels remaining and no formats waiting, at once
+    DamagedDigits,  // labels remaining "ABCDEFGH", framing and commas intact
+    Stale,          // the values of the first "~HS" it answered
+    Late,           // in order, but cancelReplyDelayMs later
+    None,           // no answer
+};
+
 // Misbehaviours, each settable while the simulator runs.
 struct TModes {
     bool silent = false;          // no replies at all
@@ -87,6 +99,8 @@ struct TModes {
     int msPerLabel = 0;           // engine speed; 0 prints a format's labels at once
     int labelsAllowed = -1;       // no label ends beyond this many printed (the one in print waits); -1: no bound
     bool keepRaw = true;          // false: count the bytes received, keep neither them nor format texts
+    TCancelReply cancelReply = TCancelReply::InOrder;
+    int cancelReplyDelayMs = 8000;  // for TCancelReply::Late
 };
 
 struct TFormat {

@@ -528,6 +528,52 @@ TEST(StatusReply, AHostStatusReplyIsReadAsOne)
     EXPECT_EQ(backwards, 0);
 }
 
+// A "~HS" line whose numbers are not digits (noise on a serial line keeps the
+// framing and the commas) is not taken: read as numbers its fields would say "no
+// labels remaining" or "no formats waiting". The reply is still counted (its request
+// is answered) but not whole, and the status keeps the values it had.
+TEST(StatusReply, ALineWithDamagedNumbersMakesTheReplyNotWhole)
+{
+    struct Case {
+        const char* why;
+        QString line1, line2;
+        int remaining, formats;  // the status after it: a damaged line set nothing
+    };
+    const Case cases[] = {
+        {"labels remaining are letters", HsLine1(0), Framed(QStringLiteral("001,0,0,0,1,2,6,0,ABCDEFGH,0,005")), 40, 0},
+        {"labels remaining partly digits", HsLine1(0), Framed(QStringLiteral("001,0,0,0,1,2,6,0,000A0012,0,005")), 40, 0},
+        {"formats waiting are letters", Framed(QStringLiteral("030,0,0,1245,0X0,0,0,0,000,0,0,0")), HsLine2(0), 0, 2},
+        {"a flag of the first line is a letter", Framed(QStringLiteral("030,Q,0,1245,000,0,0,0,000,0,0,0")),
+         HsLine2(0), 0, 2},
+        {"an empty number field", HsLine1(0), Framed(QStringLiteral("001,0,0,0,1,2,6,0,,0,005")), 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TZwPrinterStatus s;
+        // A whole reply before: its values stay.
+        ASSERT_TRUE(s.SetFromReply(HsLine1(2)));
+        ASSERT_TRUE(s.SetFromReply(HsLine2(40)));
+        ASSERT_TRUE(s.SetFromReply(HsLine3()));
+        s.SetFromReply(c.line1);
+        s.SetFromReply(c.line2);
+        ASSERT_TRUE(s.SetFromReply(HsLine3()));
+        const TZwPrinterStatus::THsReply reply = s.GetHsReply();
+        EXPECT_EQ(reply.count, 2u);
+        EXPECT_FALSE(reply.whole);
+        EXPECT_EQ(s.GetRemainingLabels(), c.remaining);
+        EXPECT_EQ(s.GetFormatsInReceiveBuffer(), c.formats);
+    }
+    // The next whole reply is whole again.
+    TZwPrinterStatus s;
+    s.SetFromReply(HsLine1(0));
+    s.SetFromReply(Framed(QStringLiteral("001,0,0,0,1,2,6,0,ABCDEFGH,0,005")));
+    s.SetFromReply(HsLine3());
+    for (const QString& line : {HsLine1(1), HsLine2(5), HsLine3()})
+        ASSERT_TRUE(s.SetFromReply(line));
+    EXPECT_TRUE(s.GetHsReply().whole);
+    EXPECT_EQ(s.GetHsReply().remaining, 5);
+}
+
 TEST(StatusReply, HostStatusRepliesAreCountedAndAwaited)
 {
     TZwPrinterStatus s;

@@ -4,10 +4,12 @@
 #include "app/automation/AutoInterface.h"
 
 #include "AutomationFixture.h"
+#include "SimPrinter.h"
 #include "app/AppTestFiles.h"
 #include "common/MessageCapture.h"
 #include "common/TestUtil.h"
 #include "core/TranslatedText.h"
+#include "core/ZwEinstellungen.h"
 #include "data/Druckgeschichte.h"
 #include "data/PrintHistoryArchive.h"
 #include "document/Etikette.h"
@@ -577,6 +579,38 @@ TEST_F(AutoInterfaceTest, FilePrintCodes)
     body.FilePrint(QString(), 1, 1, 0, result);
     EXPECT_EQ(result, -5);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out.zpl"))));
+}
+
+// A print through automation that a paused printer never starts ends after the stall
+// time; the label saved afterwards records the pass as cancelled with the labels the
+// printer printed (none), not the quantity asked for.
+TEST_F(AutoInterfaceTest, ACancelledPrintIsRecordedWithTheLabelsPrinted)
+{
+    printersim::TSimPrinter sim;
+    QString address;
+    ASSERT_TRUE(sim.StartTcpOnFreeLoopback(address));
+    sim.SetStatus([](printersim::TStatus& s) { s.pause = true; });
+    ASSERT_TRUE(tvtest::ConfigureSimPrinter(address));
+    MakeForm();
+    Form().CreateDmSocket();
+    Form().GetEinstellungen()->SetDruckerTimeout(1);
+    ASSERT_EQ(Open(QStringLiteral("box.tv")), 0);
+    tvtest::TMessageCapture messages;
+    int result = 99;
+    Body().FilePrint(QStringLiteral("Sim"), 200, 1, 0, result);
+    EXPECT_TRUE(sim.Snapshot().requests.contains(QStringLiteral("~JA"))) << "the run was cancelled at the printer";
+    Body().FileSave(result);
+    EXPECT_EQ(result, 0);
+    Form().DestroyDmSocket();
+
+    EXPECT_EQ(sim.Snapshot().labelsPrinted, 0);
+    QStringDecoder utf16(QStringConverter::Utf16LE);
+    const QString saved = utf16.decode(tvtest::ReadFileBytes(Path(QStringLiteral("box.tv"))).mid(2));
+    const qsizetype item = saved.indexOf(QStringLiteral("<printhistitem "));
+    ASSERT_GE(item, 0) << saved.toStdString();
+    const QString entry = saved.mid(item, saved.indexOf(QLatin1Char('>'), item) - item);
+    EXPECT_TRUE(entry.contains(QStringLiteral("itemsprinted=\"0\""))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("canceled=\"TRUE\""))) << entry.toStdString();
 }
 
 TEST_F(AutoInterfaceTest, AnAutomationStartRefusesAnUnknownPrinter)
