@@ -30,6 +30,8 @@ public:
 
     // Shows a text in the window's status bar with icon 1..3 (any other: none).
     virtual void SetStatus(int icon, const QString& text) = 0;
+    // The text the status bar shows now.
+    virtual QString GetStatusText() const { return QString(); }
 
     // Keyboard focus of the window.
     virtual bool HasFocus() const = 0;

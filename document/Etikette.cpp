@@ -146,6 +146,10 @@ void TEtikette::AfterRestore(int changeCountStep, const QString& editedText)
     }
     m_iChangeCount += changeCountStep;
     UpdateCaption();
+    // The paste's warning speaks of objects the restore has taken away (or brought back
+    // without a paste): it does not stay.
+    if (m_pMDIChild && m_pMDIChild->GetStatusText() == GetTranslatedText("IDT_PASTEOUTSIDE"))
+        ShowStatus(0, QString());
     // An edit ended by the restore: the font bar, which the next new text takes, shows
     // the restored text, not what was chosen during the edit (a text the restore
     // removed: the values it was made with).

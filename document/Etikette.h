@@ -307,6 +307,9 @@ public:
     bool IsEditObjectEditing() const;
     // The font bar and data entry box show a text's or barcode's settings and content.
     void SyncToolbarFromObject(TGraphAtom* atom);
+    // A single text chosen with the pointer: the font bar shows its font, size, style,
+    // direction and alignment (what a new text then takes), never a font it lacks.
+    void ShowSelectedTextOnFontBar();
     // What the data entry box shows of a field: a serial number's start value, a
     // database field's text, else its data.
     static QString DataEntryTextOf(const TDataField& field);

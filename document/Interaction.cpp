@@ -259,6 +259,7 @@ void TInteraction::PressWithPointer(const TPoint& design, int x, int y, int scro
         (!shift || m_doc.IsSyncMarkSelected() || current->GetType() == TGraphAtomType::eSync))
         m_doc.DeselectAll();
     m_doc.Select(current);
+    m_doc.ShowSelectedTextOnFontBar();
     StartMove(design);
     PressObject(current, kAreaLabel, x, y, scrollX, scrollY, mbLeft);
 }
@@ -512,6 +513,7 @@ void TInteraction::ReleaseWithPointer(const TPoint& design, int x, int y, int sc
         for (std::size_t i = C_FirstUserElement; i < list.size(); ++i)
             if (list[i]->IsInRect(a.x, a.y, b.x, b.y, m_doc.m_dZoomFactor))
                 m_doc.Select(list[i]);
+        m_doc.ShowSelectedTextOnFontBar();
     }
     for (TGraphAtom* atom : TGraphObjPtrVectType(m_doc.m_aSelObjectVect))
         ReleaseObject(atom, kAreaLabel, x, y, scrollX, scrollY, mbLeft);

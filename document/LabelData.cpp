@@ -157,9 +157,11 @@ bool TEtikette::EditStartwerte()
         return false;
     PushUndo();
     ApplyStartwerte(table, 0);
+    // The view shows the new values at once: the print run that may have asked for them
+    // repaints nothing itself, whether its print dialog is then confirmed or cancelled.
     InvalidateTop();
     InvalidateLeft();
-    InvalidateMain();
+    RequestPaint();
     return true;
 }
 

@@ -135,6 +135,7 @@ void TPrintRun::PrintEntries()
 {
     ReadFirmware();
     RaiseListToWholeRows();
+    CountListPrintout();
     for (int entry = 0; entry < EntryCount(); ++entry)
         if (!PrintEntry(entry))
             return;
@@ -393,4 +394,23 @@ void TPrintRun::RaiseListToWholeRows()
     if (raised != plain)
         m_wholeRowsWarning =
             FormatTranslatedText(QStringLiteral("IDT_NUMTOPRINTMODIFIED"), {QString::number(m_raisedListTotal)});
+}
+
+int TPrintRun::EntryCopies(int entry) const
+{
+    // A database run prints every record with the copies of its print dialog.
+    return m_bDatabaseRun ? m_description.GetNumCopies() : std::max(1, m_document.GetDrucklisteNumCopies(*m_pList, entry));
+}
+
+void TPrintRun::CountListPrintout()
+{
+    if (!m_pList)
+        return;
+    const int across = std::max(1, m_description.GetMultiLabels());
+    long long total = 0;
+    for (int e = 0; e < EntryCount(); ++e) {
+        const int labels = std::max(0, m_document.GetDrucklisteNumLabels(*m_pList, e));
+        total += (long long)(RaiseToMultiple(labels, across)) * EntryCopies(e);
+    }
+    m_printoutTotal = ClampedSum(total);
 }

@@ -61,12 +61,18 @@ private:
     bool AwaitPrinterStatus();
     void ReadFirmware();
     void RaiseListToWholeRows();
+    // The labels a list's entries print, copies included: what the progress counts.
+    void CountListPrintout();
+    // The copies entry e of the list prints with.
+    int EntryCopies(int entry) const;
     // Every entry of the list (once without a list), then the end.
     void PrintEntries();
     bool PrintEntry(int entry);
     // Parts of an entry.
     void TakeEntryCounts(int entry);
     bool BuildJob(int labels, int across);
+    // The labels of this entry's job, copies included.
+    int JobPrintout(int labels) const;
     void AddJobInformation(int labels);
     bool ConfirmJobInformation();
     // A silent run shows no job information: the warnings that say its labels go out
@@ -124,6 +130,10 @@ private:
     QString m_wholeRowsWarning;
     QStringList m_toldWarnings;
     int m_raisedListTotal = 0;
+    // The printout of the run in labels (copies included), shown by the progress
+    // window across all jobs, and what the jobs before the current one printed.
+    int m_printoutTotal = 0;
+    int m_printoutBefore = 0;
     // The kinds of messages the job-information test has seen (errors, warnings, infos).
     bool m_bStatusSaved = false;
     bool m_bInfoTested = false;

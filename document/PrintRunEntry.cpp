@@ -20,6 +20,8 @@
 
 namespace {
 
+int ClampedCount(long long count) { return int(std::clamp<long long>(count, 0, INT_MAX)); }
+
 bool IsQuiet()
 {
     const TProgramServices* services = Services();
@@ -32,8 +34,7 @@ void TPrintRun::TakeEntryCounts(int entry)
 {
     m_document.ApplyStartwerte(*m_pList, entry);
     const int labels = std::max(0, m_document.GetDrucklisteNumLabels(*m_pList, entry));
-    const int copies = m_bDatabaseRun ? m_description.GetNumCopies()
-                                      : std::max(1, m_document.GetDrucklisteNumCopies(*m_pList, entry));
+    const int copies = EntryCopies(entry);
     int blankLabels = 0;
     if (m_document.GetDrucklisteEmptyLabels(*m_pList, entry, blankLabels))
         SetBoth([blankLabels](TPrintJobDescription& d) { d.SetEmptyLabels(blankLabels); });
@@ -80,14 +81,24 @@ bool TPrintRun::PrintEntry(int entry)
     TellSilentRunWarnings();
     if (!SendJob(history, labels, entry))
         return false;
+    m_printoutBefore = ClampedCount((long long)(m_printoutBefore) + JobPrintout(labels));
+    // Blank labels are no printout of the run: the bar stays where the entry ended.
+    m_pJob->SetPrintedProgressRange(m_printoutBefore, 0);
     FeedBlankLabels(entry);
     return true;
+}
+
+int TPrintRun::JobPrintout(int labels) const
+{
+    return ClampedCount((long long)(m_description.GetNumCopies()) * labels);
 }
 
 bool TPrintRun::BuildJob(int labels, int across)
 {
     TPrintJob& job = *m_pJob;
-    job.SetPrintedProgressMax(int(std::min<long long>((long long)(m_description.GetNumCopies()) * labels, INT_MAX)));
+    // The bar counts the run: a list's every entry, or this one job of the label.
+    job.SetPrintedProgressMax(m_pList ? m_printoutTotal : JobPrintout(labels));
+    job.SetPrintedProgressRange(m_printoutBefore, JobPrintout(labels));
     bool built = false;
     const int rows = labels / std::max(1, across);
     if (m_bSinglePrintJobs && rows > TLabelItemSource::PartItems()) {

@@ -187,6 +187,12 @@ void TEtikette::SyncToolbarFromObject(TGraphAtom* atom)
     services->SetDataFieldType(kind);
 }
 
+void TEtikette::ShowSelectedTextOnFontBar()
+{
+    if (m_aSelObjectVect.size() == 1 && m_aSelObjectVect.front()->GetType() == TGraphAtomType::eText)
+        ShowFontBarValues(FontBarValuesOf(m_aSelObjectVect.front()));
+}
+
 QString TEtikette::DataEntryTextOf(const TDataField& field)
 {
     switch (field.GetDataFieldTyp()) {

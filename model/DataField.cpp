@@ -47,6 +47,15 @@ QString ApplyCounterMask(const QString& mask, const QString& value, bool blanks)
     return result;
 }
 
+QString StartWithMaskZeros(const QString& mask, const QString& start, bool suppressZeros)
+{
+    const qsizetype n = mask.count(kCountPosition);
+    if (suppressZeros || start.isEmpty() || start.size() >= n ||
+        !std::all_of(start.begin(), start.end(), [](QChar c) { return IsAsciiDigit(c); }))
+        return start;
+    return QString(n - start.size(), QLatin1Char('0')) + start;
+}
+
 bool IsBlankCounterMask(const QString& mask) { return mask.trimmed().isEmpty(); }
 
 void GetCounterDefaults(QString& mask, QString& start, int& increment, bool& suppressZeros)

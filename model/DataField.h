@@ -45,6 +45,10 @@ enum TCharacterSetTyp : std::int8_t {
 // leading zeros of the value become blanks (one digit always stays); a value longer
 // than the counting positions fills every one of them with "!".
 QString ApplyCounterMask(const QString& mask, const QString& value, bool blanks);
+// A counter's start value with the zeros its mask puts before it on the label: "12"
+// under "####" is "0012". Unchanged with zeros suppressed, for a value that is not all
+// decimal digits, or one that fills the counting positions already.
+QString StartWithMaskZeros(const QString& mask, const QString& start, bool suppressZeros);
 // A mask without a visible character: its counter shows and prints nothing.
 bool IsBlankCounterMask(const QString& mask);
 // The sample counter of a new counter field: "ABC ###" from 12, step 1, zeros shown.

@@ -448,6 +448,12 @@ void TPrintJob::SetPrintedProgressMax(int max)
         m_pProgress->SetPrintedMax(max);
 }
 
+void TPrintJob::SetPrintedProgressRange(int before, int count)
+{
+    if (m_pProgress)
+        m_pProgress->SetPrintedRange(before, count);
+}
+
 bool TPrintJob::DeleteStoredGraphics()
 {
     TZwPrinter* printer = m_description.GetPrinter();

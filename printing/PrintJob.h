@@ -190,9 +190,19 @@ public:
     // "%d kb" texts.
     virtual void SetTotalSize(int kb) = 0;
     virtual void SetSentSize(int kb) = 0;
-    // The printout bar and its "%d / %d" text.
+    // The printout bar and its "%d / %d" text. The bar counts the labels of the whole
+    // run, which may send several jobs (a print list's series, a database's records):
+    // SetPrintedRange says how many of them the jobs before this one printed and how
+    // many this one prints; a position is then this job's own count, shown after
+    // `before` and never beyond this job's `count`. Without a range a position is shown
+    // as given.
     virtual void SetPrintedMax(int max) = 0;
     virtual void SetPrintedPosition(int position) = 0;
+    virtual void SetPrintedRange(int before, int count)
+    {
+        (void)before;
+        (void)count;
+    }
     virtual bool IsCancelled() const = 0;
 };
 
@@ -351,6 +361,7 @@ public:
     void SetPrepareProgressMax(int max);
     void SetPrepareProgress(int position);
     void SetPrintedProgressMax(int max);
+    void SetPrintedProgressRange(int before, int count);
     // True once the user cancelled in the progress display, a send was given up, or
     // every job was cancelled; later sends of the job then end after their first pass.
     bool IsCancelled() const

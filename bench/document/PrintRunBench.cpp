@@ -10,8 +10,11 @@
 //    takes nothing, so that the print history beyond its bound stays in memory: the
 //    time per row must stay the same (a merge stays linear), and the peak memory a
 //    row adds.
+// The times are taken in this process; each peak in a process of its own
+// (bench_merge_peak), as memory an earlier merge here freed would be reused unseen.
 
 #include "BenchLabel.h"
+#include "MergeRun.h"
 
 #include "barcode/GraphBarcode.h"
 #include "core/ZwEinstellungen.h"
@@ -21,9 +24,8 @@
 #include "printing/PrintJob.h"
 #include "printing/ZwPrinter.h"
 
-#include "bench/common/ResidentMemory.h"
-
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,58 +35,11 @@
 
 namespace {
 
-// A printer and the print dialog that confirms every run with an output file.
-class TFilePrintSetup {
-public:
-    TFilePrintSetup()
-    {
-        m_services.UseSettings()->SetDialogVorDruck(false);
-        m_printer.SetName(QStringLiteral("Bench"));
-        m_printer.SetModel(QStringLiteral("Bench"));
-        m_printer.SetDpi(300);
-        m_printer.SetWidth(104);
-        m_printer.SetPort(QStringLiteral("LPT1"));
-        m_file = m_dir.path() + QStringLiteral("/run.zpl");
-        TPrintDialogTable table;
-        table.ShowDruckenDialog = [this](TEtikette*, TPrintJobDescription* d, bool, bool, bool) {
-            d->SetPrinter(&m_printer);
-            d->SetFileName(m_file);
-            d->SetNumLabels(1);
-            d->SetNumCopies(1);
-            return 1;
-        };
-        SetPrintDialogTable(table);
-    }
-    ~TFilePrintSetup() { SetPrintDialogTable({}); }
-    TZwPrinter& Printer() { return m_printer; }
-
-private:
-    bench::TBenchServices m_services;
-    QTemporaryDir m_dir;
-    TZwPrinter m_printer;
-    QString m_file;
-};
-
-TGraphText* AddText(TEtikette& doc, const QString& name, TDataFieldTyp type, const QString& data, double y)
-{
-    TGraphText* text = doc.AddTextObject();
-    text->SetName(name);
-    text->StoreFontName(QStringLiteral("$ZebraFont0$"));
-    text->StoreFontSize(3.0);
-    text->StoreFontSizeX(3.0);
-    text->SetXPos(2.0);
-    text->SetYPos(y);
-    text->SetWidth(60.0);
-    text->SetHeight(4.0);
-    text->SetDataFieldTyp(type);
-    if (type == dftSerienummer)
-        text->SetSerialNumberStart(data);
-    else
-        text->TDataField::SetData(data);
-    if (type == dftFormel)
-        text->ParseNode().SetFormula(data);
-    return text;
-}
+using bench::AddText;
+using bench::MakeList;
+using bench::MergePrint;
+using bench::TFilePrintSetup;
+using bench::TMergeResult;
 
 // The formula label: the field "Item" fed by the list, the counter "SN" and three
 // formulas reading them.
@@ -95,22 +50,6 @@ void BuildFormulaLabel(TEtikette& doc)
     AddText(doc, QStringLiteral("F1"), dftFormel, QStringLiteral("CONCAT(FIELD(\"Item\"), \"/\", FIELD(\"SN\"))"), 12.0);
     AddText(doc, QStringLiteral("F2"), dftFormel, QStringLiteral("LEFT(FIELD(\"F1\"), 8)"), 17.0);
     AddText(doc, QStringLiteral("F3"), dftFormel, QStringLiteral("CONCAT(FIELD(\"F2\"), \"-\", FIELD(\"Item\"))"), 22.0);
-}
-
-// One entry per label: the fields' values and a count row of 1.
-TStartwert MakeList(const QStringList& fields, int rows)
-{
-    TStartwert list;
-    list.SetDialogMode(true);
-    for (const QString& field : fields)
-        list.AddZeile(field, 0, TStartwertZeile::kField, false, nullptr);
-    list.AddZeile(QStringLiteral("Anzahl"), 0, TStartwertZeile::kLabels, true, nullptr);
-    for (int r = 0; r < rows; ++r) {
-        for (const QString& field : fields)
-            list.AddValue(field, QStringLiteral("%1-%2").arg(field).arg(r, 6, 10, QLatin1Char('0')), r);
-        list.AddValue(QStringLiteral("Anzahl"), QStringLiteral("1"), r);
-    }
-    return list;
 }
 
 void BM_PrintRunPerLabel(benchmark::State& state)
@@ -156,55 +95,44 @@ void BM_BuildOneFormulaLabel(benchmark::State& state)
 }
 BENCHMARK(BM_BuildOneFormulaLabel)->Unit(benchmark::kMicrosecond);
 
-using tvbench::ResetPeak;
-using tvbench::StatusBytes;
-
-struct TMergeResult {
-    double seconds = 0.0;
-    long long peakGrowth = 0;
-};
-
-// A label of 2 texts and a Code 128 barcode fed from a print list of rows: the time of
-// its merge print and the peak memory it adds.
-TMergeResult MergePrint(int rows)
+// The peak memory one merge of rows adds, measured in a process of its own
+// (bench_merge_peak), whose heap holds nothing an earlier merge freed; "no-temp" runs it
+// with a temporary folder that takes nothing. -1 when the process failed.
+long long ChildMergePeak(int rows, bool withoutTemporaryFolder)
 {
-    TFilePrintSetup setup;
-    TEtikette doc;
-    AddText(doc, QStringLiteral("Name"), dftDialogeingabe, QString(), 2.0);
-    AddText(doc, QStringLiteral("Place"), dftDialogeingabe, QString(), 7.0);
-    TGraphBarcode* barcode = doc.AddBarcodeObject();
-    barcode->SetName(QStringLiteral("Code"));
-    barcode->SetBarcodeType(6);  // Code 128
-    barcode->SetDataFieldTyp(dftDialogeingabe);
-    barcode->SetXPos(2.0);
-    barcode->SetYPos(14.0);
-    barcode->SetHeight(10.0);
-    barcode->SetData(QStringLiteral("0"));
-    TStartwert list = MakeList({QStringLiteral("Name"), QStringLiteral("Place"), QStringLiteral("Code")}, rows);
-    ResetPeak();
-    const long long before = StatusBytes("VmRSS:");
-    const auto start = std::chrono::steady_clock::now();
-    if (doc.Print(&list, false, QString(), 1, 1, 0) != rows)
-        throw std::runtime_error("the merge print did not print every row");
-    TMergeResult result;
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.peakGrowth = StatusBytes("VmHWM:") - before;
-    return result;
+    QStringList arguments{QString::number(rows)};
+    if (withoutTemporaryFolder)
+        arguments << QStringLiteral("no-temp");
+    QProcess child;
+    child.start(QStringLiteral(TV_MERGE_PEAK_PATH), arguments);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long long growth = child.readAllStandardOutput().trimmed().split(' ').value(1).toLongLong(&ok);
+    return ok ? growth : -1;
 }
 
 void BM_MergePrint(benchmark::State& state)
 {
-    TMergeResult small, large;
+    TMergeResult large;
+    long long peak1000 = -1, peak10000 = -1;
     for (auto _ : state) {
         // The first run of the process meets the one-time costs (fonts, tables).
         MergePrint(100);
-        small = MergePrint(1000);
         large = MergePrint(10000);
+        state.PauseTiming();
+        peak1000 = ChildMergePeak(1000, false);
+        peak10000 = ChildMergePeak(10000, false);
+        state.ResumeTiming();
+    }
+    if (peak1000 < 0 || peak10000 < 0) {
+        state.SkipWithError("bench_merge_peak failed");
+        return;
     }
     state.counters["s_10000_rows"] = large.seconds;
-    state.counters["peak_KiB_1000"] = double(small.peakGrowth) / 1024.0;
-    state.counters["peak_KiB_10000"] = double(large.peakGrowth) / 1024.0;
-    state.counters["bytes_per_extra_row"] = double(large.peakGrowth - small.peakGrowth) / 9000.0;
+    state.counters["peak_KiB_1000"] = double(peak1000) / 1024.0;
+    state.counters["peak_KiB_10000"] = double(peak10000) / 1024.0;
+    state.counters["bytes_per_extra_row"] = double(peak10000 - peak1000) / 9000.0;
 }
 BENCHMARK(BM_MergePrint)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -225,6 +153,12 @@ void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
         qputenv("TMPDIR", temp);
     else
         qunsetenv("TMPDIR");
+    const long long p10 = ChildMergePeak(10000, true), p20 = ChildMergePeak(20000, true),
+                    p40 = ChildMergePeak(40000, true);
+    if (p10 < 0 || p20 < 0 || p40 < 0) {
+        state.SkipWithError("bench_merge_peak failed");
+        return;
+    }
     state.counters["s_10000_rows"] = r10.seconds;
     state.counters["s_20000_rows"] = r20.seconds;
     state.counters["s_40000_rows"] = r40.seconds;
@@ -233,10 +167,10 @@ void BM_MergeWithoutTemporaryFolder(benchmark::State& state)
     state.counters["us_per_row_40000"] = r40.seconds / 40000 * 1e6;
     // What a row adds to the peak: its print-list row and its print-history entry, which
     // here stays in memory beyond the bound too.
-    state.counters["peak_KiB_10000"] = double(r10.peakGrowth) / 1024.0;
-    state.counters["peak_KiB_20000"] = double(r20.peakGrowth) / 1024.0;
-    state.counters["peak_KiB_40000"] = double(r40.peakGrowth) / 1024.0;
-    state.counters["bytes_per_extra_row"] = double(r40.peakGrowth - r10.peakGrowth) / 30000.0;
+    state.counters["peak_KiB_10000"] = double(p10) / 1024.0;
+    state.counters["peak_KiB_20000"] = double(p20) / 1024.0;
+    state.counters["peak_KiB_40000"] = double(p40) / 1024.0;
+    state.counters["bytes_per_extra_row"] = double(p40 - p10) / 30000.0;
 }
 BENCHMARK(BM_MergeWithoutTemporaryFolder)->Iterations(1)->Unit(benchmark::kSecond);
 

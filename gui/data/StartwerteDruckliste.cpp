@@ -242,6 +242,10 @@ void TfrmStartwerteDruckliste::FillGrid()
         auto info = std::make_unique<TRowInfo>(TRowInfo{kind, owner});
         sgData->SetRowObject(gridRow, info.get());
         m_aRowInfos.push_back(std::move(info));
+        // A start value shows the zeros the label shows before it.
+        const TDataField* field = DataFieldOf(owner);
+        if (!m_bPrintListMode && field && field->IsSerialNumberField() && !values.empty())
+            values[0] = StartWithMaskZeros(field->GetMask(), values[0], field->GetSupressNull());
         for (int k = 0; k < int(values.size()) && k + 1 < sgData->ColCount(); ++k)
             sgData->SetCell(k + 1, gridRow, values[k]);
 

@@ -84,7 +84,7 @@ public:
     // --- View and commands.
     void SetStatus(int icon, const QString& text) override;
     int GetStatusIcon() const { return m_iStatusIcon; }
-    QString GetStatusText() const;
+    QString GetStatusText() const override;
     // Copies the painted regions onto the images and places the hint box.
     void UpdateImages();
     void UpdateScrollBars();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -317,7 +318,22 @@ void TfrmPrintProgress::SetSentSize(int kb)
 
 void TfrmPrintProgress::SetPrintedMax(int max) { SetGaugeMax(kPrinted, max); }
 
-void TfrmPrintProgress::SetPrintedPosition(int position) { SetGaugePosition(kPrinted, position); }
+void TfrmPrintProgress::SetPrintedPosition(int position)
+{
+    if (m_printedCount < 0) {
+        SetGaugePosition(kPrinted, position);
+        return;
+    }
+    const long long shown = (long long)(m_printedBefore) + std::clamp(position, 0, m_printedCount);
+    SetGaugePosition(kPrinted, int(std::min<long long>(shown, INT_MAX)));
+}
+
+void TfrmPrintProgress::SetPrintedRange(int before, int count)
+{
+    m_printedBefore = std::max(0, before);
+    m_printedCount = std::max(0, count);
+    SetGaugePosition(kPrinted, m_printedBefore);
+}
 
 void TfrmPrintProgress::SetPrintedText()
 {

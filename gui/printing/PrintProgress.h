@@ -57,6 +57,7 @@ public:
     void SetSentSize(int kb) override;
     void SetPrintedMax(int max) override;
     void SetPrintedPosition(int position) override;
+    void SetPrintedRange(int before, int count) override;
     bool IsCancelled() const override { return m_bCancelled; }
 
     bool IsSilent() const { return m_bSilent; }
@@ -111,6 +112,9 @@ private:
     TGaugeValue m_gauges[kGauges];
     int m_totalKb = 0;
     int m_sentKb = 0;
+    // The printout's range of the current job (SetPrintedRange); none: positions as given.
+    int m_printedBefore = 0;
+    int m_printedCount = -1;
     QTimer* m_pRefresh = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // position label, read-only content and the desktop clipboard.
 #include "TextBarsFixture.h"
 
+#include "common/WaitUntil.h"
 #include "document/ObjectClipboard.h"
 
 #include <QApplication>
@@ -327,4 +328,44 @@ TEST_F(TextBarsTest, QuickInputTabMovesOnAndTheLabelWindowKeepsTheKeys)
     EXPECT_EQ(current(), "U3");
     EXPECT_EQ(static_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("U2")))->GetData(), QStringLiteral("q"));
     EXPECT_EQ(form->GetActiveLabelWindow(), child);
+}
+
+// Quick input: a word typed faster than the data entry box takes the focus. Every key
+// is queued to the label window before the first is handled, as a fast typist's are;
+// the first begins the edit, the others go on with it through the box, which must pass
+// each letter on before the next arrives: nothing is lost, and the word is one step.
+TEST_F(TextBarsTest, AFastFirstWordTypedIntoTheLabelWindowLosesNoLetters)
+{
+    TGraphText* input = AddText("U1", 10, 10, QStringLiteral("a"), dftDialogeingabe);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    child->setFocus();
+    doc->ToggleQuickInput();
+    ASSERT_EQ(doc->GetQuickInputObject(), input);
+    ASSERT_FALSE(doc->CanUndo());
+
+    const QString word = QStringLiteral("Сила");
+    for (const QChar letter : word) {
+        QCoreApplication::postEvent(child, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter));
+        QCoreApplication::postEvent(child, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, letter));
+    }
+    EXPECT_TRUE(tvtest::WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return input->GetData() == word;
+        },
+        "the word in the object"))
+        << input->GetData().toStdString();
+    EXPECT_EQ(Box()->toPlainText(), word);
+    ASSERT_TRUE(doc->IsEditingText());
+
+    form->UpdateTextControls();
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_FALSE(doc->IsEditingText());
+    EXPECT_EQ(input->GetData(), word);
+    // One step takes the whole word back.
+    doc->Undo();
+    EXPECT_EQ(static_cast<TGraphText*>(doc->FindObjectByName(QStringLiteral("U1")))->GetData(), QStringLiteral("a"));
+    EXPECT_FALSE(doc->CanUndo());
 }

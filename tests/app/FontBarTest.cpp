@@ -7,7 +7,9 @@
 #include "model/TextMeasure.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -299,4 +301,60 @@ TEST_F(TextBarsTest, TheControlsFollowTheRulesOnTheWindow)
     EXPECT_TRUE(Box()->toPlainText().isEmpty());
     EXPECT_TRUE(Entry().lblEditPos->text().isEmpty());
     EXPECT_FALSE(form->GetPropertiesBar().isEnabled());
+}
+
+// A font chosen while the text tool is active and nothing is edited is the one the next
+// text takes: the text just typed and selected keeps its own. Chosen with the pointer,
+// a text shows its own font on the bar again, never the one chosen for the next.
+TEST_F(TextBarsTest, AFontChosenWithTheTextToolIsForTheNextTextAndAChosenTextShowsItsOwn)
+{
+    form->SetFontName(QStringLiteral("DejaVu Sans"));
+    form->SetFontSize(4.0);
+    form->ToolTextExecute();
+    Click(TPoint(300, 300));
+    form->UpdateTextControls();
+    ASSERT_TRUE(doc->IsEditingText());
+    for (const QChar letter : QStringLiteral("Привет")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(Box(), &press);
+    }
+    QTest::keyClick(Box(), Qt::Key_Return);
+    ASSERT_FALSE(doc->IsEditingText());
+    auto* typed = dynamic_cast<TGraphText*>(doc->GetObject(doc->GetObjectCount() - 1));
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->GetData(), QStringLiteral("Привет"));
+    ASSERT_TRUE(doc->IsSelected(typed));
+    ASSERT_EQ(form->GetTool(), 1) << "the text tool stays";
+
+    PickFont(Bar().cbSchriftart, QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(typed->GetFontName(), QStringLiteral("DejaVu Sans"));
+    Click(TPoint(300, 500));
+    form->UpdateTextControls();
+    ASSERT_TRUE(doc->IsEditingText());
+    auto* next = dynamic_cast<TGraphText*>(doc->GetObject(doc->GetObjectCount() - 1));
+    ASSERT_NE(next, typed);
+    EXPECT_EQ(next->GetFontName(), QStringLiteral("Liberation Sans")) << "the next text takes the chosen font";
+    QTest::keyClicks(Box(), QStringLiteral("b"));
+    QTest::keyClick(Box(), Qt::Key_Return);
+
+    // The pointer, a click on the first text: the bar shows that text, whichever text
+    // was selected before the click.
+    form->ToolPointerExecute();
+    for (bool firstSelectedBefore : {false, true}) {
+        const TPoint at = Middle(typed);
+        if (firstSelectedBefore)
+            doc->Select(typed);
+        else
+            doc->Select(next);
+        form->SetFontName(QStringLiteral("Liberation Sans"));
+        doc->MouseMove(at.x, at.y, 0, 0, kAreaLabel);
+        doc->MouseDown(mbLeft, at.x, at.y, 0, 0, kAreaLabel);
+        EXPECT_EQ(Bar().cbSchriftart->currentText().toStdString(), "DejaVu Sans") << firstSelectedBefore;
+        EXPECT_NEAR(Bar().GetFontSize(), 4.0, 1e-9) << firstSelectedBefore;
+        doc->MouseUp(mbLeft, at.x, at.y, 0, 0, kAreaLabel);
+        EXPECT_EQ(Bar().cbSchriftart->currentText().toStdString(), "DejaVu Sans") << firstSelectedBefore;
+        EXPECT_EQ(typed->GetFontName(), QStringLiteral("DejaVu Sans"));
+        doc->CancelEdit();
+        doc->DeselectAll();
+    }
 }

@@ -385,7 +385,7 @@ TEST_F(MainWindowActions, CaptionsHintsAndShortcutsInTheChosenLanguage)
         {actEditCopy, "&Kopieren", "&Copy", "Ctrl+C"},
         {actEditPaste, "&Einfügen", "&Paste", "Ctrl+V"},
         {actEtiketteEingabe, "Schnelleingabe", "Quick Entry", "F5"},
-        {actEtiketteStartwerte, "Startwerte", "Initial Value", "F6"},
+        {actEtiketteStartwerte, "Startwerte", "Start Values", "F6"},
         {actEtiketteDruckliste, "Druckliste", "Print Job List", "F7"},
         {actAnsichtTextrahmenAnzeigen, "&Textrahmen anzeigen", "Display &Textbox", "F9"},
         {actAnsichtRasterAnzeigen, "&Raster anzeigen", "Display G&rid", "F10"},

@@ -9,8 +9,14 @@
 #include "common/MessageCapture.h"
 #include "common/ModalRunner.h"
 #include "common/TestUtil.h"
+#include "common/WaitUntil.h"
+#include "core/ZwEinstellungen.h"
 #include "document/Etikette.h"
+#include "gui/data/StartwerteDruckliste.h"
+#include "gui/data/StartwerteGrid.h"
 #include "gui/document/MDIChild.h"
+#include "model/GraphText.h"
+#include "model/ObjectDialogs.h"
 #include "gui/printing/Drucken.h"
 #include "gui/printing/PrintDialogForms.h"
 #include "platform/Registry.h"
@@ -22,6 +28,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -198,6 +205,82 @@ TEST_F(PrintFromWindow, ASilentRunLeavesInputUntilItHasEnded)
     EXPECT_EQ(arrivals.seen, expected) << "after the run, in the order posted";
     EXPECT_NE(text->GetPixelRect(1.0), before) << "the key moved the selection once it arrived";
     form.DestroyDmSocket();
+}
+
+// The start values asked for before printing (Ctrl+P) change what the label shows: the
+// view shows the new value at once, whether the print dialog is then cancelled or
+// confirmed, with nothing left for a later repaint (a zoom step) to bring.
+TEST_F(PrintFromWindow, TheViewShowsTheStartValuesGivenBeforeThePrintDialog)
+{
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "printed" : "print dialog cancelled");
+        TMainForm form;
+        InstallPrintDialogs(&form);
+        ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowStartwerteDrucklisteDialog = RunStartwerteDrucklisteDialog; });
+        auto* printer = new TZwPrinter();
+        printer->SetName(QStringLiteral("Example"));
+        printer->SetPort(QStringLiteral("LPT1"));
+        printer->SetDefault(true);
+        form.GetPrinters()->Add(printer);
+        form.GetEinstellungen()->SetDialogVorDruck(true);
+        ASSERT_TRUE(tvtest::WriteBoxLabel(Path(QStringLiteral("input.tv"))));
+        form.OpenLabelFile(Path(QStringLiteral("input.tv")), false);
+        TMDIChild* window = form.GetActiveLabelWindow();
+        ASSERT_NE(window, nullptr);
+        TEtikette& label = window->GetEtikette();
+        // A dialog input of at least 6 characters: "Über" breaks the rule and shows red.
+        auto* text = dynamic_cast<TGraphText*>(label.FindObjectByName(QStringLiteral("T1")));
+        ASSERT_NE(text, nullptr);
+        text->SetDataFieldTyp(dftDialogeingabe);
+        text->SetCheckMinLen(true);
+        text->SetMinLen(6);
+        text->SetData(QStringLiteral("Über"));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QWidget* image = window->findChild<QWidget*>(QStringLiteral("MainImage"));
+        ASSERT_NE(image, nullptr);
+        label.RedrawAll();
+        window->UpdateImages();
+        const QImage before = image->grab().toImage();
+
+        const QString output = Path(QStringLiteral("input.zpl"));
+        TfrmDrucken::SetSaveDialogRunner([&output](QWidget*) { return output; });
+        tvtest::TScopedModalRunner runner([print](QDialog& dialog) {
+            if (auto* grid = dialog.findChild<TStartwerteGrid*>(QStringLiteral("sgData"))) {
+                ASSERT_TRUE(grid->SelectCell(1, 1));
+                if (!grid->Editor())
+                    QTest::keyClick(grid, Qt::Key_F2);
+                ASSERT_NE(grid->Editor(), nullptr);
+                grid->Editor()->selectAll();
+                QTest::keyClicks(grid->Editor(), QStringLiteral("Ueberall"));
+                tvtest::ClickButton(dialog, "cmdOk");
+                return;
+            }
+            if (print)
+                tvtest::Control<QCheckBox>(dialog, "chkInFile")->setChecked(true);
+            tvtest::ClickButton(dialog, print ? "cmdOk" : "cmdAbbrechen");
+        });
+        tvtest::TMessageCapture messages;
+        form.FilePrintExecute();
+        EXPECT_EQ(runner.Dialogs().size(), 2) << runner.Dialogs().join('|').toStdString();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        EXPECT_EQ(text->GetData().toStdString(), "Ueberall");
+        EXPECT_EQ(QFile::exists(output), print);
+
+        EXPECT_TRUE(tvtest::WaitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return image->grab().toImage() != before;
+            },
+            "the view to show the new value"));
+        const QImage shown = image->grab().toImage();
+        label.RedrawAll();
+        window->UpdateImages();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(image->grab().toImage() == shown) << "a repaint shows nothing new";
+        TfrmDrucken::SetSaveDialogRunner({});
+        ModifyObjectDialogTable([](TObjectDialogTable& t) { t.ShowStartwerteDrucklisteDialog = nullptr; });
+    }
 }
 
 }  // namespace

@@ -258,4 +258,16 @@ TEST_F(TextBarsTest, ThePropertiesBarShowsTheCurrentLabelsSelectionAfterPasteAnd
     EXPECT_NEAR(narrow.GetObject(0)->GetXPos(), 77.6, 1e-9);
     EXPECT_EQ(second->GetStatusIcon(), 3);  // a warning
     EXPECT_EQ(second->GetStatusText(), GetTranslatedText("IDT_PASTEOUTSIDE"));
+
+    // Undone, the objects the warning spoke of are gone, and so is the warning; another
+    // text of the status line stays through an undo.
+    form->EditUndoExecute();
+    EXPECT_EQ(narrow.GetObjectCount(), 0);
+    EXPECT_TRUE(second->GetStatusText().isEmpty()) << second->GetStatusText().toStdString();
+    EXPECT_NE(second->GetStatusIcon(), 3);
+    form->EditRedoExecute();
+    ASSERT_EQ(narrow.GetObjectCount(), 1);
+    second->SetStatus(2, QStringLiteral("formula"));
+    form->EditUndoExecute();
+    EXPECT_EQ(second->GetStatusText(), QStringLiteral("formula"));
 }

@@ -310,17 +310,6 @@ TEST(DataEntry, F2AndATypedCharacterEditTheQuickInputObject)
     EXPECT_EQ(f.Text("A_IN")->GetData(), QStringLiteral("7"));
     EXPECT_EQ(f.Quick(), f.Obj("A_IN"));
 
-    // Keys typed faster than the data entry box takes the focus reach the label window:
-    // they go on with the edit the first one began (no second step, nothing lost).
-    f.services.ClearCalls();
-    const int steps = TEtiketteTestAccess::UndoCount(f.doc);
-    f.doc.QuickInputChar(QStringLiteral("С"));
-    f.doc.SetEditData(QStringLiteral("С"));  // as the box passes its text on
-    f.doc.QuickInputChar(QStringLiteral("и"));
-    EXPECT_EQ(f.services.Calls(QStringLiteral("UpdateDataText")),
-              (QStringList{QStringLiteral("UpdateDataText С"), QStringLiteral("UpdateDataText Си")}));
-    EXPECT_EQ(TEtiketteTestAccess::UndoCount(f.doc), steps + 1);
-    f.doc.SetEditData(QStringLiteral("Си"));
-    f.doc.EndEdit();
-    EXPECT_EQ(f.Text("A_IN")->GetData(), QStringLiteral("Си"));
+    // Keys typed faster than the data entry box takes the focus: the window test
+    // AFastFirstWordTypedIntoTheLabelWindowLosesNoLetters (tests/app) types them.
 }

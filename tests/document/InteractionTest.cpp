@@ -74,13 +74,16 @@ TEST(Interaction, EventSequences)
              EXPECT_TRUE(f.Selected().isEmpty());
              EXPECT_TRUE(f.services.Calls().contains("SetDataText Abc editable"));
              EXPECT_TRUE(f.services.Calls().contains("RequestDataEntryFocus"));
-             EXPECT_EQ(f.services.Calls("SetFontName"), QStringList({"SetFontName DejaVu Sans"}));
+             // Each click shows the text's font; the edit does once more.
+             EXPECT_EQ(f.services.Calls("SetFontName"), QStringList(3, QStringLiteral("SetFontName DejaVu Sans")));
              EXPECT_TRUE(f.doc.CanUndo());  // the edit begins with a snapshot
          }},
-        {"a first click on a text only selects it", false, Click(570, 120),
+        {"a first click on a text only selects it, and the font bar shows its font", false, Click(570, 120),
          [](TEditFixture& f) {
              EXPECT_EQ(TEtiketteTestAccess::Edited(f.doc), nullptr);
              EXPECT_EQ(f.Selected(), QStringList({"TEXT"}));
+             EXPECT_EQ(f.services.Calls("SetFontName"), QStringList({"SetFontName DejaVu Sans"}));
+             EXPECT_FALSE(f.services.Calls().contains("SetDataText Abc editable"));
          }},
         {"a click elsewhere ends the data edit", false, Click(570, 120) + Click(570, 120) + Click(880, 680),
          [](TEditFixture& f) {

@@ -65,6 +65,38 @@ TEST(PrintDatabaseRun, EveryRecordIsAnEntryAndTheLabelForgetsThem)
         EXPECT_FALSE(saved.contains(value)) << value;
 }
 
+// The progress window's printout bar counts every record of the run with the print
+// dialog's copies: 4 records of 2 copies are 8 labels, not the 2 of one record's job.
+TEST(PrintDatabaseRun, ThePrintoutBarCountsEveryRecord)
+{
+    if (const QString missing = odbctest::SqliteMissing(); !missing.isEmpty())
+        TV_SKIP_MISSING(missing.toStdString());
+    odbctest::SetUpDataSources(TestHome());
+    QString error;
+    ASSERT_TRUE(odbctest::ExecSql(odbctest::kSqlite,
+                                  {"DROP TABLE IF EXISTS Q", "CREATE TABLE Q(name TEXT)", "INSERT INTO Q VALUES ('a')",
+                                   "INSERT INTO Q VALUES ('b')", "INSERT INTO Q VALUES ('c')",
+                                   "INSERT INTO Q VALUES ('d')"},
+                                  &error))
+        << error.toStdString();
+    TPrintRunFixture f;
+    f.ToFile("database-printout.zpl");
+    f.AddDatabaseText(QStringLiteral("Name"), QStringLiteral("Q"), QStringLiteral("name"));
+    TZwDatabase& db = f.doc.GetDatabase();
+    db.SetDsn(odbctest::kSqlite);
+    db.AddTable(QStringLiteral("Q"));
+    db.AddField(TZwDatabaseField(QStringLiteral("Q"), QStringLiteral("name"), -1));
+    f.dialogCopies = 2;
+    TPrintoutRecorder printout;
+    EXPECT_EQ(4, f.PrintThroughDialog());
+    EXPECT_EQ(std::vector<int>{8}, printout.maxima);
+    std::vector<std::pair<int, int>> ranges;
+    for (const TPrintoutRecorder::TRange& r : printout.ranges)
+        ranges.emplace_back(r.before, r.count);
+    const std::vector<std::pair<int, int>> expected = {{0, 2}, {2, 0}, {2, 2}, {4, 0}, {4, 2}, {6, 0}, {6, 2}, {8, 0}};
+    EXPECT_EQ(expected, ranges);
+}
+
 TEST(PrintDatabaseRun, ALabelWhoseRecordsCannotBeReadPrintsNothing)
 {
     TPrintRunFixture f;

@@ -254,3 +254,76 @@ TEST(PrintListRun, BlankLabelsAreBoundedAndTheirFeedCanBeCancelled)
     EXPECT_GE(feeds, 3);
     EXPECT_LE(feeds, 1000);
 }
+
+// The progress window's printout bar counts the whole run, not the job of one series:
+// its maximum is every series' labels with their copies (raised to whole rows), and each
+// job's labels follow those of the jobs before it. Blank labels are no printout.
+TEST(PrintListRun, ThePrintoutBarCountsTheWholeRun)
+{
+    using TRange = std::pair<int, int>;  // before, count
+    struct TCase {
+        const char* why;
+        std::vector<TEntry> entries;  // empty: the label without a list
+        int across;
+        int dialogLabels;
+        std::vector<int> blankLabels;
+        int total;
+        std::vector<TRange> ranges;
+    };
+    const TCase cases[] = {
+        {"the label alone: the print dialog's 3 labels", {}, 1, 3, {}, 3, {{0, 3}, {3, 0}}},
+        {"series of 1 and 2 labels: 3, not the last series' 2",
+         {{1, 1, QStringLiteral("Zq1"), {}}, {2, 1, QStringLiteral("Zq2"), {}}},
+         1,
+         1,
+         {},
+         3,
+         {{0, 1}, {1, 0}, {1, 2}, {3, 0}}},
+        {"copies count: 2 labels twice, then 2 labels",
+         {{2, 2, QStringLiteral("Zq1"), {}}, {2, 1, QStringLiteral("Zq2"), {}}},
+         1,
+         1,
+         {},
+         6,
+         {{0, 4}, {4, 0}, {4, 2}, {6, 0}}},
+        {"two across: 3 labels print as 4, 1 as 2",
+         {{3, 1, QStringLiteral("Zq1"), {}}, {1, 1, QStringLiteral("Zq2"), {}}},
+         2,
+         1,
+         {},
+         6,
+         {{0, 4}, {4, 0}, {4, 2}, {6, 0}}},
+        {"a series of no labels adds nothing",
+         {{2, 1, QStringLiteral("Zq1"), {}}, {0, 1, QStringLiteral("Zq2"), {}}, {1, 1, QStringLiteral("Zq3"), {}}},
+         1,
+         1,
+         {},
+         3,
+         {{0, 2}, {2, 0}, {2, 1}, {3, 0}}},
+        {"blank labels after a series leave the bar where it stands",
+         {{1, 1, QStringLiteral("Zq1"), {}}, {1, 1, QStringLiteral("Zq2"), {}}},
+         1,
+         1,
+         {2, 0},
+         2,
+         {{0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture f;
+        f.EveryKindToFile("printout.zpl");
+        f.doc.SetMultiLabels(c.across);
+        f.dialogLabels = c.dialogLabels;
+        TStartwert list = MakeList(c.entries, c.blankLabels);
+        TPrintoutRecorder printout;
+        std::uint8_t status = 9;
+        f.PrintThroughDialog(c.entries.empty() ? nullptr : &list, &status);
+        EXPECT_EQ(0, status);
+        ASSERT_FALSE(printout.maxima.empty());
+        EXPECT_EQ(std::vector<int>{c.total}, printout.maxima);
+        std::vector<TRange> ranges;
+        for (const TPrintoutRecorder::TRange& r : printout.ranges)
+            ranges.emplace_back(r.before, r.count);
+        EXPECT_EQ(c.ranges, ranges);
+    }
+}

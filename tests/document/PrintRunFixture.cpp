@@ -154,4 +154,39 @@ TCancelWhen::TCancelWhen(std::function<bool()> predicate)
 
 TCancelWhen::~TCancelWhen() { SetPrintProgressFactory(nullptr); }
 
+namespace {
+
+class TRecordingProgress : public TPrintProgress {
+public:
+    explicit TRecordingProgress(TPrintoutRecorder& recorder) : m_recorder(recorder) {}
+    void SetPrinterInfoMax(int) override {}
+    void SetPrinterInfoPosition(int) override {}
+    void SetPrepareMax(int) override {}
+    void SetPreparePosition(int) override {}
+    void SetSendMax(int) override {}
+    void SetSendPosition(int) override {}
+    void SetTotalSize(int) override {}
+    void SetSentSize(int) override {}
+    void SetPrintedMax(int max) override
+    {
+        if (m_recorder.maxima.empty() || m_recorder.maxima.back() != max)
+            m_recorder.maxima.push_back(max);
+    }
+    void SetPrintedPosition(int) override {}
+    void SetPrintedRange(int before, int count) override { m_recorder.ranges.push_back({before, count}); }
+    bool IsCancelled() const override { return false; }
+
+private:
+    TPrintoutRecorder& m_recorder;
+};
+
+}  // namespace
+
+TPrintoutRecorder::TPrintoutRecorder()
+{
+    SetPrintProgressFactory([this](bool) { return std::make_unique<TRecordingProgress>(*this); });
+}
+
+TPrintoutRecorder::~TPrintoutRecorder() { SetPrintProgressFactory(nullptr); }
+
 }  // namespace tvtest

@@ -98,4 +98,21 @@ public:
     TCancelWhen& operator=(const TCancelWhen&) = delete;
 };
 
+// Installs, while it lives, progress displays that record the printout bar: every
+// maximum set and each range (SetPrintedRange).
+class TPrintoutRecorder {
+public:
+    struct TRange {
+        int before = 0;
+        int count = 0;
+    };
+    TPrintoutRecorder();
+    ~TPrintoutRecorder();
+    TPrintoutRecorder(const TPrintoutRecorder&) = delete;
+    TPrintoutRecorder& operator=(const TPrintoutRecorder&) = delete;
+
+    std::vector<int> maxima;
+    std::vector<TRange> ranges;
+};
+
 }  // namespace tvtest

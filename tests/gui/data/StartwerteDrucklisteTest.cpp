@@ -165,6 +165,42 @@ TEST_F(StartwerteDruckliste, StartValuesOpenWithOneValueColumn)
     EXPECT_EQ(normalRow, 20);
 }
 
+// A counter's start value shows with the zeros its mask gives it on the label, so the
+// dialog and the label show the same number.
+TEST_F(StartwerteDruckliste, AStartValueShowsTheZerosOfItsMask)
+{
+    const struct {
+        const char* why;
+        const char* mask;
+        const char* start;
+        bool suppress;
+        const char* shown;
+    } cases[] = {
+        {"four counting places: 12 shows as the label's 0012", "####", "12", false, "0012"},
+        {"the sample counter", "ABC ###", "12", false, "012"},
+        {"zeros suppressed: the label shows blanks, the value stays", "####", "12", true, "12"},
+        {"the value fills the places already", "##", "1234", false, "1234"},
+        {"letters are no decimal value", "####", "1A", false, "1A"},
+        {"no value", "####", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TPrintRunFixture local;
+        TGraphText* counter = AddTextField(local.doc, QStringLiteral("Nr"), dftSerienummer, QString::fromLatin1(c.start));
+        counter->SetMask(QString::fromLatin1(c.mask));
+        counter->SetSupressNull(c.suppress);
+        TStartwert table;
+        local.doc.BuildStartwerte(table, false);
+        QString shown;
+        TScopedModalRunner runner([&](QDialog& dialog) {
+            shown = Control<TStartwerteGrid>(dialog, "sgData")->Cell(1, 1);
+            ClickButton(dialog, "cmdAbbrechen");
+        });
+        ShowStartwerteDrucklisteDialog(&local.doc, &table);
+        EXPECT_EQ(shown.toStdString(), c.shown);
+    }
+}
+
 // A row name wider than a third of the dialog is cut line by line with an ellipsis and
 // shows whole as the row's tool tip; a short one is shown as it is, without a tool tip.
 TEST_F(StartwerteDruckliste, LongRowNamesEndInAnEllipsisAndShowWholeAsToolTip)

@@ -41,8 +41,8 @@ TEST_F(PrintProgress, StartsAtZeroWithTheRedLabelsHidden)
         EXPECT_EQ(bar->maximum(), 100);
         EXPECT_EQ(bar->value(), 0);
     }
-    EXPECT_EQ(form.lblTotalSize->text(), "0 kb");
-    EXPECT_EQ(form.lblSentSize->text(), "0 kb");
+    EXPECT_EQ(form.lblTotalSize->text(), "0 KB");
+    EXPECT_EQ(form.lblSentSize->text(), "0 KB");
     EXPECT_EQ(form.lblAusdruckEx->text(), "0 / 100");
     EXPECT_EQ(form.windowTitle(), "Druckfortschritt");
     EXPECT_EQ(form.lblDruckerinfo->text(), "Druckerinformationen ermitteln:");
@@ -81,12 +81,41 @@ TEST_F(PrintProgress, SettersShowTheBarsOwnValues)
     form.SetPrinterInfoMax(100);
     form.SetPrinterInfoPosition(7);
     form.ShowValues();
-    EXPECT_EQ(form.lblTotalSize->text(), "1234 kb");
-    EXPECT_EQ(form.lblSentSize->text(), "17 kb");
+    EXPECT_EQ(form.lblTotalSize->text(), "1234 KB");
+    EXPECT_EQ(form.lblSentSize->text(), "17 KB");
     EXPECT_EQ(form.pbVorbereiten->maximum(), 50);
     EXPECT_EQ(form.pbVorbereiten->value(), 50);
     EXPECT_EQ(form.pbSenden->value(), 400);
     EXPECT_EQ(form.pbDruckerinfo->value(), 7);
+}
+
+// A run of several jobs: each job reports its own labels, the bar shows them after
+// those of the jobs before it.
+TEST_F(PrintProgress, APrintedRangePlacesTheJobsLabelsAfterTheEarlierOnes)
+{
+    TfrmPrintProgress form(&main, false);
+    form.SetPrintedMax(7);
+    const struct {
+        const char* why;
+        int before, count;  // -1: no new range
+        int position;
+        const char* text;
+    } cases[] = {
+        {"a new range starts where the earlier jobs ended", 3, 4, -1, "3 / 7"},
+        {"the job's own count follows", -1, -1, 2, "5 / 7"},
+        {"never beyond the job's labels", -1, -1, 9, "7 / 7"},
+        {"a job of no labels (blank labels) does not move the bar", 7, 0, 2, "7 / 7"},
+        {"the first job", 0, 3, 3, "3 / 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.before >= 0)
+            form.SetPrintedRange(c.before, c.count);
+        if (c.position >= 0)
+            form.SetPrintedPosition(c.position);
+        form.ShowValues();
+        EXPECT_EQ(form.lblAusdruckEx->text(), c.text);
+    }
 }
 
 TEST_F(PrintProgress, SitsAtTheMainWindowsLowerRight)
