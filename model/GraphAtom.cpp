@@ -520,6 +520,10 @@ QString TGraphAtom::FieldOriginDots(long long x, long long y) const
         x = std::max(x, 0LL);
         y = std::max(y, 0LL);
     }
+    // The printer language takes no origin beyond its range; such an object lies far
+    // beyond the print width (or the label), which is warned of where that is checked.
+    x = std::min(x, kMaxFieldOriginDots);
+    y = std::min(y, kMaxFieldOriginDots);
     // Concatenated rather than formatted: this runs for every object of every label printed.
     return QStringLiteral("^FO") + QString::number(x) + QLatin1Char(',') + QString::number(y);
 }

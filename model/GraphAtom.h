@@ -63,6 +63,9 @@ QString CreateObjectId();
 
 class TGraphAtom {
 public:
+    // The largest field origin ("^FO") coordinate the printer language takes.
+    static constexpr long long kMaxFieldOriginDots = 32000;
+
     explicit TGraphAtom(TLabelContext* owner);
     TGraphAtom(const TGraphAtom& other) = default;
     TGraphAtom& operator=(const TGraphAtom& other) = default;
@@ -209,9 +212,10 @@ protected:
     double BoundedSide(double mm) const;
     // The box's corner moved within the positions a label file holds.
     void KeepCornerInRange();
-    // "^FO" of a field origin in printer dots. A printer takes field origins from 0 on:
-    // one left of or above the print area is moved onto its edge, and the object notes
-    // it (TakeFieldOriginMoved).
+    // "^FO" of a field origin in printer dots. A printer takes field origins from 0 to
+    // kMaxFieldOriginDots: one left of or above the print area is moved onto its edge,
+    // and the object notes it (TakeFieldOriginMoved); one beyond the range is put at its
+    // end (not noted: the object is far beyond the print width, warned of elsewhere).
     QString FieldOriginDots(long long x, long long y) const;
 
     // A box in label millimetres.

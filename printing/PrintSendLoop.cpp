@@ -70,6 +70,13 @@ TSendPacing::TJob PacingJobOf(const TPrintJobDescription& d, bool readBack, bool
     return job;
 }
 
+// The labels the printer prints for this many formats of a send (their "^PQ").
+long long PrinterLabels(const TSendPacing::TJob& job, int formats)
+{
+    const long long perFormat = job.singleJobs ? job.copies : (long long)(job.labels / job.across) * job.copies;
+    return std::max(1LL, perFormat) * formats;
+}
+
 }  // namespace
 
 TPrintSendLoop::TPrintSendLoop(TPrintJob& job, TZwPrinter& printer, int stallSeconds)
@@ -255,6 +262,7 @@ void TPrintSendLoop::RequestStatus()
     if (m_pacing.GetJob().readBack)
         m_requestEnds.push_back(QueuedEnd());
     state.lastRequest = TClock::now();
+    state.cadence.OnRequest(Ms(state.lastRequest));
     m_requestBytes += kHsRequestBytes;
     m_bRequestDue = false;
 }
@@ -465,6 +473,10 @@ void TPrintSendLoop::ReleaseBatch()
             break;
     }
     m_pacing.OnReleased(released, all);
+    // A send that is not handed over waits for these labels to end before anything
+    // else goes out: the request behind them is timed by their expected end.
+    m_job.m_portSend.cadence.OnRelease(Ms(TClock::now()), PrinterLabels(m_pacing.GetJob(), released),
+                                       !m_job.IsNextJobFollows());
     // Only the reply to a request behind this batch or a later one tells how the
     // printer took the batch.
     m_status.SetHsReceived(false);

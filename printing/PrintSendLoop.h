@@ -10,8 +10,9 @@
 //   1. prepare the first format's body;
 //   2. while waiting, ask for "~HS" as the status cadence says (TStatusCadence: at
 //      least 20 ms apart, sooner the sooner the printer's report may change, at the
-//      latest after 0.5 s), one request at a time (a request unanswered for 2 s counts
-//      as lost), and a waiting request never behind print data;
+//      latest after 0.5 s; a batch the send waits for to its end, released to an idle
+//      printer, at its expected end), one request at a time (a request unanswered for
+//      2 s counts as lost), and a waiting request never behind print data;
 //   3. account the printer's last reply (TSendPacing); after a batch only the reply to
 //      the "~HS" asked for behind it, or a later one, counts, so that a reply describing
 //      the printer before the batch arrived never releases another;

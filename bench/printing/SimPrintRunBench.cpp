@@ -15,7 +15,11 @@
 //    to answer at once (goals: at least 20 ms, at most one). A third case has a
 //    counter on the label: each row's job is built once the last row's labels are
 //    reported printed (the counter moves with them), so the printer waits for the host
-//    between rows.
+//    between rows: 100 rows at 20 and at 50 ms per label, the simulator ending each
+//    label 0.2 to 0.4 ms after its nominal time (as a real engine's timing varies:
+//    a status request timed by the nominal end would find the label still in print),
+//    and once at 20 ms with labels on time (goals: the printer busy at least 70 % at
+//    20 ms and 87 % at 50 ms per label, about one "~HS" request per label).
 
 #include "BenchSim.h"
 
@@ -174,6 +178,7 @@ struct TMergeFigures {
     double busyShare = 0;
     double minRequestGapMs = 0;
     int maxOutstanding = 0;
+    double requestsPerLabel = 0;
 };
 
 TMergeFigures MergeFigures(const TState& s, qsizetype from, int msPerLabel)
@@ -184,6 +189,7 @@ TMergeFigures MergeFigures(const TState& s, qsizetype from, int msPerLabel)
     double minGap = 1e9;
     int outstanding = 0;
     int replyLines = 0;
+    int requests = 0;
     for (qsizetype i = from; i < s.events.size(); ++i) {
         const TEvent& e = s.events[i];
         if (e.kind == QLatin1String("label")) {
@@ -192,6 +198,7 @@ TMergeFigures MergeFigures(const TState& s, qsizetype from, int msPerLabel)
             if (lastRequest >= 0)
                 minGap = std::min(minGap, double(e.ms - lastRequest));
             lastRequest = e.ms;
+            ++requests;
             f.maxOutstanding = std::max(f.maxOutstanding, ++outstanding);
         } else if (e.kind == QLatin1String("reply") && e.detail == QLatin1String("~HS")) {
             // A reply is three lines.
@@ -200,6 +207,8 @@ TMergeFigures MergeFigures(const TState& s, qsizetype from, int msPerLabel)
         }
     }
     f.minRequestGapMs = lastRequest >= 0 && minGap < 1e9 ? minGap : 0;
+    if (!ends.empty())
+        f.requestsPerLabel = double(requests) / double(ends.size());
     if (ends.size() >= 2) {
         double sum = 0;
         for (std::size_t i = 1; i < ends.size(); ++i) {
@@ -220,6 +229,7 @@ void BM_MergeToSimulator(benchmark::State& state)
     const int rows = int(state.range(0));
     const int msPerLabel = int(state.range(1));
     const bool counter = state.range(2) != 0;
+    const bool late = state.range(3) != 0;
     const QString table = QStringLiteral("merge%1").arg(rows);
     static std::optional<int> made;
     if (made != rows) {
@@ -258,7 +268,11 @@ void BM_MergeToSimulator(benchmark::State& state)
     double msPerRow = 0;
     TMergeFigures figures;
     for (auto _ : state) {
-        w.sim->SetModes([msPerLabel](printersim::TModes& m) { m.msPerLabel = msPerLabel; });
+        w.sim->SetModes([msPerLabel, late](printersim::TModes& m) {
+            m.msPerLabel = msPerLabel;
+            m.labelLateMinUs = late ? 200 : 0;
+            m.labelLateMaxUs = late ? 400 : 0;
+        });
         const TState before = w.sim->Snapshot();
         const TClock::time_point start = TClock::now();
         std::uint8_t status = 0;
@@ -278,13 +292,16 @@ void BM_MergeToSimulator(benchmark::State& state)
     state.counters["busy_share"] = figures.busyShare;
     state.counters["min_request_gap_ms"] = figures.minRequestGapMs;
     state.counters["max_outstanding"] = figures.maxOutstanding;
+    state.counters["requests_per_label"] = figures.requestsPerLabel;
     state.SetLabel(std::to_string(rows) + " rows over TCP, " + std::to_string(msPerLabel) + " ms per label" +
-                   (counter ? ", a counter" : ""));
+                   (counter ? ", a counter" : "") + (late ? ", labels 0.2-0.4 ms late" : ""));
 }
 BENCHMARK(BM_MergeToSimulator)
-    ->Args({100, 20, 0})
-    ->Args({200, 150, 0})
-    ->Args({100, 20, 1})
+    ->Args({100, 20, 0, 0})
+    ->Args({200, 150, 0, 0})
+    ->Args({100, 20, 1, 0})
+    ->Args({100, 20, 1, 1})
+    ->Args({100, 50, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

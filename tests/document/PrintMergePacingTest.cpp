@@ -248,6 +248,55 @@ TEST(PrintMergePacing, EveryLabelsEndIsAskedAboutAndACounterWaitsForIt)
     }
 }
 
+// A counter merge to a printer whose labels end a fraction of a millisecond late (the
+// request behind each row is timed by the label's expected end, learned as the merge
+// goes): every row's job leaves only after a reply that came after the last row's
+// label ended, the counter prints 1, 2, 3, ... in order, and no request goes out
+// before the one before it was answered.
+TEST(PrintMergePacing, ACounterMergeToLateLabelsSendsEachRowAfterTheReplyOnTheLastOne)
+{
+    constexpr int kRecords = 30;
+    TMerge m;
+    TGraphText* number = AddTextField(m.f.doc, QStringLiteral("Nummer"), dftSerienummer, QStringLiteral("0001"));
+    number->TDataField::SetMask(QStringLiteral("####"));
+    number->SetSerialNumberInc(1);
+    m.sim.SetModes([](TModes& mo) {
+        mo.msPerLabel = 20;
+        mo.labelLateMinUs = 200;
+        mo.labelLateMaxUs = 400;
+    });
+    m.MakeList(std::vector<int>(kRecords, 1));
+    std::uint8_t status = 9;
+    EXPECT_EQ(kRecords, m.Print(status));
+    EXPECT_EQ(0, status);
+
+    const TState s = m.sim.Snapshot();
+    const std::vector<qsizetype> formats = m.Positions("format");
+    const std::vector<qsizetype> labels = m.Positions("label");
+    const std::vector<qsizetype> requests = m.Positions("request", "~HS");
+    const std::vector<qsizetype> replyLines = m.Positions("reply", "~HS");
+    ASSERT_EQ(std::size_t(kRecords), formats.size());
+    ASSERT_EQ(std::size_t(kRecords), labels.size());
+    for (std::size_t k = 1; k < formats.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "record " << k + 1);
+        // The first request after the last label ended, and the last line of its reply
+        // (one request at a time: the three reply lines after it are its own).
+        const auto request = std::upper_bound(requests.begin(), requests.end(), labels[k - 1]);
+        ASSERT_NE(requests.end(), request) << "no request after the last label";
+        const auto reply = std::upper_bound(replyLines.begin(), replyLines.end(), *request);
+        ASSERT_GE(replyLines.end() - reply, 3) << "no whole reply to it";
+        EXPECT_GT(formats[k], reply[2]) << "the job left before the reply on the last label";
+    }
+    // The counter's start as the formats carry it (the printer's serialization), in
+    // the order printed: a step per label the printer reported.
+    for (int k = 0; k < kRecords; ++k)
+        EXPECT_TRUE(s.formats[k].text.contains(QString::asprintf("^SN%04d,1,", k + 1).toLatin1()))
+            << "record " << k + 1 << ": " << s.formats[k].text.constData();
+    EXPECT_EQ(QString::asprintf("%04d", kRecords + 1), number->GetSerialNumberStart());
+    ExpectRequestsPaced(m);
+    ExpectExactCounts(m, kRecords, 1);
+}
+
 TEST(PrintMergePacing, CountsStayExactWhenThePrinterPausesDropsOrIsCancelled)
 {
     enum class TFault { Pause, Drop, Cancel };

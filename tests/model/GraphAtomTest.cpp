@@ -375,6 +375,7 @@ TEST(GraphAtom, ZplFieldOrigin)
         bool useX;
         double x;
         const char* expected;
+        bool moved = false;  // noted as moved onto the print area
     };
     const Case cases[] = {
         {1, 1, false, 0, 0, false, 0, "^FO95,39"},
@@ -384,14 +385,29 @@ TEST(GraphAtom, ZplFieldOrigin)
         {1, 2, false, 0, 0, false, 0, "^FO39,559"},  // rotated: X from y, Y from 100 - 10 - 20
         {1, 3, true, 0, 0, false, 0, "^FO95,39"},    // inverted and mirrored: the margin counts again
         {1, 1, false, 3, 4, true, 20, "^FO178,43"},
+        // Left of the print area: onto its edge, and noted (the print run warns).
+        {1, 1, false, 0, 0, true, -20, "^FO0,39", true},
+        // The printer language takes origins up to 32,000 dots: one beyond (a label far
+        // to the right, its column far beyond the print width) is put at that end; the
+        // print width check warns of such objects, the move is not noted as onto the area.
+        {1, 1, false, 40000, 0, false, 0, "^FO32000,39"},
+        {1, 1, false, 0, 40000, false, 0, "^FO95,32000"},
+        {1, 1, false, 31905, 0, false, 0, "^FO32000,39"},  // exactly at the end: as it is
     };
     for (const auto& c : cases) {
+        atom->TakeFieldOriginMoved();
         EXPECT_EQ(atom->GetZplFieldOrigin(203, c.column, std::uint8_t(c.orientation), c.mirror, c.dx, c.dy, c.useX,
                                           c.x, false, 0.0)
                       .toStdString(),
                   c.expected)
-            << "column " << c.column << " orientation " << c.orientation;
+            << "column " << c.column << " orientation " << c.orientation << " dx " << c.dx << " dy " << c.dy;
+        EXPECT_EQ(c.moved, atom->TakeFieldOriginMoved()) << c.expected;
     }
+    // A column far beyond the print width: 9 labels of 999 mm at 600 dpi.
+    tvtest::TTestLabelContext wide;
+    wide.SetLabelWidth(999.0);
+    TProbeAtom* far = AddProbe(wide, 10, 5, 20, 8);
+    EXPECT_EQ(far->GetZplFieldOrigin(600, 9, 1, false, 0, 0, false, 0, false, 0.0), QStringLiteral("^FO32000,118"));
     TGraphAtom orphan(nullptr);
     orphan.SetXPos(10);
     EXPECT_EQ(orphan.GetZplFieldOrigin(203, 2, 1, false, 0, 0, false, 0, false, 0), QStringLiteral("^FO79,0"));

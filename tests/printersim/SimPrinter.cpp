@@ -96,7 +96,8 @@ struct TSimPrinter::TImpl {
     // The engine.
     std::deque<int> buffer;  // formats waiting (indexes into state.formats)
     int printing = -1;
-    TClock::time_point nextLabel;
+    TClock::time_point nextLabel;  // the nominal end of the label in print
+    TClock::duration labelLate{};  // how late that label ends
     // A slow reader's allowance (readBytesPerSecond): bytes it may read now, and when
     // that was last topped up.
     double readAllowance = 0;
@@ -145,6 +146,9 @@ struct TSimPrinter::TImpl {
     void AnswerHostStatus(bool cancels);
     void Queue(TLink& link, const QByteArray& bytes, const QString& event, int delayMs);
     void EngineStep(TClock::time_point now);
+    // The late time of the next label to end (TModes::labelLateMinUs/MaxUs).
+    TClock::duration DrawLabelLate();
+    TClock::time_point LabelEnd() const { return nextLabel + labelLate; }
     bool LabelMayEnd() const
     {
         return state.modes.labelsAllowed < 0 || state.labelsPrinted < state.modes.labelsAllowed;
@@ -410,6 +414,14 @@ void TSimPrinter::TImpl::CompleteFormat()
     DropHalfFormat();
 }
 
+TClock::duration TSimPrinter::TImpl::DrawLabelLate()
+{
+    const int low = std::max(0, state.modes.labelLateMinUs);
+    const int high = std::max(low, state.modes.labelLateMaxUs);
+    const int us = high > low ? low + int(random.bounded(high - low + 1)) : low;
+    return std::chrono::microseconds(us);
+}
+
 void TSimPrinter::TImpl::EngineStep(TClock::time_point now)
 {
     for (;;) {
@@ -424,12 +436,14 @@ void TSimPrinter::TImpl::EngineStep(TClock::time_point now)
             state.formats[printing].state = TFormat::Printing;
             state.labelsRemaining = state.formats[printing].quantity;
             nextLabel = now + std::chrono::milliseconds(state.modes.msPerLabel);
+            labelLate = DrawLabelLate();
         }
-        while (state.labelsRemaining > 0 && (state.modes.msPerLabel <= 0 || now >= nextLabel) && LabelMayEnd()) {
+        while (state.labelsRemaining > 0 && (state.modes.msPerLabel <= 0 || now >= LabelEnd()) && LabelMayEnd()) {
             --state.labelsRemaining;
             ++state.labelsPrinted;
             ++state.formats[printing].labelsPrinted;
             nextLabel += std::chrono::milliseconds(state.modes.msPerLabel);
+            labelLate = DrawLabelLate();
             Event(QStringLiteral("label"), QString::number(printing));
         }
         if (state.labelsRemaining > 0)
@@ -539,7 +553,7 @@ int TSimPrinter::TImpl::NextDueMs(TClock::time_point now) const
         if (link->fd >= 0 && !link->out.empty())
             wait = std::min(wait, until(link->out.front().due));
     if (printing >= 0 && state.modes.msPerLabel > 0 && !state.modes.stuck && !state.status.pause && LabelMayEnd())
-        wait = std::min(wait, until(nextLabel));
+        wait = std::min(wait, until(LabelEnd()));
     return wait;
 }
 

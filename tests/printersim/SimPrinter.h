@@ -97,6 +97,11 @@ struct TModes {
     int hiFields = 4;             // 5 or 6: "~HI" with extra fields
     bool modelWithBlank = false;  // "~HI" names a model with a blank
     int msPerLabel = 0;           // engine speed; 0 prints a format's labels at once
+    // Each label ends this much after its nominal time (a real engine's timing varies):
+    // a late time drawn evenly from [labelLateMinUs, labelLateMaxUs] microseconds per
+    // label. The nominal times stay every msPerLabel from the format's start.
+    int labelLateMinUs = 0;
+    int labelLateMaxUs = 0;
     int labelsAllowed = -1;       // no label ends beyond this many printed (the one in print waits); -1: no bound
     bool keepRaw = true;          // false: count the bytes received, keep neither them nor format texts
     TCancelReply cancelReply = TCancelReply::InOrder;

@@ -77,6 +77,10 @@ const TNumber kNumbers[] = {
     {"floods", "replies to precede by STX and 1 MiB without ETX", nullptr, &TModes::floods},
     {"hi-fields", "fields of ~HI: 4, 5 or 6", nullptr, &TModes::hiFields},
     {"ms-per-label", "engine speed (0 prints at once)", nullptr, &TModes::msPerLabel},
+    {"label-late-min-us", "each label ends at least this many us after its nominal time", nullptr,
+     &TModes::labelLateMinUs},
+    {"label-late-max-us", "each label ends at most this many us after its nominal time", nullptr,
+     &TModes::labelLateMaxUs},
     {"read-rate", "bytes read per second at most (0: no limit)", nullptr, &TModes::readBytesPerSecond},
 };
 

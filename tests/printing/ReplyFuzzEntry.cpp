@@ -37,7 +37,8 @@ QString CheckReply(const QByteArray& reply)
 }
 
 // What the send loop does with a whole "~HS" reply, whatever counts it holds: the
-// cadence times the next request within its bounds and keeps a pace that is a number;
+// cadence times the next request within its bounds (also where a batch's expected end
+// times it) and keeps a pace that is a number;
 // the pacing counts no labels below 0 or beyond the job.
 class TSendSide {
 public:
@@ -48,6 +49,11 @@ public:
         // Times from the input: replies some milliseconds apart, a request before each.
         m_nowMs += 1 + step % 700;
         const long long lastRequest = m_nowMs - step % 40;
+        // Now and then a batch before the request, of as many labels as the reply
+        // says formats (any int), awaited or not: its end may time the requests.
+        if (step % 3 == 0)
+            m_cadence.OnRelease(double(lastRequest - step % 30), reply.formats, step % 2 == 0);
+        m_cadence.OnRequest(double(lastRequest));
         m_cadence.OnReply(double(m_nowMs), reply.remaining, reply.formats);
         if (step % 5 == 0)
             m_cadence.OnSendStart(double(m_nowMs + step % 3));
@@ -55,9 +61,11 @@ public:
         const double behind = m_cadence.NextRequestBehindBatchAt(double(lastRequest));
         const double latest =
             double(std::max(lastRequest + TStatusCadence::kMaxGapMs, m_nowMs + 2 + TStatusCadence::kMinGapMs));
-        if (next < lastRequest + TStatusCadence::kMinGapMs || next > latest)
+        // A request timed by a batch's end may follow the last sooner than kMinGapMs.
+        const double soonest = double(lastRequest) + std::min(TStatusCadence::kRetryMs, TStatusCadence::kTimedGapMs);
+        if (!(next >= soonest && next <= latest))
             return QStringLiteral("the next request outside the cadence's bounds");
-        if (behind < lastRequest + TStatusCadence::kMinGapMs || behind > latest)
+        if (!(behind >= soonest && behind <= latest))
             return QStringLiteral("the request behind a batch outside the cadence's bounds");
         if (!std::isfinite(m_cadence.PaceMs()))
             return QStringLiteral("the pace is not a number");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -120,4 +121,133 @@ TEST(StatusCadence, ExtremeReportedCountsKeepTheBounds)
         EXPECT_TRUE(std::isfinite(cadence.PaceMs()));
         EXPECT_GE(cadence.PaceMs(), 0);
     }
+}
+
+namespace {
+
+// One timed row of a send that waits for its labels: a send starts at releaseMs and
+// releases a batch of `labels` to a printer that was idle, then requests at the times the cadence gives
+// (the reply comes replyMs after each request), answered busy until the printer's
+// label ends at endMs. The times the requests went out.
+std::vector<double> TimedRow(TStatusCadence& cadence, double releaseMs, double endMs, long long labels = 1,
+                             double replyMs = 0.2)
+{
+    // Each row a send of its own, as a merge sends them.
+    cadence.OnSendStart(releaseMs);
+    cadence.OnRelease(releaseMs, labels, true);
+    std::vector<double> asked;
+    double last = releaseMs - 30;  // the request that found the printer idle before
+    double at = cadence.NextRequestBehindBatchAt(last);
+    for (int i = 0; i < 40; ++i) {
+        cadence.OnRequest(at);
+        asked.push_back(at);
+        const bool done = at >= endMs;
+        cadence.OnReply(at + replyMs, done ? 0 : 1, 0);
+        if (done)
+            break;
+        last = at;
+        at = cadence.NextRequestAt(last);
+    }
+    return asked;
+}
+
+// An idle printer, seen by a reply at 0.
+TStatusCadence IdlePrinter()
+{
+    TStatusCadence cadence;
+    cadence.OnReply(0, 0, 0);
+    return cadence;
+}
+
+}  // namespace
+
+// A row whose job waits for the last row's label: the first row learns when a label
+// ends after its release, and from then on the request behind each row's batch goes
+// out at that expected end, and one request a row finds the label done.
+TEST(StatusCadence, ARequestBehindAnAwaitedBatchIsTimedByTheLabelsEnd)
+{
+    TStatusCadence cadence = IdlePrinter();
+    // The first row: nothing known, the 20 ms cadence brackets the end (20.3 ms).
+    const std::vector<double> first = TimedRow(cadence, 100, 120.3);
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_DOUBLE_EQ(120, first[0]) << "the request behind the batch, as before";
+    EXPECT_DOUBLE_EQ(first.back() - 100, cadence.LabelEndMs()) << "ended by the request that found it done";
+    // The rows after: the expected end closes in on the label's, and once there the
+    // requests find the label done at the first ask, or at a retry soon after.
+    double release = 1000;
+    std::size_t requests = 0;
+    const int kRows = 60;
+    for (int row = 0; row < kRows; ++row, release += 100) {
+        const std::vector<double> asked = TimedRow(cadence, release, release + 20.3);
+        ASSERT_FALSE(asked.empty());
+        if (row < kRows / 2)
+            continue;
+        requests += asked.size();
+        EXPECT_LE(asked.back() - (release + 20.3), 2) << "row " << row << ": the end seen late";
+        for (std::size_t i = 1; i < asked.size(); ++i)
+            EXPECT_LE(asked[i] - asked[i - 1], 2) << "row " << row << ": a retry long after the miss";
+    }
+    EXPECT_LE(double(requests) / (kRows / 2), 1.5) << "about one request per label";
+    EXPECT_NEAR(20.3, cadence.LabelEndMs(), 1);
+}
+
+// Timed only where the send waits for the batch to end, the printer was idle when it
+// went out, and the end is near; otherwise the 20 ms cadence as before.
+TEST(StatusCadence, OnlyAnAwaitedBatchToAnIdlePrinterIsTimed)
+{
+    // A cadence that has learned that a label ends 30 ms after its release.
+    const auto learned = [] {
+        TStatusCadence cadence = IdlePrinter();
+        TimedRow(cadence, 100, 130);
+        for (double release = 1000; release < 20000 && std::abs(cadence.LabelEndMs() - 30) > 1; release += 100)
+            TimedRow(cadence, release, release + 30, 1, 0);
+        EXPECT_NEAR(30, cadence.LabelEndMs(), 1);
+        return cadence;
+    };
+    struct TRelease {
+        const char* why;
+        bool busyBefore;
+        long long labels;
+        bool awaited;
+        double behindAt;  // the request behind the batch released at 10000 (last request 9990)
+    };
+    const double at30 = 10000 + learned().LabelEndMs();
+    const TRelease cases[] = {
+        {"awaited, to an idle printer: at the expected end", false, 1, true, at30},
+        {"two labels: twice the time", false, 2, true, 10000 + 2 * learned().LabelEndMs()},
+        {"handed over to the next send (not awaited): 20 ms after the last request", false, 1, false, 10010},
+        {"to a printer still printing: when it starts is not known", true, 1, true, 10010},
+        {"an end beyond half a second: as before", false, 40, true, 10010},
+    };
+    for (const TRelease& c : cases) {
+        SCOPED_TRACE(c.why);
+        TStatusCadence cadence = learned();
+        cadence.OnReply(9980, c.busyBefore ? 1 : 0, 0);
+        cadence.OnRequest(9990);
+        cadence.OnRelease(10000, c.labels, c.awaited);
+        EXPECT_DOUBLE_EQ(c.behindAt, cadence.NextRequestBehindBatchAt(9990));
+    }
+}
+
+// A printer that stops with the label in print (paused, out of paper) is asked again
+// soon after the expected end, then less and less often: never more often than the
+// retry time, never less than the 0.5 s of any wait.
+TEST(StatusCadence, ATimedRequestThatFindsTheLabelInPrintBacksOff)
+{
+    TStatusCadence cadence = IdlePrinter();
+    TimedRow(cadence, 100, 120);
+    for (double release = 1000; release < 5000; release += 100)
+        TimedRow(cadence, release, release + 20);
+    const std::vector<double> asked = TimedRow(cadence, 10000, 1e9);
+    ASSERT_EQ(40u, asked.size());
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        const double gap = asked[i] - asked[i - 1];
+        EXPECT_GE(gap, TStatusCadence::kRetryMs);
+        EXPECT_LE(gap, TStatusCadence::kMaxGapMs);
+        if (i >= 2) {
+            EXPECT_GE(gap, asked[i - 1] - asked[i - 2]) << "request " << i << ": sooner than the one before";
+        }
+    }
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(), [&](double t) { return t < asked[0] + 100; }), 10)
+        << "the first 100 ms past the expected end";
 }
