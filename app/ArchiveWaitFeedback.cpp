@@ -1,11 +1,13 @@
 #include "app/ArchiveWaitFeedback.h"
 
 #include "app/TerminationSignals.h"
+#include "core/PrintableName.h"
 #include "core/Services.h"
 #include "core/TranslatedText.h"
 #include "data/PrintHistoryArchive.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QThread>
 
@@ -36,10 +38,15 @@ bool OnWait(const TPrintHistoryArchive::TWait& wait)
     if (services && services->GetQuiet())
         return false;
     if (!window) {
-        window = std::make_unique<QProgressDialog>(
-            FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEWAIT"),
-                                 {wait.path, QString::number((wait.boundMs + 999) / 1000)}),
-            QString(), 0, std::max(1, wait.boundMs), QApplication::activeWindow());
+        window = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        // The archive's name is the user's: shown as plain text, its control characters escaped.
+        auto* label = new QLabel(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEWAIT"),
+                                                      {PrintableName(wait.path),
+                                                       QString::number((wait.boundMs + 999) / 1000)}));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        window->setLabel(label);
+        window->setRange(0, std::max(1, wait.boundMs));
         window->setObjectName(QStringLiteral("frmArchiveWait"));
         window->setWindowTitle(services ? services->GetCaption() : QString());
         window->setCancelButton(nullptr);
