@@ -51,6 +51,8 @@ bool OnWait(const TPrintHistoryArchive::TWait& wait)
         window->setWindowTitle(services ? services->GetCaption() : QString());
         window->setCancelButton(nullptr);
         window->setWindowModality(Qt::ApplicationModal);
+        // Wide enough that a long path wraps into a few lines, not a narrow column.
+        window->setMinimumWidth(window->fontMetrics().averageCharWidth() * 60);
         window->setMinimumDuration(0);
         window->setAutoClose(false);
         window->setAutoReset(false);
