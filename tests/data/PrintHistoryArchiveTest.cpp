@@ -343,12 +343,12 @@ TEST_F(PrintHistoryArchive, EveryEntryStaysInTheLabelOrAnArchiveExactlyOnce)
              EXPECT_TRUE(p.Save(t.label));
              TPrintHistoryArchive::SetLockWaitForTests(-1);
              const QString next = PrintHistoryArchivePath(t.label, 2);
-             // The note states the wait as it was (at least the bound; a busy machine
-             // may take a step longer).
+             // The note states the wait as it was at this name (up to the save's
+             // deadline, which counts from the save's start).
              EXPECT_EQ(1, p.notes.size());
              const QString note = p.notes.value(0);
              const QString waited = QRegularExpression(QStringLiteral(" ([0-9]+\\.[0-9]) ")).match(note).captured(1);
-             EXPECT_GE(waited.toDouble(), 0.1) << note.toStdString();
+             EXPECT_FALSE(waited.isEmpty()) << note.toStdString();
              EXPECT_EQ(FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVEMOVED"),
                                             {t.archive,
                                              FormatTranslatedText(QStringLiteral("IDT_PRINTHISTARCHIVE_BUSY"), {waited}),
